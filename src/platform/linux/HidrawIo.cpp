@@ -1,0 +1,75 @@
+#include "platform/linux/HidrawIo.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/hidraw.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace vrx::platform {
+namespace {
+
+template <typename Call>
+ssize_t retryInterrupted(Call call)
+{
+    for (;;) {
+        const ssize_t result = call();
+        if (result >= 0)
+            return result;
+        if (errno != EINTR)
+            return -errno;
+    }
+}
+
+unsigned long requestCode(ReportRequest request, size_t size)
+{
+    switch (request) {
+    case ReportRequest::GetFeature:
+        return HIDIOCGFEATURE(size);
+    case ReportRequest::SetFeature:
+        return HIDIOCSFEATURE(size);
+    case ReportRequest::GetInput:
+        return HIDIOCGINPUT(size);
+    case ReportRequest::SetOutput:
+        return HIDIOCSOUTPUT(size);
+    }
+    return 0;
+}
+
+} // namespace
+
+int openNode(const char* node)
+{
+    if (node == nullptr)
+        return -EINVAL;
+    return static_cast<int>(retryInterrupted([node] { return ::open(node, O_RDWR | O_NONBLOCK | O_CLOEXEC); }));
+}
+
+void closeNode(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+ssize_t readReport(int fd, void* buffer, size_t size)
+{
+    const ssize_t result = retryInterrupted([=] { return ::read(fd, buffer, size); });
+    // hidraw answers a read on an unplugged node with EIO once its queue is empty.
+    return result == -EIO || result == -ENODEV ? 0 : result;
+}
+
+ssize_t writeReport(int fd, const void* report, size_t size)
+{
+    return retryInterrupted([=] { return ::write(fd, report, size); });
+}
+
+ssize_t requestReport(int fd, ReportRequest request, void* buffer, size_t size)
+{
+    // The request code carries the length in a field of _IOC_SIZEBITS bits; a longer one would corrupt it.
+    if (size > _IOC_SIZEMASK)
+        return -EINVAL;
+    const unsigned long code = requestCode(request, size);
+    return retryInterrupted([=] { return ::ioctl(fd, code, buffer); });
+}
+
+} // namespace vrx::platform

@@ -1,0 +1,20 @@
+#pragma once
+// Report exchange with one hidraw node. Every call returns -errno on failure and never blocks.
+
+#include <cstddef>
+#include <sys/types.h>
+
+namespace vrx::platform {
+
+int openNode(const char* node);
+void closeNode(int fd);
+
+// One input report; 0 once the device is gone and its queued reports are read; -EAGAIN when none waits.
+ssize_t readReport(int fd, void* buffer, size_t size);
+ssize_t writeReport(int fd, const void* report, size_t size);
+
+// Report requests over the control pipe; byte 0 of the buffer is the report identifier.
+enum class ReportRequest { GetFeature, SetFeature, GetInput, SetOutput };
+ssize_t requestReport(int fd, ReportRequest request, void* buffer, size_t size);
+
+} // namespace vrx::platform

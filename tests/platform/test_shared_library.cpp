@@ -1,0 +1,101 @@
+#include "platform/hidplatform.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <dlfcn.h>
+#include <elf.h>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::set<std::string> api = {
+    "vrxhid_api_version", "vrxhid_enumerate",   "vrxhid_free_list",     "vrxhid_monitor_fd",
+    "vrxhid_monitor_drain", "vrxhid_open",      "vrxhid_close",         "vrxhid_read",
+    "vrxhid_write",       "vrxhid_get_feature", "vrxhid_set_feature",   "vrxhid_get_input_report",
+    "vrxhid_set_output_report",
+};
+
+template <typename T>
+bool readAt(const std::vector<char>& file, uint64_t offset, T& out)
+{
+    if (offset > file.size() || file.size() - offset < sizeof(T))
+        return false;
+    std::memcpy(&out, file.data() + offset, sizeof(T));
+    return true;
+}
+
+// The global and weak symbols a 64-bit ELF file defines in its dynamic symbol table.
+std::set<std::string> definedDynamicSymbols(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::set<std::string> names;
+    Elf64_Ehdr header;
+    if (!readAt(file, 0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+        return names;
+    for (uint16_t i = 0; i < header.e_shnum; ++i) {
+        Elf64_Shdr symbols, strings;
+        if (!readAt(file, header.e_shoff + uint64_t{i} * sizeof(Elf64_Shdr), symbols) || symbols.sh_type != SHT_DYNSYM
+            || !readAt(file, header.e_shoff + uint64_t{symbols.sh_link} * sizeof(Elf64_Shdr), strings))
+            continue;
+        for (uint64_t offset = symbols.sh_offset; offset < symbols.sh_offset + symbols.sh_size;
+             offset += sizeof(Elf64_Sym)) {
+            Elf64_Sym symbol;
+            if (!readAt(file, offset, symbol) || symbol.st_shndx == SHN_UNDEF
+                || ELF64_ST_BIND(symbol.st_info) == STB_LOCAL || symbol.st_name >= strings.sh_size
+                || strings.sh_offset + symbol.st_name >= file.size())
+                continue;
+            const char* name = file.data() + strings.sh_offset + symbol.st_name;
+            names.insert(std::string(name, strnlen(name, file.size() - strings.sh_offset - symbol.st_name)));
+        }
+    }
+    return names;
+}
+
+TEST(SharedLibrary, ExportsExactlyTheInterface)
+{
+    EXPECT_EQ(definedDynamicSymbols(VRXHID_LIBRARY_FILE), api);
+}
+
+TEST(SharedLibrary, LoadsAndBindsEveryFunction)
+{
+    void* library = dlopen(VRXHID_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    for (const std::string& name : api)
+        EXPECT_NE(dlsym(library, name.c_str()), nullptr) << name;
+
+    const auto version = reinterpret_cast<int (*)()>(dlsym(library, "vrxhid_api_version"));
+    const auto open = reinterpret_cast<int (*)(const char*)>(dlsym(library, "vrxhid_open"));
+    ASSERT_TRUE(version && open);
+    EXPECT_EQ(version(), VRXHID_API_VERSION);
+    EXPECT_EQ(open("/dev/vrx-no-such-node"), -ENOENT);
+
+    // The controller watches one descriptor for its whole life: every call must give the same one.
+    const auto monitorFd = reinterpret_cast<int (*)()>(dlsym(library, "vrxhid_monitor_fd"));
+    const auto drain = reinterpret_cast<int (*)()>(dlsym(library, "vrxhid_monitor_drain"));
+    ASSERT_TRUE(monitorFd && drain);
+    EXPECT_EQ(monitorFd(), monitorFd());
+    EXPECT_GE(drain(), 0);
+
+    // This machine's own nodes, whatever they are: the list must come back whole and be freed.
+    const auto enumerate =
+        reinterpret_cast<int (*)(vrxhid_device_info**, size_t*)>(dlsym(library, "vrxhid_enumerate"));
+    const auto freeList = reinterpret_cast<void (*)(vrxhid_device_info*)>(dlsym(library, "vrxhid_free_list"));
+    ASSERT_TRUE(enumerate && freeList);
+    vrxhid_device_info* list = nullptr;
+    size_t count = 0;
+    ASSERT_EQ(enumerate(&list, &count), 0);
+    EXPECT_EQ(count == 0, list == nullptr);
+    for (size_t i = 0; i < count; ++i)
+        EXPECT_EQ(std::strncmp(list[i].node, "/dev/hidraw", 11), 0) << list[i].node;
+    freeList(list);
+    dlclose(library);
+}
+
+} // namespace
