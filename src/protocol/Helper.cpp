@@ -1,0 +1,189 @@
+#include "protocol/Helper.h"
+
+#include "base/FormatSettings.h"
+#include "base/NumberParse.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+char16_t AsciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+}
+
+// Whether `text` holds `word` (lower-case ASCII) at `position`, comparing ASCII letters in any case.
+bool HasWordAt(QStringView text, qsizetype position, std::u16string_view word)
+{
+    if (position < 0 || text.size() - position < qsizetype(word.size()))
+        return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (AsciiLower(text[position + qsizetype(i)].unicode()) != word[i])
+            return false;
+    return true;
+}
+
+qsizetype SkipBlanks(QStringView text, qsizetype i)
+{
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    return i;
+}
+
+bool IsBlankOrControl(QChar c)
+{
+    return c.unicode() >= 1 && c.unicode() <= 32;
+}
+
+} // namespace
+
+bool IsFiniteValue(double value)
+{
+    return std::isfinite(value);
+}
+
+double StrToDouble(const QString& text, const TFormatSettings& format)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (HasWordAt(text, i, u"inf"))
+            return HasWordAt(text, SkipBlanks(text, 0), u"-inf") ? -Infinity : Infinity;
+    }
+    double value = NaN;
+    return TryStrToFloat(text, value, format) ? value : NaN;
+}
+
+QString CommaToPoint(const QString& text)
+{
+    QString result = text;
+    result.replace(u',', u'.');
+    return result;
+}
+
+void SplitDelimited(QChar delimiter, const QString& fullText, QStringList& list, bool strict)
+{
+    list.clear();
+    QStringView text(fullText);
+    if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0)
+        text = text.left(nul);
+    const QChar quote = u'"';
+    const qsizetype end = text.size();
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        if (!strict)
+            while (i < end && IsBlankOrControl(text[i]))
+                ++i;
+    };
+
+    skipBlanks();
+    while (i < end) {
+        if (text[i] == quote) {
+            QString field;
+            for (++i; i < end; ++i) {
+                if (text[i] == quote) {
+                    if (i + 1 < end && text[i + 1] == quote) {
+                        ++i;
+                    } else {
+                        ++i;
+                        break;
+                    }
+                }
+                field += text[i];
+            }
+            list.append(field);
+        } else {
+            const qsizetype start = i;
+            while (i < end && text[i] != delimiter && (strict || text[i].unicode() > 32))
+                ++i;
+            list.append(text.mid(start, i - start).toString());
+        }
+        skipBlanks();
+        if (i < end && text[i] == delimiter) {
+            if (i + 1 == end)
+                list.append(QString());
+            ++i;
+            skipBlanks();
+        }
+    }
+}
+
+int RomanDigit(QChar c)
+{
+    switch (c.unicode()) {
+    case u'I': return 1;
+    case u'V': return 5;
+    case u'X': return 10;
+    case u'L': return 50;
+    case u'C': return 100;
+    case u'D': return 500;
+    case u'M': return 1000;
+    default: return 0;
+    }
+}
+
+int RomanToInt(const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    auto digitAt = [&](qsizetype i) {
+        const char16_t c = text[i].unicode();
+        return RomanDigit(QChar(c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c));
+    };
+    // A long enough text of Roman digits exceeds an int: the sum saturates instead of overflowing.
+    long long sum = 0;
+    long long previous = digitAt(0);
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const int digit = digitAt(i);
+        if (digit == 0)
+            break;
+        sum += previous >= digit ? previous : -previous;
+        previous = digit;
+    }
+    return int(std::clamp<long long>(sum + previous, INT_MIN, INT_MAX));
+}
+
+QString IntToRoman(unsigned value)
+{
+    static const char* const numerals[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
+    if (value < 1 || value > 10)
+        return {};
+    return QString::fromLatin1(numerals[value - 1]);
+}
+
+QString ChannelName(unsigned module, unsigned channel)
+{
+    return IntToRoman(module) + u'.' + QString::number(channel);
+}
+
+bool ParseChannelName(const QString& text, unsigned& module, unsigned& channel)
+{
+    QStringList fields;
+    SplitDelimited(u'.', text, fields, false);
+    if (fields.size() < 2)
+        return false;
+    const auto parsedModule = static_cast<unsigned>(RomanToInt(fields[0]));
+    const auto parsedChannel = static_cast<unsigned>(StrToIntDef(fields[1], 0));
+    if (parsedModule < 1 || parsedModule > 4 || parsedChannel < 1 || parsedChannel > 3)
+        return false;
+    module = parsedModule;
+    channel = parsedChannel;
+    return true;
+}
+
+QStringList ChannelLabels()
+{
+    QStringList labels;
+    for (unsigned module = 1; module <= 4; ++module) {
+        for (unsigned channel = 1; channel <= 3; ++channel) {
+            const QString name = ChannelName(module, channel);
+            labels << name + QStringLiteral(".V") << name + QStringLiteral(".T");
+        }
+    }
+    return labels;
+}

@@ -1,0 +1,356 @@
+// The command builders: every request the program makes of an instrument. Commands for the instrument
+// itself go out as they are; commands for a measuring module are routed by the instrument as
+// pass<m> '<module command>'. Each ends with a line feed.
+
+#include "protocol/Vrx.h"
+
+#include <charconv>
+
+void Vrx::Put(const char* text)
+{
+    formatter.append(text);
+}
+
+void Vrx::PutNumber(unsigned value)
+{
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    formatter.append(digits, result.ptr - digits);
+}
+
+void Vrx::BeginRouted(unsigned m)
+{
+    formatter.resize(0);  // keeps the capacity for the next command
+    Put("pass");
+    PutNumber(m);
+    Put(" '");
+}
+
+void Vrx::EndRouted()
+{
+    Put("'\n");
+}
+
+void Vrx::SendFormatted(ReplyHandler&& handler, int tag)
+{
+    // A deep copy: the formatter stays unshared and keeps its buffer.
+    Send(Query{QByteArray(formatter.constData(), formatter.size()), std::move(handler), tag, false});
+}
+
+void Vrx::SendFixed(const char* text, ReplyHandler&& handler, int tag)
+{
+    Send(Query{QByteArray(text), std::move(handler), tag, false});
+}
+
+void Vrx::Meas(unsigned m, unsigned c, ReplyHandler handler, int tag)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("meas");
+    PutNumber(c);
+    Put("? 37");
+    EndRouted();
+    SendFormatted(std::move(handler), tag);
+}
+
+void Vrx::GetCfg(ReplyHandler handler)
+{
+    if (device)
+        SendFixed("cfg?\n", std::move(handler), 0);
+}
+
+void Vrx::SendRaw(const QByteArray& text, ReplyHandler handler)
+{
+    if (device)
+        Send(Query{text, std::move(handler), 0, false});
+}
+
+void Vrx::GetIdn(unsigned m, ReplyHandler handler)
+{
+    if (!device)
+        return;
+    if (m == 0) {
+        SendFixed("*idn?\n", std::move(handler), 0);
+        return;
+    }
+    BeginRouted(m);
+    Put("*idn?");
+    EndRouted();
+    SendFormatted(std::move(handler), static_cast<int>(m));
+}
+
+void Vrx::GetMState(ReplyHandler handler)
+{
+    if (device)
+        SendFixed("msta?\n", std::move(handler), 0);
+}
+
+void Vrx::GetFunc(unsigned m, unsigned c, ReplyHandler handler, int tag)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("sens");
+    PutNumber(c);
+    Put(":func?");
+    EndRouted();
+    SendFormatted(std::move(handler), tag);
+}
+
+void Vrx::GetSensType(unsigned m, unsigned c, ReplyHandler handler, int tag)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("mem:sens");
+    PutNumber(c);
+    Put(":type?");
+    EndRouted();
+    SendFormatted(std::move(handler), tag);
+}
+
+void Vrx::GetFilterSize(unsigned m, unsigned c, ReplyHandler handler, int tag)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("sens");
+    PutNumber(c);
+    Put(":filter:size?");
+    EndRouted();
+    SendFormatted(std::move(handler), tag);
+}
+
+void Vrx::GetFilterLevel(unsigned m, unsigned c, ReplyHandler handler, int tag)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("sens");
+    PutNumber(c);
+    Put(":filter:level?");
+    EndRouted();
+    SendFormatted(std::move(handler), tag);
+}
+
+void Vrx::GetCoef(unsigned m, unsigned c, unsigned i, ReplyHandler handler, int tag)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("mem:sens");
+    PutNumber(c);
+    Put(":coef");
+    PutNumber(i);
+    Put("?");
+    EndRouted();
+    SendFormatted(std::move(handler), tag);
+}
+
+void Vrx::GetTcold(unsigned m, unsigned c, ReplyHandler handler, int tag)
+{
+    if (!device)
+        return;
+    formatter.resize(0);
+    Put("tcold");
+    PutNumber(m);
+    PutNumber(c);
+    Put("?\n");
+    SendFormatted(std::move(handler), tag);
+}
+
+void Vrx::SetFunc(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("sens");
+    PutNumber(c);
+    Put(":func ");
+    formatter.append(v);
+    EndRouted();
+    SendFormatted(std::move(handler), tag);
+}
+
+void Vrx::SetSensType(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("mem:sens");
+    PutNumber(c);
+    Put(":type ");
+    formatter.append(v);
+    EndRouted();
+    SendFormatted(std::move(handler), tag);
+}
+
+void Vrx::SetFilterSize(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("sens");
+    PutNumber(c);
+    Put(":filter:size ");
+    formatter.append(v);
+    EndRouted();
+    SendFormatted(std::move(handler), tag);
+}
+
+void Vrx::SetFilterLevel(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("sens");
+    PutNumber(c);
+    Put(":filter:level ");
+    formatter.append(v);
+    EndRouted();
+    SendFormatted(std::move(handler), tag);
+}
+
+void Vrx::SetCoef(unsigned m, unsigned c, unsigned i, const QByteArray& v, ReplyHandler handler, int tag)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("mem:sens");
+    PutNumber(c);
+    Put(":coef");
+    PutNumber(i);
+    Put(" ");
+    formatter.append(v);
+    EndRouted();
+    SendFormatted(std::move(handler), tag);
+}
+
+void Vrx::MemStore(unsigned m, unsigned n, ReplyHandler handler, int tag)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("mem:store");
+    PutNumber(n);
+    EndRouted();
+    SendFormatted(std::move(handler), tag);
+}
+
+void Vrx::SetTcold(unsigned m, unsigned c, unsigned rm, unsigned rc, ReplyHandler handler, int tag)
+{
+    if (!device)
+        return;
+    formatter.resize(0);
+    Put("tcold");
+    PutNumber(m);
+    PutNumber(c);
+    Put(" ");
+    PutNumber(rm);
+    Put(",");
+    PutNumber(rc);
+    Put("\n");
+    SendFormatted(std::move(handler), tag);
+}
+
+void Vrx::Updc(ReplyHandler handler, int tag)
+{
+    if (device)
+        SendFixed("updc\n", std::move(handler), tag);
+}
+
+void Vrx::CalcTemp(unsigned m, unsigned type, const QByteArray& tcold, const QByteArray& emf,
+                   ReplyHandler handler)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("tc:calctemp ");
+    PutNumber(type);
+    Put(",");
+    formatter.append(tcold);
+    Put(",");
+    formatter.append(emf);
+    EndRouted();
+    SendFormatted(std::move(handler), 0);
+}
+
+void Vrx::CalcEmf(unsigned m, unsigned type, const QByteArray& temp, ReplyHandler handler)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("tc:calcemf ");
+    PutNumber(type);
+    Put(",");
+    formatter.append(temp);
+    EndRouted();
+    SendFormatted(std::move(handler), 0);
+}
+
+void Vrx::CalcRtd(unsigned m, unsigned equation, const QByteArray& values, ReplyHandler handler)
+{
+    static constexpr const char* names[] = {"kvd", "its", "poly"};
+    if (!device || equation >= std::size(names))
+        return;
+    BeginRouted(m);
+    Put("rtd:");
+    Put(names[equation]);
+    Put(" ");
+    formatter.append(values);
+    EndRouted();
+    SendFormatted(std::move(handler), 0);
+}
+
+void Vrx::GetLogCount(unsigned m, ReplyHandler handler)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("mem:log:cnt?");
+    EndRouted();
+    SendFormatted(std::move(handler), static_cast<int>(m));
+}
+
+void Vrx::GetLogAt(unsigned m, unsigned entry, ReplyHandler handler)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("mem:log:at ");
+    PutNumber(entry);
+    EndRouted();
+    SendFormatted(std::move(handler), static_cast<int>(m));
+}
+
+void Vrx::ClearLog(unsigned m, ReplyHandler handler)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("mem:log:clr");
+    EndRouted();
+    SendFormatted(std::move(handler), static_cast<int>(m));
+}
+
+void Vrx::GetAllCoef(unsigned m, ReplyHandler handler, int tag)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("mem:allcoef?");
+    EndRouted();
+    SendFormatted(std::move(handler), tag);
+}
+
+void Vrx::SetAllCoef(unsigned m, const QByteArray& values, ReplyHandler handler, int tag)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("mem:allcoef ");
+    formatter.append(values);
+    EndRouted();
+    SendFormatted(std::move(handler), tag);
+}

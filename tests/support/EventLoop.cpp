@@ -1,0 +1,19 @@
+#include "support/EventLoop.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+
+bool SpinEventLoopUntil(const std::function<bool()>& condition, int boundMs)
+{
+    const QDeadlineTimer deadline(boundMs);
+    // Wakes the loop every millisecond so that the condition is looked at even when nothing else happens.
+    QTimer wakeUp;
+    wakeUp.start(1);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
