@@ -48,6 +48,7 @@ function(vrx_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES NO_PRETTY_TYPES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VRX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
 
