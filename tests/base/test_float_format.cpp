@@ -3,6 +3,8 @@
 
 #include <QLocale>
 
+#include "support/DecimalCommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,34 +25,6 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double DenormMin = std::numeric_limits<double>::denorm_min();
 constexpr double DoubleMax = std::numeric_limits<double>::max();
-
-// Switches the C library and Qt's default locale to one with a decimal comma for the life of the object,
-// so that a formatter that leaks the process locale shows it.
-class DecimalCommaLocale {
-public:
-    bool Enter()
-    {
-        saved_ = std::setlocale(LC_ALL, nullptr);
-        savedQt_ = QLocale();
-        if (!std::setlocale(LC_ALL, "ru_RU.UTF-8"))
-            return false;
-        active_ = true;
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        return std::strcmp(std::localeconv()->decimal_point, ",") == 0;
-    }
-    ~DecimalCommaLocale()
-    {
-        if (!active_)
-            return;
-        std::setlocale(LC_ALL, saved_.c_str());
-        QLocale::setDefault(savedQt_);
-    }
-
-private:
-    std::string saved_;
-    QLocale savedQt_;
-    bool active_ = false;
-};
 
 struct FormatCase {
     double value;

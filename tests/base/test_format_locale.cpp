@@ -5,6 +5,8 @@
 #include "base/LocaleFormats.h"
 #include "base/NumberParse.h"
 
+#include "support/DecimalCommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -18,16 +20,14 @@ class RussianLocale : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_previous = std::setlocale(LC_ALL, nullptr);
-        if (!std::setlocale(LC_ALL, "ru_RU.UTF-8"))
+        if (!m_locale.Enter())
             GTEST_SKIP() << "the ru_RU.UTF-8 locale is not installed";
     }
-    void TearDown() override { std::setlocale(LC_ALL, m_previous.c_str()); }
 
     const QLocale m_russian{QLocale::Russian, QLocale::Russia};
 
 private:
-    std::string m_previous;
+    DecimalCommaLocale m_locale;
 };
 
 TEST_F(RussianLocale, PointFormatKeepsPointAndColon)
