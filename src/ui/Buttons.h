@@ -1,0 +1,88 @@
+#pragma once
+// Push buttons, tool buttons, check boxes and radio buttons.
+// A check box raises Click whenever Checked changes, by the user or by the program, as Windows does; a
+// radio button raises Click when it becomes checked.
+
+#include "ui/Action.h"
+#include "ui/Control.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+class TButton : public TControl<QPushButton> {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TButton")
+    VRX_CONTROL_PROPERTIES
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(TAction* Action READ Action WRITE SetAction)
+
+public:
+    TButton(TComponentOwner* owner, const QString& name, QWidget* parent = nullptr);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+    TAction* Action() const { return m_action; }
+    void SetAction(TAction* action);
+
+private:
+    QPointer<TAction> m_action;
+};
+
+class TToolButton : public TControl<QToolButton> {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TToolButton")
+    VRX_CONTROL_PROPERTIES
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(TAction* Action READ Action WRITE SetAction)
+
+public:
+    TToolButton(TComponentOwner* owner, const QString& name, QWidget* parent = nullptr);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+    TAction* Action() const { return m_action; }
+    void SetAction(TAction* action);
+
+private:
+    QPointer<TAction> m_action;
+};
+
+class TCheckBox : public TControl<QCheckBox> {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TCheckBox")
+    VRX_CONTROL_PROPERTIES
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
+
+public:
+    TCheckBox(TComponentOwner* owner, const QString& name, QWidget* parent = nullptr);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool on) { setChecked(on); }
+
+signals:
+    void Click();
+};
+
+class TRadioButton : public TControl<QRadioButton> {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TRadioButton")
+    VRX_CONTROL_PROPERTIES
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
+
+public:
+    TRadioButton(TComponentOwner* owner, const QString& name, QWidget* parent = nullptr);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool on) { setChecked(on); }
+
+signals:
+    void Click();
+};

@@ -1,0 +1,52 @@
+#include "ui/DialogAnswering.h"
+
+namespace {
+
+template <typename T>
+std::optional<T> Next(std::deque<T>& queue)
+{
+    if (queue.empty())
+        return std::nullopt;
+    T front = std::move(queue.front());
+    queue.pop_front();
+    return front;
+}
+
+}  // namespace
+
+bool AnsweringDialogService::AskFileName(TFileDialogKind kind, TFileDialogRequest& request, QWidget*)
+{
+    Journal << (kind == TFileDialogKind::Open ? QStringLiteral("open: ") : QStringLiteral("save: ")) + request.Title;
+    FileRequests.push_back(request);
+    const std::optional<FileAnswer> answer = Next(FileAnswers).value_or(std::nullopt);
+    if (!answer)
+        return false;
+    request.FileName = answer->FileName;
+    request.FilterIndex = answer->FilterIndex;
+    return true;
+}
+
+bool AnsweringDialogService::ChooseColor(int& color, QWidget*)
+{
+    Journal << QStringLiteral("color: %1").arg(color);
+    const std::optional<int> answer = Next(ColorAnswers).value_or(std::nullopt);
+    if (!answer)
+        return false;
+    color = *answer;
+    return true;
+}
+
+bool AnsweringDialogService::PrinterSetup(QPrinter&, QWidget*)
+{
+    Journal << QStringLiteral("printer");
+    return Next(PrinterAnswers).value_or(false);
+}
+
+int AnsweringDialogService::MessageBox(const TMessageBoxRequest& request, QWidget*)
+{
+    Journal << QStringLiteral("message: ") + request.Text;
+    Messages.push_back(request);
+    if (WhileMessageBoxOpen)
+        WhileMessageBoxOpen(request);
+    return Next(MessageResults).value_or(DefaultMessageResult);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// A dialog service for tests: answers every question from scripted queues, writes one line per question
+// into a journal (in the order asked) and keeps the requests for inspection. With an empty queue a
+// question is cancelled (file, colour, printer) or answered with DefaultMessageResult.
+
+#include "ui/DialogService.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class AnsweringDialogService : public DialogService {
+public:
+    struct FileAnswer {
+        QString FileName;
+        int FilterIndex = 1;
+    };
+
+    // Queues; std::nullopt (or false) answers "cancelled".
+    std::deque<std::optional<FileAnswer>> FileAnswers;
+    std::deque<std::optional<int>> ColorAnswers;
+    std::deque<bool> PrinterAnswers;
+    std::deque<int> MessageResults;
+    int DefaultMessageResult = mrCancel;
+
+    // Runs while a message box is "open", as the user's time in front of it: a test can let things
+    // happen that a real nested event loop would let happen.
+    std::function<void(const TMessageBoxRequest&)> WhileMessageBoxOpen;
+
+    // "open: <title>", "save: <title>", "color: <int>", "printer", "message: <text>"; a test may add its
+    // own lines to see what happened in between.
+    QStringList Journal;
+    std::vector<TFileDialogRequest> FileRequests;
+    std::vector<TMessageBoxRequest> Messages;
+
+    bool AskFileName(TFileDialogKind kind, TFileDialogRequest& request, QWidget* parent) override;
+    bool ChooseColor(int& color, QWidget* parent) override;
+    bool PrinterSetup(QPrinter& printer, QWidget* parent) override;
+    int MessageBox(const TMessageBoxRequest& request, QWidget* parent) override;
+};

@@ -1,0 +1,119 @@
+#include "ui/DialogFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString QtPatterns(const QString& windowsPatterns)
+{
+    QStringList patterns;
+    for (const QString& part : windowsPatterns.split(u';', Qt::SkipEmptyParts)) {
+        const QString pattern = part.trimmed();
+        if (pattern.isEmpty())
+            continue;
+        patterns << (pattern == u"*.*" ? QStringLiteral("*") : pattern);
+    }
+    return patterns.join(u' ');
+}
+
+// "Record files (*.vrx)" -> "Record files"; "Data (new)" stays, its parentheses hold no pattern.
+QString DescriptionWithoutPatterns(const QString& description)
+{
+    if (!description.endsWith(u')'))
+        return description;
+    const qsizetype open = description.lastIndexOf(u'(');
+    if (open < 0)
+        return description;
+    const QString inside = description.mid(open + 1, description.size() - open - 2);
+    if (!inside.contains(u'*') && !inside.contains(u'?'))
+        return description;
+    return description.left(open).trimmed();
+}
+
+TMessageBoxRequest FileProblem(const TFileDialogRequest& request, const QString& text, TMsgIcon icon,
+                               TMsgButtons buttons)
+{
+    TMessageBoxRequest box;
+    box.Caption = request.Title;
+    box.Text = text;
+    box.Icon = icon;
+    box.Buttons = buttons;
+    return box;
+}
+
+}  // namespace
+
+QStringList QtNameFilters(const QString& windowsFilter)
+{
+    const QStringList parts = windowsFilter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = QtPatterns(parts[i + 1]);
+        if (patterns.isEmpty())
+            continue;
+        QString description = DescriptionWithoutPatterns(parts[i].trimmed());
+        filters << (description.isEmpty() ? patterns : description + QStringLiteral(" (") + patterns + u')');
+    }
+    return filters;
+}
+
+QString AddDefaultExtension(const QString& fileName, const QString& defaultExt)
+{
+    QString ext = defaultExt.trimmed();
+    if (ext.startsWith(u'.'))
+        ext.remove(0, 1);
+    const qsizetype slash = fileName.lastIndexOf(u'/');
+    const QString base = fileName.mid(slash + 1);
+    if (base.isEmpty())
+        return fileName;
+    if (base.endsWith(u'.'))
+        return fileName.left(fileName.size() - 1);
+    if (base.contains(u'.') || ext.isEmpty())
+        return fileName;
+    return fileName + u'.' + ext;
+}
+
+bool ExecuteFileDialog(TFileDialogKind kind, TFileDialogRequest& request, QWidget* parent)
+{
+    DialogService& service = DialogService::Current();
+    TFileDialogRequest attempt = request;
+    while (service.AskFileName(kind, attempt, parent)) {
+        QString name = attempt.FileName;
+        // An open dialog takes an existing file by its literal name before trying the extension.
+        if (kind == TFileDialogKind::Save || !QFileInfo::exists(name))
+            name = AddDefaultExtension(name, request.DefaultExt);
+        attempt.FileName = name;
+        if (name.isEmpty())
+            continue;
+        const QFileInfo info(name);
+        if ((request.Options & ofPathMustExist) && !info.absoluteDir().exists()) {
+            service.MessageBox(FileProblem(request,
+                                           QStringLiteral("%1\nPath does not exist.\nCheck the path and try again.")
+                                               .arg(name),
+                                           TMsgIcon::Warning, TMsgButtons::OK),
+                               parent);
+            continue;
+        }
+        if (kind == TFileDialogKind::Open && (request.Options & ofFileMustExist) && !info.exists()) {
+            service.MessageBox(FileProblem(request,
+                                           QStringLiteral("%1\nFile not found.\nCheck the file name and try again.")
+                                               .arg(name),
+                                           TMsgIcon::Warning, TMsgButtons::OK),
+                               parent);
+            continue;
+        }
+        if (kind == TFileDialogKind::Save && (request.Options & ofOverwritePrompt) && info.exists()) {
+            const int answer = service.MessageBox(
+                FileProblem(request, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name),
+                            TMsgIcon::Warning, TMsgButtons::YesNo),
+                parent);
+            if (answer != mrYes)
+                continue;
+        }
+        request.FileName = name;
+        request.FilterIndex = attempt.FilterIndex;
+        return true;
+    }
+    return false;
+}

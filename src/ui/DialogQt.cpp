@@ -1,0 +1,129 @@
+#include "ui/DialogQt.h"
+
+#include "ui/DialogColor.h"
+#include "ui/DialogFiles.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPrintDialog>
+
+namespace {
+
+QMessageBox::StandardButtons QtButtons(TMsgButtons buttons)
+{
+    switch (buttons) {
+    case TMsgButtons::OK: return QMessageBox::Ok;
+    case TMsgButtons::OKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case TMsgButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case TMsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case TMsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case TMsgButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+// The first button of each Windows set is its default.
+QMessageBox::StandardButton DefaultButton(TMsgButtons buttons)
+{
+    switch (buttons) {
+    case TMsgButtons::OK:
+    case TMsgButtons::OKCancel: return QMessageBox::Ok;
+    case TMsgButtons::AbortRetryIgnore: return QMessageBox::Abort;
+    case TMsgButtons::YesNoCancel:
+    case TMsgButtons::YesNo: return QMessageBox::Yes;
+    case TMsgButtons::RetryCancel: return QMessageBox::Retry;
+    }
+    return QMessageBox::Ok;
+}
+
+int ModalResult(int qtButton)
+{
+    switch (qtButton) {
+    case QMessageBox::Ok: return mrOk;
+    case QMessageBox::Cancel: return mrCancel;
+    case QMessageBox::Abort: return mrAbort;
+    case QMessageBox::Retry: return mrRetry;
+    case QMessageBox::Ignore: return mrIgnore;
+    case QMessageBox::Yes: return mrYes;
+    case QMessageBox::No: return mrNo;
+    default: return mrCancel;
+    }
+}
+
+QMessageBox::Icon QtIcon(TMsgIcon icon)
+{
+    switch (icon) {
+    case TMsgIcon::None: return QMessageBox::NoIcon;
+    case TMsgIcon::Error: return QMessageBox::Critical;
+    case TMsgIcon::Warning: return QMessageBox::Warning;
+    case TMsgIcon::Information: return QMessageBox::Information;
+    case TMsgIcon::Confirmation: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString DefaultCaption(TMsgIcon icon)
+{
+    switch (icon) {
+    case TMsgIcon::None: break;
+    case TMsgIcon::Error: return QStringLiteral("Error");
+    case TMsgIcon::Warning: return QStringLiteral("Warning");
+    case TMsgIcon::Information: return QStringLiteral("Information");
+    case TMsgIcon::Confirmation: return QStringLiteral("Confirm");
+    }
+    return QGuiApplication::applicationDisplayName();
+}
+
+}  // namespace
+
+bool QtDialogService::AskFileName(TFileDialogKind kind, TFileDialogRequest& request, QWidget* parent)
+{
+    QFileDialog dialog(parent, request.Title, request.InitialDir);
+    const bool save = kind == TFileDialogKind::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // The default extension, the must-exist checks and the overwrite prompt are ExecuteFileDialog's, the
+    // same whichever service answers: an open dialog takes an existing file by its literal name before
+    // trying the extension, which Qt's own suffix and existence rules would not allow.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = QtNameFilters(request.Filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = request.FilterIndex >= 1 && request.FilterIndex <= filters.size() ? request.FilterIndex : 1;
+        dialog.selectNameFilter(filters[index - 1]);
+    }
+    if (!request.FileName.isEmpty())
+        dialog.selectFile(request.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    request.FileName = dialog.selectedFiles().constFirst();
+    const qsizetype chosenFilter = filters.indexOf(dialog.selectedNameFilter());
+    if (chosenFilter >= 0)
+        request.FilterIndex = static_cast<int>(chosenFilter) + 1;
+    return true;
+}
+
+bool QtDialogService::ChooseColor(int& color, QWidget* parent)
+{
+    const QColor chosen = QColorDialog::getColor(ColorFromTColor(color), parent);
+    if (!chosen.isValid())
+        return false;
+    color = TColorFromColor(chosen);
+    return true;
+}
+
+bool QtDialogService::PrinterSetup(QPrinter& printer, QWidget* parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int QtDialogService::MessageBox(const TMessageBoxRequest& request, QWidget* parent)
+{
+    const QString caption = request.Caption.isEmpty() ? DefaultCaption(request.Icon) : request.Caption;
+    QMessageBox box(QtIcon(request.Icon), caption, request.Text, QtButtons(request.Buttons), parent);
+    box.setDefaultButton(DefaultButton(request.Buttons));
+    return ModalResult(box.exec());
+}

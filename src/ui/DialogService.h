@@ -1,0 +1,96 @@
+#pragma once
+// The one way the program asks the user something: file names, a colour, the printer, message boxes.
+// The windows call the service; the real one shows Qt dialogs, and tests install an answering one
+// (DialogAnswering.h) so that no dialog ever blocks a test.
+//
+// The service offers the bare questions. The rules around them that the Windows dialogs apply
+// (default extension, overwrite prompt, file must exist) live in DialogFiles.h and work the same
+// whichever service answers.
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+// Windows modal results; a message box answers with the result of the button pressed.
+enum TModalResult : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+};
+
+// The Windows message box button sets; the first button of a set is the default one.
+enum class TMsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+
+// The Windows message box icons (and the dialog types of the same names).
+enum class TMsgIcon { None, Error, Warning, Information, Confirmation };
+
+struct TMessageBoxRequest {
+    QString Text;
+    // Empty: the icon's own caption ("Warning", "Error", ...), or the application's name without an icon.
+    QString Caption;
+    TMsgIcon Icon = TMsgIcon::None;
+    TMsgButtons Buttons = TMsgButtons::OK;
+};
+
+// The Windows open/save dialog options the program uses.
+enum TFileDialogOption : int {
+    ofOverwritePrompt = 0x1,
+    ofHideReadOnly = 0x2,
+    ofPathMustExist = 0x4,
+    ofFileMustExist = 0x8,
+};
+
+enum class TFileDialogKind { Open, Save };
+
+struct TFileDialogRequest {
+    QString Title;
+    // Windows filter string: "Record files (*.vrx)|*.vrx|All files (*.*)|*.*".
+    QString Filter;
+    // 1-based, as in Windows; the dialog writes back the filter the user chose.
+    int FilterIndex = 1;
+    // Without the dot: "vrx". Empty: none is added.
+    QString DefaultExt;
+    QString InitialDir;
+    // The proposed name on the way in, the chosen one on the way out.
+    QString FileName;
+    int Options = 0;  // TFileDialogOption flags
+};
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+
+    // Asks for a file name. On acceptance writes FileName (as typed, without any rule applied) and
+    // FilterIndex into the request and returns true; on cancel leaves the request alone.
+    virtual bool AskFileName(TFileDialogKind kind, TFileDialogRequest& request, QWidget* parent) = 0;
+    // Colour as red + 256 * green + 65536 * blue; written only when the user confirms.
+    virtual bool ChooseColor(int& color, QWidget* parent) = 0;
+    // The printer set-up dialog over the given printer; false when cancelled.
+    virtual bool PrinterSetup(QPrinter& printer, QWidget* parent) = 0;
+    // Shows the box at once and returns the modal result of the pressed button. Code that may run while
+    // an instrument reply is being dispatched uses ShowMessageBoxDeferred (MessageBoxQueue.h) instead.
+    virtual int MessageBox(const TMessageBoxRequest& request, QWidget* parent) = 0;
+
+    // The installed service, or the Qt one when none is installed.
+    static DialogService& Current();
+    // Installs a service (nullptr restores the Qt one) and returns the one installed before.
+    static DialogService* Install(DialogService* service);
+};
+
+// Installs a service for the life of a scope, then puts the previous one back.
+class ScopedDialogService {
+public:
+    explicit ScopedDialogService(DialogService& service) : m_previous(DialogService::Install(&service)) {}
+    ~ScopedDialogService() { DialogService::Install(m_previous); }
+    ScopedDialogService(const ScopedDialogService&) = delete;
+    ScopedDialogService& operator=(const ScopedDialogService&) = delete;
+
+private:
+    DialogService* m_previous;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// Label and static text: a caption beside other controls.
+
+#include "ui/Control.h"
+
+#include <QLabel>
+
+class TLabel : public TControl<QLabel> {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TLabel")
+    VRX_CONTROL_PROPERTIES
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+
+public:
+    TLabel(TComponentOwner* owner, const QString& name, QWidget* parent = nullptr);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+};
+
+class TStaticText : public TLabel {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TStaticText")
+
+public:
+    using TLabel::TLabel;
+};

@@ -1,0 +1,130 @@
+#include "ui/Memo.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// Windows text uses CR LF; the document uses one paragraph per line.
+QString ToDocumentText(const QString& text)
+{
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    plain.replace(u'\r', u'\n');
+    return plain;
+}
+
+// The memo's lines. The document always holds at least one block; a last empty block is the place after
+// the last line break, not a line.
+class MemoLines : public TStrings {
+public:
+    explicit MemoLines(QPlainTextEdit* memo) : TStrings(memo), m_memo(memo) {}
+
+    int Count() const override
+    {
+        const QTextDocument* doc = m_memo->document();
+        const int blocks = doc->blockCount();
+        return doc->lastBlock().length() <= 1 ? blocks - 1 : blocks;
+    }
+    QString Get(int index) const override
+    {
+        CheckIndex(index, Count());
+        return Block(index).text();
+    }
+    void Put(int index, const QString& s) override
+    {
+        CheckIndex(index, Count());
+        QTextCursor cursor(Block(index));
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(ToDocumentText(s));
+    }
+    void Insert(int index, const QString& s) override
+    {
+        CheckIndex(index, Count() + 1);
+        const QString line = ToDocumentText(s);
+        QTextDocument* doc = m_memo->document();
+        if (index < doc->blockCount()) {
+            QTextCursor cursor(Block(index));
+            cursor.insertText(line + u'\n');
+        } else {
+            // After a last line that has no line break.
+            QTextCursor cursor(doc);
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(u'\n' + line);
+        }
+    }
+    void Delete(int index) override
+    {
+        CheckIndex(index, Count());
+        const QTextBlock block = Block(index);
+        QTextCursor cursor(block);
+        const QTextBlock next = block.next();
+        if (next.isValid())
+            cursor.setPosition(next.position(), QTextCursor::KeepAnchor);
+        else
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    void Clear() override { m_memo->clear(); }
+
+    // The memo's own text, line breaks as CR LF; a text without a final line break keeps it so.
+    QString Text() const override
+    {
+        QString text = m_memo->toPlainText();
+        text.replace(u'\n', QLatin1String("\r\n"));
+        return text;
+    }
+    void SetText(const QString& text) override { m_memo->setPlainText(ToDocumentText(text)); }
+
+protected:
+    void SetUpdateState(bool updating) override { m_memo->setUpdatesEnabled(!updating); }
+
+private:
+    QTextBlock Block(int index) const { return m_memo->document()->findBlockByNumber(index); }
+
+    QPlainTextEdit* m_memo;
+};
+
+} // namespace
+
+TMemo::TMemo(TComponentOwner* owner, const QString& name, QWidget* parent)
+    : TControl(owner, name, parent), m_lines(new MemoLines(this))
+{
+    connect(this, &QPlainTextEdit::textChanged, this, &TMemo::Change);
+}
+
+void TMemo::SetLines(TStrings* lines)
+{
+    if (lines)
+        m_lines->Assign(*lines);
+}
+
+void TMemo::SetColor(TColor color)
+{
+    m_color = color;
+    QPalette p = palette();
+    const QColor background = ColorToQColor(color);
+    p.setColor(QPalette::Base, background.isValid() ? background : QPalette().color(QPalette::Base));
+    setPalette(p);
+}
+
+QString TMemo::Text() const { return m_lines->Text(); }
+
+void TMemo::SetText(const QString& text) { m_lines->SetText(text); }
+
+TRichEdit::TRichEdit(TComponentOwner* owner, const QString& name, QWidget* parent) : TMemo(owner, name, parent) {}
+
+void TRichEdit::AddLine(const QString& line, const QColor& color)
+{
+    QTextCharFormat format;
+    if (color.isValid())
+        format.setForeground(color);
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    // Like Lines.Add: a line that is not yet ended gets its line break first.
+    if (document()->lastBlock().length() > 1)
+        cursor.insertText(QStringLiteral("\n"));
+    cursor.insertText(ToDocumentText(line), format);
+    cursor.insertText(QStringLiteral("\n"), QTextCharFormat());
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Multi-line text: the memo and the rich edit. Lines is a string list over the text's lines, edited in
+// place; as in a Windows memo a final empty line (after the last line break) is not counted. Change
+// follows every change of the text, the program's included. The rich edit adds lines in a colour.
+// Text is always plain: nothing is ever read as markup.
+
+#include "base/Strings.h"
+#include "ui/Control.h"
+
+#include <QPlainTextEdit>
+
+class TMemo : public TControl<QPlainTextEdit> {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TMemo")
+    VRX_CONTROL_PROPERTIES
+    Q_PROPERTY(TStrings* Lines READ Lines WRITE SetLines)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
+    Q_PROPERTY(int Color READ Color WRITE SetColor)
+
+public:
+    TMemo(TComponentOwner* owner, const QString& name, QWidget* parent = nullptr);
+
+    TStrings* Lines() const { return m_lines; }
+    void SetLines(TStrings* lines);
+    // Lines joined by CR LF, as Windows keeps a memo's text.
+    QString Text() const;
+    void SetText(const QString& text);
+    bool ReadOnly() const { return isReadOnly(); }
+    void SetReadOnly(bool on) { setReadOnly(on); }
+    bool WordWrap() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }
+    void SetWordWrap(bool on) { setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap); }
+    // The background colour (a Windows colour value); a system colour gives the style's own.
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+
+signals:
+    void Change();
+
+private:
+    TStrings* m_lines;
+    TColor m_color = clWindow;
+};
+
+class TRichEdit : public TMemo {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TRichEdit")
+
+public:
+    TRichEdit(TComponentOwner* owner, const QString& name, QWidget* parent = nullptr);
+
+    // Appends one line in that colour (an invalid colour: the control's text colour).
+    void AddLine(const QString& line, const QColor& color);
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The program's printer (the Windows Printer() object): one QPrinter for the whole run, so that the
+// orientation set at start and the choices made in the set-up dialog stay. Tests install one that
+// prints into a PDF file.
+
+class QPrinter;
+
+class PrinterService {
+public:
+    virtual ~PrinterService() = default;
+
+    virtual QPrinter& Printer() = 0;
+
+    // The installed service, or the one over the system's default printer when none is installed.
+    static PrinterService& Current();
+    // Installs a service (nullptr restores the default one) and returns the one installed before.
+    static PrinterService* Install(PrinterService* service);
+};

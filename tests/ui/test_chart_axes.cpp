@@ -1,0 +1,188 @@
+// Axis ranges (automatic, set, scrolled), label increments and label texts.
+
+#include "ui/Chart.h"
+#include "ui/ChartSeries.h"
+
+#include "base/DateTime.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+class ChartAxes : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        chart.resize(800, 500);
+        chart.show();
+        a = chart.AddSeries();
+        b = chart.AddSeries();
+        for (int x = 0; x <= 10; ++x) {
+            a->AddXY(x, x);
+            b->AddXY(x + 5, -x);
+        }
+    }
+
+    TChart chart;
+    TChartSeries* a = nullptr;
+    TChartSeries* b = nullptr;
+};
+
+TEST_F(ChartAxes, AutomaticAxesSpanTheActiveSeries)
+{
+    EXPECT_EQ(chart.BottomAxis().Minimum(), 0);
+    EXPECT_EQ(chart.BottomAxis().Maximum(), 15);
+    EXPECT_EQ(chart.RightAxis().Minimum(), -10);
+    EXPECT_EQ(chart.RightAxis().Maximum(), 10);
+    b->SetActive(false);
+    EXPECT_EQ(chart.BottomAxis().Maximum(), 10);
+    EXPECT_EQ(chart.RightAxis().Minimum(), 0);
+}
+
+TEST_F(ChartAxes, AutomaticAxesFollowNewPoints)
+{
+    EXPECT_EQ(chart.RightAxis().Maximum(), 10);
+    a->AddXY(20, 42);
+    EXPECT_EQ(chart.BottomAxis().Maximum(), 20);
+    EXPECT_EQ(chart.RightAxis().Maximum(), 42);
+}
+
+TEST_F(ChartAxes, ASingleValueGetsARangeAroundIt)
+{
+    a->Clear();
+    b->Clear();
+    chart.BottomAxis().SetDateTime(true);
+    const double x = EncodeDate(2026, 12, 1) + EncodeTime(10, 0, 0, 0);
+    a->AddXY(x, 20);
+    EXPECT_NEAR(chart.BottomAxis().Maximum() - chart.BottomAxis().Minimum(), 2 / SecsPerDay, 1e-9);
+    EXPECT_EQ(chart.RightAxis().Minimum(), 19);
+    EXPECT_EQ(chart.RightAxis().Maximum(), 21);
+}
+
+TEST_F(ChartAxes, AnEmptyChartKeepsItsRanges)
+{
+    chart.RightAxis().SetMinMax(-15, 15);
+    chart.RightAxis().SetAutomatic(true);
+    a->Clear();
+    b->Clear();
+    EXPECT_EQ(chart.RightAxis().Minimum(), -15);
+    EXPECT_EQ(chart.RightAxis().Maximum(), 15);
+}
+
+TEST_F(ChartAxes, SetMinMaxFixesTheRange)
+{
+    chart.RightAxis().SetMinMax(-0.015, 0.015);
+    EXPECT_FALSE(chart.RightAxis().Automatic());
+    a->AddXY(11, 1000);
+    EXPECT_EQ(chart.RightAxis().Minimum(), -0.015);
+    EXPECT_EQ(chart.RightAxis().Maximum(), 0.015);
+    chart.RightAxis().SetMinMax(5, -5);
+    EXPECT_EQ(chart.RightAxis().Minimum(), -5);
+    EXPECT_EQ(chart.RightAxis().Maximum(), 5);
+}
+
+struct ScrollCase {
+    const char* name;
+    double min, max;      // bottom axis before (data span 0 to 15)
+    double offset;
+    bool checkLimits;
+    double newMin;        // bottom axis minimum after
+};
+
+class AxisScroll : public ChartAxes, public testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(AxisScroll, MovesOnlyWhileTheDataReachBeyondWithLimits)
+{
+    const ScrollCase& c = GetParam();
+    chart.BottomAxis().SetMinMax(c.min, c.max);
+    chart.BottomAxis().Scroll(c.offset, c.checkLimits);
+    EXPECT_DOUBLE_EQ(chart.BottomAxis().Minimum(), c.newMin);
+    EXPECT_DOUBLE_EQ(chart.BottomAxis().Maximum() - chart.BottomAxis().Minimum(), c.max - c.min);
+    EXPECT_FALSE(chart.BottomAxis().Automatic());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AxisScroll,
+                         testing::Values(ScrollCase{"ForwardDataBeyond", 0, 10, 1, true, 1},
+                                         ScrollCase{"ForwardDataInside", 6, 16, 1, true, 6},
+                                         ScrollCase{"ForwardDataAtTheEnd", 5, 15, 1, true, 5},
+                                         ScrollCase{"BackDataBeyond", 5, 15, -2, true, 3},
+                                         ScrollCase{"BackDataInside", -1, 9, -2, true, -1},
+                                         ScrollCase{"ForwardUnchecked", 6, 16, 1, false, 7},
+                                         ScrollCase{"BackUnchecked", -1, 9, -2, false, -3}),
+                         [](const testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ChartAxes, LabelsUseTheAxisFormats)
+{
+    TChartAxis& bottom = chart.BottomAxis();
+    const double x = EncodeDate(2026, 12, 5) + EncodeTime(1, 2, 3, 0);
+    EXPECT_EQ(bottom.LabelText(2.25), "2.25");  // "#,##0.###" until the axis is date-time
+    bottom.SetAxisValuesFormat(QStringLiteral("0.#"));
+    EXPECT_EQ(bottom.LabelText(2.25), "2.3");
+    bottom.SetDateTime(true);
+    EXPECT_EQ(bottom.LabelText(2.25), "2.3");  // no date-time format yet
+    bottom.SetDateTimeFormat(QStringLiteral("h:nn:ss"));
+    EXPECT_EQ(bottom.LabelText(x), "1:02:03");
+    bottom.SetDateTimeFormat(QStringLiteral(" d h:nn:ss"));
+    EXPECT_EQ(bottom.LabelText(x), " 5 1:02:03");
+    chart.RightAxis().SetAxisValuesFormat(QStringLiteral("#,##0.####"));
+    EXPECT_EQ(chart.RightAxis().LabelText(12345.678912), "12,345.6789");
+}
+
+// Date-time labels fall on whole seconds, at steps a clock reads well, never closer than the increment.
+TEST_F(ChartAxes, TimeLabelsTakeClockStepsOfAtLeastTheIncrement)
+{
+    TChartAxis& bottom = chart.BottomAxis();
+    bottom.SetDateTime(true);
+    bottom.SetDateTimeFormat(QStringLiteral("h:nn:ss"));
+    bottom.SetIncrement(1 / SecsPerDay);
+    const double start = EncodeDate(2026, 12, 1) + EncodeTime(9, 58, 17, 0);
+    const QRegularExpression clock(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d$"));
+    for (const double minutes : {0.5, 5.0, 15.0, 120.0}) {
+        bottom.SetMinMax(start, start + minutes / MinsPerDay);
+        chart.Refresh();
+        const QVector<double> ticks = bottom.Axis()->tickVector();
+        const QVector<QString> labels = bottom.Axis()->tickVectorLabels();
+        ASSERT_GE(ticks.size(), 2) << minutes;
+        const double stepSeconds = (ticks[1] - ticks[0]) * SecsPerDay;
+        EXPECT_GE(stepSeconds, 0.999) << minutes;
+        EXPECT_NEAR(stepSeconds, std::round(stepSeconds), 1e-3) << minutes;
+        for (int i = 0; i < labels.size(); ++i)
+            EXPECT_TRUE(clock.match(labels[i]).hasMatch()) << labels[i].toStdString();
+    }
+    bottom.SetIncrement(600 / SecsPerDay);
+    bottom.SetMinMax(start, start + 5 / MinsPerDay);
+    chart.Refresh();
+    const QVector<double> ticks = bottom.Axis()->tickVector();
+    for (int i = 1; i < ticks.size(); ++i)
+        EXPECT_GE((ticks[i] - ticks[i - 1]) * SecsPerDay, 599.9);
+}
+
+TEST_F(ChartAxes, ValueLabelsKeepTheIncrement)
+{
+    TChartAxis& right = chart.RightAxis();
+    right.SetIncrement(0.0001);
+    right.SetMinMax(-0.00015, 0.00015);
+    chart.Refresh();
+    const QVector<double> ticks = right.Axis()->tickVector();
+    ASSERT_GE(ticks.size(), 2);
+    for (int i = 1; i < ticks.size(); ++i)
+        EXPECT_GE(ticks[i] - ticks[i - 1], 0.0001 * 0.999);
+}
+
+TEST(ChartLook, ShowsOnlyTheBottomAndRightAxes)
+{
+    TChart chart;
+    EXPECT_TRUE(chart.BottomAxis().Visible());
+    EXPECT_TRUE(chart.RightAxis().Visible());
+    EXPECT_FALSE(chart.yAxis->visible());
+    EXPECT_FALSE(chart.xAxis2->visible());
+    EXPECT_FALSE(chart.legend->visible());
+    TChartSeries* series = chart.AddSeries();
+    EXPECT_TRUE(series->Active());
+}
+
+}  // namespace
