@@ -1,0 +1,163 @@
+#include "i18n/Charsets.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+namespace i18n {
+namespace {
+
+constexpr const char* SystemAnsiCodePage = "CP1252";
+
+struct CharsetInfo {
+    const char* name;
+    int code;
+    const char* codePage; // null: the system ANSI code page
+};
+
+constexpr std::array<CharsetInfo, 19> Charsets{{
+    {"ANSI_CHARSET", 0, "CP1252"},
+    {"DEFAULT_CHARSET", 1, nullptr},
+    {"SYMBOL_CHARSET", 2, nullptr},
+    {"MAC_CHARSET", 77, "MACINTOSH"},
+    {"SHIFTJIS_CHARSET", 128, "CP932"},
+    {"HANGEUL_CHARSET", 129, "CP949"},
+    {"JOHAB_CHARSET", 130, "JOHAB"},
+    {"GB2312_CHARSET", 134, "CP936"},
+    {"CHINESEBIG5_CHARSET", 136, "CP950"},
+    {"GREEK_CHARSET", 161, "CP1253"},
+    {"TURKISH_CHARSET", 162, "CP1254"},
+    {"VIETNAMESE_CHARSET", 163, "CP1258"},
+    {"HEBREW_CHARSET", 177, "CP1255"},
+    {"ARABIC_CHARSET", 178, "CP1256"},
+    {"BALTIC_CHARSET", 186, "CP1257"},
+    {"RUSSIAN_CHARSET", 204, "CP1251"},
+    {"THAI_CHARSET", 222, "IBM874"},
+    {"EASTEUROPE_CHARSET", 238, "CP1250"},
+    {"OEM_CHARSET", 255, nullptr},
+}};
+
+// One iconv conversion; closes the descriptor on every path.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (valid())
+            iconv_close(m_cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts everything: an input sequence the code page does not define (or that is cut off) gives
+    // the substitute in the output, and the input goes on after one unit of `unit` bytes.
+    QByteArray run(const QByteArray& input, int unit, const QByteArray& substitute)
+    {
+        QByteArray out;
+        char* in = const_cast<char*>(input.constData());
+        size_t inLeft = static_cast<size_t>(input.size());
+        char buffer[1024];
+        while (inLeft > 0) {
+            char* outPtr = buffer;
+            size_t outLeft = sizeof buffer;
+            const size_t rc = iconv(m_cd, &in, &inLeft, &outPtr, &outLeft);
+            out.append(buffer, static_cast<qsizetype>(outPtr - buffer));
+            if (rc != static_cast<size_t>(-1))
+                break;
+            if (errno == E2BIG)
+                continue;
+            // EILSEQ or EINVAL: one unit the code page does not define.
+            out.append(substitute);
+            const size_t skip = std::min(static_cast<size_t>(unit), inLeft);
+            in += skip;
+            inLeft -= skip;
+            iconv(m_cd, nullptr, nullptr, nullptr, nullptr); // reset the shift state
+        }
+        flush(out);
+        return out;
+    }
+
+private:
+    // The bytes a stateful encoding still holds back.
+    void flush(QByteArray& out)
+    {
+        char buffer[64];
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        iconv(m_cd, nullptr, nullptr, &outPtr, &outLeft);
+        out.append(buffer, static_cast<qsizetype>(outPtr - buffer));
+    }
+
+    iconv_t m_cd;
+};
+
+QString decode(const QByteArray& bytes, const char* codePage)
+{
+    if (bytes.isEmpty())
+        return {};
+    Converter converter("UTF-16LE", codePage);
+    if (!converter.valid())
+        return {};
+    const QByteArray replacement("\xFD\xFF", 2); // U+FFFD, little-endian
+    const QByteArray utf16 = converter.run(bytes, 1, replacement);
+    return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
+}
+
+QByteArray encode(const QString& text, const char* codePage)
+{
+    if (text.isEmpty())
+        return {};
+    Converter converter(codePage, "UTF-16LE");
+    if (!converter.valid())
+        return {};
+    const QByteArray utf16(reinterpret_cast<const char*>(text.constData()), text.size() * 2);
+    return converter.run(utf16, 2, QByteArray("?"));
+}
+
+const char* codePageName(int charset)
+{
+    for (const CharsetInfo& info : Charsets)
+        if (info.code == charset && info.codePage)
+            return info.codePage;
+    return SystemAnsiCodePage;
+}
+
+} // namespace
+
+int CharsetFromName(const QString& name)
+{
+    for (const CharsetInfo& info : Charsets)
+        if (name == QLatin1String(info.name))
+            return info.code;
+    return DEFAULT_CHARSET;
+}
+
+QByteArray CodePageOfCharset(int charset)
+{
+    return codePageName(charset);
+}
+
+QString AnsiToWideByCharset(const QByteArray& bytes, int charset)
+{
+    return decode(bytes, codePageName(charset));
+}
+
+QByteArray WideToAnsiByCharset(const QString& text, int charset)
+{
+    return encode(text, codePageName(charset));
+}
+
+QString AnsiToWide(const QByteArray& bytes)
+{
+    return decode(bytes, SystemAnsiCodePage);
+}
+
+QByteArray WideToAnsi(const QString& text)
+{
+    return encode(text, SystemAnsiCodePage);
+}
+
+} // namespace i18n

@@ -1,0 +1,25 @@
+#pragma once
+// Windows font charsets as the translation data name them ("RUSSIAN_CHARSET"), their code pages, and
+// the conversions of 8-bit text. Linux has no system ANSI code page: windows-1252 stands in for it.
+// Bytes a code page does not define become U+FFFD; characters it cannot carry become '?'.
+
+#include <QByteArray>
+#include <QString>
+
+namespace i18n {
+
+constexpr int DEFAULT_CHARSET = 1;
+constexpr int RUSSIAN_CHARSET = 204;
+
+// The code of a charset name, compared exactly; DEFAULT_CHARSET for any other name.
+int CharsetFromName(const QString& name);
+// The iconv name of the code page Windows gives a charset; the system ANSI code page when none.
+QByteArray CodePageOfCharset(int charset);
+
+QString AnsiToWideByCharset(const QByteArray& bytes, int charset);
+QByteArray WideToAnsiByCharset(const QString& text, int charset);
+// The system ANSI code page.
+QString AnsiToWide(const QByteArray& bytes);
+QByteArray WideToAnsi(const QString& text);
+
+} // namespace i18n

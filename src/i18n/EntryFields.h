@@ -1,0 +1,33 @@
+#pragma once
+// The fields of a translation entry: key D text-1 D ... text-N D, where D is the component's delimiter
+// character. A field exists only when a delimiter follows it. Also the line-break escapes used when
+// entries are stored one per line.
+
+#include <QString>
+#include <QStringList>
+
+class TStrings;
+
+namespace i18n {
+
+// Field n (0 = the key) of text; empty when n < 0 or no delimiter follows the field.
+QString ExtractLangField(QStringView text, QChar delim, int n);
+int CountDelimiters(QStringView text, QChar delim);
+// The entry begins with key immediately followed by delim (compared with case).
+bool StartsWithKey(QStringView entry, QStringView key, QChar delim);
+
+// CR becomes U+0019 and LF U+001A (and back); nothing else changes.
+QString EscapeLineBreaks(QString text);
+QString UnescapeLineBreaks(QString text);
+
+// Every piece before a separator (empty ones too), then the rest only when it is not empty.
+QStringList SplitString(const QString& text, const QString& separator);
+QString JoinStrings(const QStringList& items, const QString& separator, bool skipEmpty);
+
+// An inherited entry merged with a new one: the old key; each old field replaced by the new one where
+// the new one is not empty; then the fields only the new entry has. Joined and ended with delim.
+QString MergeEntryValues(const QString& oldEntry, const QString& newEntry, QChar delim);
+// Index of the first entry whose key equals the key of entry (ASCII letters folded); -1 when none.
+int FindEntryByKey(const TStrings& list, const QString& entry, QChar delim);
+
+} // namespace i18n

@@ -1,0 +1,136 @@
+#include "i18n/StringsTable.h"
+
+#include "base/Strings.h"
+#include "i18n/EntryFields.h"
+#include "i18n/KeyCompare.h"
+
+#include <algorithm>
+
+void TtrStringsCollection::Clear()
+{
+    m_items.clear();
+}
+
+TtrStringsCollectionItem& TtrStringsCollection::Add()
+{
+    m_sorted = m_items.empty() && m_sorted;
+    return m_items.emplace_back();
+}
+
+TtrStringsCollectionItem& TtrStringsCollection::Add(const QString& textID)
+{
+    if (!m_sorted || m_sortID != 0) {
+        m_sorted = m_sorted && m_sortID == 0;
+        TtrStringsCollectionItem& item = m_items.emplace_back();
+        item.ID = textID;
+        return item;
+    }
+    int index = 0;
+    if (FindID(textID, index))
+        return ItemAt(index);
+    auto it = m_items.insert(m_items.begin() + index, TtrStringsCollectionItem{textID, {}});
+    return *it;
+}
+
+int TtrStringsCollection::GetIDIndex(const QString& textID) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (i18n::SameKey(m_items[static_cast<size_t>(i)].ID, textID))
+            return i;
+    return -1;
+}
+
+bool TtrStringsCollection::FindID(const QString& textID, int& index) const
+{
+    int low = 0;
+    int high = Count() - 1;
+    bool found = false;
+    while (low <= high) {
+        const int mid = (low + high) / 2;
+        const int c = i18n::CompareKeys(m_items[static_cast<size_t>(mid)].ID, textID);
+        if (c < 0) {
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+            if (c == 0) {
+                found = true;
+                low = mid;
+            }
+        }
+    }
+    index = low;
+    return found;
+}
+
+QString TtrStringsCollection::text(const TtrStringsCollectionItem& item, int lang0)
+{
+    return (lang0 >= 0 && lang0 < item.Values.size()) ? item.Values[lang0] : QString();
+}
+
+void TtrStringsCollection::Sort(bool forceSort)
+{
+    if (m_sorted && !forceSort)
+        return;
+    if (m_sortID == 0) {
+        std::sort(m_items.begin(), m_items.end(), [](const auto& a, const auto& b) {
+            return i18n::CompareKeys(a.ID, b.ID) < 0;
+        });
+    } else {
+        const int lang0 = m_sortID - 1;
+        std::sort(m_items.begin(), m_items.end(), [lang0](const auto& a, const auto& b) {
+            return text(a, lang0) < text(b, lang0);
+        });
+    }
+    m_sorted = true;
+}
+
+QString TtrStringsCollection::GetTranslationByID(const QString& id, int retLang) const
+{
+    // An unsorted table is searched in order, so that no lookup depends on the table being sorted.
+    int index = -1;
+    if (!m_sorted || m_sortID != 0)
+        index = GetIDIndex(id);
+    else if (!FindID(id, index))
+        index = -1;
+    return index < 0 ? QString() : text(m_items[static_cast<size_t>(index)], retLang - 1);
+}
+
+int TtrStringsCollection::FindByLang(const QString& langValue) const
+{
+    if (m_sortID < 1)
+        return -1;
+    const int lang0 = m_sortID - 1;
+    auto it = std::lower_bound(m_items.begin(), m_items.end(), langValue,
+                               [lang0](const auto& item, const QString& v) { return text(item, lang0) < v; });
+    if (it == m_items.end() || text(*it, lang0) != langValue)
+        return -1;
+    return static_cast<int>(it - m_items.begin());
+}
+
+QString TtrStringsCollection::GetTranslationByLang(const QString& langValue, int retLang) const
+{
+    const int index = FindByLang(langValue);
+    return index < 0 ? langValue : text(m_items[static_cast<size_t>(index)], retLang - 1);
+}
+
+QString TtrStringsCollection::GetTranslationByLang2(const QString& langValue, int retLang) const
+{
+    const int index = FindByLang(langValue);
+    return index < 0 ? QString() : text(m_items[static_cast<size_t>(index)], retLang - 1);
+}
+
+void TtrStringsCollection::Build(const TStrings& strings, QChar delim, int numLang, int sortID)
+{
+    m_items.clear();
+    m_items.reserve(static_cast<size_t>(strings.Count()));
+    for (int i = 0; i < strings.Count(); ++i) {
+        const QString entry = strings.Get(i);
+        TtrStringsCollectionItem& item = m_items.emplace_back();
+        item.ID = i18n::ExtractLangField(entry, delim, 0);
+        for (int n = 1; n <= numLang; ++n)
+            item.Values << i18n::ExtractLangField(entry, delim, n);
+    }
+    m_sortID = sortID;
+    m_sorted = false;
+    Sort(true);
+}

@@ -1,0 +1,244 @@
+// The translation component's life: creation with its defaults, the settings, and the end of loading.
+
+#include "i18n/TranslationComponent.h"
+
+#include "base/Strings.h"
+#include "i18n/DialogCaptions.h"
+#include "i18n/EntryFields.h"
+#include "i18n/UserLocales.h"
+#include "ui/ComponentOwner.h"
+#include "ui/Published.h"
+
+#include <stdexcept>
+
+namespace {
+
+const QStringList DefaultExcludedProperties{
+    "Category",   "SecondaryShortCuts",  "HelpKeyword",       "InitialDir", "HelpKeyword", "ActivePage",
+    "ImeName",    "DefaultExt",          "FileName",          "FieldName",  "PickList",    "DisplayFormat",
+    "EditMask",   "KeyList",             "LookupDisplayFields", "DropDownSpecRow", "TableName", "DatabaseName",
+    "IndexName",  "MasterFields",        "SQL",               "DeleteSQL",  "UpdateSQL",   "ModifySQL",
+    "KeyFields",  "LookupKeyFields",     "LookupResultField", "DataField",  "KeyField",    "ListField",
+};
+
+QString languageName(int n)
+{
+    return QStringLiteral("Language N%1").arg(n);
+}
+
+} // namespace
+
+TtrCustomLang::TtrCustomLang(TComponentOwner* owner, const QString& name) : QObject(dynamic_cast<QObject*>(owner))
+{
+    if (owner) {
+        for (QObject* component : owner->Components())
+            if (qobject_cast<TtrCustomLang*>(component))
+                throw std::runtime_error("Only one TtrCustomLang component per Form/DataModule allowed!");
+    }
+    setObjectName(name);
+    m_owner = owner;
+    m_ownerObject = parent();
+    m_loading = owner && owner->Loading();
+
+    for (TStringsType type : AllStringsTypes)
+        if (type != TStringsType::stListView_TreeView_Items)
+            m_lists[static_cast<size_t>(type)] = new TStringList(this);
+    connect(m_lists[static_cast<size_t>(TStringsType::stStrings)], &TStringList::Changed, this,
+            [this] { m_tableStale = true; });
+    m_langNames = new TStringList(this);
+    m_langNames->Add(languageName(1));
+    m_language = languageName(1);
+    for (int n = 0; n < i18n::MessageDialogCaptionCount; ++n)
+        DlgsCaptions()->Add(i18n::StandardDialogEntry(n, Delim()));
+    m_myLocales = i18n::CaptureUserLocales();
+    m_stringsTypes = new TStringList(QStringList{"TIB_STRINGLIST", "TSTRINGLIST"}, this);
+    m_excludedProperties = new TStringList(DefaultExcludedProperties, this);
+    m_doNotTranslate = new TStringList(this);
+    m_smartExcludeProps = new TStringList(this);
+
+    if (m_ownerObject) {
+        const auto font = rtti::findProp(m_ownerObject, QStringLiteral("Font"));
+        m_dontHandleFonts = !font || font->typeName != QLatin1String("TFont");
+    }
+    if (owner)
+        owner->InsertComponent(this);
+}
+
+TtrCustomLang::~TtrCustomLang() = default;
+
+QString TtrCustomLang::GetOwnerClassName() const
+{
+    return m_ownerObject ? rtti::delphiClassName(m_ownerObject) : OwnerClassName4Loading;
+}
+
+TStrings* TtrCustomLang::list(TStringsType type) const
+{
+    return m_lists[static_cast<size_t>(type)];
+}
+
+void TtrCustomLang::assignList(TStringsType type, TStrings* value)
+{
+    if (value)
+        list(type)->Assign(*value);
+    else
+        list(type)->Clear();
+}
+
+TStrings* TtrCustomLang::GetPropListByType(TStringsType type) const
+{
+    return GetPropListByName(StringsTypeName(type).mid(2));
+}
+
+TStrings* TtrCustomLang::GetPropListByName(const QString& name) const
+{
+    const auto prop = rtti::findProp(this, name, rtti::kind(rtti::TypeKind::tkClass));
+    return prop ? qobject_cast<TStrings*>(rtti::readObject(this, prop->name)) : nullptr;
+}
+
+TStrings* TtrCustomLang::LangNames() const { return m_langNames; }
+TStrings* TtrCustomLang::StringsTypes() const { return m_stringsTypes; }
+TStrings* TtrCustomLang::ExcludedProperties() const { return m_excludedProperties; }
+TStrings* TtrCustomLang::DoNotTranslate() const { return m_doNotTranslate; }
+TStrings* TtrCustomLang::SmartExcludeProps() const { return m_smartExcludeProps; }
+
+void TtrCustomLang::SetStringsTypes(TStrings* v) { v ? m_stringsTypes->Assign(*v) : m_stringsTypes->Clear(); }
+void TtrCustomLang::SetExcludedProperties(TStrings* v) { v ? m_excludedProperties->Assign(*v) : m_excludedProperties->Clear(); }
+void TtrCustomLang::SetDoNotTranslate(TStrings* v) { v ? m_doNotTranslate->Assign(*v) : m_doNotTranslate->Clear(); }
+void TtrCustomLang::SetSmartExcludeProps(TStrings* v) { v ? m_smartExcludeProps->Assign(*v) : m_smartExcludeProps->Clear(); }
+
+void TtrCustomLang::SetNumOfLanguages(int n)
+{
+    if (n < 1 || n == m_numLang)
+        return;
+    m_numLang = n;
+    while (m_langNames->Count() < n)
+        m_langNames->Add(languageName(m_langNames->Count() + 1));
+    if (m_actLang > n)
+        m_actLang = n;
+    if (!m_loading) {
+        NormalizeStringLists();
+        m_tableStale = true;
+    }
+}
+
+void TtrCustomLang::SetActiveLanguage(int n)
+{
+    if (n < 1 || (!m_loading && n > m_numLang))
+        return;
+    m_actLang = n;
+    if (n <= m_langNames->Count())
+        m_language = m_langNames->Get(n - 1);
+    if (!m_loading)
+        UpdateCurrentCharset();
+}
+
+void TtrCustomLang::SetLangDelim(int delim)
+{
+    if (delim < 0 || delim > 255 || delim == m_langDelim)
+        return;
+    const QChar from = Delim();
+    m_langDelim = delim;
+    if (!m_loading)
+        replaceDelimiter(from, Delim());
+}
+
+void TtrCustomLang::replaceDelimiter(QChar from, QChar to)
+{
+    for (TStringList* l : m_lists) {
+        if (!l)
+            continue;
+        l->BeginUpdate();
+        for (int i = 0; i < l->Count(); ++i) {
+            QString entry = l->Get(i);
+            entry.replace(from, to);
+            l->Put(i, entry);
+        }
+        l->EndUpdate();
+    }
+}
+
+void TtrCustomLang::SetLangNames(TStrings* names)
+{
+    names ? m_langNames->Assign(*names) : m_langNames->Clear();
+    if (m_actLang >= 1 && m_actLang <= m_langNames->Count())
+        m_language = m_langNames->Get(m_actLang - 1);
+}
+
+void TtrCustomLang::SetLanguage(const QString& name)
+{
+    if (m_loading) {
+        m_language = name;
+        return;
+    }
+    const int index = m_langNames->IndexOf(name);
+    if (index >= 0)
+        SetActiveLanguage(index + 1);
+}
+
+void TtrCustomLang::SetDefaultLanguage(int n)
+{
+    if (n >= 1 && n <= m_numLang)
+        m_defaultLanguage = n;
+}
+
+void TtrCustomLang::SetResourceLanguageIndex(int n)
+{
+    if (n == m_resourceLanguageIndex)
+        return;
+    if (!m_loading && (n < 1 || n > m_numLang))
+        throw ELanguageError(QStringLiteral("%1 - is not a valid property value!\rValue must be within [1..%2]!")
+                                 .arg(n)
+                                 .arg(m_numLang));
+    m_resourceLanguageIndex = n;
+}
+void TtrCustomLang::FinishLoading()
+{
+    m_loading = false;
+    if (!m_owner)
+        return;
+    updateDlgsCaptions();
+    if (m_options.testFlag(TtrLangOption::loUseExtCommonStrings)) {
+        DlgsCaptions()->Clear();
+        Locales()->Clear();
+    }
+    if (m_langDelim == 9)
+        SetLangDelim(1);
+    if (listsUseTab())
+        replaceDelimiter(QChar(u'\t'), Delim());
+    if (Locales()->Count() == 11) {
+        for (int k = 11; k < i18n::LocaleKeyCount; ++k)
+            Locales()->Add(i18n::LocaleKeys()[k] + Delim() + m_myLocales.value(k) + Delim());
+    }
+    buildStringsTable();
+    UpdateCurrentCharset();
+}
+
+void TtrCustomLang::updateDlgsCaptions()
+{
+    TStrings* dialogs = DlgsCaptions();
+    const int count = dialogs->Count();
+    if (m_needAllDlgs && count < i18n::StandardDialogCaptionCount) {
+        for (int n = count; n < i18n::StandardDialogCaptionCount; ++n)
+            dialogs->Add(i18n::StandardDialogEntry(n, Delim()));
+    } else if (!m_needAllDlgs && count == i18n::StandardDialogCaptionCount) {
+        for (int i = count - 1; i >= 0; --i)
+            if (i18n::IsExtraDialogCaption(i18n::ExtractLangField(dialogs->Get(i), Delim(), 0)))
+                dialogs->Delete(i);
+    }
+}
+
+bool TtrCustomLang::listsUseTab() const
+{
+    const QChar tab(u'\t');
+    if (Delim() == tab)
+        return false;
+    if (DlgsCaptions()->Count() > 0 && DlgsCaptions()->Get(0).contains(tab))
+        return true;
+    if (Locales()->Count() > 0 && Locales()->Get(0).contains(tab))
+        return true;
+    for (const TStrings* l : {Captions(), Locales(), Hints()})
+        if (l->Count() > 0)
+            return l->Get(0).count(tab) == m_numLang + 1;
+    return false;
+}
+

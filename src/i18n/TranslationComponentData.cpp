@@ -1,0 +1,242 @@
+// The translation component's stored data: writing and reading the lists, the 8-bit conversions
+// through each language's charset, and the charsets themselves.
+
+#include "i18n/TranslationComponent.h"
+
+#include "base/Strings.h"
+#include "i18n/Charsets.h"
+#include "i18n/EntryFields.h"
+#include "i18n/LinkedComponents.h"
+#include "i18n/TranslationData.h"
+
+QByteArray TtrCustomLang::WriteTranslationData() const
+{
+    i18n::CategoryLists lists{};
+    for (TStringsType type : AllStringsTypes)
+        lists[static_cast<size_t>(type)] = GetPropListByType(type);
+    return i18n::WriteTranslationData(lists);
+}
+
+void TtrCustomLang::ReadTranslationData(const QByteArray& bytes)
+{
+    if (bytes.size() < 2)
+        return;
+    // 8-bit data keep their bytes (as Latin-1 characters) until each field is decoded with its
+    // language's charset, so no byte is lost to the system code page on the way.
+    const bool eightBit = bytes[1] != '\0' && !m_storeAsUTF8;
+    const QString text = eightBit ? QString::fromLatin1(bytes) : i18n::DecodeTranslationData(bytes, m_storeAsUTF8);
+    parseLines(i18n::SplitTranslationLines(text), eightBit);
+}
+
+void TtrCustomLang::ReadTextTranslationData(const QString& text)
+{
+    ParseTranslationLines(i18n::SplitTranslationLines(text));
+}
+
+void TtrCustomLang::ParseTranslationLines(const QStringList& lines)
+{
+    parseLines(lines, false);
+}
+
+void TtrCustomLang::placeEntry(TStrings* target, const QString& entry)
+{
+    const bool merging = m_onInher;
+    if (merging && !entry.isEmpty()) {
+        const int existing = i18n::FindEntryByKey(*target, entry, Delim());
+        if (existing >= 0) {
+            target->Put(existing, i18n::MergeEntryValues(target->Get(existing), entry, Delim()));
+            return;
+        }
+    }
+    if (m_owner && i18n::StartsWithKey(entry, GetOwnerClassName(), Delim()))
+        target->Insert(0, entry);
+    else
+        target->Add(entry);
+}
+
+void TtrCustomLang::parseLines(const QStringList& lines, bool eightBitCarrier)
+{
+    bool unicode = false;
+    const qsizetype count = lines.size();
+    qsizetype i = 0;
+    while (i < count) {
+        const auto header = i18n::ParseSectionHeader(lines[i]);
+        if (!header || i == count - 1) {
+            ++i;
+            continue;
+        }
+        unicode = unicode || header->unicode;
+        ++i;
+        TStrings* target = GetPropListByType(header->type);
+        if (target) {
+            target->BeginUpdate();
+            if (!m_onInher)
+                target->Clear();
+        }
+        for (; i < count && !i18n::ParseSectionHeader(lines[i]); ++i)
+            if (target)
+                placeEntry(target, i18n::UnescapeLineBreaks(lines[i]));
+        if (target)
+            target->EndUpdate();
+    }
+    m_eightBitCarrier = eightBitCarrier;
+    if (eightBitCarrier || (!unicode && !m_storeAsUTF8))
+        convertEightBitLists(unicode);
+    m_eightBitCarrier = false;
+    UpdateCurrentCharset();
+}
+
+void TtrCustomLang::convertEightBitLists(bool unicodeHeaders)
+{
+    // Charset names first: they choose the code pages of the other lists.
+    for (TStringsType type : {TStringsType::stFonts, TStringsType::stCharSets}) {
+        TStrings* l = GetPropListByType(type);
+        if (!l || !m_eightBitCarrier)
+            continue;
+        l->BeginUpdate();
+        for (int i = 0; i < l->Count(); ++i)
+            l->Put(i, i18n::AnsiToWide(l->Get(i).toLatin1()));
+        l->EndUpdate();
+    }
+    m_csArray.clear();
+    for (TStringsType type : AllStringsTypes) {
+        if (type == TStringsType::stFonts || type == TStringsType::stCharSets)
+            continue;
+        TStrings* l = GetPropListByType(type);
+        if (!l)
+            continue;
+        if (unicodeHeaders) {
+            // Marked as Unicode but read as 8-bit bytes: only the system code page applies.
+            l->BeginUpdate();
+            for (int i = 0; i < l->Count(); ++i)
+                l->Put(i, i18n::AnsiToWide(l->Get(i).toLatin1()));
+            l->EndUpdate();
+        } else {
+            ConvertListToUnicode(l);
+        }
+    }
+}
+
+void TtrCustomLang::ClearTranslations()
+{
+    for (TStringList* l : m_lists)
+        if (l)
+            l->Clear();
+}
+
+QString TtrCustomLang::ConvertEntryToUnicode(const QString& entry, bool noKey)
+{
+    if (m_csArray.size() < m_numLang)
+        BuildCharsetArray();
+    QByteArray bytes = m_eightBitCarrier ? entry.toLatin1() : i18n::WideToAnsi(entry);
+    bytes.replace('\0', QByteArray());
+    const QString carrier = QString::fromLatin1(bytes); // one character per byte, to cut at delimiters
+    const QChar d = Delim();
+    QString result;
+    const auto decodeField = [&](const QString& field, int language) -> QString {
+        const QByteArray fieldBytes = field.toLatin1();
+        if (m_storeAsUTF8 && !noKey)
+            return QString::fromUtf8(fieldBytes);
+        return i18n::AnsiToWideByCharset(fieldBytes, m_csArray.value(language - 1, i18n::DEFAULT_CHARSET));
+    };
+    if (!noKey) {
+        const QString key = i18n::ExtractLangField(carrier, d, 0);
+        result = (m_eightBitCarrier ? i18n::AnsiToWide(key.toLatin1()) : i18n::ExtractLangField(entry, d, 0)) + d;
+    }
+    for (int n = 1; n <= m_numLang; ++n)
+        result += decodeField(i18n::ExtractLangField(carrier, d, noKey ? n - 1 : n), n) + d;
+    return result;
+}
+
+void TtrCustomLang::ConvertListToUnicode(TStrings* target)
+{
+    if (!target)
+        return;
+    target->BeginUpdate();
+    for (int i = 0; i < target->Count(); ++i)
+        target->Put(i, ConvertEntryToUnicode(target->Get(i), false));
+    target->EndUpdate();
+}
+
+QString TtrCustomLang::ConvertEntryToAnsi(const QString& entry)
+{
+    if (m_csArray.size() < m_numLang)
+        BuildCharsetArray();
+    const QChar d = Delim();
+    QString result = i18n::ExtractLangField(entry, d, 0) + d;
+    for (int n = 1; n <= m_numLang; ++n) {
+        const QString field = i18n::ExtractLangField(entry, d, n);
+        if (m_storeAsUTF8)
+            result += field;
+        else
+            result += i18n::AnsiToWide(i18n::WideToAnsiByCharset(field, m_csArray.value(n - 1, i18n::DEFAULT_CHARSET)));
+        result += d;
+    }
+    return result;
+}
+
+QString TtrCustomLang::MakeLangFields(const QString& text, int n) const
+{
+    QString fields;
+    for (int language = 1; language <= m_numLang; ++language)
+        fields += (language == n ? text : QString()) + Delim();
+    return fields;
+}
+
+void TtrCustomLang::NormalizeList(TStrings* target) const
+{
+    if (!target)
+        return;
+    target->BeginUpdate();
+    for (int i = 0; i < target->Count(); ++i) {
+        const QString entry = target->Get(i);
+        const int delimiters = i18n::CountDelimiters(entry, Delim());
+        if (m_numLang >= delimiters)
+            target->Put(i, entry + QString(m_numLang - delimiters + 1, Delim()));
+    }
+    target->EndUpdate();
+}
+
+void TtrCustomLang::NormalizeStringLists() const
+{
+    NormalizeList(Strings());
+    NormalizeList(DlgsCaptions());
+    NormalizeList(Locales());
+}
+
+QString TtrCustomLang::charsetName(const TtrCustomLang& source, int language) const
+{
+    return source.GetStringValue(source.CharSets(), source.GetOwnerClassName(), language);
+}
+
+int TtrCustomLang::GetCharsetForLanguage(int language)
+{
+    QString name;
+    if (!m_owner)
+        name = CharSets()->Count() > 0 ? i18n::ExtractLangField(CharSets()->Get(0), Delim(), language) : QString();
+    else
+        name = charsetName(*this, language);
+    if (name.isEmpty()) {
+        if (!m_fontsInfoHolder && m_dispatcher) {
+            for (TtrCustomLang* other : m_dispatcher->LinkedComponents())
+                if (other && other != this && other->Owner())
+                    m_fontsInfoHolder = other;
+        }
+        if (m_fontsInfoHolder)
+            name = charsetName(*m_fontsInfoHolder, language);
+    }
+    return i18n::CharsetFromName(name);
+}
+
+void TtrCustomLang::BuildCharsetArray()
+{
+    m_csArray.clear();
+    for (int n = 1; n <= m_numLang; ++n)
+        m_csArray << GetCharsetForLanguage(n);
+}
+
+void TtrCustomLang::UpdateCurrentCharset()
+{
+    BuildCharsetArray();
+    m_currentCharset = m_csArray.value(m_actLang - 1, i18n::DEFAULT_CHARSET);
+}

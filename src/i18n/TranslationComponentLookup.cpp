@@ -1,0 +1,231 @@
+// The translation component's entries by key and its lookups of texts.
+
+#include "i18n/TranslationComponent.h"
+
+#include "base/Strings.h"
+#include "i18n/EntryFields.h"
+#include "i18n/KeyCompare.h"
+#include "i18n/LinkedComponents.h"
+
+namespace {
+
+// The first entry that begins with key + delim (compared with case); -1 when none.
+int firstEntryWithKey(const TStrings& list, const QString& key, QChar delim)
+{
+    for (int i = 0; i < list.Count(); ++i)
+        if (i18n::StartsWithKey(list.Get(i), key, delim))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+QString TtrCustomLang::GetStringValue(const TStrings* target, const QString& name, int lang) const
+{
+    QString result;
+    if (!target)
+        return result;
+    const bool firstWins = m_storeAsUTF8 && target != CharSets() && target != Fonts();
+    for (int i = 0; i < target->Count(); ++i) {
+        const QString entry = target->Get(i);
+        if (!i18n::SameKey(i18n::ExtractLangField(entry, Delim(), 0), name))
+            continue;
+        result = i18n::ExtractLangField(entry, Delim(), lang);
+        if (firstWins)
+            break;
+    }
+    return result;
+}
+
+void TtrCustomLang::ReplaceStringValue(TStrings* target, const QString& value, const QString& name, int lang)
+{
+    if (!target || lang < 1)
+        return;
+    const QChar d = Delim();
+    for (int i = 0; i < target->Count(); ++i) {
+        const QString entry = target->Get(i);
+        const qsizetype keyEnd = entry.indexOf(d);
+        if (!i18n::SameKey(keyEnd < 0 ? QStringView(entry) : QStringView(entry).left(keyEnd), name))
+            continue;
+        // The delimiter that opens field lang, and the one that closes it.
+        qsizetype open = -1;
+        for (int n = 0; n < lang; ++n) {
+            open = entry.indexOf(d, open + 1);
+            if (open < 0)
+                return; // fewer fields: unchanged
+        }
+        const qsizetype close = entry.indexOf(d, open + 1);
+        // A field without its closing delimiter gets one, so that it reads back.
+        target->Put(i, entry.left(open) + d + value + (close < 0 ? QString(d) : entry.mid(close)));
+        return;
+    }
+}
+
+bool TtrCustomLang::AddString(const QString& textID, const QStringList& values)
+{
+    TStrings* strings = Strings();
+    const QChar d = Delim();
+    const int existing = firstEntryWithKey(*strings, textID, d);
+    if (existing >= 0)
+        strings->Delete(existing);
+    QString entry = textID + d;
+    for (int n = 0; n < m_numLang; ++n)
+        entry += values.value(n) + d;
+    strings->Add(entry);
+    return true;
+}
+
+bool TtrCustomLang::DeleteString(const QString& textID)
+{
+    const int existing = firstEntryWithKey(*Strings(), textID, Delim());
+    if (existing < 0)
+        return false;
+    Strings()->Delete(existing);
+    return true;
+}
+
+void TtrCustomLang::buildStringsTable() const
+{
+    m_stringsColl.Build(*Strings(), Delim(), m_numLang, 0);
+    m_tableStale = false;
+}
+
+const TtrStringsCollection& TtrCustomLang::StringsTable() const
+{
+    if (m_tableStale && !m_loading)
+        buildStringsTable();
+    return m_stringsColl;
+}
+
+QString TtrCustomLang::GetLangValue(const QString& entry, QChar delim, int lang) const
+{
+    QString value = i18n::ExtractLangField(entry, delim, lang);
+    if (value.isEmpty() && m_useDefaultLanguage && lang != m_defaultLanguage)
+        value = i18n::ExtractLangField(entry, delim, m_defaultLanguage);
+    return value;
+}
+
+void TtrCustomLang::missingKey(const QString& textID) const
+{
+    throw ELanguageError(QStringLiteral("String identifier \"%1\" not found!").arg(textID));
+}
+
+const TStrings* TtrCustomLang::sharedList(const TStrings* target, bool* noDonor) const
+{
+    *noDonor = false;
+    const bool common = m_options.testFlag(TtrLangOption::loUseExtCommonStrings);
+    TStringsType type;
+    if (common && target == DlgsCaptions())
+        type = TStringsType::stDlgsCaptions;
+    else if (common && target == Locales())
+        type = TStringsType::stLocales;
+    else if (m_options.testFlag(TtrLangOption::loUseExtUDStrings) && target == Strings())
+        type = TStringsType::stStrings;
+    else
+        return nullptr;
+    if (!m_dispatcher) {
+        *noDonor = true;
+        return nullptr;
+    }
+    // Another component's list only: asking this component again would never end.
+    for (const TtrCustomLang* other : m_dispatcher->LinkedComponents())
+        if (other && other != this && other->list(type)->Count() > 0)
+            return other->list(type);
+    return nullptr;
+}
+
+QString TtrCustomLang::textFrom(const TStrings* target, const QString& textID, bool getDefault, int lang) const
+{
+    if (!target)
+        return {};
+    bool noDonor = false;
+    if (const TStrings* donor = sharedList(target, &noDonor))
+        return textFrom(donor, textID, getDefault, lang);
+    if (noDonor)
+        return {};
+    if (target == Strings()) {
+        const TtrStringsCollection& table = StringsTable();
+        if (m_raiseExc && table.GetIDIndex(textID) < 0)
+            missingKey(textID);
+        QString result = table.GetTranslationByID(textID, lang);
+        if (result.isEmpty() && getDefault)
+            result = table.GetTranslationByID(textID, 1);
+        return result;
+    }
+    // Other lists: the first entry with that key, read within its own bounds.
+    const QChar d = Delim();
+    for (int i = 0; i < target->Count(); ++i) {
+        const QString entry = target->Get(i);
+        if (entry.size() <= textID.size() || entry[textID.size()] != d ||
+            !i18n::SameKey(QStringView(entry).left(textID.size()), textID))
+            continue;
+        QString value = GetLangValue(entry, d, lang);
+        if (value.isEmpty() && getDefault)
+            value = i18n::ExtractLangField(entry, d, 1);
+        return value;
+    }
+    if (m_raiseExc)
+        missingKey(textID);
+    return {};
+}
+
+QString TtrCustomLang::GetTextFrom(const TStrings* target, const QString& textID, bool getDefault) const
+{
+    return textFrom(target, textID, getDefault, m_actLang);
+}
+
+QString TtrCustomLang::textFromByIndex(const TStrings* target, int id, bool getDefault, int lang) const
+{
+    if (!target)
+        return {};
+    if (target != Strings()) {
+        bool noDonor = false;
+        if (const TStrings* donor = sharedList(target, &noDonor))
+            return textFromByIndex(donor, id, getDefault, lang);
+        if (noDonor)
+            return {};
+    }
+    if (id < 0 || id >= target->Count())
+        return {};
+    const QString entry = target->Get(id);
+    QString value = i18n::ExtractLangField(entry, Delim(), lang);
+    if (value.isEmpty() && getDefault)
+        value = i18n::ExtractLangField(entry, Delim(), 1);
+    return value;
+}
+
+QString TtrCustomLang::GetTextFromByIndex(const TStrings* target, int id, bool getDefault) const
+{
+    return textFromByIndex(target, id, getDefault, m_actLang);
+}
+
+QString TtrCustomLang::GetText(const QString& textID) const
+{
+    return textFrom(Strings(), textID, m_translateType == TTranslateType::ttGetDefault, m_actLang);
+}
+
+QString TtrCustomLang::GetTextOrDefault(const QString& textID) const
+{
+    if (!m_useDefaultLanguage)
+        return textFrom(Strings(), textID, true, m_actLang);
+    const bool getDefault = m_translateType == TTranslateType::ttGetDefault;
+    QString result = textFrom(Strings(), textID, getDefault, m_actLang);
+    if (result.isEmpty())
+        result = textFrom(Strings(), textID, getDefault, m_defaultLanguage);
+    if (result.isEmpty())
+        result = textFrom(Strings(), textID, true, m_defaultLanguage);
+    return result;
+}
+
+QString TtrCustomLang::GetTextbyInt(int id) const
+{
+    return GetText(QString::number(id));
+}
+
+QString TtrCustomLang::GetTextOrDefined(const QString& textID, int defined) const
+{
+    QString result = GetText(textID);
+    if (result.isEmpty() && defined >= 1 && defined <= m_numLang)
+        result = textFrom(Strings(), textID, m_translateType == TTranslateType::ttGetDefault, defined);
+    return result;
+}
