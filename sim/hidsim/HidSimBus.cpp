@@ -1,0 +1,246 @@
+#include "hidsim/HidSimBus.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace hidsim {
+
+namespace {
+
+constexpr uint32_t BusUsb = 0x03;
+
+void CopyText(char* to, size_t capacity, const char* from) {
+    if (from == nullptr)
+        from = "";
+    std::snprintf(to, capacity, "%s", from);
+}
+
+}  // namespace
+
+Bus& Bus::Instance() {
+    static Bus bus;
+    return bus;
+}
+
+Bus::Bus() : monitor(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+Bus::Device* Bus::Find(int device) {
+    for (Device& d : devices)
+        if (d.id == device)
+            return &d;
+    return nullptr;
+}
+
+Bus::Device* Bus::FindByNode(const char* node) {
+    for (Device& d : devices)
+        if (std::strcmp(d.info.node, node) == 0)
+            return &d;
+    return nullptr;
+}
+
+void Bus::Signal() {
+    const uint64_t one = 1;
+    if (monitor >= 0 && ::write(monitor, &one, sizeof one) < 0) {
+        // The counter cannot overflow in practice; a lost signal would only delay a re-enumeration.
+    }
+}
+
+void Bus::HangUp(Device& device) {
+    // Shutting the far end down hangs up every descriptor on the pair, the program's and the instrument
+    // model's alike, while their numbers stay valid until their owners close them.
+    ::shutdown(device.far, SHUT_RDWR);
+    ::close(device.far);
+    ::close(device.near);
+    device.far = device.near = -1;
+}
+
+int Bus::Plug(const hidsim_identity& identity) {
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
+        return -errno;
+    ::fcntl(pair[0], F_SETFL, ::fcntl(pair[0], F_GETFL) | O_NONBLOCK);
+
+    std::lock_guard lock(mutex);
+    Device d;
+    d.id = nextId++;
+    d.near = pair[0];
+    d.far = pair[1];
+    std::snprintf(d.info.key, sizeof d.info.key, "/sys/devices/simulated/hidraw/hidraw%d", d.id);
+    std::snprintf(d.info.node, sizeof d.info.node, "/dev/simulated/hidraw%d", d.id);
+    d.info.bus = BusUsb;
+    d.info.vendor_id = identity.vendor_id;
+    d.info.product_id = identity.product_id;
+    d.info.version = identity.version;
+    CopyText(d.info.manufacturer, sizeof d.info.manufacturer, identity.manufacturer);
+    CopyText(d.info.product, sizeof d.info.product, identity.product);
+    CopyText(d.info.serial, sizeof d.info.serial, identity.serial);
+    d.info.input_report_length = identity.input_report_length;
+    d.info.output_report_length = identity.output_report_length;
+    d.info.numbered_reports = identity.numbered_reports != 0 ? 1 : 0;
+    devices.push_back(d);
+    Signal();
+    return d.id;
+}
+
+int Bus::Unplug(int device) {
+    std::lock_guard lock(mutex);
+    for (auto it = devices.begin(); it != devices.end(); ++it) {
+        if (it->id == device) {
+            HangUp(*it);
+            devices.erase(it);
+            Signal();
+            return 0;
+        }
+    }
+    return -ENOENT;
+}
+
+int Bus::FailWrites(int device, int count) {
+    std::lock_guard lock(mutex);
+    Device* d = Find(device);
+    if (d == nullptr)
+        return -ENOENT;
+    d->failWrites = count;
+    return 0;
+}
+
+int Bus::FailNextOpen(int device, int error) {
+    std::lock_guard lock(mutex);
+    Device* d = Find(device);
+    if (d == nullptr)
+        return -ENOENT;
+    d->failNextOpen = error;
+    return 0;
+}
+
+int Bus::FarFd(int device) {
+    std::lock_guard lock(mutex);
+    Device* d = Find(device);
+    if (d == nullptr)
+        return -ENOENT;
+    const int fd = ::fcntl(d->far, F_DUPFD_CLOEXEC, 0);
+    return fd >= 0 ? fd : -errno;
+}
+
+void Bus::Reset() {
+    std::lock_guard lock(mutex);
+    if (devices.empty())
+        return;
+    for (Device& d : devices)
+        HangUp(d);
+    devices.clear();
+    Signal();
+}
+
+int Bus::Enumerate(vrxhid_device_info** list, size_t* count) {
+    if (list == nullptr || count == nullptr)
+        return -EINVAL;
+    std::lock_guard lock(mutex);
+    *list = nullptr;
+    *count = 0;
+    if (devices.empty())
+        return 0;
+    auto* entries = static_cast<vrxhid_device_info*>(std::calloc(devices.size(), sizeof(vrxhid_device_info)));
+    if (entries == nullptr)
+        return -ENOMEM;
+    for (size_t i = 0; i < devices.size(); ++i)
+        entries[i] = devices[i].info;
+    *list = entries;
+    *count = devices.size();
+    return 0;
+}
+
+int Bus::MonitorFd() {
+    return monitor;
+}
+
+int Bus::MonitorDrain() {
+    uint64_t changes = 0;
+    if (::read(monitor, &changes, sizeof changes) != sizeof changes)
+        return 0;
+    return changes > 0x7fffffff ? 0x7fffffff : static_cast<int>(changes);
+}
+
+int Bus::Open(const char* node) {
+    if (node == nullptr)
+        return -EINVAL;
+    std::lock_guard lock(mutex);
+    Device* d = FindByNode(node);
+    if (d == nullptr)
+        return -ENOENT;
+    if (d->failNextOpen != 0) {
+        const int error = d->failNextOpen;
+        d->failNextOpen = 0;
+        return -error;
+    }
+    if (d->openCount == 0) {
+        // Like hidraw, a first opening starts with an empty queue: what arrived while nobody listened
+        // is gone.
+        char scrap[1];
+        while (::recv(d->near, scrap, sizeof scrap, MSG_DONTWAIT | MSG_TRUNC) >= 0) {
+        }
+    }
+    const int fd = ::fcntl(d->near, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return -errno;
+    ++d->openCount;
+    openFds[fd] = d->id;
+    return fd;
+}
+
+void Bus::Close(int fd) {
+    if (fd < 0)
+        return;
+    {
+        std::lock_guard lock(mutex);
+        auto it = openFds.find(fd);
+        if (it != openFds.end()) {
+            if (Device* d = Find(it->second))
+                --d->openCount;
+            openFds.erase(it);
+        }
+    }
+    ::close(fd);
+}
+
+ssize_t Bus::Read(int fd, void* buffer, size_t size) {
+    const ssize_t n = ::recv(fd, buffer, size, MSG_DONTWAIT);
+    return n >= 0 ? n : -errno;
+}
+
+ssize_t Bus::Write(int fd, const void* report, size_t size) {
+    {
+        std::lock_guard lock(mutex);
+        auto it = openFds.find(fd);
+        if (it != openFds.end()) {
+            Device* d = Find(it->second);
+            if (d != nullptr && d->failWrites > 0) {
+                --d->failWrites;
+                return -EIO;
+            }
+        }
+    }
+    // A hidraw write returns once the report went out; when the far end lags, wait for room.
+    for (;;) {
+        const ssize_t n = ::send(fd, report, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n >= 0)
+            return n;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN)
+            return -errno;
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, -1) < 0 && errno != EINTR)
+            return -errno;
+    }
+}
+
+}  // namespace hidsim

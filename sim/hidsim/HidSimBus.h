@@ -1,0 +1,60 @@
+#pragma once
+// The simulated bus behind both exported interfaces: the devices plugged in, their socket pairs, the
+// descriptors the program opened on them, and the change descriptor. One instance per process, guarded
+// by one mutex.
+
+#include "hidsim/hidsim.h"
+#include "platform/hidplatform.h"
+
+#include <cstddef>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace hidsim {
+
+class Bus {
+public:
+    static Bus& Instance();
+
+    int Plug(const hidsim_identity& identity);
+    int Unplug(int device);
+    int FailWrites(int device, int count);
+    int FailNextOpen(int device, int error);
+    int FarFd(int device);
+    void Reset();
+
+    int Enumerate(vrxhid_device_info** list, size_t* count);
+    int MonitorFd();
+    int MonitorDrain();
+    int Open(const char* node);
+    void Close(int fd);
+    ssize_t Read(int fd, void* buffer, size_t size);
+    ssize_t Write(int fd, const void* report, size_t size);
+
+private:
+    struct Device {
+        int id = 0;
+        vrxhid_device_info info{};
+        int near = -1;  // the bus's own descriptor on the program's end
+        int far = -1;   // the bus's own descriptor on the far end
+        int failWrites = 0;
+        int failNextOpen = 0;
+        int openCount = 0;
+    };
+
+    Bus();
+    Device* Find(int device);
+    Device* FindByNode(const char* node);
+    void HangUp(Device& device);
+    void Signal();
+
+    std::mutex mutex;
+    std::vector<Device> devices;  // in plug order
+    std::map<int, int> openFds;   // descriptor handed to the program -> device id
+    int nextId = 1;
+    int monitor = -1;
+};
+
+}  // namespace hidsim

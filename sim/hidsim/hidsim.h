@@ -1,0 +1,56 @@
+/* Control of the simulated HID bus in libvrxhid-sim.so. Tests and the instrument model plug devices into
+ * the bus, take them out, set fault knobs, and talk to a device from the far end of its node. Every
+ * function may be called from any thread.
+ *
+ * The far end of a node is one end of an AF_UNIX/SOCK_SEQPACKET socket pair: each read gives one output
+ * report exactly as the program wrote it (report identifier first, 0 for a device without numbered
+ * reports); each write delivers one input report as hidraw would (with the report identifier byte first
+ * only for a device with numbered reports). Unplugging hangs the pair up in both directions. */
+#ifndef VRX_HIDSIM_H
+#define VRX_HIDSIM_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* What the bus lists for a device. Null strings count as empty. */
+typedef struct hidsim_identity {
+    const char *manufacturer;
+    const char *product;
+    const char *serial;
+    uint16_t vendor_id;
+    uint16_t product_id;
+    uint16_t version;
+    uint16_t input_report_length;  /* report identifier byte included, as Windows counts it */
+    uint16_t output_report_length; /* likewise */
+    int numbered_reports;          /* nonzero: reports carry their identifier byte on the wire */
+} hidsim_identity;
+
+/* Plugs a device in at the end of the bus; enumeration lists devices in plug order. Returns the
+ * device id (> 0), never reused, or -errno. */
+int hidsim_plug(const hidsim_identity *identity);
+
+/* Takes a device out: its node hangs up and it leaves the enumeration. Returns 0, or -ENOENT. */
+int hidsim_unplug(int device);
+
+/* Makes the next count writes of the program to the device fail with EIO. Returns 0, or -ENOENT. */
+int hidsim_fail_writes(int device, int count);
+
+/* Makes the next open of the device's node fail with the given error (EACCES, ENOENT, ...).
+ * Returns 0, or -ENOENT. */
+int hidsim_fail_next_open(int device, int error);
+
+/* A new descriptor on the far end of the device's node, owned by the caller (close it). Blocking, so
+ * that a reader can wait in read() or poll(). Returns -ENOENT for a device not plugged in. */
+int hidsim_far_fd(int device);
+
+/* Unplugs every device and clears every fault knob. */
+void hidsim_reset(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,88 @@
+#pragma once
+// The instrument as the HID node's far end sees it: output reports in, timed input reports and bus
+// actions out. Everything runs on the given clock, so a test moves time by hand and takes what has
+// become due; the bus driver does the same in real time.
+
+#include "instrument/CommandAssembler.h"
+#include "instrument/FaultPlan.h"
+#include "instrument/Instrument.h"
+#include "instrument/ReplyFramer.h"
+#include "instrument/SimClock.h"
+#include "instrument/TimingProfile.h"
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vrxsim {
+
+struct EndpointOptions {
+    ReportShape shape;                   // input reports
+    std::string terminator = "\r\n";     // what ends every reply
+    TimingProfile timing = TimingProfile::Instant();
+    bool dropBacklog = false;            // a new command cancels a reply still in preparation
+    int64_t partialTimeoutMs = 1000;     // a half-received command is forgotten after this pause
+    uint64_t seed = 1;
+};
+
+struct EndpointEvent {
+    enum class Kind {
+        Input,      // deliver `report` to the program
+        Unplug,     // take the device off the bus
+        Replug,     // put the same device (same serial) back on the bus
+        FailWrites, // make the program's next `count` writes fail
+        PlugSecond, // a second instrument arrives
+    };
+    Kind kind = Kind::Input;
+    int64_t atMs = 0;
+    Report report;
+    int count = 0;
+};
+
+class InstrumentEndpoint {
+public:
+    InstrumentEndpoint(Instrument& instrument, const SimClock& clock, EndpointOptions options = {});
+
+    // One output report as the program wrote it (identifier byte first).
+    void OnOutputReport(const uint8_t* report, size_t size);
+
+    // A reply nobody asked for, delayMs from now.
+    void SendUnsolicited(const std::string& text, int64_t delayMs = 0);
+
+    // The events due by now, in time order, removed from the schedule.
+    std::vector<EndpointEvent> TakeDue();
+    std::optional<int64_t> NextDueMs() const;
+
+    // The device left the bus: replies not yet delivered are lost, a half-received command is
+    // forgotten. Bus events already scheduled (a re-plug) stay.
+    void Detached();
+    // The device is back (or first) on the bus: the instrument was without power and starts up.
+    void Attached();
+
+    FaultPlan& Faults() { return faults_; }
+    Instrument& Model() { return instrument_; }
+    const EndpointOptions& Options() const { return options_; }
+    // The last commands received, oldest first.
+    const std::deque<std::string>& Received() const { return received_; }
+
+private:
+    void Answer(const AssembledCommand& command);
+    void ScheduleBytes(int64_t atMs, std::string_view bytes, const ReportShape& shape);
+    void Schedule(EndpointEvent event);
+
+    Instrument& instrument_;
+    const SimClock& clock_;
+    EndpointOptions options_;
+    FaultPlan faults_;
+    CommandAssembler assembler_;
+    std::multimap<int64_t, EndpointEvent> pending_;
+    std::deque<std::string> received_;
+    std::mt19937_64 random_;
+    int64_t busyUntilMs_ = 0;
+    int64_t lastReportMs_ = 0;
+};
+
+} // namespace vrxsim

@@ -1,0 +1,393 @@
+#include "hid/HidDeviceController.h"
+
+#include "hid/ControllerError.h"
+#include "hid/HidBinding.h"
+
+#include <QMetaObject>
+#include <QSocketNotifier>
+#include <QtDebug>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+THidDeviceController::THidDeviceController(QObject* owner) : QObject(owner) {
+    BindHid();
+    if (!HidBound())
+        return;
+    const int monitor = HidApi().monitor_fd();
+    if (monitor >= 0) {
+        FNotifier = new QSocketNotifier(monitor, QSocketNotifier::Read, this);
+        connect(FNotifier, &QSocketNotifier::activated, this, &THidDeviceController::MonitorActivated);
+    }
+    // The first enumeration waits for the event loop, so that every window exists when devices arrive.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FLoading = false;
+            FForceChangeEvent = true;
+            RunDeviceChange();
+        },
+        Qt::QueuedConnection);
+}
+
+THidDeviceController::~THidDeviceController() {
+    FOnDeviceChange = nullptr;
+    SetOnDeviceUnplug(nullptr);
+    FOnEnumerate = nullptr;
+    delete FNotifier;
+    FNotifier = nullptr;
+    std::vector<THidDevice*> devices;
+    devices.swap(FList);
+    for (THidDevice* device : devices) {
+        device->FMyController = nullptr;
+        if (device->IsCheckedOut())
+            device->HandleUnplug();
+        delete device;
+    }
+    UnbindHid();
+}
+
+void THidDeviceController::MonitorActivated() {
+    HidApi().monitor_drain();
+    FForceChangeEvent = false;
+    RunDeviceChange();
+}
+
+void THidDeviceController::RunDeviceChange() {
+    // Nothing calls this but the event loop: an error of a handler can only be logged here.
+    try {
+        DeviceChange();
+    } catch (const std::exception& e) {
+        qWarning("HID device change failed: %s", e.what());
+    } catch (...) {
+        qWarning("HID device change failed with an unknown exception");
+    }
+}
+
+void THidDeviceController::DeviceChange() {
+    if (FInDeviceChange) {
+        FChangePending = true;
+        return;
+    }
+    FInDeviceChange = true;
+    try {
+        do {
+            FChangePending = false;
+            bool changed = FForceChangeEvent;
+            const std::vector<THidPnPInfo> present = PresentNodes();
+
+            // Device objects for the nodes not listed yet, in enumeration order.
+            std::vector<std::unique_ptr<THidDevice>> arrivals;
+            for (const THidPnPInfo& info : present) {
+                if (IsListedAndPlugged(info.DeviceID))
+                    continue;
+                if (std::unique_ptr<THidDevice> device = MakeDevice(info))
+                    arrivals.push_back(std::move(device));
+            }
+
+            // Departures, from the last listed device to the first. An unplugged device still lent out
+            // never counts as present: it is reported again at every change until it is checked in.
+            for (int i = static_cast<int>(FList.size()) - 1; i >= 0; --i) {
+                if (i >= static_cast<int>(FList.size()))
+                    continue;
+                THidDevice* device = FList[static_cast<size_t>(i)];
+                const QString& id = device->PnPInfo().DeviceID;
+                const bool stillPresent =
+                    device->IsPluggedIn() && std::any_of(present.begin(), present.end(),
+                                                         [&](const THidPnPInfo& p) { return p.DeviceID == id; });
+                if (stillPresent)
+                    continue;
+                changed = true;
+                device->HandleUnplug();
+                if (FOnRemoval && IsListed(device)) {
+                    device->FIsEnumerated = true;
+                    FOnRemoval(device);
+                    if (IsListed(device))
+                        device->FIsEnumerated = false;
+                }
+                // The handler may have checked it in, which destroyed it already.
+                if (IsListed(device) && !device->IsCheckedOut())
+                    delete device;
+            }
+
+            for (std::unique_ptr<THidDevice>& arrival : arrivals) {
+                THidDevice* device = arrival.release();
+                FList.push_back(device);
+                Recount();
+                changed = true;
+                if (FOnArrival) {
+                    device->FIsEnumerated = true;
+                    FOnArrival(device);
+                    if (IsListed(device))
+                        device->FIsEnumerated = false;
+                }
+            }
+
+            Recount();
+            if (changed && FOnDeviceChange)
+                FOnDeviceChange(this);
+        } while (FChangePending);
+    } catch (...) {
+        FInDeviceChange = false;
+        // A change signalled meanwhile still gets its turn.
+        if (FChangePending)
+            QMetaObject::invokeMethod(this, &THidDeviceController::RunDeviceChange, Qt::QueuedConnection);
+        throw;
+    }
+    FInDeviceChange = false;
+}
+
+std::vector<THidPnPInfo> THidDeviceController::PresentNodes() const {
+    std::vector<THidPnPInfo> present;
+    if (!HidBound())
+        return present;
+    vrxhid_device_info* list = nullptr;
+    size_t count = 0;
+    if (HidApi().enumerate(&list, &count) != 0)
+        return present;
+    if (list != nullptr) {
+        present.reserve(count);
+        for (size_t i = 0; i < count; ++i)
+            present.push_back(THidPnPInfo::FromPlatform(list[i]));
+        HidApi().free_list(list);
+    }
+    return present;
+}
+
+std::unique_ptr<THidDevice> THidDeviceController::MakeDevice(const THidPnPInfo& info) {
+    bool retry = false;
+    for (;;) {
+        try {
+            return THidDevice::CreateForController(info, this);
+        } catch (const EControllerError&) {
+            // A node that vanished or cannot be identified is skipped; the rest of the change goes on.
+            if (!FOnDeviceCreateError)
+                return nullptr;
+            bool handled = false;
+            FOnDeviceCreateError(this, info, handled, retry);
+            if (!handled || !retry)
+                return nullptr;
+        }
+    }
+}
+
+bool THidDeviceController::IsListed(const THidDevice* device) const {
+    return std::find(FList.begin(), FList.end(), device) != FList.end();
+}
+
+bool THidDeviceController::IsListedAndPlugged(const QString& deviceId) const {
+    return std::any_of(FList.begin(), FList.end(), [&](const THidDevice* d) {
+        return d->IsPluggedIn() && d->PnPInfo().DeviceID == deviceId;
+    });
+}
+
+void THidDeviceController::Forget(THidDevice* device) {
+    const auto it = std::find(FList.begin(), FList.end(), device);
+    if (it == FList.end())
+        return;
+    FList.erase(it);
+    Recount();
+}
+
+void THidDeviceController::Recount() {
+    int checkedOut = 0;
+    int unplugged = 0;
+    for (const THidDevice* d : FList) {
+        checkedOut += d->IsCheckedOut() ? 1 : 0;
+        unplugged += d->IsPluggedIn() ? 0 : 1;
+    }
+    FNumCheckedInDevices = static_cast<int>(FList.size()) - checkedOut;
+    FNumUnpluggedDevices = unplugged;
+    FNumCheckedOutDevices = checkedOut - unplugged;
+}
+
+bool THidDeviceController::CheckOutFirst(HidDevice*& HidDev, const std::function<bool(THidDevice*)>& test) {
+    HidDev = nullptr;
+    // The test may run user code that changes the list: walk it by position.
+    for (size_t i = 0; i < FList.size(); ++i) {
+        THidDevice* device = FList[i];
+        if (device->IsCheckedOut() || !device->IsPluggedIn() || !test(device))
+            continue;
+        if (!IsListed(device) || device->IsCheckedOut())
+            return false;
+        HidDev = device;
+        device->FIsCheckedOut = true;
+        Recount();
+        device->StartReadThread();
+        return true;
+    }
+    return false;
+}
+
+bool THidDeviceController::CheckOutByProductName(HidDevice*& HidDev, const QString& ProductName) {
+    return CheckOutFirst(HidDev, [&](THidDevice* d) { return !ProductName.isEmpty() && d->ProductName() == ProductName; });
+}
+
+bool THidDeviceController::CheckOutByVendorName(HidDevice*& HidDev, const QString& VendorName) {
+    return CheckOutFirst(HidDev, [&](THidDevice* d) { return !VendorName.isEmpty() && d->VendorName() == VendorName; });
+}
+
+namespace {
+
+bool MatchesId(const THidDevice* d, int32_t Vid, int32_t Pid) {
+    const uint32_t vid = static_cast<uint16_t>(Vid);
+    const uint32_t pid = static_cast<uint16_t>(Pid);
+    return d->Attributes().VendorID == vid && (Pid == -1 || d->Attributes().ProductID == pid);
+}
+
+}  // namespace
+
+bool THidDeviceController::CheckOutByID(HidDevice*& HidDev, int32_t Vid, int32_t Pid) {
+    return CheckOutFirst(HidDev, [&](THidDevice* d) { return MatchesId(d, Vid, Pid); });
+}
+
+bool THidDeviceController::CheckOutByIndex(HidDevice*& HidDev, int Idx) {
+    if (Idx < 0 || Idx >= static_cast<int>(FList.size())) {
+        HidDev = nullptr;
+        return false;
+    }
+    THidDevice* wanted = FList[static_cast<size_t>(Idx)];
+    return CheckOutFirst(HidDev, [&](THidDevice* d) { return d == wanted; });
+}
+
+bool THidDeviceController::CheckOut(HidDevice*& HidDev) {
+    return CheckOutFirst(HidDev, [](THidDevice*) { return true; });
+}
+
+bool THidDeviceController::CheckOutByCallback(HidDevice*& HidDev, const THidCheckCallback& Check) {
+    return CheckOutFirst(HidDev, [&](THidDevice* d) {
+        d->FIsEnumerated = true;
+        const bool match = Check && Check(d);
+        if (IsListed(d)) {
+            d->FIsEnumerated = false;
+            if (!match)
+                CloseUnlessCheckedOut(d);
+        }
+        return match;
+    });
+}
+
+void THidDeviceController::CloseUnlessCheckedOut(THidDevice* device) {
+    if (!device->IsCheckedOut())
+        device->CloseFile();
+}
+
+void THidDeviceController::CheckIn(HidDevice*& HidDev) {
+    HidDevice* given = HidDev;
+    HidDev = nullptr;
+    const auto it = std::find_if(FList.begin(), FList.end(), [&](THidDevice* d) { return d == given; });
+    if (given == nullptr || it == FList.end())
+        return;
+    THidDevice* device = *it;
+    device->StopReadThread();
+    device->CloseFile();
+    if (device->IsPluggedIn()) {
+        device->FIsCheckedOut = false;
+        Recount();
+    } else {
+        delete device;
+    }
+}
+
+int THidDeviceController::CountByProductName(const QString& ProductName) {
+    return static_cast<int>(std::count_if(FList.begin(), FList.end(), [&](THidDevice* d) {
+        return d->IsPluggedIn() && d->ProductName() == ProductName;
+    }));
+}
+
+int THidDeviceController::CountByVendorName(const QString& VendorName) {
+    return static_cast<int>(std::count_if(FList.begin(), FList.end(), [&](THidDevice* d) {
+        return d->IsPluggedIn() && d->VendorName() == VendorName;
+    }));
+}
+
+int THidDeviceController::CountByID(int32_t Vid, int32_t Pid) {
+    return static_cast<int>(std::count_if(FList.begin(), FList.end(), [&](THidDevice* d) {
+        return d->IsPluggedIn() && MatchesId(d, Vid, Pid);
+    }));
+}
+
+int THidDeviceController::CountByCallback(const THidCheckCallback& Check) {
+    int count = 0;
+    for (size_t i = 0; i < FList.size(); ++i) {
+        THidDevice* device = FList[i];
+        if (!device->IsPluggedIn())
+            continue;
+        device->FIsEnumerated = true;
+        if (Check && Check(device))
+            ++count;
+        if (IsListed(device)) {
+            device->FIsEnumerated = false;
+            CloseUnlessCheckedOut(device);
+        }
+    }
+    return count;
+}
+
+int THidDeviceController::Enumerate() {
+    int visited = 0;
+    for (size_t i = 0; i < FList.size(); ++i) {
+        THidDevice* device = FList[i];
+        if (!device->IsPluggedIn())
+            continue;
+        ++visited;
+        bool goOn = false;
+        if (FOnEnumerate) {
+            device->FIsEnumerated = true;
+            goOn = FOnEnumerate(device, static_cast<int>(i));
+            if (IsListed(device)) {
+                device->FIsEnumerated = false;
+                CloseUnlessCheckedOut(device);
+            }
+        }
+        if (!goOn)
+            break;
+    }
+    return visited;
+}
+
+void THidDeviceController::SetDevPollingDelayTime(int32_t ms) {
+    if (ms == FDevPollingDelayTime)
+        return;
+    for (THidDevice* d : FList)
+        if (d->PollingDelayTime() == FDevPollingDelayTime)
+            d->SetPollingDelayTime(ms);
+    FDevPollingDelayTime = ms;
+}
+
+void THidDeviceController::SetDevThreadSleepTime(int32_t ms) {
+    if (ms == FDevThreadSleepTime)
+        return;
+    for (THidDevice* d : FList)
+        if (d->ThreadSleepTime() == FDevThreadSleepTime)
+            d->SetThreadSleepTime(ms);
+    FDevThreadSleepTime = ms;
+}
+
+void THidDeviceController::SetOnDeviceData(THidDataEvent handler) {
+    for (THidDevice* d : FList)
+        if (d->FOnDataIsDefault)
+            d->SetDefaultOnData(handler);
+    FOnDeviceData = std::move(handler);
+}
+
+void THidDeviceController::SetOnDeviceDataError(THidDataErrorEvent handler) {
+    for (THidDevice* d : FList)
+        if (d->FOnDataErrorIsDefault)
+            d->SetDefaultOnDataError(handler);
+    FOnDeviceDataError = std::move(handler);
+}
+
+void THidDeviceController::SetOnDeviceUnplug(THidPlugEvent handler) {
+    for (THidDevice* d : FList)
+        if (d->FOnUnplugIsDefault)
+            d->SetDefaultOnUnplug(handler);
+    FOnDeviceUnplug = std::move(handler);
+}
+
+void THidDeviceController::SetOnDeviceChange(TNotifyEvent handler) {
+    FOnDeviceChange = std::move(handler);
+    if (FOnDeviceChange && !FLoading)
+        DeviceChange();
+}

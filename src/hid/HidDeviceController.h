@@ -1,0 +1,134 @@
+#pragma once
+// THidDeviceController: keeps the list of HID devices present, one THidDevice each, current by
+// re-enumerating whenever the platform library signals a change; reports every device that arrives and
+// every device that disappears, and lends devices out (check-out) until their user gives them back
+// (check-in).
+//
+// The first enumeration runs once the event loop runs, so every device present at start arrives after
+// all windows exist. A node that cannot be opened or identified is skipped; a change signalled while
+// another is handled (a handler running a nested event loop) runs after it. Without the platform
+// library the controller lists nothing and says nothing.
+//
+// A checked-out device that disappears stays listed, unplugged, until it is checked in. Destroying the
+// controller destroys every device, also those still lent out.
+
+#include "hid/HidDeviceObject.h"
+#include "hid/HidPnPInfo.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QSocketNotifier;
+
+class THidDeviceController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Version READ Version WRITE SetVersion)
+
+public:
+    // The handler's answer false stops Enumerate.
+    using THidEnumerateEvent = std::function<bool(HidDevice* HidDev, int Idx)>;
+    using THidCheckCallback = std::function<bool(HidDevice* HidDev)>;
+    using TNotifyEvent = std::function<void(THidDeviceController* Sender)>;
+    // A device object could not be made. Handled and RetryCreate true: try again; otherwise the node
+    // is skipped.
+    using THidDeviceCreateError = std::function<void(THidDeviceController* Controller, const THidPnPInfo& PnPInfo,
+                                                     bool& Handled, bool& RetryCreate)>;
+
+    explicit THidDeviceController(QObject* owner = nullptr);
+    ~THidDeviceController() override;
+
+    // The component's version text; writes are ignored.
+    QString Version() const { return QStringLiteral("1.0.35"); }
+    void SetVersion(const QString&) {}
+
+    // Re-enumerates: departures from the last listed device to the first, then arrivals in enumeration
+    // order, then OnDeviceChange when anything changed (or always, for the first enumeration).
+    void DeviceChange();
+
+    // Check-out: the first listed device that is not checked out and matches; HidDev is null when none
+    // does. Names compare exactly (letter case included); an empty name matches nothing.
+    bool CheckOutByProductName(HidDevice*& HidDev, const QString& ProductName);
+    bool CheckOutByVendorName(HidDevice*& HidDev, const QString& VendorName);
+    bool CheckOutByID(HidDevice*& HidDev, int32_t Vid, int32_t Pid);  // Pid -1: any product
+    bool CheckOutByIndex(HidDevice*& HidDev, int Idx);
+    bool CheckOut(HidDevice*& HidDev);
+    bool CheckOutByCallback(HidDevice*& HidDev, const THidCheckCallback& Check);
+    // Stops the device's reader and closes its descriptor; a plugged-in device becomes available again,
+    // an unplugged one is destroyed. HidDev becomes null.
+    void CheckIn(HidDevice*& HidDev);
+
+    // Plugged-in devices that match.
+    int CountByProductName(const QString& ProductName);
+    int CountByVendorName(const QString& VendorName);
+    int CountByID(int32_t Vid, int32_t Pid);
+    int CountByCallback(const THidCheckCallback& Check);
+    // Offers every plugged-in device to OnEnumerate until it answers false; returns how many it saw.
+    int Enumerate();
+
+    int NumCheckedInDevices() const { return FNumCheckedInDevices; }
+    int NumCheckedOutDevices() const { return FNumCheckedOutDevices; }  // still plugged in
+    int NumUnpluggedDevices() const { return FNumUnpluggedDevices; }
+
+    // Defaults of new devices; devices still following the old default follow the new one.
+    int32_t DevPollingDelayTime() const { return FDevPollingDelayTime; }
+    void SetDevPollingDelayTime(int32_t ms);
+    int32_t DevThreadSleepTime() const { return FDevThreadSleepTime; }
+    void SetDevThreadSleepTime(int32_t ms);
+    const THidDataEvent& OnDeviceData() const { return FOnDeviceData; }
+    void SetOnDeviceData(THidDataEvent handler);
+    const THidDataErrorEvent& OnDeviceDataError() const { return FOnDeviceDataError; }
+    void SetOnDeviceDataError(THidDataErrorEvent handler);
+    const THidPlugEvent& OnDeviceUnplug() const { return FOnDeviceUnplug; }
+    void SetOnDeviceUnplug(THidPlugEvent handler);
+
+    void SetOnArrival(THidPlugEvent handler) { FOnArrival = std::move(handler); }
+    void SetOnRemoval(THidPlugEvent handler) { FOnRemoval = std::move(handler); }
+    void SetOnEnumerate(THidEnumerateEvent handler) { FOnEnumerate = std::move(handler); }
+    void SetOnDeviceCreateError(THidDeviceCreateError handler) { FOnDeviceCreateError = std::move(handler); }
+    // A handler set once the first enumeration has run runs a device change at once.
+    void SetOnDeviceChange(TNotifyEvent handler);
+
+private:
+    friend class THidDevice;
+
+    void MonitorActivated();
+    void RunDeviceChange();
+    std::vector<THidPnPInfo> PresentNodes() const;
+    std::unique_ptr<THidDevice> MakeDevice(const THidPnPInfo& info);
+    bool IsListed(const THidDevice* device) const;
+    bool IsListedAndPlugged(const QString& deviceId) const;
+    bool CheckOutFirst(HidDevice*& HidDev, const std::function<bool(THidDevice*)>& test);
+    void CloseUnlessCheckedOut(THidDevice* device);
+    // Called by a device's destructor while the device is still listed.
+    void Forget(THidDevice* device);
+    void Recount();
+
+    std::vector<THidDevice*> FList;  // in order of arrival; owned
+    THidPlugEvent FOnArrival;
+    THidPlugEvent FOnRemoval;
+    TNotifyEvent FOnDeviceChange;
+    THidEnumerateEvent FOnEnumerate;
+    THidDeviceCreateError FOnDeviceCreateError;
+    THidDataEvent FOnDeviceData;
+    THidDataErrorEvent FOnDeviceDataError;
+    THidPlugEvent FOnDeviceUnplug;
+    int32_t FDevPollingDelayTime = 0;
+    int32_t FDevThreadSleepTime = 100;
+    int FNumCheckedInDevices = 0;
+    int FNumCheckedOutDevices = 0;
+    int FNumUnpluggedDevices = 0;
+    bool FInDeviceChange = false;
+    bool FChangePending = false;
+    // Set for the first enumeration, which fires OnDeviceChange even when nothing is present, and kept
+    // until the platform library signals a change.
+    bool FForceChangeEvent = false;
+    // Until the first enumeration the controller counts as being loaded: setting OnDeviceChange then
+    // enumerates nothing ahead of the event loop.
+    bool FLoading = true;
+    QSocketNotifier* FNotifier = nullptr;
+};

@@ -1,0 +1,246 @@
+// The controller over the simulated bus: when devices arrive, what an unplug does to a device that is
+// lent out, nodes that refuse to open, and changes that come while another one is handled.
+
+#include "HidStackTest.h"
+
+#include "hid/HidBinding.h"
+#include "platform/hidplatform.h"
+#include "support/EventLoop.h"
+
+#include <QCoreApplication>
+
+#include <cerrno>
+
+namespace {
+
+hidsim_identity Named(const char* product, const char* vendor = "norvad") {
+    hidsim_identity id = InstrumentIdentity();
+    id.product = product;
+    id.manufacturer = vendor;
+    return id;
+}
+
+}  // namespace
+
+TEST_F(HidStackTest, DevicesPresentAtStartArriveInEnumerationOrderOnlyOnceTheEventLoopRuns) {
+    Plug(Named("first"));
+    Plug(Named("second"));
+    Plug(Named("third"));
+    StartController(QString());
+    EXPECT_TRUE(arrivals.empty());
+    EXPECT_EQ(deviceChanges, 0);
+
+    WaitForArrivals(3);
+    EXPECT_EQ(arrivals, (std::vector<QString>{"first", "second", "third"}));
+    EXPECT_EQ(deviceChanges, 1);
+    EXPECT_EQ(controller->NumCheckedInDevices(), 3);
+}
+
+TEST_F(HidStackTest, AnEmptyBusStillGivesOneDeviceChangeAndAChangeOfNothingGivesNone) {
+    StartController();
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return deviceChanges == 1; }));
+    controller->DeviceChange();  // the first enumeration's reason still holds
+    EXPECT_EQ(deviceChanges, 2);
+
+    // A signal that changes nothing on the bus: another device comes and goes before the loop looks.
+    hidsim_unplug(Plug(Named("passing")));
+    bool marker = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { marker = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return marker; }));
+    EXPECT_FALSE(SpinEventLoopUntil([&] { return deviceChanges > 2; }, 100));
+    EXPECT_TRUE(arrivals.empty());
+}
+
+TEST_F(HidStackTest, UnpluggingACheckedOutDeviceKeepsItListedUntilCheckIn) {
+    const int instrument = Plug(InstrumentIdentity());
+    StartController();
+    WaitForArrivals(1);
+    ASSERT_NE(checkedOut, nullptr);
+    THidDevice* device = AsDevice(checkedOut);
+    int unplugs = 0;
+    device->SetOnUnplug([&](HidDevice* d) {
+        EXPECT_EQ(d, device);
+        EXPECT_TRUE(removals.empty()) << "unplug handling comes before the removal event";
+        ++unplugs;
+    });
+
+    hidsim_unplug(instrument);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return removals.size() == 1; }));
+    EXPECT_EQ(unplugs, 1);
+    EXPECT_FALSE(device->IsPluggedIn());
+    EXPECT_EQ(device->VendorName(), "norvad");
+    EXPECT_EQ(device->SerialNumber(), "VRX00123");
+    EXPECT_EQ(controller->NumUnpluggedDevices(), 1);
+    EXPECT_EQ(controller->NumCheckedOutDevices(), 0);
+    uint32_t written = 0;
+    const uint8_t report[65] = {};
+    EXPECT_FALSE(device->WriteFile(report, sizeof report, written));
+    EXPECT_FALSE(device->FlushQueue());
+
+    // Still listed: the next change reports it again, and its unplug handler does not fire twice.
+    Plug(Named("other"));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return arrivals.size() == 2; }));
+    EXPECT_EQ(removals.size(), 2u);
+    EXPECT_EQ(unplugs, 1);
+
+    controller->CheckIn(checkedOut);
+    EXPECT_EQ(checkedOut, nullptr);
+    EXPECT_EQ(controller->NumUnpluggedDevices(), 0);
+    controller->DeviceChange();
+    EXPECT_EQ(removals.size(), 2u);
+}
+
+TEST_F(HidStackTest, ADeviceNotCheckedOutLeavesTheListWhenUnplugged) {
+    const int foreign = Plug(Named("mouse", "acme"));
+    StartController();
+    WaitForArrivals(1);
+    EXPECT_EQ(controller->CountByVendorName("acme"), 1);
+    hidsim_unplug(foreign);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return removals.size() == 1; }));
+    EXPECT_EQ(controller->CountByVendorName("acme"), 0);
+    EXPECT_EQ(controller->NumCheckedInDevices(), 0);
+}
+
+TEST_F(HidStackTest, UnplugAndReplugInOneBatchGiveOneDepartureAndOneNewArrival) {
+    const int instrument = Plug(InstrumentIdentity());
+    StartController();
+    WaitForArrivals(1);
+    controller->SetOnRemoval([&](HidDevice* device) {
+        removals.push_back(device->ProductName());
+        controller->CheckIn(checkedOut);  // as the main window gives a removed instrument back
+    });
+    const int changesBefore = deviceChanges;
+
+    hidsim_unplug(instrument);
+    Plug(InstrumentIdentity());
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return arrivals.size() == 2; }));
+    EXPECT_EQ(removals.size(), 1u);
+    EXPECT_EQ(deviceChanges, changesBefore + 1);
+    EXPECT_EQ(controller->CountByProductName("vrx"), 1);
+    EXPECT_EQ(controller->NumUnpluggedDevices(), 0);
+    // The new attachment is a new device object, and it is the one lent out now.
+    ASSERT_NE(checkedOut, nullptr);
+    EXPECT_TRUE(AsDevice(checkedOut)->IsPluggedIn());
+}
+
+struct RefusalCase {
+    const char* name;
+    int error;
+    std::vector<QString> arrivals;  // in order
+    bool foreignListed;
+};
+
+class RefusingNodeTest : public HidStackTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusingNodeTest, ANodeBeforeTheInstrumentThatRefusesToOpenDoesNotStopIt) {
+    const RefusalCase& c = GetParam();
+    const int foreign = Plug(Named("keyboard", "acme"));
+    hidsim_fail_next_open(foreign, c.error);
+    Plug(InstrumentIdentity());
+    vrxhid_monitor_drain();  // only the first enumeration runs
+    StartController();
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return checkedOut != nullptr; }));
+    EXPECT_EQ(arrivals, c.arrivals);
+    EXPECT_EQ(AsDevice(checkedOut)->ProductName(), "vrx");
+    EXPECT_TRUE(AsDevice(checkedOut)->HasReadWriteAccess());
+    EXPECT_EQ(controller->CountByVendorName("acme"), c.foreignListed ? 1 : 0);
+    if (c.foreignListed) {
+        HidDevice* keyboard = nullptr;
+        ASSERT_TRUE(controller->CheckOutByVendorName(keyboard, "acme"));
+        EXPECT_FALSE(AsDevice(keyboard)->HasReadWriteAccess());
+        controller->CheckIn(keyboard);
+    }
+    // A skipped node gets its next chance at the next change.
+    controller->DeviceChange();
+    EXPECT_EQ(controller->CountByVendorName("acme"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusingNodeTest,
+    ::testing::Values(
+        // Listed without access, as Windows lists a device it can only query.
+        RefusalCase{"PermissionDenied", EACCES, {"keyboard", "vrx"}, true},
+        // Gone between enumeration and opening: skipped.
+        RefusalCase{"NodeGone", ENOENT, {"vrx"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HidStackTest, AChangeSignalledWhileAnArrivalHandlerRunsANestedLoopComesAfterIt) {
+    Plug(Named("first"));
+    controller = std::make_unique<THidDeviceController>();
+    std::vector<QString> events;
+    controller->SetOnArrival([&](HidDevice* device) {
+        events.push_back(device->ProductName() + " begins");
+        if (device->ProductName() == "first") {
+            Plug(Named("second"));
+            // The signal is handled in this nested loop; its change must wait for this handler.
+            SpinEventLoopUntil([&] { return events.size() > 1; }, 100);
+        }
+        events.push_back(device->ProductName() + " ends");
+    });
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return events.size() == 4; }));
+    EXPECT_EQ(events, (std::vector<QString>{"first begins", "first ends", "second begins", "second ends"}));
+}
+
+TEST_F(HidStackTest, CheckOutOperationsPickTheFirstMatchingDeviceNotLentOut) {
+    Plug(Named("vrx", "norvad"));
+    Plug(Named("Vrx", "NORVAD"));
+    Plug(Named("vrx", "norvad"));
+    StartController(QString());
+    WaitForArrivals(3);
+
+    HidDevice* a = nullptr;
+    HidDevice* b = nullptr;
+    HidDevice* c = nullptr;
+    EXPECT_FALSE(controller->CheckOutByProductName(a, QString()));
+    EXPECT_FALSE(controller->CheckOutByProductName(a, "VRX"));
+    EXPECT_EQ(a, nullptr);
+    ASSERT_TRUE(controller->CheckOutByProductName(a, "vrx"));
+    ASSERT_TRUE(controller->CheckOutByProductName(b, "vrx"));
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(controller->CheckOutByProductName(c, "vrx"));
+    EXPECT_FALSE(controller->CheckOutByIndex(c, -1));
+    EXPECT_FALSE(controller->CheckOutByIndex(c, 3));
+    EXPECT_TRUE(controller->CheckOutByID(c, 0x1234, -1));
+    EXPECT_EQ(c->VendorName(), "NORVAD");
+    EXPECT_EQ(controller->NumCheckedOutDevices(), 3);
+    EXPECT_EQ(controller->NumCheckedInDevices(), 0);
+
+    controller->CheckIn(b);
+    EXPECT_EQ(controller->NumCheckedInDevices(), 1);
+    EXPECT_EQ(controller->CountByID(0x1234, 0x5678), 3);
+    EXPECT_EQ(controller->Enumerate(), 1) << "without a handler the first device stops the walk";
+    int offered = 0;
+    controller->SetOnEnumerate([&](HidDevice*, int) { return ++offered < 2; });
+    EXPECT_EQ(controller->Enumerate(), 2);
+}
+
+TEST_F(HidStackTest, ControllersShareTheBindingUntilTheLastOneGoes) {
+    auto first = std::make_unique<THidDeviceController>();
+    auto second = std::make_unique<THidDeviceController>();
+    EXPECT_TRUE(HidBound());
+    first.reset();
+    EXPECT_TRUE(HidBound());
+    second.reset();
+    EXPECT_FALSE(HidBound());
+}
+
+class MissingLibraryTest : public HidStackTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MissingLibraryTest, WithoutAUsableLibraryNoDeviceArrivesAndNothingFails) {
+    Plug(InstrumentIdentity());
+    qputenv("VRX_HID_LIBRARY", GetParam());
+    StartController();
+    EXPECT_FALSE(HidBound());
+    bool marker = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { marker = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return marker; }));
+    EXPECT_TRUE(arrivals.empty());
+    EXPECT_EQ(deviceChanges, 0);
+    HidDevice* device = nullptr;
+    EXPECT_FALSE(controller->CheckOut(device));
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, MissingLibraryTest,
+                         ::testing::Values("/nonexistent/libvrxhid.so",
+                                           // loads, but lacks every function of the interface
+                                           "libm.so.6"));

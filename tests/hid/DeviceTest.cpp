@@ -1,0 +1,155 @@
+// The device object over the simulated bus: how input reports reach the handler, writing, flushing.
+
+#include "HidStackTest.h"
+
+#include "support/EventLoop.h"
+
+#include <cstring>
+
+namespace {
+
+struct Received {
+    uint8_t reportId;
+    std::vector<uint8_t> data;
+};
+
+}  // namespace
+
+class DeviceTest : public HidStackTest {
+protected:
+    // Plugs the device, lets it arrive and be checked out, and keeps the far end of its node.
+    void Connect(const hidsim_identity& identity) {
+        device = Plug(identity);
+        far = std::make_unique<HidSimFarEnd>(device);
+        ASSERT_TRUE(far->Valid());
+        StartController();
+        WaitForArrivals(1);
+        ASSERT_NE(checkedOut, nullptr);
+    }
+
+    void Record() {
+        checkedOut->SetOnData([this](HidDevice*, uint8_t id, const uint8_t* data, uint16_t size) {
+            received.push_back({id, std::vector<uint8_t>(data, data + size)});
+        });
+    }
+
+    int device = 0;
+    std::unique_ptr<HidSimFarEnd> far;
+    std::vector<Received> received;
+};
+
+struct LayoutCase {
+    const char* name;
+    uint16_t inputLength;
+    bool numbered;
+    std::vector<uint8_t> wire;  // as the node delivers it
+    uint8_t reportId;
+    std::vector<uint8_t> data;  // as the handler sees it
+};
+
+class ReportLayoutTest : public DeviceTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(ReportLayoutTest, InputReportsAreShownAsWindowsShowsThem) {
+    const LayoutCase& c = GetParam();
+    hidsim_identity identity = InstrumentIdentity();
+    identity.input_report_length = c.inputLength;
+    identity.numbered_reports = c.numbered;
+    Connect(identity);
+    Record();
+    ASSERT_TRUE(far->Send(c.wire));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return received.size() == 1; }));
+    EXPECT_EQ(received[0].reportId, c.reportId);
+    EXPECT_EQ(received[0].data, c.data);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ReportLayoutTest,
+    ::testing::Values(
+        LayoutCase{"UnnumberedGetsIdZeroAndZeroPadding", 9, false, {'o', 'k', '\r'}, 0, {'o', 'k', '\r', 0, 0, 0, 0, 0}},
+        LayoutCase{"UnnumberedFullLength", 3, false, {'a', 'b'}, 0, {'a', 'b'}},
+        LayoutCase{"NumberedKeepsItsId", 5, true, {7, 'x', 'y'}, 7, {'x', 'y', 0, 0}},
+        LayoutCase{"LongerThanTheDeviceSaysIsCut", 4, false, {1, 2, 3, 4, 5, 6}, 0, {1, 2, 3}},
+        LayoutCase{"OneByteReportsCarryNoData", 1, false, {'q'}, 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DeviceTest, CapsAndIdentityComeFromTheBusAndStayFixed) {
+    hidsim_identity identity = InstrumentIdentity();
+    identity.input_report_length = 33;
+    identity.output_report_length = 17;
+    Connect(identity);
+    THidDevice* d = AsDevice(checkedOut);
+    EXPECT_EQ(d->Caps().InputReportByteLength, 33);
+    EXPECT_EQ(d->Caps().OutputReportByteLength, 17);
+    EXPECT_EQ(d->Attributes().VendorID, 0x1234);
+    EXPECT_EQ(d->Attributes().ProductID, 0x5678);
+    EXPECT_EQ(d->Attributes().VersionNumber, 0x0100);
+    EXPECT_EQ(d->SerialNumber(), "VRX00123");
+    hidsim_unplug(device);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !d->IsPluggedIn(); }));
+    EXPECT_EQ(d->Caps().OutputReportByteLength, 17);
+    EXPECT_EQ(d->ProductName(), "vrx");
+}
+
+TEST_F(DeviceTest, WritesReachTheFarEndWholeAndFailedWritesSaySo) {
+    Connect(InstrumentIdentity());
+    std::vector<uint8_t> report(65, 0);
+    std::memcpy(report.data() + 1, "*idn?\n", 6);
+    uint32_t written = 0;
+    ASSERT_TRUE(checkedOut->WriteFile(report.data(), 65, written));
+    EXPECT_EQ(written, 65u);
+    EXPECT_EQ(far->Receive(5000), report);
+
+    hidsim_fail_writes(device, 1);
+    EXPECT_FALSE(checkedOut->WriteFile(report.data(), 65, written));
+    EXPECT_TRUE(checkedOut->WriteFile(report.data(), 65, written));
+    EXPECT_EQ(far->Receive(5000), report);
+    EXPECT_TRUE(far->Receive(0).empty()) << "the failed write sent nothing";
+}
+
+TEST_F(DeviceTest, FlushQueueDrainsTheQueueTheReaderReads) {
+    Connect(InstrumentIdentity());
+    bool flushed = false;
+    checkedOut->SetOnData([&](HidDevice* d, uint8_t, const uint8_t* data, uint16_t) {
+        received.push_back({0, {data[0]}});
+        if (data[0] == '1') {
+            // The reader waits for this hand-over: what arrives now queues on its descriptor.
+            ASSERT_TRUE(far->Send(Bytes("2")));
+            ASSERT_TRUE(far->Send(Bytes("3")));
+            flushed = d->FlushQueue();
+            ASSERT_TRUE(far->Send(Bytes("4")));
+        }
+    });
+    ASSERT_TRUE(far->Send(Bytes("1")));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return received.size() == 2; }));
+    EXPECT_TRUE(flushed);
+    EXPECT_EQ(received[1].data, std::vector<uint8_t>{'4'});
+}
+
+TEST_F(DeviceTest, ANodeOpenedWithoutAnyoneListeningStartsEmpty) {
+    Connect(InstrumentIdentity());
+    // The device is lent out without a handler: nothing holds the node open yet.
+    ASSERT_TRUE(far->Send(Bytes("stale")));
+    Record();
+    ASSERT_TRUE(far->Send(Bytes("fresh")));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !received.empty(); }));
+    EXPECT_EQ(received[0].data[0], 'f');
+}
+
+TEST_F(DeviceTest, DevicesFollowTheControllersDefaultHandlerUntilTheyGetTheirOwn) {
+    device = Plug(InstrumentIdentity());
+    far = std::make_unique<HidSimFarEnd>(device);
+    controller = std::make_unique<THidDeviceController>();
+    std::vector<char> byDefault;
+    controller->SetOnDeviceData([&](HidDevice*, uint8_t, const uint8_t* data, uint16_t) { byDefault.push_back(static_cast<char>(data[0])); });
+    controller->SetOnArrival([&](HidDevice*) { controller->CheckOut(checkedOut); });
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return checkedOut != nullptr; }));
+    ASSERT_TRUE(far->Send(Bytes("d")));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return byDefault.size() == 1; }));
+
+    Record();
+    controller->SetOnDeviceData(nullptr);  // the device has its own handler now: it keeps it
+    ASSERT_TRUE(far->Send(Bytes("o")));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return received.size() == 1; }));
+    EXPECT_EQ(received[0].data[0], 'o');
+    EXPECT_EQ(byDefault.size(), 1u);
+}

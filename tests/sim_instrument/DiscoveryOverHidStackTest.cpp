@@ -1,0 +1,151 @@
+// The program's HID stack and protocol engine against the demonstration instrument on the simulated
+// bus: the discovery sequence (module states until all are ready, configuration, identities) completes.
+
+#include "WireHarness.h"
+
+#include "hid/HidDeviceController.h"
+#include "hidsim/hidsim.h"
+#include "instrument/HidSimDriver.h"
+#include "platform/hidplatform.h"
+#include "protocol/Helper.h"
+#include "protocol/Vrx.h"
+#include "support/EventLoop.h"
+
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace vrxsim::test {
+namespace {
+
+// The discovery steps of the main window, reduced to what they send and read.
+class Discovery {
+public:
+    explicit Discovery(Vrx& vrx) : vrx_(vrx) {}
+
+    void Start()
+    {
+        vrx_.GetMState([this](int status, QByteArray& reply, int) { OnMState(status, reply); });
+    }
+
+    bool done = false;
+    bool failed = false;
+    std::vector<QString> states;
+    QStringList modules;
+    QStringList instrument;
+    std::map<int, QStringList> identities;
+
+private:
+    void OnMState(int status, const QByteArray& reply)
+    {
+        if (status != Vrx::Ok)
+            return Fail();
+        states.push_back(QString::fromLatin1(reply).trimmed());
+        QStringList fields;
+        SplitDelimited(',', states.back(), fields, false);
+        if (fields.size() <= 3)
+            return Fail();
+        for (int i = 0; i < 4; ++i) {
+            if (fields[i] == "0") {
+                Start();
+                return;
+            }
+        }
+        vrx_.GetCfg([this](int s, QByteArray& r, int) { OnCfg(s, r); });
+    }
+
+    void OnCfg(int status, const QByteArray& reply)
+    {
+        if (status != Vrx::Ok)
+            return Fail();
+        vrx_.GetIdn(0, [this](int s, QByteArray& r, int tag) { OnIdn(s, r, tag); });
+        ++outstanding_;
+        SplitDelimited(',', QString::fromLatin1(reply).trimmed(), modules, false);
+        for (const QString& field : modules) {
+            bool ok = false;
+            const int n = field.toInt(&ok);
+            if (ok && n >= 1 && n <= 4) {
+                vrx_.GetIdn(static_cast<unsigned>(n), [this](int s, QByteArray& r, int tag) { OnIdn(s, r, tag); });
+                ++outstanding_;
+            }
+        }
+    }
+
+    void OnIdn(int status, const QByteArray& reply, int tag)
+    {
+        if (status != Vrx::Ok)
+            return Fail();
+        QStringList fields;
+        SplitDelimited(',', QString::fromLatin1(reply).trimmed(), fields, true);
+        (tag == 0 ? instrument : identities[tag]) = fields;
+        done = --outstanding_ == 0;
+    }
+
+    void Fail()
+    {
+        failed = true;
+        done = true;
+    }
+
+    Vrx& vrx_;
+    int outstanding_ = 0;
+};
+
+TEST(DiscoveryOverHidStack, CompletesAgainstTheDemonstrationInstrument)
+{
+    qputenv("VRX_HID_LIBRARY", VRX_HIDSIM_LIBRARY);
+    hidsim_reset();
+    vrxhid_monitor_drain();
+
+    InstrumentConfig config = DemoConfig();
+    config.bootMs = 300;
+    EndpointOptions options;
+    options.timing = TimingProfile::Realistic();
+    HidSimDriver driver(config, options);
+    ASSERT_TRUE(driver.Plug());
+    driver.Start();
+
+    HidDevice* device = nullptr;
+    THidDeviceController controller;
+    controller.SetOnArrival([&](HidDevice* arrived) {
+        if (device == nullptr && arrived->VendorName().toLower() == "norvad" &&
+            arrived->ProductName().toLower() == "vrx")
+            controller.CheckOutByCallback(device, [arrived](HidDevice* d) { return d == arrived; });
+    });
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return device != nullptr; }));
+    EXPECT_EQ(device->SerialNumber(), "VRX00123");
+
+    Vrx vrx;
+    device->SetOnData([&vrx](HidDevice* sender, uint8_t id, const uint8_t* data, uint16_t size) {
+        vrx.HidData(sender, id, data, size);
+    });
+    vrx.SetDevice(device);
+    Discovery discovery(vrx);
+    discovery.Start();
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return discovery.done; }, 10000));
+    EXPECT_FALSE(discovery.failed);
+
+    ASSERT_GE(discovery.states.size(), 2u);
+    EXPECT_EQ(discovery.states.front(), "0,0,0,2"); // still starting up
+    EXPECT_EQ(discovery.states.back(), "1,1,1,2");
+    EXPECT_EQ(discovery.modules, QStringList({"1", "2", "3"}));
+    ASSERT_EQ(discovery.instrument.size(), 4);
+    EXPECT_EQ(discovery.instrument[1], "VRX00123");
+    EXPECT_EQ(discovery.instrument[2], "2.05");
+    ASSERT_EQ(discovery.identities.size(), 3u);
+    EXPECT_EQ(discovery.identities[1][1], "KVLU");
+    EXPECT_EQ(discovery.identities[2][2], "U0452");
+    EXPECT_EQ(discovery.identities[3][1], "KVLI");
+
+    vrx.SetDevice(nullptr);
+    controller.CheckIn(device);
+    driver.Stop();
+    hidsim_reset();
+    vrxhid_monitor_drain();
+}
+
+} // namespace
+} // namespace vrxsim::test
