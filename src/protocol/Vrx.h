@@ -126,6 +126,12 @@ private:
     void Put(const char* text);
     void SendFormatted(ReplyHandler&& handler, int tag);
     void SendFixed(const char* text, ReplyHandler&& handler, int tag);
+    // pass<m> '<command><value>' LF
+    void SendModuleCommand(unsigned m, const char* command, const QByteArray& value, ReplyHandler&& handler,
+                           int tag);
+    // pass<m> '<prefix><c><suffix><value>' LF
+    void SendChannelCommand(unsigned m, const char* prefix, unsigned c, const char* suffix,
+                            const QByteArray& value, ReplyHandler&& handler, int tag);
 
     HidDevice* device = nullptr;
     QByteArray reply;

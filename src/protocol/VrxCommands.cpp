@@ -42,6 +42,32 @@ void Vrx::SendFixed(const char* text, ReplyHandler&& handler, int tag)
     Send(Query{QByteArray(text), std::move(handler), tag, false});
 }
 
+void Vrx::SendModuleCommand(unsigned m, const char* command, const QByteArray& value, ReplyHandler&& handler,
+                            int tag)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put(command);
+    formatter.append(value);
+    EndRouted();
+    SendFormatted(std::move(handler), tag);
+}
+
+void Vrx::SendChannelCommand(unsigned m, const char* prefix, unsigned c, const char* suffix,
+                             const QByteArray& value, ReplyHandler&& handler, int tag)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put(prefix);
+    PutNumber(c);
+    Put(suffix);
+    formatter.append(value);
+    EndRouted();
+    SendFormatted(std::move(handler), tag);
+}
+
 void Vrx::Meas(unsigned m, unsigned c, ReplyHandler handler, int tag)
 {
     if (!device)
@@ -88,50 +114,22 @@ void Vrx::GetMState(ReplyHandler handler)
 
 void Vrx::GetFunc(unsigned m, unsigned c, ReplyHandler handler, int tag)
 {
-    if (!device)
-        return;
-    BeginRouted(m);
-    Put("sens");
-    PutNumber(c);
-    Put(":func?");
-    EndRouted();
-    SendFormatted(std::move(handler), tag);
+    SendChannelCommand(m, "sens", c, ":func?", QByteArray(), std::move(handler), tag);
 }
 
 void Vrx::GetSensType(unsigned m, unsigned c, ReplyHandler handler, int tag)
 {
-    if (!device)
-        return;
-    BeginRouted(m);
-    Put("mem:sens");
-    PutNumber(c);
-    Put(":type?");
-    EndRouted();
-    SendFormatted(std::move(handler), tag);
+    SendChannelCommand(m, "mem:sens", c, ":type?", QByteArray(), std::move(handler), tag);
 }
 
 void Vrx::GetFilterSize(unsigned m, unsigned c, ReplyHandler handler, int tag)
 {
-    if (!device)
-        return;
-    BeginRouted(m);
-    Put("sens");
-    PutNumber(c);
-    Put(":filter:size?");
-    EndRouted();
-    SendFormatted(std::move(handler), tag);
+    SendChannelCommand(m, "sens", c, ":filter:size?", QByteArray(), std::move(handler), tag);
 }
 
 void Vrx::GetFilterLevel(unsigned m, unsigned c, ReplyHandler handler, int tag)
 {
-    if (!device)
-        return;
-    BeginRouted(m);
-    Put("sens");
-    PutNumber(c);
-    Put(":filter:level?");
-    EndRouted();
-    SendFormatted(std::move(handler), tag);
+    SendChannelCommand(m, "sens", c, ":filter:level?", QByteArray(), std::move(handler), tag);
 }
 
 void Vrx::GetCoef(unsigned m, unsigned c, unsigned i, ReplyHandler handler, int tag)
@@ -162,54 +160,22 @@ void Vrx::GetTcold(unsigned m, unsigned c, ReplyHandler handler, int tag)
 
 void Vrx::SetFunc(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag)
 {
-    if (!device)
-        return;
-    BeginRouted(m);
-    Put("sens");
-    PutNumber(c);
-    Put(":func ");
-    formatter.append(v);
-    EndRouted();
-    SendFormatted(std::move(handler), tag);
+    SendChannelCommand(m, "sens", c, ":func ", v, std::move(handler), tag);
 }
 
 void Vrx::SetSensType(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag)
 {
-    if (!device)
-        return;
-    BeginRouted(m);
-    Put("mem:sens");
-    PutNumber(c);
-    Put(":type ");
-    formatter.append(v);
-    EndRouted();
-    SendFormatted(std::move(handler), tag);
+    SendChannelCommand(m, "mem:sens", c, ":type ", v, std::move(handler), tag);
 }
 
 void Vrx::SetFilterSize(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag)
 {
-    if (!device)
-        return;
-    BeginRouted(m);
-    Put("sens");
-    PutNumber(c);
-    Put(":filter:size ");
-    formatter.append(v);
-    EndRouted();
-    SendFormatted(std::move(handler), tag);
+    SendChannelCommand(m, "sens", c, ":filter:size ", v, std::move(handler), tag);
 }
 
 void Vrx::SetFilterLevel(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag)
 {
-    if (!device)
-        return;
-    BeginRouted(m);
-    Put("sens");
-    PutNumber(c);
-    Put(":filter:level ");
-    formatter.append(v);
-    EndRouted();
-    SendFormatted(std::move(handler), tag);
+    SendChannelCommand(m, "sens", c, ":filter:level ", v, std::move(handler), tag);
 }
 
 void Vrx::SetCoef(unsigned m, unsigned c, unsigned i, const QByteArray& v, ReplyHandler handler, int tag)
@@ -305,12 +271,7 @@ void Vrx::CalcRtd(unsigned m, unsigned equation, const QByteArray& values, Reply
 
 void Vrx::GetLogCount(unsigned m, ReplyHandler handler)
 {
-    if (!device)
-        return;
-    BeginRouted(m);
-    Put("mem:log:cnt?");
-    EndRouted();
-    SendFormatted(std::move(handler), static_cast<int>(m));
+    SendModuleCommand(m, "mem:log:cnt?", QByteArray(), std::move(handler), static_cast<int>(m));
 }
 
 void Vrx::GetLogAt(unsigned m, unsigned entry, ReplyHandler handler)
@@ -326,31 +287,15 @@ void Vrx::GetLogAt(unsigned m, unsigned entry, ReplyHandler handler)
 
 void Vrx::ClearLog(unsigned m, ReplyHandler handler)
 {
-    if (!device)
-        return;
-    BeginRouted(m);
-    Put("mem:log:clr");
-    EndRouted();
-    SendFormatted(std::move(handler), static_cast<int>(m));
+    SendModuleCommand(m, "mem:log:clr", QByteArray(), std::move(handler), static_cast<int>(m));
 }
 
 void Vrx::GetAllCoef(unsigned m, ReplyHandler handler, int tag)
 {
-    if (!device)
-        return;
-    BeginRouted(m);
-    Put("mem:allcoef?");
-    EndRouted();
-    SendFormatted(std::move(handler), tag);
+    SendModuleCommand(m, "mem:allcoef?", QByteArray(), std::move(handler), tag);
 }
 
 void Vrx::SetAllCoef(unsigned m, const QByteArray& values, ReplyHandler handler, int tag)
 {
-    if (!device)
-        return;
-    BeginRouted(m);
-    Put("mem:allcoef ");
-    formatter.append(values);
-    EndRouted();
-    SendFormatted(std::move(handler), tag);
+    SendModuleCommand(m, "mem:allcoef ", values, std::move(handler), tag);
 }
