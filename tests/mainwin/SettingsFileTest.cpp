@@ -1,0 +1,204 @@
+// The settings file: where it lives, what the main window reads at start and writes when it closes.
+
+#include "base/IniFile.h"
+#include "mainwin/ChannelRows.h"
+#include "mainwin/MainForm.h"
+#include "mainwin/ProgramSettings.h"
+#include "ui/Chart.h"
+#include "ui/DialogAnswering.h"
+#include "ui/Menus.h"
+#include "ui/PageControl.h"
+#include "ui/Ranges.h"
+#include "ui/StringGrid.h"
+#include "ui/Timer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString Path() const { return dir.filePath(QStringLiteral("vrx.ini")); }
+
+    void WriteFile(const QByteArray& text) const
+    {
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QByteArray ReadFile() const
+    {
+        QFile file(Path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<TMainFrm> Open()
+    {
+        MainFrmOptions options;
+        options.iniPath = Path();
+        return std::make_unique<TMainFrm>(options);
+    }
+
+    QTemporaryDir dir;
+    AnsweringDialogService dialogs;
+    ScopedDialogService scoped{dialogs};
+};
+
+TEST_F(SettingsFile, FirstStartWithoutAFileGivesTheDefaults)
+{
+    auto window = Open();
+    EXPECT_TRUE(window->En);
+    EXPECT_EQ(window->PollTime, 2000);
+    EXPECT_EQ(window->DataTimer->Interval(), 2000);
+    EXPECT_FALSE(window->Log);
+    EXPECT_FALSE(window->LogTab->TabVisible());
+    EXPECT_FALSE(window->Autosave);
+    EXPECT_EQ(window->SaveTime, 10);
+    EXPECT_EQ(window->AutosaveTimer->Interval(), 600000);
+    EXPECT_EQ(window->ProductName, "vrx");
+    EXPECT_EQ(window->YLimit, 15000);
+    EXPECT_EQ(window->Chart->RightAxis().Minimum(), -15000);
+    EXPECT_EQ(window->Chart->RightAxis().Maximum(), 15000);
+    EXPECT_EQ(window->TrackBar->Position(), 0);
+    EXPECT_EQ(window->FrameIndex, 1);
+    EXPECT_DOUBLE_EQ(window->FrameLength, 15 / MinsPerDay);
+    EXPECT_FALSE(window->CalcTempTC->Visible());
+    EXPECT_FALSE(window->ClbLogTab->TabVisible());
+    EXPECT_FALSE(window->Recording);
+    for (int row = 1; row <= ChannelRowCount; ++row) {
+        EXPECT_EQ(window->GGrid->Cells(ColPolling, row), CellOff) << row;
+        EXPECT_EQ(window->GGrid->Cells(ColColor, row), QString::number(DefaultColors[row - 1])) << row;
+        EXPECT_EQ(window->GGrid->Cells(ColResult, row), NoValue) << row;
+    }
+    EXPECT_EQ(window->GGrid->Cells(ColModule, 7), "II");
+    EXPECT_EQ(window->GGrid->Cells(ColChannel, 3), "2");
+    EXPECT_EQ(window->GGrid->Cells(ColChannel, 4), "");
+    EXPECT_EQ(window->GGrid->Cells(ColKind, 4), "T");
+}
+
+TEST_F(SettingsFile, ValuesAreReadAndWrittenBack)
+{
+    WriteFile("[App]\nEn=0\nCalcInstrument=1\nPollTime=0x3E8\nLog=1\nDetailLog=1\nAutosave=1\nSaveTime=60\n"
+              "[USB]\nProductName=Vrx-Lab\n"
+              "[Chart]\nMaxY=500\nRAxis=3\nFrame=4\n"
+              "[Channel2]\nActive=1\nColor=255\n[Channel24]\nActive=7\n");
+    {
+        auto window = Open();
+        EXPECT_FALSE(window->En);
+        EXPECT_TRUE(window->CalcInstrument);
+        EXPECT_TRUE(window->CalcTempTC->Visible());
+        EXPECT_TRUE(window->CalcTempRtd->Visible());
+        EXPECT_EQ(window->PollTime, 1000);
+        EXPECT_EQ(window->DataTimer->Interval(), 1000);
+        EXPECT_TRUE(window->Log);
+        EXPECT_TRUE(window->LogTab->TabVisible());
+        EXPECT_TRUE(window->DetailLog);
+        EXPECT_TRUE(window->Autosave);
+        EXPECT_EQ(window->SaveTime, 60);
+        EXPECT_EQ(window->AutosaveTimer->Interval(), 3600000);
+        EXPECT_EQ(window->ProductName, "vrx-lab");
+        EXPECT_EQ(window->YLimit, 500);
+        EXPECT_EQ(window->TrackBar->Position(), 3);
+        EXPECT_DOUBLE_EQ(window->Chart->RightAxis().Maximum(), 5);
+        EXPECT_EQ(window->FrameIndex, 4);
+        EXPECT_TRUE(window->FramePopup->Items()[4]->Checked());
+        EXPECT_EQ(window->GGrid->Cells(ColPolling, 2), CellOn);
+        EXPECT_EQ(window->GGrid->Cells(ColColor, 2), "255");
+        EXPECT_EQ(window->Series[1]->Color(), QColor(255, 0, 0));
+        EXPECT_EQ(window->GGrid->Cells(ColPolling, 24), CellOn);
+        EXPECT_EQ(window->GGrid->Cells(ColPolling, 1), CellOff);
+        window->close();
+    }
+    const TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("App", "En", ""), "0");
+    EXPECT_EQ(ini.ReadString("App", "PollTime", ""), "1000");
+    EXPECT_EQ(ini.ReadString("App", "Log", ""), "1");
+    EXPECT_EQ(ini.ReadString("App", "DetailLog", ""), "1");
+    EXPECT_EQ(ini.ReadString("App", "Autosave", ""), "1");
+    EXPECT_EQ(ini.ReadString("App", "SaveTime", ""), "60");
+    EXPECT_EQ(ini.ReadString("Chart", "MaxY", ""), "500");
+    EXPECT_EQ(ini.ReadString("Chart", "RAxis", ""), "3");
+    EXPECT_EQ(ini.ReadString("Chart", "Frame", ""), "4");
+    EXPECT_EQ(ini.ReadString("Channel2", "Active", ""), "1");
+    EXPECT_EQ(ini.ReadString("Channel2", "Color", ""), "255");
+    EXPECT_EQ(ini.ReadString("Channel24", "Active", ""), "1");
+    EXPECT_EQ(ini.ReadString("Channel1", "Active", ""), "0");
+    EXPECT_EQ(ini.ReadString("Channel1", "Color", ""), QString::number(DefaultColors[0]));
+    // Never written: they keep what the user typed.
+    EXPECT_EQ(ini.ReadString("App", "CalcInstrument", ""), "1");
+    EXPECT_EQ(ini.ReadString("USB", "ProductName", ""), "Vrx-Lab");
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+struct MalformedCase {
+    const char* name;
+    const char* text;
+    int pollTime;
+    int saveTime;
+    int frame;
+    int maxY;
+    bool log;
+};
+
+class MalformedSettings : public SettingsFile, public ::testing::WithParamInterface<MalformedCase> {};
+
+TEST_P(MalformedSettings, GiveTheDefaults)
+{
+    const MalformedCase& c = GetParam();
+    WriteFile(c.text);
+    const AppSettings settings = ReadAppSettings(TIniFile(Path()));
+    EXPECT_EQ(settings.PollTime, c.pollTime);
+    EXPECT_EQ(settings.SaveTime, c.saveTime);
+    EXPECT_EQ(settings.Frame, c.frame);
+    EXPECT_EQ(settings.MaxY, c.maxY);
+    EXPECT_EQ(settings.Log, c.log);
+    const ChannelSettings channels = ReadChannelSettings(TIniFile(Path()));
+    EXPECT_FALSE(channels[0].Active);
+    EXPECT_EQ(channels[0].Color, DefaultColors[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedSettings,
+    ::testing::Values(
+        MalformedCase{"NotIntegers", "[App]\nPollTime=fast\nSaveTime=ten\nLog=yes\n[Chart]\nMaxY=1e4\nFrame=\n"
+                                     "[Channel1]\nActive=on\nColor=red\n",
+                      2000, 10, 1, 15000, false},
+        MalformedCase{"SaveTimeZero", "[App]\nSaveTime=0\n", 2000, 10, 1, 15000, false},
+        MalformedCase{"SaveTimeAboveAnHour", "[App]\nSaveTime=61\n", 2000, 10, 1, 15000, false},
+        MalformedCase{"SaveTimeAnHour", "[App]\nSaveTime=60\n", 2000, 60, 1, 15000, false},
+        MalformedCase{"PollTimeWithoutPeriod", "[App]\nPollTime=-5\n", 2000, 10, 1, 15000, false},
+        MalformedCase{"PollTimeKeptAsRead", "[App]\nPollTime=150\n", 150, 10, 1, 15000, false},
+        MalformedCase{"NoSuchFrame", "[Chart]\nFrame=5\n", 2000, 10, 1, 15000, false},
+        MalformedCase{"NegativeFrame", "[Chart]\nFrame=-1\n", 2000, 10, 1, 15000, false},
+        MalformedCase{"BlanksAndCase", "[app]\n  log = 1 \n", 2000, 10, 1, 15000, true},
+        MalformedCase{"NoSections", "PollTime=100\ngarbage\n[\n", 2000, 10, 1, 15000, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, LiesBesideTheExecutableOnlyWhenThatDirectoryIsWritable)
+{
+    EXPECT_EQ(IniPathFor(dir.path()), QDir(dir.path()).filePath("vrx.ini"));
+
+    // A directory the program cannot write to (here: one that does not exist) sends the file to the
+    // user's configuration directory, which is made when missing.
+    QStandardPaths::setTestModeEnabled(true);
+    const QString missing = dir.filePath("missing");
+    const QString path = IniPathFor(missing);
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QStandardPaths::setTestModeEnabled(false);
+    EXPECT_EQ(path, QDir(config).filePath("vrx.ini"));
+    EXPECT_TRUE(QFileInfo(config).isDir());
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+} // namespace

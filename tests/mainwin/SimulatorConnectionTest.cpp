@@ -1,0 +1,265 @@
+// Connection and discovery against the simulated instrument: module states, configuration replies,
+// removal and the return of the same instrument.
+
+#include "SimulatorFixture.h"
+
+#include "mainwin/AppStrings.h"
+#include "support/EventLoop.h"
+#include "hid/HidDeviceController.h"
+#include "ui/Menus.h"
+#include "ui/PageControl.h"
+#include "ui/StatusBar.h"
+#include "ui/Timer.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+using vrxsim::Fault;
+using vrxsim::FaultKind;
+using vrxsim::Trigger;
+
+struct MStateCase {
+    const char* name;
+    int silentReplies;
+    bool discovered;
+};
+
+class ModuleStates : public OnTheSimulator, public ::testing::WithParamInterface<MStateCase> {};
+
+// "msta?" is asked again after each time-out, nine times at most.
+TEST_P(ModuleStates, AreAskedAgainAfterTimeouts)
+{
+    const MStateCase& c = GetParam();
+    PlugInstrument(0);
+    driver->With([&](vrxsim::InstrumentEndpoint& endpoint) {
+        endpoint.Faults().Add("msta?", Trigger::FirstN(c.silentReplies), MakeFault(FaultKind::Silence));
+    });
+    OpenWindow(40);
+    ASSERT_TRUE(SpinEventLoopUntil([this] {
+        return window->DiscoveryState == TMainFrm::Discovery::Done ||
+               window->DiscoveryState == TMainFrm::Discovery::Failed;
+    }, 10000));
+    EXPECT_EQ(window->DiscoveryState == TMainFrm::Discovery::Done, c.discovered);
+    const QStringList failures = LogLinesWith(*window, "OnGetMState timeout");
+    EXPECT_EQ(failures.size(), c.discovered ? 0 : 1);
+    if (c.discovered) {
+        EXPECT_EQ(window->Modules.size(), 3u);
+        EXPECT_TRUE(Boxes().isEmpty());
+    } else {
+        EXPECT_TRUE(window->Modules.empty());
+        ASSERT_TRUE(SpinEventLoopUntil([this] { return !dialogs.Messages.empty(); }));
+        EXPECT_EQ(Boxes(), QStringList({AppString(36)}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ModuleStates,
+                         ::testing::Values(MStateCase{"NineSilent", 9, true}, MStateCase{"TenSilent", 10, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CfgCase {
+    const char* name;
+    const char* reply;
+    QStringList tabs;
+    std::vector<unsigned> modules;
+};
+
+class Configurations : public OnTheSimulator, public ::testing::WithParamInterface<CfgCase> {};
+
+// One tab per fitted module, ascending, whatever order or repeats the reply has.
+TEST_P(Configurations, GiveSortedModuleTabs)
+{
+    const CfgCase& c = GetParam();
+    PlugInstrument(0);
+    Fault replace = MakeFault(FaultKind::Replace, c.reply);
+    AddFault("cfg?", Trigger::Always(), replace);
+    OpenWindow();
+    WaitUntilDiscovered();
+    EXPECT_EQ(window->TabControl->Tabs()->ToStringList(), c.tabs);
+    std::vector<unsigned> modules;
+    for (const auto& [number, module] : window->Modules)
+        modules.push_back(number);
+    EXPECT_EQ(modules, c.modules);
+    EXPECT_EQ(window->TabControl->TabIndex(), c.modules.empty() ? -1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Configurations,
+    ::testing::Values(CfgCase{"Unordered", "3,1", {"ModuleI", "ModuleIII"}, {1, 3}},
+                      CfgCase{"Repeated", "2,2,1", {"ModuleI", "ModuleII"}, {1, 2}},
+                      CfgCase{"OutOfRange", "2,5,x,4", {"ModuleII", "ModuleIV"}, {2, 4}},
+                      CfgCase{"None", "0", {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OnTheSimulator, AFailedConfigurationEndsTheDiscovery)
+{
+    PlugInstrument(0);
+    AddFault("cfg?", Trigger::Always(), MakeFault(FaultKind::ErrorReply, "!E1 unknown command"));
+    OpenWindow();
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->DiscoveryState == TMainFrm::Discovery::Failed; }));
+    EXPECT_TRUE(window->Modules.empty());
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return !dialogs.Messages.empty(); }));
+    const QString text = "Failed to get module configuration. Request error: '!E1 unknown command'";
+    EXPECT_EQ(Boxes(), QStringList({text}));
+    EXPECT_EQ(LogLinesWith(*window, text).size(), 1);
+}
+
+TEST_F(OnTheSimulator, AForeignDeviceIsNeitherListedNorLogged)
+{
+    vrxsim::DeviceIdentity foreign;
+    foreign.product = "other";
+    driver = std::make_unique<vrxsim::HidSimDriver>(vrxsim::DemoConfig(), vrxsim::EndpointOptions{}, foreign);
+    ASSERT_TRUE(driver->Plug());
+    driver->Start();
+    OpenWindow();
+    bool changed = false;
+    window->HidController->SetOnDeviceChange([&](THidDeviceController*) { changed = true; });
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return changed; }));
+    EXPECT_TRUE(window->HidDevices.empty());
+    EXPECT_TRUE(LogLines(*window).empty());
+}
+
+struct ReturnCase {
+    const char* name;
+    double minutesAway;
+    bool goneAgain; // removed again while its modules were still being discovered
+    bool resumes;
+};
+
+class Return : public OnTheSimulator, public ::testing::WithParamInterface<ReturnCase> {};
+
+// The instrument unplugged while recording comes back: within ten minutes it is connected at once and
+// recording resumes once its modules are known; later, or after it went away again, it does not.
+TEST_P(Return, OfTheInstrumentWhileRecording)
+{
+    const ReturnCase& c = GetParam();
+    PlugInstrument(300);
+    OpenWindow();
+    WaitUntilDiscovered();
+    RecordLines(2);
+
+    driver->Unplug();
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->HidDevices.empty(); }));
+    EXPECT_FALSE(window->Recording);
+    EXPECT_FALSE(window->Protocol.IsConnected());
+    EXPECT_EQ(window->RemovedSerial, "VRX00123");
+    EXPECT_TRUE(window->RemovedWhileRecording);
+    EXPECT_EQ(LogLinesWith(*window, "Removal Vrx: VRX00123").size(), 1);
+    EXPECT_EQ(window->StatusBar->Panels(0)->Text(), "Thermometer: not selected");
+    EXPECT_TRUE(window->DevPopup->Items().isEmpty());
+
+    clockOffset += c.minutesAway / MinsPerDay;
+    if (c.goneAgain) {
+        // It answers nothing at first, so that its discovery is still running when it goes again.
+        AddFault("msta?", Trigger::FirstN(1), MakeFault(FaultKind::Silence));
+        ASSERT_TRUE(driver->Plug());
+        ASSERT_TRUE(SpinEventLoopUntil([this] { return window->Protocol.IsConnected(); }));
+        ASSERT_EQ(window->DiscoveryState, TMainFrm::Discovery::Running);
+        driver->Unplug();
+        ASSERT_TRUE(SpinEventLoopUntil([this] { return window->HidDevices.empty(); }));
+    }
+    const size_t headers = ::RecordLines(*window).filter(QRegularExpression("^>;")).size();
+    ASSERT_TRUE(driver->Plug());
+    bool startedEarly = false;
+    ASSERT_TRUE(SpinEventLoopUntil([&] {
+        startedEarly = startedEarly || (window->Recording && window->DiscoveryState != TMainFrm::Discovery::Done);
+        return window->Protocol.IsConnected() && window->DiscoveryState == TMainFrm::Discovery::Done &&
+               !window->OneShortConnectTimer->Enabled() && (window->Recording || !c.resumes);
+    }, 10000));
+    EXPECT_FALSE(startedEarly);
+    EXPECT_EQ(window->Recording, c.resumes);
+    EXPECT_EQ(window->OneShortConnectTimer->Tag(), 0);
+    const size_t newHeaders = ::RecordLines(*window).filter(QRegularExpression("^>;")).size() - headers;
+    EXPECT_EQ(newHeaders, c.resumes ? 1u : 0u);
+    if (c.resumes)
+        RecordLines(static_cast<int>(DataLines().size()) + 1);
+    EXPECT_TRUE(Boxes().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Return,
+                         ::testing::Values(ReturnCase{"AfterTwoMinutes", 2, false, true},
+                                           ReturnCase{"AfterElevenMinutes", 11, false, false},
+                                           ReturnCase{"GoneAgainBeforeDiscovered", 2, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+
+// Two instruments: both listed, neither connected until the user chooses; the other one's removal
+// leaves the connection alone.
+TEST_F(OnTheSimulator, TwoInstrumentsWaitForTheUsersChoice)
+{
+    PlugInstrument(0);
+    vrxsim::DeviceIdentity second;
+    second.serial = "VRX00200";
+    vrxsim::InstrumentConfig config = vrxsim::DemoConfig();
+    config.bootMs = 0;
+    config.serial = "VRX00200";
+    vrxsim::HidSimDriver other(config, vrxsim::EndpointOptions{}, second);
+    ASSERT_TRUE(other.Plug());
+    other.Start();
+    OpenWindow();
+    ASSERT_TRUE(SpinEventLoopUntil(
+        [this] { return window->HidDevices.size() == 2 && !window->OneShortConnectTimer->Enabled(); }));
+    EXPECT_FALSE(window->Protocol.IsConnected());
+    const QList<TMenuItem*> items = window->DevPopup->Items();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->Caption(), "VRX00123");
+    EXPECT_EQ(items[1]->Caption(), "VRX00200");
+
+    window->DevMenuItemClick(items[1]);
+    WaitUntilDiscovered();
+    EXPECT_EQ(window->Protocol.GetDevice()->SerialNumber(), "VRX00200");
+    EXPECT_EQ(LogLinesWith(*window, "Connect to VRX00200").size(), 1);
+    EXPECT_EQ(window->StatusBar->Panels(1)->Text(), "Vrx    S/N: VRX00200    v2.05    2024-01-15");
+
+    driver->Unplug();
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->HidDevices.size() == 1; }));
+    EXPECT_TRUE(window->Protocol.IsConnected());
+    ASSERT_EQ(window->DevPopup->Items().size(), 1);
+    EXPECT_EQ(window->DevPopup->Items()[0]->Caption(), "VRX00200");
+    EXPECT_TRUE(window->DevPopup->Items()[0]->Checked());
+    EXPECT_TRUE(window->RemovedSerial.isEmpty());
+    window.reset();
+    other.Stop();
+}
+
+
+// The user connects another instrument while the returned one is still being discovered: the interrupted
+// recording does not resume on it.
+TEST_F(OnTheSimulator, AnotherChoiceCancelsTheResumption)
+{
+    PlugInstrument(0);
+    vrxsim::DeviceIdentity second;
+    second.serial = "VRX00200";
+    vrxsim::InstrumentConfig config = vrxsim::DemoConfig();
+    config.bootMs = 0;
+    config.serial = "VRX00200";
+    vrxsim::HidSimDriver other(config, vrxsim::EndpointOptions{}, second);
+    ASSERT_TRUE(other.Plug());
+    other.Start();
+    OpenWindow();
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->HidDevices.size() == 2; }));
+    window->DevMenuItemClick(window->DevPopup->Items()[0]);
+    WaitUntilDiscovered();
+    RecordLines(1);
+
+    driver->Unplug();
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->HidDevices.size() == 1; }));
+    AddFault("msta?", Trigger::FirstN(1), MakeFault(FaultKind::Silence));
+    ASSERT_TRUE(driver->Plug());
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->Protocol.IsConnected(); }));
+    ASSERT_EQ(window->OneShortConnectTimer->Tag(), 1);
+    const QList<TMenuItem*> items = window->DevPopup->Items();
+    ASSERT_EQ(items.size(), 2);
+    ASSERT_EQ(items[0]->Caption(), "VRX00200");
+    window->DevMenuItemClick(items[0]);
+    ASSERT_TRUE(SpinEventLoopUntil([this] {
+        return window->DiscoveryState == TMainFrm::Discovery::Done && !window->OneShortConnectTimer->Enabled();
+    }));
+    EXPECT_EQ(window->Protocol.GetDevice()->SerialNumber(), "VRX00200");
+    EXPECT_FALSE(window->Recording);
+    EXPECT_EQ(window->OneShortConnectTimer->Tag(), 0);
+    window.reset();
+    other.Stop();
+}
+
+} // namespace

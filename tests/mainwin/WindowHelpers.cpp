@@ -1,0 +1,44 @@
+#include "WindowHelpers.h"
+
+#include "mainwin/MainForm.h"
+#include "mainwin/RecordView.h"
+#include "ui/Memo.h"
+
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+
+std::vector<LogLine> LogLines(const TMainFrm& window)
+{
+    static const QRegularExpression stamp(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d "));
+    std::vector<LogLine> lines;
+    for (QTextBlock block = window.LogMemo->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.text().isEmpty() && !block.next().isValid())
+            break;
+        LogLine line;
+        line.text = block.text();
+        line.text.remove(stamp);
+        const QTextBlock::iterator fragment = block.begin();
+        line.red = !fragment.atEnd() && fragment.fragment().charFormat().foreground().color() == QColor(255, 0, 0);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+QStringList LogLinesWith(const TMainFrm& window, const QString& part)
+{
+    QStringList found;
+    for (const LogLine& line : LogLines(window))
+        if (line.text.contains(part))
+            found << line.text;
+    return found;
+}
+
+QStringList RecordLines(const TMainFrm& window)
+{
+    QStringList lines;
+    const RecordStore& store = window.Memo->Store();
+    for (int i = 0; i < store.Count(); ++i)
+        lines << store.Line(i);
+    return lines;
+}
