@@ -1,5 +1,6 @@
 #include "ui/Chart.h"
 
+#include "ui/ChartPlottable.h"
 #include "ui/ChartSeries.h"
 #include "ui/Clipboard.h"
 
@@ -42,10 +43,11 @@ TChart::~TChart() = default;
 
 TChartSeries* TChart::AddSeries()
 {
-    QCPGraph* graph = addGraph(xAxis, yAxis2);
-    graph->setLineStyle(QCPGraph::lsLine);
-    graph->setAntialiased(false);
-    auto* series = new TChartSeries(*this, graph);
+    const int column = m_store.AddColumn();
+    auto* plottable = new TChartPlottable(xAxis, yAxis2, m_store, column);
+    plottable->setAntialiased(false);
+    plottable->setPen(QPen(Qt::blue, 0));
+    auto* series = new TChartSeries(*this, m_store, plottable, column);
     m_series.push_back(series);
     Invalidate();
     return series;

@@ -11,6 +11,7 @@
 
 #include "ui/ChartAxis.h"
 #include "ui/ChartSeries.h"
+#include "ui/ChartStore.h"
 
 #include <qcustomplot.h>
 
@@ -31,8 +32,10 @@ public:
     const TChartAxis& BottomAxis() const { return *m_bottomAxis; }
     const TChartAxis& RightAxis() const { return *m_rightAxis; }
 
-    // A new series on the bottom and right axes, drawn above the earlier ones; the chart owns it.
+    // A new series on the bottom and right axes, drawn above the earlier ones; the chart owns it. Its
+    // points are kept in the chart's store, beside those of the other series.
     TChartSeries* AddSeries();
+    const TChartStore& Store() const { return m_store; }
     int SeriesCount() const { return static_cast<int>(m_series.size()); }
     TChartSeries* Series(int index) const;
 
@@ -98,6 +101,7 @@ private:
     QSize ExportSize() const;
     void FinishDrag(const QPoint& end);
 
+    TChartStore m_store;
     std::unique_ptr<TChartAxis> m_bottomAxis;
     std::unique_ptr<TChartAxis> m_rightAxis;
     std::vector<TChartSeries*> m_series;

@@ -1,26 +1,16 @@
 #include "ui/ChartSeries.h"
 
 #include "ui/Chart.h"
-
-#include <qcustomplot.h>
+#include "ui/ChartPlottable.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-bool KeyBelow(const QCPGraphData& point, double x)
-{
-    return point.key < x;
-}
-
-bool KeyAbove(double x, const QCPGraphData& point)
-{
-    return x < point.key;
-}
 
 double DistanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b)
 {
@@ -34,42 +24,45 @@ double DistanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b)
 
 }  // namespace
 
-TChartSeries::TChartSeries(TChart& chart, QCPGraph* graph) : QObject(&chart), m_graph(graph), m_chart(chart) {}
+TChartSeries::TChartSeries(TChart& chart, TChartStore& store, TChartPlottable* plottable, int column)
+    : QObject(&chart), m_plottable(plottable), m_chart(chart), m_store(store), m_column(column)
+{
+}
 
 QColor TChartSeries::Color() const
 {
-    return m_graph->pen().color();
+    return m_plottable->pen().color();
 }
 
 void TChartSeries::SetColor(const QColor& color)
 {
-    QPen pen = m_graph->pen();
+    QPen pen = m_plottable->pen();
     pen.setColor(color);
-    m_graph->setPen(pen);
+    m_plottable->setPen(pen);
     m_chart.Invalidate();
 }
 
 int TChartSeries::PenWidth() const
 {
-    return m_graph->pen().width();
+    return m_plottable->pen().width();
 }
 
 void TChartSeries::SetPenWidth(int width)
 {
-    QPen pen = m_graph->pen();
+    QPen pen = m_plottable->pen();
     pen.setWidth(width);
-    m_graph->setPen(pen);
+    m_plottable->setPen(pen);
     m_chart.Invalidate();
 }
 
 bool TChartSeries::Active() const
 {
-    return m_graph->visible();
+    return m_plottable->visible();
 }
 
 void TChartSeries::SetActive(bool active)
 {
-    m_graph->setVisible(active);
+    m_plottable->setVisible(active);
     m_chart.Invalidate();
 }
 
@@ -77,100 +70,83 @@ int TChartSeries::AddXY(double x, double y)
 {
     if (!std::isfinite(x))
         return -1;
-    if (!std::isfinite(y))
-        y = NaN;
-    const QCPGraphDataContainer& data = *m_graph->data();
-    int index = data.size();
-    if (!data.isEmpty() && x < (data.constEnd() - 1)->key)
-        index = static_cast<int>(std::lower_bound(data.constBegin(), data.constEnd(), x, KeyBelow) - data.constBegin());
-    m_graph->data()->add(QCPGraphData(x, y));
-    if (!std::isnan(y)) {
-        if (!m_hasValues) {
-            m_minX = m_maxX = x;
-            m_minY = m_maxY = y;
-            m_hasValues = true;
-        } else {
-            m_minX = std::min(m_minX, x);
-            m_maxX = std::max(m_maxX, x);
-            m_minY = std::min(m_minY, y);
-            m_maxY = std::max(m_maxY, y);
-        }
-    }
+    const int index = m_store.Add(m_column, x, y);
     m_chart.Invalidate();
     return index;
 }
 
 void TChartSeries::Clear()
 {
-    m_graph->data()->clear();
-    m_hasValues = false;
-    m_minX = m_maxX = m_minY = m_maxY = 0;
+    m_store.Clear(m_column);
     m_chart.Invalidate();
 }
 
 int TChartSeries::Count() const
 {
-    return m_graph->data()->size();
+    return m_store.Count(m_column);
 }
 
 double TChartSeries::XValue(int index) const
 {
-    if (index < 0 || index >= Count())
-        return NaN;
-    return m_graph->data()->at(index)->key;
+    const int row = m_store.RowOf(m_column, index);
+    return row < 0 ? NaN : m_store.Time(row);
 }
 
 double TChartSeries::YValue(int index) const
 {
-    if (index < 0 || index >= Count())
-        return NaN;
-    return m_graph->data()->at(index)->value;
+    const int row = m_store.RowOf(m_column, index);
+    return row < 0 ? NaN : m_store.Value(m_column, row);
 }
 
 int TChartSeries::Clicked(const QPointF& position, double tolerance) const
 {
-    if (!Active() || !m_hasValues)
+    if (!Active() || !HasValues())
         return -1;
-    const QCPAxis* xAxis = m_graph->keyAxis();
-    const QCPAxis* yAxis = m_graph->valueAxis();
+    const QCPAxis* xAxis = m_plottable->keyAxis();
+    const QCPAxis* yAxis = m_plottable->valueAxis();
     double left = xAxis->pixelToCoord(position.x() - tolerance);
     double right = xAxis->pixelToCoord(position.x() + tolerance);
     if (left > right)
         std::swap(left, right);
-    const QCPGraphDataContainer& data = *m_graph->data();
-    const auto begin = data.constBegin();
-    const auto end = data.constEnd();
     // The points inside the pixel window, and one on each side for the segments crossing into it.
-    auto first = std::lower_bound(begin, end, left, KeyBelow);
-    auto last = std::upper_bound(first, end, right, KeyAbove);
-    if (first != begin)
-        --first;
-    if (last != end)
-        ++last;
+    const int first = m_store.LowerBound(left);
+    const int last = m_store.UpperBound(right);
+    std::vector<int> rows;
+    if (const int before = m_store.PresentBefore(m_column, first); before >= 0)
+        rows.push_back(before);
+    for (int row = first; row < last; ++row) {
+        if (m_store.Present(m_column, row))
+            rows.push_back(row);
+    }
+    if (const int after = m_store.PresentFrom(m_column, last); after >= 0)
+        rows.push_back(after);
+    if (rows.empty())
+        return -1;
 
-    const auto pixel = [&](QCPGraphDataContainer::const_iterator it) {
-        return QPointF(xAxis->coordToPixel(it->key), yAxis->coordToPixel(it->value));
+    const int firstIndex = m_store.IndexOf(m_column, rows.front());
+    const auto value = [&](size_t i) { return m_store.Value(m_column, rows[i]); };
+    const auto pixel = [&](size_t i) {
+        return QPointF(xAxis->coordToPixel(m_store.Time(rows[i])), yAxis->coordToPixel(value(i)));
     };
     int hit = -1;
     double best = tolerance;
-    for (auto it = first; it != last; ++it) {
-        if (std::isnan(it->value))
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (std::isnan(value(i)))
             continue;
-        const QPointF a = pixel(it);
+        const QPointF a = pixel(i);
         const double toPoint = std::hypot(position.x() - a.x(), position.y() - a.y());
         if (toPoint <= best) {
             best = toPoint;
-            hit = static_cast<int>(it - begin);
+            hit = firstIndex + static_cast<int>(i);
         }
-        const auto next = it + 1;
-        if (next == last || std::isnan(next->value))
+        if (i + 1 == rows.size() || std::isnan(value(i + 1)))
             continue;
-        const QPointF b = pixel(next);
+        const QPointF b = pixel(i + 1);
         const double toLine = DistanceToSegment(position, a, b);
         if (toLine < best) {
             best = toLine;
             const bool nearerA = std::abs(position.x() - a.x()) <= std::abs(position.x() - b.x());
-            hit = static_cast<int>((nearerA ? it : next) - begin);
+            hit = firstIndex + static_cast<int>(nearerA ? i : i + 1);
         }
     }
     return hit;

@@ -4,15 +4,17 @@
 // its index but takes no part in the extremes or in hit testing. The extremes are kept as points arrive,
 // so that reading them costs nothing however long the series is.
 //
-// Callers see points only through indexes and values, never the storage, so the storage can change
-// (a shared X column for all series, say) without touching them.
+// The points live in the chart's store, one column per series beside the time column all series share;
+// callers see them only through indexes and values.
+
+#include "ui/ChartStore.h"
 
 #include <QColor>
 #include <QObject>
 #include <QString>
 
-class QCPGraph;
 class TChart;
+class TChartPlottable;
 
 class TChartSeries : public QObject {
     Q_OBJECT
@@ -38,11 +40,11 @@ public:
     double YValue(int index) const;
 
     // Extremes over the points with a value; 0 when there is none (as the Windows chart answers).
-    bool HasValues() const { return m_hasValues; }
-    double MinXValue() const { return m_hasValues ? m_minX : 0; }
-    double MaxXValue() const { return m_hasValues ? m_maxX : 0; }
-    double MinYValue() const { return m_hasValues ? m_minY : 0; }
-    double MaxYValue() const { return m_hasValues ? m_maxY : 0; }
+    bool HasValues() const { return Bounds().HasValues; }
+    double MinXValue() const { return Bounds().MinX; }
+    double MaxXValue() const { return Bounds().MaxX; }
+    double MinYValue() const { return Bounds().MinY; }
+    double MaxYValue() const { return Bounds().MaxY; }
 
     // The index of the point whose drawn line passes within `tolerance` pixels of the widget position
     // (for a hit on a line segment, the nearer end of it), or -1. Inactive series are never hit.
@@ -50,14 +52,12 @@ public:
 
 private:
     friend class TChart;
-    TChartSeries(TChart& chart, QCPGraph* graph);
+    TChartSeries(TChart& chart, TChartStore& store, TChartPlottable* plottable, int column);
+    const TChartStore::Extremes& Bounds() const { return m_store.ColumnExtremes(m_column); }
 
-    QCPGraph* m_graph;
+    TChartPlottable* m_plottable;
     TChart& m_chart;
+    TChartStore& m_store;
+    int m_column;
     QString m_title;
-    bool m_hasValues = false;
-    double m_minX = 0;
-    double m_maxX = 0;
-    double m_minY = 0;
-    double m_maxY = 0;
 };

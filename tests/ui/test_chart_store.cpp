@@ -1,0 +1,235 @@
+// The chart's store: rows shared by the series, points addressed by index per series, and the extremes
+// and gaps of row ranges that drawing reads from blocks.
+
+#include "ui/Chart.h"
+#include "ui/ChartSeries.h"
+#include "ui/ChartStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Each cycle gives a value to the series it lists; the others have no point in it.
+struct Cycle {
+    double x;
+    std::vector<int> series;
+};
+
+TEST(ChartStore, SeriesShareOneRowPerCycleAndKeepTheirOwnIndexes)
+{
+    TChart chart;
+    std::vector<TChartSeries*> series{chart.AddSeries(), chart.AddSeries(), chart.AddSeries()};
+    const std::vector<Cycle> cycles{{1, {0, 1, 2}}, {2, {0, 2}}, {3, {1}}, {4, {0, 1, 2}}, {5, {2}}, {6, {0, 1}}};
+    std::vector<std::vector<double>> expectedX(3);
+    for (const Cycle& cycle : cycles) {
+        for (const int s : cycle.series) {
+            const double y = 10 * s + cycle.x;
+            EXPECT_EQ(series[s]->AddXY(cycle.x, y), static_cast<int>(expectedX[s].size()));
+            expectedX[s].push_back(cycle.x);
+        }
+    }
+    EXPECT_EQ(chart.Store().RowCount(), 6);
+    for (size_t s = 0; s < 3; ++s) {
+        ASSERT_EQ(series[s]->Count(), static_cast<int>(expectedX[s].size())) << s;
+        for (size_t i = 0; i < expectedX[s].size(); ++i) {
+            EXPECT_EQ(series[s]->XValue(static_cast<int>(i)), expectedX[s][i]) << s << " " << i;
+            EXPECT_EQ(series[s]->YValue(static_cast<int>(i)), 10.0 * s + expectedX[s][i]) << s << " " << i;
+        }
+    }
+    EXPECT_EQ(series[1]->MinXValue(), 1);
+    EXPECT_EQ(series[2]->MaxXValue(), 5);
+}
+
+// Points arriving out of time order move later rows; every series keeps its points, in order.
+TEST(ChartStore, LatePointsOfInterleavedSeriesKeepEverySeriesInOrder)
+{
+    TChart chart;
+    TChartSeries* a = chart.AddSeries();
+    TChartSeries* b = chart.AddSeries();
+    for (int x = 0; x <= 10; ++x) {
+        EXPECT_EQ(a->AddXY(x, x), x);
+        EXPECT_EQ(b->AddXY(x + 5, -x), x);
+    }
+    EXPECT_EQ(chart.Store().RowCount(), 16);  // rows 5 to 10 hold a point of each
+    ASSERT_EQ(a->Count(), 11);
+    ASSERT_EQ(b->Count(), 11);
+    for (int i = 0; i <= 10; ++i) {
+        EXPECT_EQ(a->XValue(i), i);
+        EXPECT_EQ(a->YValue(i), i);
+        EXPECT_EQ(b->XValue(i), i + 5);
+        EXPECT_EQ(b->YValue(i), -i);
+    }
+    // A second point of a series at a time it already has goes after the first, in a row of its own.
+    EXPECT_EQ(a->AddXY(5, 50), 6);
+    EXPECT_EQ(a->YValue(5), 5);
+    EXPECT_EQ(a->YValue(6), 50);
+    EXPECT_EQ(b->XValue(0), 5);
+    EXPECT_EQ(b->YValue(1), -1);
+}
+
+TEST(ChartStore, ClearingOneSeriesKeepsTheOthersAndClearingAllDropsTheRows)
+{
+    TChart chart;
+    TChartSeries* a = chart.AddSeries();
+    TChartSeries* b = chart.AddSeries();
+    for (int x = 0; x < 300; ++x) {
+        a->AddXY(x, x);
+        b->AddXY(x, 1000 + x);
+    }
+    a->Clear();
+    EXPECT_EQ(a->Count(), 0);
+    EXPECT_FALSE(a->HasValues());
+    ASSERT_EQ(b->Count(), 300);
+    EXPECT_EQ(b->YValue(299), 1299);
+    EXPECT_EQ(b->MinYValue(), 1000);
+    EXPECT_EQ(a->AddXY(299, 7), 0);  // the row of that time, shared again
+    EXPECT_EQ(chart.Store().RowCount(), 300);
+    a->Clear();
+    b->Clear();
+    EXPECT_EQ(chart.Store().RowCount(), 0);
+    EXPECT_EQ(a->AddXY(1, 1), 0);
+    EXPECT_EQ(b->AddXY(1, 2), 0);
+    EXPECT_EQ(chart.Store().RowCount(), 1);
+}
+
+// A model of a column next to the store: nullopt where the column has no point in a row.
+class StoreAgainstModel : public testing::Test {
+protected:
+    static constexpr int Columns = 2;
+
+    void SetUp() override
+    {
+        for (int c = 0; c < Columns; ++c)
+            store.AddColumn();
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> value(-100, 100);
+        // Runs of each kind of cell (a value, a gap, absent), some longer than a block, so that ranges
+        // start, end and skip inside and across blocks of rows.
+        int left[Columns] = {};
+        int kind[Columns] = {};
+        for (int row = 0; static_cast<int>(model[0].size()) < 5000; ++row) {
+            std::vector<std::optional<double>> cells(Columns);
+            for (int c = 0; c < Columns; ++c) {
+                if (left[c]-- == 0) {
+                    kind[c] = static_cast<int>(random() % 4);  // 0, 1: values; 2: gaps; 3: absent
+                    left[c] = static_cast<int>(random() % (random() % 3 == 0 ? 300 : 20));
+                }
+                if (kind[c] == 3)
+                    continue;
+                cells[static_cast<size_t>(c)] = kind[c] == 2 ? NaN : value(random);
+            }
+            if (std::none_of(cells.begin(), cells.end(), [](const auto& cell) { return cell.has_value(); }))
+                continue;  // no series had a point: no row
+            for (int c = 0; c < Columns; ++c) {
+                if (cells[static_cast<size_t>(c)])
+                    store.Add(c, row, *cells[static_cast<size_t>(c)]);
+                model[static_cast<size_t>(c)].push_back(cells[static_cast<size_t>(c)]);
+            }
+        }
+    }
+
+    const std::vector<std::optional<double>>& Model(int c) const { return model[static_cast<size_t>(c)]; }
+
+    TChartStore store;
+    std::vector<std::optional<double>> model[Columns];
+};
+
+TEST_F(StoreAgainstModel, IndexesMapToRowsAndBack)
+{
+    ASSERT_EQ(store.RowCount(), static_cast<int>(Model(0).size()));
+    for (int c = 0; c < Columns; ++c) {
+        int index = 0;
+        for (int row = 0; row < store.RowCount(); ++row) {
+            const bool present = Model(c)[static_cast<size_t>(row)].has_value();
+            ASSERT_EQ(store.Present(c, row), present) << c << " " << row;
+            ASSERT_EQ(store.IndexOf(c, row), present ? index : -1) << c << " " << row;
+            if (present) {
+                ASSERT_EQ(store.RowOf(c, index), row) << c << " " << row;
+                ++index;
+            }
+        }
+        EXPECT_EQ(store.Count(c), index);
+        EXPECT_EQ(store.RowOf(c, index), -1);
+        EXPECT_EQ(store.RowOf(c, -1), -1);
+    }
+}
+
+TEST_F(StoreAgainstModel, NearestPointsBeforeAndFrom)
+{
+    for (int c = 0; c < Columns; ++c) {
+        for (int row = 0; row <= store.RowCount(); ++row) {
+            int before = row - 1;
+            while (before >= 0 && !Model(c)[static_cast<size_t>(before)])
+                --before;
+            int from = row;
+            while (from < store.RowCount() && !Model(c)[static_cast<size_t>(from)])
+                ++from;
+            ASSERT_EQ(store.PresentBefore(c, row), before) << c << " " << row;
+            ASSERT_EQ(store.PresentFrom(c, row), from < store.RowCount() ? from : -1) << c << " " << row;
+        }
+    }
+}
+
+TEST_F(StoreAgainstModel, SpansAndGapsOfRowRanges)
+{
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 4000; ++trial) {
+        const int c = trial % Columns;
+        int first = static_cast<int>(random() % static_cast<unsigned>(store.RowCount() + 1));
+        // Mostly short ranges (a pixel column), some long ones.
+        const int length = static_cast<int>(random() % (trial % 4 == 0 ? 2000 : 200));
+        const int last = std::min(store.RowCount(), first + length);
+        TChartStore::Span expected;
+        bool gap = false;
+        for (int row = first; row < last; ++row) {
+            const std::optional<double>& cell = Model(c)[static_cast<size_t>(row)];
+            gap = gap || (cell && std::isnan(*cell));
+            if (!cell || std::isnan(*cell))
+                continue;
+            if (expected.Empty()) {
+                expected.FirstRow = row;
+                expected.First = expected.Min = expected.Max = *cell;
+            }
+            expected.LastRow = row;
+            expected.Last = *cell;
+            expected.Min = std::min(expected.Min, *cell);
+            expected.Max = std::max(expected.Max, *cell);
+        }
+        const TChartStore::Span span = store.FiniteSpan(c, first, last);
+        ASSERT_EQ(span.FirstRow, expected.FirstRow) << first << " " << last;
+        ASSERT_EQ(store.HasGap(c, first, last), gap) << first << " " << last;
+        if (expected.Empty())
+            continue;
+        ASSERT_EQ(span.LastRow, expected.LastRow) << first << " " << last;
+        EXPECT_EQ(span.First, expected.First);
+        EXPECT_EQ(span.Last, expected.Last);
+        EXPECT_EQ(span.Min, expected.Min) << first << " " << last;
+        EXPECT_EQ(span.Max, expected.Max) << first << " " << last;
+    }
+}
+
+TEST_F(StoreAgainstModel, ManyBoundsAtOnceMatchOneByOne)
+{
+    std::vector<double> times;
+    for (double t = -5; t < store.Time(store.RowCount() - 1) + 5; t += 3.7)
+        times.push_back(t);
+    const std::vector<int> bounds = store.LowerBounds(times);
+    ASSERT_EQ(bounds.size(), times.size());
+    for (size_t i = 0; i < times.size(); ++i)
+        ASSERT_EQ(bounds[i], store.LowerBound(times[i])) << times[i];
+    // New rows are taken into account.
+    store.Add(0, store.Time(store.RowCount() - 1) + 1, 1);
+    EXPECT_EQ(store.LowerBounds(times).back(), store.LowerBound(times.back()));
+}
+
+}  // namespace
