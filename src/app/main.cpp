@@ -1,7 +1,7 @@
 // The program: the application, its six windows in their order (the main window first), the event
 // loop. An exception that reaches this level is shown, and the program ends.
 
-#include "app/CalculatorShells.h"
+#include "calc/CalculatorShells.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/SettingsForm.h"
 #include "ui/DialogService.h"

@@ -1,5 +1,7 @@
 #include "mainwin/AppStrings.h"
 
+#include "i18n/TranslationComponent.h"
+
 namespace {
 
 TAppStrings* current = nullptr;
@@ -81,6 +83,13 @@ void TAppStrings::SetLines(TStrings* lines)
 {
     if (lines && lines != m_lines)
         m_lines->Assign(*lines);
+}
+
+void TAppStrings::TakeLines(const TtrCustomLang& lang)
+{
+    const QString commaText = lang.GetTextFrom(lang.MultiLines(), objectName() + QStringLiteral(".Lines"), true);
+    if (!commaText.isEmpty())
+        m_lines->SetCommaText(commaText);
 }
 
 QString AppString(int index)

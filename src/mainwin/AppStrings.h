@@ -1,14 +1,16 @@
 #pragma once
 // The message list: the numbered user messages of the interface language, held as the Lines of the
-// main window's hidden component "AppStrings" (so that the translation component can replace them).
+// main window's hidden component "AppStrings", whose texts come from the window's translation component.
 
 #include "base/Strings.h"
 
 #include <QObject>
 #include <QStringList>
 
-// The 52 messages in English, numbered from 0.
+// The 52 messages in English, numbered from 0: the list's designed lines.
 const QStringList& EnglishAppStrings();
+
+class TtrCustomLang;
 
 class TAppStrings : public QObject {
     Q_OBJECT
@@ -22,6 +24,9 @@ public:
 
     TStrings* Lines() const { return m_lines; }
     void SetLines(TStrings* lines);
+    // The lines of the component's entry "AppStrings.Lines" in its active language (language 1 where
+    // that is empty); the list stays as it is when the component has no such entry.
+    void TakeLines(const TtrCustomLang& lang);
 
 private:
     TStringList* m_lines;

@@ -2,6 +2,8 @@
 
 #include "base/LocaleFormats.h"
 #include "hid/HidDeviceController.h"
+#include "i18n/StoredTranslation.h"
+#include "i18n/TranslationComponents.h"
 #include "mainwin/AppStrings.h"
 #include "mainwin/ChannelRows.h"
 #include "mainwin/RecordView.h"
@@ -37,6 +39,16 @@ TTimer* MakeTimer(TMainFrm* owner, const QString& name, int interval)
     return timer;
 }
 
+// The texts the window takes from its translation component by key: the message list and the grid's
+// column headers (keys "IDS_25" to "IDS_29").
+void ShowKeyedTexts(TMainFrm& window)
+{
+    const TtrLang& lang = *window.trLang_MainFrm;
+    window.AppStrings->TakeLines(lang);
+    for (int col = ColPolling; col < GridColumnCount; ++col)
+        window.GGrid->SetCells(col, 0, lang.GetTextOrDefault(QStringLiteral("IDS_%1").arg(25 + col - ColPolling)));
+}
+
 } // namespace
 
 TMainFrm::TMainFrm(MainFrmOptions options, QWidget* parent)
@@ -45,7 +57,12 @@ TMainFrm::TMainFrm(MainFrmOptions options, QWidget* parent)
     MainFrm = this;
     ClassRegistry::RegisterClass(&TMainFrm::staticMetaObject);
     ClassRegistry::RegisterClass(&TAppStrings::staticMetaObject);
+    BeginLoading();
     BuildComponents();
+    trLang_MainFrm = new TtrLang(this, QStringLiteral("trLang_MainFrm"));
+    LoadStoredTranslation(*trLang_MainFrm, TtrStoredProperties{});
+    EndLoading();
+    ShowKeyedTexts(*this);
     RecordStart = CurrentTime();
     TimeOrigin = StartOfTheMonth(RecordStart);
     ChartMonthStart = TimeOrigin;
@@ -132,9 +149,6 @@ void TMainFrm::BuildComponents()
         gridWidth += widths[col];
     }
     GGrid->setFixedWidth(gridWidth + 20);
-    const char* headers[] = {"Polling", "Color", "Visibility", "Tracking", "Result"};
-    for (int col = ColPolling; col < GridColumnCount; ++col)
-        GGrid->SetCells(col, 0, QString::fromLatin1(headers[col - ColPolling]));
     Chart = new TChart(GraphTab);
     Chart->setObjectName(QStringLiteral("Chart"));
     TrackBar = new TTrackBar(this, QStringLiteral("TrackBar"), GraphTab, Qt::Vertical);
@@ -149,8 +163,9 @@ void TMainFrm::BuildComponents()
     FrameBtn->SetCaption(QStringLiteral("Frame"));
     FramePopup = new TPopupMenu(this, QStringLiteral("FramePopup"), this);
     const char* frames[] = {"5 minutes", "15 minutes", "30 minutes", "1 hour", "2 hours"};
-    for (int i = 0; i < 5; ++i) {
-        auto* item = new TMenuItem(this, QStringLiteral("N%1").arg(i + 1), FramePopup, this);
+    const char* frameItems[] = {"FramePopupItem", "N151", "N301", "N11", "N21"};
+    for (int i = 0; i < FrameCount; ++i) {
+        auto* item = new TMenuItem(this, QString::fromLatin1(frameItems[i]), FramePopup, this);
         item->SetCaption(QString::fromLatin1(frames[i]));
         item->SetRadioItem(true);
         item->SetTag(i);
@@ -228,6 +243,13 @@ void TMainFrm::BuildComponents()
     connect(TrackBar, &TTrackBar::Change, this, [this] { TrackBarChange(); });
     HidController->SetOnArrival([this](HidDevice* device) { HidControllerArrival(device); });
     HidController->SetOnRemoval([this](HidDevice* device) { HidControllerRemoval(device); });
+    WireChannelGrid();
+    WireChart();
+}
+
+void TMainFrm::Loaded()
+{
+    trLang_MainFrm->FinishLoading();
 }
 
 void TMainFrm::closeEvent(QCloseEvent* event)

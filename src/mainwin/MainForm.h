@@ -15,19 +15,24 @@
 #include "ui/Form.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
 class HidDevice;
+class QPainter;
+class QRect;
 class TAction;
 class TAppStrings;
 class TChart;
 class TChartSeries;
 class TCheckBox;
+class TColorDialog;
 class THidDeviceController;
 class TGroupBox;
 class TMemo;
@@ -46,6 +51,7 @@ class TTimer;
 class TToolBar;
 class TToolButton;
 class TTrackBar;
+class TtrLang;
 
 // What tests shorten or replace; the program uses the defaults.
 struct MainFrmOptions {
@@ -76,6 +82,8 @@ public:
     static constexpr int LastOfCycle = static_cast<int>(0x80000000u);
     // Y scale steps of the track bar.
     static constexpr int ScaleSteps = 12;
+    // Time frames of the frame menu: 5, 15, 30, 60 and 120 minutes.
+    static constexpr int FrameCount = 5;
     // The log page keeps this many of the newest lines.
     static constexpr int MaxLogLines = 100000;
 
@@ -123,8 +131,46 @@ public:
     void DataTimerTimer();
     void OnMeas(int status, QByteArray& reply, int tag);
 
+    // --- channel grid ---
+    void GGridDrawCell(QPainter& canvas, int col, int row, const QRect& rect, int state);
+    // Any button acts on the cell under the pointer (grid client coordinates).
+    void GGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    bool GetTrackedRow(int& row) const;
+    void SetTrackedRow(int row);
+    // The curve of the tracked row; null when no row is tracked.
+    TChartSeries* TrackedSeries() const;
+    void ClearTracking();
+
     // --- chart ---
+    // The mean and RMS deviation of a curve over the time range in view, and the times of the first and
+    // last point counted; NaN when fewer than three points count.
+    struct StatisticsResult {
+        double Mean = std::numeric_limits<double>::quiet_NaN();
+        double Rms = std::numeric_limits<double>::quiet_NaN();
+        double Left = 0;
+        double Right = 0;
+    };
+    // Length in days of a frame of the frame menu.
+    static double FrameLengthOf(int frameIndex);
     void TrackBarChange();
+    // Automatic Y switched on or off (starts or stops the automatic-Y timer).
+    void cbYAutoClick();
+    void YAutoTimerTimer();
+    void FramePopupItemClick(TMenuItem* item);
+    void cbXAutoClick();
+    void ScrollBarChange();
+    void ChartUndoZoom();
+    void ChartClick();
+    void UpdateTimeFormat();
+    // The largest X of the shown curves; 0 when they hold no point.
+    double LastX() const;
+    void SeriesClick(TChartSeries* series, int valueIndex, Qt::MouseButton button);
+    void StatisticTimerTimer();
+    StatisticsResult CalcStatistics(const TChartSeries& series) const;
+    // The index of the first point whose X is not below x; -1 when every X is below it.
+    static int FindXIndex(const TChartSeries& series, double x);
+    void PrintActionExecute();
+    void CopyActionExecute();
     void AutoScroll();
     // The largest X of any curve, shown or hidden; 0 when no curve holds a point. A new recording on a
     // chart that is not empty continues from it.
@@ -163,6 +209,10 @@ public:
     TScrollBar* ScrollBar;
     TToolButton* FrameBtn;
     TPopupMenu* FramePopup;
+    TColorDialog* ColorDialog;
+    TAction* PrintAction;
+    TAction* CopyAction;
+    TToolButton* ToolButton5;
     TRecordView* Memo;
     TTabControl* TabControl;
     TGroupBox* ModuleGroupBox;
@@ -177,6 +227,7 @@ public:
     TTimer* YAutoTimer;
     TTimer* PromptTimer;
     THidDeviceController* HidController;
+    TtrLang* trLang_MainFrm;
 
     // --- members ---
     QString ExeDir;
@@ -226,9 +277,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The translation component finishes loading once every component exists.
+    void Loaded() override;
 
 private:
     void BuildComponents();
+    void WireChannelGrid();
+    void WireChart();
+    QColor CellBackground(int col, int row) const;
+    void ApplyAutomaticY();
+    // Sets the bottom axis to the frame of the chosen length.
+    void ApplyFrame();
     void BuildChannelRows();
     void CreateSeries(int index);
     void AddChannelRow(int index);

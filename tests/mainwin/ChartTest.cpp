@@ -1,0 +1,445 @@
+// The plot page's chart: Y scales, time frames, whole record, scrolling, following the newest values,
+// zoom and undo zoom, statistics of a clicked curve, printing and copying.
+
+#include "base/DateTime.h"
+#include "mainwin/ChannelRows.h"
+#include "mainwin/MainForm.h"
+#include "support/EventLoop.h"
+#include "ui/Action.h"
+#include "ui/Buttons.h"
+#include "ui/Chart.h"
+#include "ui/Clipboard.h"
+#include "ui/DialogAnswering.h"
+#include "ui/Labels.h"
+#include "ui/Menus.h"
+#include "ui/PrinterService.h"
+#include "ui/Ranges.h"
+#include "ui/StatusBar.h"
+#include "ui/Timer.h"
+
+#include <QFile>
+#include <QMimeData>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double Hour = 1 / HoursPerDay;
+constexpr double Second = 1 / SecsPerDay;
+
+class PdfPrinterService : public PrinterService {
+public:
+    QPrinter& Printer() override { return printer; }
+    QPrinter printer{QPrinter::HighResolution};
+};
+
+class ChartWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        pdf.printer.setOutputFormat(QPrinter::PdfFormat);
+        MainFrmOptions options;
+        options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
+        window = std::make_unique<TMainFrm>(options);
+        window->resize(1200, 800);
+        window->show();
+        window->Chart->Refresh();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        Clipboard::Install(previousClipboard);
+        PrinterService::Install(previousPrinter);
+    }
+
+    // Points of one curve at x0, x0 + step, ..., y = value(i).
+    void Fill(int seriesIndex, double x0, double step, int count, const std::function<double(int)>& value)
+    {
+        for (int i = 0; i < count; ++i)
+            window->Series[seriesIndex]->AddXY(x0 + i * step, value(i));
+    }
+
+    TChartAxis& Bottom() { return window->Chart->BottomAxis(); }
+    TChartAxis& Right() { return window->Chart->RightAxis(); }
+    void ChooseFrame(int index) { window->FramePopup->Items()[index]->trigger(); }
+
+    QTemporaryDir dir;
+    AnsweringDialogService dialogs;
+    ScopedDialogService scoped{dialogs};
+    MemoryClipboard clipboard;
+    Clipboard* previousClipboard = Clipboard::Install(&clipboard);
+    PdfPrinterService pdf;
+    PrinterService* previousPrinter = PrinterService::Install(&pdf);
+    std::unique_ptr<TMainFrm> window;
+};
+
+struct ScaleCase {
+    int position;
+    double limit;
+    const char* text;
+};
+
+class YScale : public ChartWindow, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(YScale, TrackBarPositionSetsTheRightAxis)
+{
+    const ScaleCase& c = GetParam();
+    window->TrackBar->SetPosition(c.position);
+    EXPECT_DOUBLE_EQ(Right().Maximum(), c.limit);
+    EXPECT_DOUBLE_EQ(Right().Minimum(), -c.limit);
+    EXPECT_EQ(window->stYScale->Caption(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, YScale,
+                         ::testing::Values(ScaleCase{0, 15000, "1000"}, ScaleCase{1, 3000, "200"},
+                                           ScaleCase{3, 150, "10"}, ScaleCase{9, 0.015, "0.001"},
+                                           ScaleCase{11, 0.00015, "0.00001"}));
+
+TEST_F(ChartWindow, AutomaticYFitsTheShownCurvesOrTheTrackedOne)
+{
+    Fill(0, 100, Second, 10, [](int i) { return i; });
+    Fill(1, 100, Second, 10, [](int i) { return 100 + 10 * i; });
+    Fill(2, 100, Second, 2, [](int i) { return 5000 + i; });
+
+    window->cbYAuto->SetChecked(true);
+    EXPECT_FALSE(window->TrackBar->Enabled());
+    EXPECT_TRUE(window->YAutoTimer->Enabled());
+    EXPECT_EQ(window->YAutoTimer->Interval(), 3000);
+    EXPECT_TRUE(Right().Automatic());
+    EXPECT_DOUBLE_EQ(Right().Minimum(), 0);
+    EXPECT_DOUBLE_EQ(Right().Maximum(), 5001);
+
+    // Hidden curves take no part.
+    window->Series[1]->SetActive(false);
+    window->Series[2]->SetActive(false);
+    EXPECT_DOUBLE_EQ(Right().Maximum(), 9);
+
+    // A tracked curve of more than two points sets the range at the next tick; one of two points
+    // leaves it.
+    window->Series[1]->SetActive(true);
+    window->Series[2]->SetActive(true);
+    window->SetTrackedRow(2);
+    window->YAutoTimerTimer();
+    EXPECT_FALSE(Right().Automatic());
+    EXPECT_DOUBLE_EQ(Right().Minimum(), 100);
+    EXPECT_DOUBLE_EQ(Right().Maximum(), 190);
+    window->SetTrackedRow(3);
+    window->YAutoTimerTimer();
+    EXPECT_DOUBLE_EQ(Right().Minimum(), 100);
+    EXPECT_DOUBLE_EQ(Right().Maximum(), 190);
+
+    // While zoomed the tick changes nothing.
+    window->SetTrackedRow(0);
+    window->Chart->ZoomRect(QRect(100, 100, 300, 300));
+    const double zoomedMax = Right().Maximum();
+    window->YAutoTimerTimer();
+    EXPECT_FALSE(Right().Automatic());
+    EXPECT_DOUBLE_EQ(Right().Maximum(), zoomedMax);
+    window->Chart->UndoZoom();
+
+    window->cbYAuto->SetChecked(false);
+    EXPECT_TRUE(window->TrackBar->Enabled());
+    EXPECT_FALSE(window->YAutoTimer->Enabled());
+    EXPECT_FALSE(Right().Automatic());
+    EXPECT_DOUBLE_EQ(Right().Maximum(), 15000);
+}
+
+struct FrameCase {
+    const char* name;
+    int item;
+    double frameXMaxBefore; // relative to the newest point
+    double expectedMax;     // relative to the newest point
+};
+
+class Frames : public ChartWindow, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(Frames, EndAfterTheNewestPointOnceTheDataReachedTheOldEnd)
+{
+    const FrameCase& c = GetParam();
+    const double newest = 100 + 10 * Second;
+    Fill(0, 100, Second, 11, [](int i) { return i; });
+    window->FrameXMax = newest + c.frameXMaxBefore;
+    ChooseFrame(c.item);
+    const double length = TMainFrm::FrameLengthOf(c.item);
+    EXPECT_EQ(window->FrameIndex, c.item);
+    EXPECT_DOUBLE_EQ(window->FrameLength, length);
+    EXPECT_TRUE(window->FramePopup->Items()[c.item]->Checked());
+    EXPECT_NEAR(Bottom().Maximum(), newest + c.expectedMax, 1e-9);
+    EXPECT_NEAR(Bottom().Maximum() - Bottom().Minimum(), length, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Frames,
+    ::testing::Values(FrameCase{"FifteenMinutesReached", 1, -Second, 15 * Second},
+                      FrameCase{"FifteenMinutesReachedExactly", 1, 0, 15 * Second},
+                      FrameCase{"TwoHoursReached", 4, -Hour, 120 * Second},
+                      FrameCase{"FiveMinutesNotReached", 0, Hour, Hour}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChartWindow, WholeRecordKeepsTheChosenFrameUntilSwitchedOff)
+{
+    Fill(0, 100, Hour, 5, [](int i) { return i; });
+    window->cbXAuto->SetChecked(true);
+    EXPECT_FALSE(window->ScrollBar->Enabled());
+    EXPECT_EQ(window->ScrollBar->Position(), 100);
+    EXPECT_TRUE(Bottom().Automatic());
+    EXPECT_DOUBLE_EQ(Bottom().Minimum(), 100);
+    EXPECT_DOUBLE_EQ(Bottom().Maximum(), 100 + 4 * Hour);
+
+    ChooseFrame(0);
+    EXPECT_EQ(window->FrameIndex, 0);
+    EXPECT_TRUE(Bottom().Automatic());
+    EXPECT_DOUBLE_EQ(Bottom().Minimum(), 100);
+
+    window->cbXAuto->SetChecked(false);
+    EXPECT_TRUE(window->ScrollBar->Enabled());
+    EXPECT_FALSE(Bottom().Automatic());
+    EXPECT_NEAR(Bottom().Maximum(), 100 + 4 * Hour + 5 * Second, 1e-9);
+    EXPECT_NEAR(Bottom().Minimum(), 100 + 4 * Hour + 5 * Second - 5 / MinsPerDay, 1e-9);
+}
+
+TEST_F(ChartWindow, TheScrollBarMovesTheFrameAcrossTheRecord)
+{
+    Fill(0, 100, 10 / MinsPerDay, 145, [](int i) { return i; }); // one day
+    ChooseFrame(3);
+    const double end = Bottom().Maximum();
+    const struct {
+        int position;
+        double expectedMax;
+    } moves[] = {{0, end - 1}, {50, end - 0.5}, {100, end}, {75, end - 0.25}};
+    for (const auto& move : moves) {
+        window->ScrollBar->SetPosition(move.position);
+        EXPECT_EQ(window->ScrollPos, move.position);
+        EXPECT_NEAR(Bottom().Maximum(), move.expectedMax, 1e-9) << move.position;
+        EXPECT_NEAR(Bottom().Maximum() - Bottom().Minimum(), Hour, 1e-9) << move.position;
+    }
+    // Whole record takes the bar back to its end, and with it the frame it remembers.
+    window->ScrollBar->SetPosition(0);
+    window->cbXAuto->SetChecked(true);
+    EXPECT_EQ(window->ScrollPos, 100);
+    EXPECT_NEAR(window->FrameXMax, end, 1e-9);
+}
+
+TEST_F(ChartWindow, FollowingMovesForwardOnlyWhileTheNewestPointIsBeyondTheEnd)
+{
+    ChooseFrame(0); // 5 minutes
+    Fill(0, 100, Second, 1, [](int) { return 1; });
+    ChooseFrame(0);
+    const double end = Bottom().Maximum();
+    const double step = window->FrameLength / 10;
+
+    window->Series[0]->AddXY(end - Second, 2);
+    window->AutoScroll();
+    EXPECT_DOUBLE_EQ(Bottom().Maximum(), end);
+
+    window->Series[0]->AddXY(end + Second, 3);
+    window->AutoScroll();
+    EXPECT_NEAR(Bottom().Maximum(), end + step, 1e-9);
+
+    // Zoomed: neither axis moves.
+    window->Chart->ZoomRect(QRect(100, 100, 300, 300));
+    const double zoomedMin = Bottom().Minimum();
+    const double zoomedTop = Right().Maximum();
+    window->Series[0]->AddXY(end + step + Hour, 1e6);
+    window->SetTrackedRow(1);
+    window->AutoScroll();
+    EXPECT_DOUBLE_EQ(Bottom().Minimum(), zoomedMin);
+    EXPECT_DOUBLE_EQ(Right().Maximum(), zoomedTop);
+}
+
+TEST_F(ChartWindow, FollowingRecentresTheYAxisOnTheTrackedCurve)
+{
+    Fill(4, 100, Second, 3, [](int i) { return 14000 + 3000 * i; }); // newest 20000
+    window->SetTrackedRow(5);
+    window->AutoScroll();
+    EXPECT_DOUBLE_EQ(Right().Minimum(), 5000);
+    EXPECT_DOUBLE_EQ(Right().Maximum(), 35000);
+    // Inside the range: no change.
+    window->Series[4]->AddXY(100 + 3 * Second, 10000);
+    window->AutoScroll();
+    EXPECT_DOUBLE_EQ(Right().Minimum(), 5000);
+}
+
+TEST_F(ChartWindow, UndoZoomPutsTheFrameAtTheNewestPoint)
+{
+    Fill(0, 100, Second, 100, [](int i) { return i; });
+    ChooseFrame(1);
+    window->Chart->ZoomRect(QRect(100, 100, 300, 300));
+    ASSERT_TRUE(window->Chart->Zoomed());
+    ASSERT_LT(Bottom().Maximum() - Bottom().Minimum(), window->FrameLength / 2);
+
+    window->Chart->UndoZoom();
+    const double newest = 100 + 99 * Second;
+    EXPECT_FALSE(window->Chart->Zoomed());
+    EXPECT_NEAR(Bottom().Maximum(), newest + 15 * Second, 1e-9);
+    EXPECT_NEAR(Bottom().Minimum(), newest + 15 * Second - 15 / MinsPerDay, 1e-9);
+    EXPECT_DOUBLE_EQ(window->FrameXMax, Bottom().Maximum());
+    EXPECT_DOUBLE_EQ(window->FrameXMin, Bottom().Minimum());
+    EXPECT_DOUBLE_EQ(Right().Maximum(), 15000);
+
+    // With the whole record shown the bottom axis goes back to fitting the record.
+    window->cbXAuto->SetChecked(true);
+    window->Chart->ZoomRect(QRect(100, 100, 300, 300));
+    window->Chart->UndoZoom();
+    EXPECT_TRUE(Bottom().Automatic());
+    EXPECT_DOUBLE_EQ(Bottom().Maximum(), newest);
+}
+
+struct FormatCase {
+    double spanHours;
+    const char* format;
+};
+
+class TimeFormat : public ChartWindow, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(TimeFormat, ShowsTheDayBeyondOneDay)
+{
+    Fill(0, 100, GetParam().spanHours * Hour, 2, [](int i) { return i; });
+    window->UpdateTimeFormat();
+    EXPECT_EQ(Bottom().DateTimeFormat(), GetParam().format);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spans, TimeFormat,
+                         ::testing::Values(FormatCase{23, "h:nn:ss"}, FormatCase{24, "h:nn:ss"},
+                                           FormatCase{25, " d h:nn:ss"}));
+
+struct StatisticsCase {
+    const char* name;
+    double fromHour; // bottom axis, hours
+    double toHour;
+    int gapAt; // a point without a value, or -1
+    const char* status;
+    const char* copied; // nullptr: clipboard untouched
+};
+
+class Statistics : public ChartWindow, public ::testing::WithParamInterface<StatisticsCase> {};
+
+// Points at 0, 1, ..., 10 hours, Y = the square of the hour.
+TEST_P(Statistics, OfTheCurveInView)
+{
+    const StatisticsCase& c = GetParam();
+    Fill(0, 0, Hour, 11, [&](int i) { return i == c.gapAt ? std::nan("") : double(i * i); });
+    Bottom().SetMinMax(c.fromHour * Hour, c.toHour * Hour);
+
+    window->StatusBar->Panels(2)->SetText(QStringLiteral("before"));
+    emit window->Chart->SeriesClick(window->Series[0], 5, Qt::RightButton, Qt::NoModifier, QPoint());
+    EXPECT_EQ(window->StatusBar->Panels(2)->Text(), "");
+    EXPECT_EQ(window->StatusText, c.status);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->StatisticTimer->Enabled(); }, 5000));
+    EXPECT_EQ(window->StatusBar->Panels(2)->Text(), c.status);
+    const QMimeData* copied = clipboard.Contents();
+    if (c.copied)
+        EXPECT_EQ(copied ? copied->text() : QString(), c.copied);
+    else
+        EXPECT_TRUE(!copied || !copied->hasText());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Statistics,
+    ::testing::Values(
+        // The axis ends between two points: the first point beyond it counts (3 to 8, n = 6).
+        StatisticsCase{"AxisBetweenPoints", 2.5, 7.5, -1,
+                       "M = 33.16667    RMS = 2.0760E+001    [3:00:00, 8:00:00]  (M copied to clipboard)",
+                       "33.16667"},
+        StatisticsCase{"AxisOnPoints", 3, 8, -1,
+                       "M = 33.16667    RMS = 2.0760E+001    [3:00:00, 8:00:00]  (M copied to clipboard)",
+                       "33.16667"},
+        StatisticsCase{"AxisBeyondTheData", 2.5, 20, -1,
+                       "M = 47.50000    RMS = 3.2218E+001    [3:00:00, 10:00:00]  (M copied to clipboard)",
+                       "47.50000"},
+        // A missing reading takes no part in the sums.
+        StatisticsCase{"GapInView", 2.5, 7.5, 5,
+                       "M = 34.80000    RMS = 2.2775E+001    [3:00:00, 8:00:00]  (M copied to clipboard)",
+                       "34.80000"},
+        StatisticsCase{"TwoPointsInView", 6.5, 7.9, -1, "M = -   RMS = -", nullptr},
+        StatisticsCase{"NothingInView", 20, 30, -1, "M = -   RMS = -", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChartWindow, LeftClickShowsThePoint)
+{
+    window->Series[3]->AddXY(EncodeTime(1, 2, 3, 0), 20.01234);
+    window->SeriesClick(window->Series[3], 0, Qt::LeftButton);
+    EXPECT_EQ(window->StatusText, "X = 1:02:03, Y = 20.01234");
+    EXPECT_TRUE(window->StatisticTimer->Enabled());
+    EXPECT_EQ(window->StatisticTimer->Interval(), 250);
+}
+
+TEST_F(ChartWindow, FindXIndexGivesTheFirstPointNotBelow)
+{
+    Fill(0, 0, 1, 5, [](int i) { return i; });
+    const struct {
+        double x;
+        int index;
+    } cases[] = {{-1, 0}, {0, 0}, {0.5, 1}, {4, 4}, {4.5, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TMainFrm::FindXIndex(*window->Series[0], c.x), c.index) << c.x;
+    EXPECT_EQ(TMainFrm::FindXIndex(*window->Series[1], 0), -1);
+}
+
+QByteArray PrintToPdf(TMainFrm& window, PdfPrinterService& pdf, const QString& file)
+{
+    pdf.printer.setOutputFileName(file);
+    window.PrintAction->trigger();
+    QFile printed(file);
+    return printed.open(QIODevice::ReadOnly) ? printed.readAll() : QByteArray();
+}
+
+int PageCount(const QByteArray& pdf)
+{
+    return static_cast<int>(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "));
+}
+
+TEST_F(ChartWindow, PrintsOneLandscapePageWithTheCurves)
+{
+    EXPECT_EQ(pdf.printer.pageLayout().orientation(), QPageLayout::Landscape);
+    dialogs.PrinterAnswers = {true, true, false};
+    window->cbXAuto->SetChecked(true);
+    window->cbYAuto->SetChecked(true);
+    const QByteArray empty = PrintToPdf(*window, pdf, dir.filePath("empty.pdf"));
+    Fill(0, 100, Second, 2000, [](int i) { return 1000 * std::sin(i / 7.0) + (i % 13) * 50; });
+    Fill(1, 100, Second, 2000, [](int i) { return 1000 * std::cos(i / 5.0); });
+    const QByteArray curves = PrintToPdf(*window, pdf, dir.filePath("curves.pdf"));
+    ASSERT_TRUE(curves.startsWith("%PDF"));
+    EXPECT_EQ(PageCount(curves), 1);
+    EXPECT_GT(curves.size(), empty.size() + 5000);
+
+    // Cancelled: nothing printed.
+    EXPECT_TRUE(PrintToPdf(*window, pdf, dir.filePath("cancelled.pdf")).isEmpty());
+    EXPECT_EQ(dialogs.Journal, QStringList({"printer", "printer", "printer"}));
+}
+
+TEST_F(ChartWindow, APrinterThatCannotStartIsReported)
+{
+    dialogs.PrinterAnswers = {true};
+    EXPECT_TRUE(PrintToPdf(*window, pdf, dir.filePath("missing/chart.pdf")).isEmpty());
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !dialogs.Messages.empty(); }, 5000));
+    EXPECT_EQ(dialogs.Messages[0].Text, "The operation failed.");
+}
+
+TEST_F(ChartWindow, CopyPutsAPictureOfTheCurvesOnTheClipboard)
+{
+    window->Series[0]->SetColor(QColor(255, 0, 0));
+    Fill(0, 100, Second, 100, [](int i) { return 100 * i; });
+    window->cbXAuto->SetChecked(true);
+    window->cbYAuto->SetChecked(true);
+    window->CopyAction->trigger();
+    const QMimeData* data = clipboard.Contents();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->hasImage());
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    EXPECT_EQ(image.size(), window->Chart->size());
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            red += image.pixelColor(x, y) == QColor(255, 0, 0);
+    EXPECT_GT(red, 200);
+}
+
+} // namespace

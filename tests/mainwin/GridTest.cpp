@@ -1,0 +1,316 @@
+// The channel grid: what a press of any mouse button on each column does, the rows' colours, the
+// settings file's channel sections after clicks, and live readings in the grid of a recording whose
+// polling was switched on by clicks.
+
+#include "SimulatorFixture.h"
+
+#include "base/IniFile.h"
+#include "mainwin/ChannelRows.h"
+#include "support/EventLoop.h"
+#include "ui/Chart.h"
+#include "ui/DialogAnswering.h"
+#include "ui/StringGrid.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Presses a mouse button over the middle of a cell, as the user does.
+void PressCell(TMainFrm& window, int col, int row, Qt::MouseButton button = Qt::LeftButton)
+{
+    TStringGrid* grid = window.GGrid;
+    const QPoint centre = grid->visualRect(grid->model()->index(row, col)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, grid->viewport()->mapToGlobal(centre), button, button,
+                      Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, grid->viewport()->mapToGlobal(centre), button,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &release);
+}
+
+QStringList RowTexts(const TMainFrm& window, int row)
+{
+    QStringList texts;
+    for (int col = 0; col < GridColumnCount; ++col)
+        texts << window.GGrid->Cells(col, row);
+    return texts;
+}
+
+class GridWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        window = Open();
+    }
+
+    QString Path() const { return dir.filePath(QStringLiteral("vrx.ini")); }
+
+    std::unique_ptr<TMainFrm> Open()
+    {
+        MainFrmOptions options;
+        options.iniPath = Path();
+        auto opened = std::make_unique<TMainFrm>(options);
+        opened->resize(1200, 800);
+        opened->show();
+        return opened;
+    }
+
+    QString Cell(int col, int row) const { return window->GGrid->Cells(col, row); }
+
+    QTemporaryDir dir;
+    AnsweringDialogService dialogs;
+    ScopedDialogService scoped{dialogs};
+    std::unique_ptr<TMainFrm> window;
+};
+
+// Every case runs for each mouse button: they all act alike.
+class ChannelGrid : public GridWindow, public ::testing::WithParamInterface<Qt::MouseButton> {
+protected:
+    void Press(int col, int row) { PressCell(*window, col, row, GetParam()); }
+};
+
+TEST_P(ChannelGrid, PollingTogglesOnlyWhileNotRecording)
+{
+    // Hidden first: switching Polling on shows the curve again.
+    Press(ColVisibility, 3);
+    ASSERT_FALSE(window->Series[2]->Active());
+    window->GGrid->SetCells(ColResult, 3, QStringLiteral("21.5000"));
+
+    Press(ColPolling, 3);
+    EXPECT_EQ(Cell(ColPolling, 3), CellOn);
+    EXPECT_EQ(Cell(ColVisibility, 3), CellOn);
+    EXPECT_TRUE(window->Series[2]->Active());
+    EXPECT_EQ(Cell(ColResult, 3), "21.5000");
+
+    Press(ColPolling, 3);
+    EXPECT_EQ(Cell(ColPolling, 3), CellOff);
+    EXPECT_EQ(Cell(ColResult, 3), NoValue);
+
+    window->Recording = true;
+    Press(ColPolling, 3);
+    EXPECT_EQ(Cell(ColPolling, 3), CellOff);
+    window->Recording = false;
+    Press(ColPolling, 3);
+    EXPECT_EQ(Cell(ColPolling, 3), CellOn);
+}
+
+TEST_P(ChannelGrid, ColorComesFromTheColourDialog)
+{
+    dialogs.ColorAnswers = {0x123456, std::nullopt, 255};
+    Press(ColColor, 5);
+    EXPECT_EQ(Cell(ColColor, 5), QString::number(0x123456));
+    EXPECT_EQ(window->Series[4]->Color(), QColor(0x56, 0x34, 0x12));
+
+    // Cancelled: nothing changes.
+    Press(ColColor, 5);
+    EXPECT_EQ(Cell(ColColor, 5), QString::number(0x123456));
+
+    // A cell that is not a number offers black.
+    window->GGrid->SetCells(ColColor, 6, QStringLiteral("red"));
+    Press(ColColor, 6);
+    EXPECT_EQ(Cell(ColColor, 6), "255");
+    EXPECT_EQ(window->Series[5]->Color(), QColor(255, 0, 0));
+    EXPECT_EQ(dialogs.Journal, QStringList({QStringLiteral("color: %1").arg(DefaultColors[4]),
+                                            QStringLiteral("color: %1").arg(0x123456), "color: 0"}));
+}
+
+TEST_P(ChannelGrid, VisibilityStartsEmptyAndOnThenToggles)
+{
+    for (int row = 1; row <= ChannelRowCount; ++row) {
+        EXPECT_EQ(Cell(ColVisibility, row), "") << row;
+        EXPECT_TRUE(window->Series[row - 1]->Active()) << row;
+    }
+    Press(ColVisibility, 2);
+    EXPECT_EQ(Cell(ColVisibility, 2), CellOff);
+    EXPECT_FALSE(window->Series[1]->Active());
+    Press(ColVisibility, 2);
+    EXPECT_EQ(Cell(ColVisibility, 2), CellOn);
+    EXPECT_TRUE(window->Series[1]->Active());
+}
+
+TEST_P(ChannelGrid, TrackingFollowsOneVisibleRow)
+{
+    Press(ColTracking, 5);
+    Press(ColTracking, 8);
+    EXPECT_EQ(window->TrackedRow, 8);
+    EXPECT_EQ(window->TrackedSeries(), window->Series[7]);
+    for (int row = 1; row <= ChannelRowCount; ++row)
+        EXPECT_EQ(Cell(ColTracking, row), row == 8 ? CellOn : CellOff) << row;
+
+    Press(ColTracking, 8);
+    EXPECT_EQ(window->TrackedRow, 0);
+    EXPECT_EQ(window->TrackedSeries(), nullptr);
+    EXPECT_EQ(Cell(ColTracking, 8), CellOff);
+
+    // A hidden row cannot be tracked; hiding the tracked row leaves none.
+    Press(ColVisibility, 4);
+    Press(ColTracking, 4);
+    EXPECT_EQ(window->TrackedRow, 0);
+    EXPECT_EQ(Cell(ColTracking, 4), CellOff);
+    Press(ColTracking, 9);
+    Press(ColVisibility, 9);
+    EXPECT_EQ(window->TrackedRow, 0);
+    EXPECT_EQ(Cell(ColTracking, 9), CellOff);
+}
+
+TEST_P(ChannelGrid, TrackingUndoesAZoom)
+{
+    TChartSeries* series = window->Series[0];
+    for (int i = 0; i < 10; ++i)
+        series->AddXY(1 + i / SecsPerDay, i);
+    window->Chart->Refresh();
+    window->Chart->ZoomRect(QRect(100, 100, 200, 200));
+    ASSERT_TRUE(window->Chart->Zoomed());
+    Press(ColTracking, 1);
+    EXPECT_FALSE(window->Chart->Zoomed());
+    EXPECT_DOUBLE_EQ(window->Chart->BottomAxis().Maximum(), 1 + 9 / SecsPerDay + window->FrameLength / 60);
+}
+
+TEST_P(ChannelGrid, TheHeaderAndTheLabelAndResultColumnsDoNothing)
+{
+    dialogs.ColorAnswers = {255};
+    const QStringList header = RowTexts(*window, 0);
+    const QStringList row = RowTexts(*window, 7);
+    for (int col = 0; col < GridColumnCount; ++col)
+        Press(col, 0);
+    for (int col : {ColModule, ColChannel, ColKind, ColResult})
+        Press(col, 7);
+    EXPECT_EQ(RowTexts(*window, 0), header);
+    EXPECT_EQ(RowTexts(*window, 7), row);
+    EXPECT_TRUE(dialogs.Journal.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryButton, ChannelGrid,
+                         ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton),
+                         [](const auto& info) {
+                             return info.param == Qt::LeftButton    ? std::string("Left")
+                                    : info.param == Qt::RightButton ? std::string("Right")
+                                                                    : std::string("Middle");
+                         });
+
+// Polling and Color are kept; Visibility and Tracking are not.
+TEST_F(GridWindow, PollingAndColourClicksAreSavedAndRestored)
+{
+    dialogs.ColorAnswers = {0x00ff80};
+    PressCell(*window, ColPolling, 3);
+    PressCell(*window, ColPolling, 24);
+    PressCell(*window, ColColor, 5);
+    PressCell(*window, ColVisibility, 6);
+    PressCell(*window, ColTracking, 7);
+    window->close();
+    window.reset();
+
+    const TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("Channel3", "Active", ""), "1");
+    EXPECT_EQ(ini.ReadString("Channel24", "Active", ""), "1");
+    EXPECT_EQ(ini.ReadString("Channel5", "Color", ""), QString::number(0x00ff80));
+
+    window = Open();
+    for (int row = 1; row <= ChannelRowCount; ++row) {
+        const bool polled = row == 3 || row == 24;
+        EXPECT_EQ(window->GGrid->Cells(ColPolling, row), polled ? CellOn : CellOff) << row;
+        const int color = row == 5 ? 0x00ff80 : DefaultColors[row - 1];
+        EXPECT_EQ(window->GGrid->Cells(ColColor, row), QString::number(color)) << row;
+        EXPECT_EQ(window->Series[row - 1]->Color(), ColorFromValue(color)) << row;
+        EXPECT_EQ(window->GGrid->Cells(ColVisibility, row), "") << row;
+        EXPECT_EQ(window->GGrid->Cells(ColTracking, row), CellOff) << row;
+    }
+    EXPECT_EQ(window->TrackedRow, 0);
+}
+
+struct CellColourCase {
+    const char* name;
+    int col;
+    int row;
+    QPoint probe;  // within a 60 x 20 cell
+    QColor colour; // invalid: the grid's fixed-cell colour
+};
+
+class CellColours : public GridWindow, public ::testing::WithParamInterface<CellColourCase> {};
+
+QImage DrawnCell(TMainFrm& window, int col, int row)
+{
+    QImage image(60, 20, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    window.GGridDrawCell(painter, col, row, image.rect(), 0);
+    return image;
+}
+
+TEST_P(CellColours, FollowModuleKindAndValue)
+{
+    const CellColourCase& c = GetParam();
+    window->GGrid->SetCells(ColColor, 2, QStringLiteral("not a number"));
+    const QColor expected = c.colour.isValid() ? c.colour : window->GGrid->palette().color(QPalette::Button);
+    EXPECT_EQ(DrawnCell(*window, c.col, c.row).pixelColor(c.probe), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CellColours,
+    ::testing::Values(CellColourCase{"Header", 4, 0, {2, 2}, QColor()},
+                      CellColourCase{"ModuleIRowLabel", 0, 1, {2, 2}, QColor(206, 217, 242)},
+                      CellColourCase{"ModuleIIChannelLabel", 1, 8, {2, 2}, QColor(216, 219, 222)},
+                      CellColourCase{"ModuleIIIVRow", 2, 13, {2, 2}, QColor(234, 239, 250)},
+                      CellColourCase{"ModuleIIITRow", 5, 14, {2, 2}, QColor(223, 230, 247)},
+                      CellColourCase{"ModuleIVVRow", 7, 19, {2, 2}, QColor(239, 239, 239)},
+                      CellColourCase{"ModuleIVTRow", 3, 24, {2, 2}, QColor(230, 230, 230)},
+                      CellColourCase{"ColourSwatch", 4, 1, {30, 10}, QColor(75, 25, 230)},
+                      CellColourCase{"ColourCellMargin", 4, 1, {5, 10}, QColor(234, 239, 250)},
+                      CellColourCase{"SwatchOfANonNumberIsBlack", 4, 2, {30, 10}, QColor(0, 0, 0)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Reds of a drawn Result cell: none for a valid reading, some for an invalid one.
+TEST_F(GridWindow, ResultTextIsRedForAnInvalidReading)
+{
+    const auto reds = [&](int row) {
+        const QImage image = DrawnCell(*window, ColResult, row);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > 180 && c.green() < 80 && c.blue() < 80;
+            }
+        return count;
+    };
+    window->GGrid->SetCells(ColResult, 1, QStringLiteral("1234.5678"));
+    window->GGrid->SetCells(ColResult, 2, QStringLiteral("1234.5678"));
+    window->ResultColors[2] = 255;
+    EXPECT_EQ(reds(1), 0);
+    EXPECT_GT(reds(2), 10);
+}
+
+// Polling switched on by clicks, then a recording: the Result cells show live readings.
+TEST_F(OnTheSimulator, PollingClickedOnFillsTheResultCellsWhileRecording)
+{
+    Settings("[App]\nPollTime=100\n");
+    PlugInstrument();
+    OpenWindow();
+    window->show();
+    PressCell(*window, ColPolling, 1);
+    PressCell(*window, ColPolling, 2);
+    WaitUntilDiscovered();
+    RecordLines(2);
+
+    for (int row : {1, 2}) {
+        bool ok = false;
+        const double value = window->GGrid->Cells(ColResult, row).toDouble(&ok);
+        EXPECT_TRUE(ok) << window->GGrid->Cells(ColResult, row).toStdString();
+        EXPECT_GT(value, row == 1 ? 107.5 : 21.5);
+        EXPECT_LT(value, row == 1 ? 109.5 : 22.5);
+        EXPECT_GE(window->Series[row - 1]->Count(), 2);
+    }
+    EXPECT_EQ(window->GGrid->Cells(ColResult, 3), NoValue);
+    window->RecordBtnClick();
+    EXPECT_EQ(window->GGrid->Cells(ColResult, 1), NoValue);
+}
+
+} // namespace
