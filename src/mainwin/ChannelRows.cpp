@@ -20,16 +20,6 @@ const std::array<int, 24> DefaultColors = {
     Rgb(0, 0, 0),       Rgb(165, 63, 2),    Rgb(132, 119, 187), Rgb(225, 149, 133),
 };
 
-QColor ColorFromValue(int value)
-{
-    return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
-}
-
-int ColorValue(const QColor& color)
-{
-    return color.red() + 256 * color.green() + 65536 * color.blue();
-}
-
 QString ResultText(double value)
 {
     return FloatToStrF(value, TFloatFormat::Fixed, 8, 4, LocaleFormat);

@@ -18,10 +18,6 @@ enum GridColumn { ColModule = 0, ColChannel = 1, ColKind = 2, ColPolling = 3, Co
 // Colour values (red + 256 * green + 65536 * blue) of rows 1 to 24.
 extern const std::array<int, 24> DefaultColors;
 
-// A colour value as a colour, and back.
-QColor ColorFromValue(int value);
-int ColorValue(const QColor& color);
-
 // The value a reading shows in its grid cell: fixed, precision 8, 4 decimals, the user's decimal
 // separator; "NAN", "INF" and "-INF" for the special values.
 QString ResultText(double value);

@@ -39,12 +39,13 @@ TTimer* MakeTimer(TMainFrm* owner, const QString& name, int interval)
     return timer;
 }
 
-// The texts the window takes from its translation component by key: the message list and the grid's
-// column headers (keys "IDS_25" to "IDS_29").
+// The texts the window takes from its translation component: the message list, the record button's
+// caption (a message), and the grid's column headers (keys "IDS_25" to "IDS_29").
 void ShowKeyedTexts(TMainFrm& window)
 {
     const TtrLang& lang = *window.trLang_MainFrm;
     window.AppStrings->TakeLines(lang);
+    window.RecordBtn->SetCaption(AppString(2));
     for (int col = ColPolling; col < GridColumnCount; ++col)
         window.GGrid->SetCells(col, 0, lang.GetTextOrDefault(QStringLiteral("IDS_%1").arg(25 + col - ColPolling)));
 }
@@ -93,7 +94,6 @@ void TMainFrm::BuildComponents()
     ToolBar1 = new TToolBar(this, QStringLiteral("ToolBar1"), this);
     addToolBar(ToolBar1);
     RecordBtn = new TToolButton(this, QStringLiteral("RecordBtn"), ToolBar1);
-    RecordBtn->SetCaption(AppString(2));
     RecordBtn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     ToolBar1->addWidget(RecordBtn);
     AdaptersBtn = new TToolButton(this, QStringLiteral("AdaptersBtn"), ToolBar1);

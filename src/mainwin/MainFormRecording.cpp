@@ -196,6 +196,7 @@ void TMainFrm::OnMeas(int status, QByteArray& reply, int tag)
             Series[rows[i] - 1]->AddXY(t, values[i]);
     Memo->AddLine(RecordDataLine(t, ChartMonthStart, values));
     AutoScroll();
+    UpdateTimeFormat();
     Modified = true;
     CycleResults.Clear();
 }

@@ -5,6 +5,7 @@
 #include "base/IniFile.h"
 #include "mainwin/AppStrings.h"
 #include "mainwin/ChannelRows.h"
+#include "ui/DialogColor.h"
 #include "protocol/Helper.h"
 #include "ui/Chart.h"
 #include "ui/Memo.h"
@@ -17,13 +18,6 @@
 
 #include <cmath>
 #include <stdexcept>
-
-namespace {
-
-// Frame lengths in minutes, by frame index.
-const int FrameMinutes[] = {5, 15, 30, 60, 120};
-
-} // namespace
 
 void TMainFrm::FormCreate()
 {
@@ -65,7 +59,7 @@ void TMainFrm::FormCreate()
     FrameIndex = settings.Frame;
     for (TMenuItem* item : FramePopup->Items())
         item->SetChecked(item->Tag() == FrameIndex);
-    FrameLength = FrameMinutes[FrameIndex] / MinsPerDay;
+    FrameLength = FrameLengthOf(FrameIndex);
     FrameXMax = FrameLength / 60;
     FrameXMin = FrameXMax - FrameLength;
     TChartAxis& bottom = Chart->BottomAxis();
@@ -74,6 +68,8 @@ void TMainFrm::FormCreate()
     bottom.SetDateTime(true);
     bottom.SetDateTimeFormat(QStringLiteral("h:nn:ss"));
     ScrollPos = ScrollBar->Position();
+    UpdateTimeFormat();
+    ClearTracking();
 
     edConsole->Lines()->Clear();
     edConsole->SetColor(40 + 256 * 40 + 65536 * 40);
@@ -90,7 +86,7 @@ void TMainFrm::BuildChannelRows()
 void TMainFrm::CreateSeries(int index)
 {
     TChartSeries* series = Chart->AddSeries();
-    series->SetColor(ColorFromValue(DefaultColors[index]));
+    series->SetColor(ColorFromTColor(DefaultColors[index]));
     series->SetPenWidth(2);
     series->SetTitle(ChannelLabels().value(index));
     Series[index] = series;
@@ -122,7 +118,7 @@ void TMainFrm::LoadChannelSettings(const QString& iniPath)
         GGrid->SetCells(ColPolling, row, channels[i].Active ? CellOn : CellOff);
         GGrid->SetCells(ColColor, row, QString::number(channels[i].Color));
         Series[i]->SetActive(true);
-        Series[i]->SetColor(ColorFromValue(channels[i].Color));
+        Series[i]->SetColor(ColorFromTColor(channels[i].Color));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "support/EventLoop.h"
 #include "ui/Chart.h"
 #include "ui/DialogAnswering.h"
+#include "ui/DialogColor.h"
 #include "ui/StringGrid.h"
 
 #include <QApplication>
@@ -220,7 +221,7 @@ TEST_F(GridWindow, PollingAndColourClicksAreSavedAndRestored)
         EXPECT_EQ(window->GGrid->Cells(ColPolling, row), polled ? CellOn : CellOff) << row;
         const int color = row == 5 ? 0x00ff80 : DefaultColors[row - 1];
         EXPECT_EQ(window->GGrid->Cells(ColColor, row), QString::number(color)) << row;
-        EXPECT_EQ(window->Series[row - 1]->Color(), ColorFromValue(color)) << row;
+        EXPECT_EQ(window->Series[row - 1]->Color(), ColorFromTColor(color)) << row;
         EXPECT_EQ(window->GGrid->Cells(ColVisibility, row), "") << row;
         EXPECT_EQ(window->GGrid->Cells(ColTracking, row), CellOff) << row;
     }

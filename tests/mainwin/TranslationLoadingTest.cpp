@@ -7,6 +7,7 @@
 #include "mainwin/ChannelRows.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/SettingsForm.h"
+#include "ui/Buttons.h"
 #include "ui/DialogAnswering.h"
 #include "ui/Published.h"
 #include "ui/StringGrid.h"
@@ -126,4 +127,5 @@ TEST_F(TranslationLoading, KeyedTextsComeFromTheComponent)
     const char* headers[] = {"Polling", "Color", "Visibility", "Tracking", "Result"};
     for (int col = ColPolling; col < GridColumnCount; ++col)
         EXPECT_EQ(mainFrm->GGrid->Cells(col, 0), headers[col - ColPolling]) << col;
+    EXPECT_EQ(mainFrm->RecordBtn->Caption(), "Record") << "the button takes its caption once the messages are there";
 }
