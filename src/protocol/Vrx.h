@@ -129,8 +129,8 @@ private:
     // pass<m> '<command><value>' LF
     void SendModuleCommand(unsigned m, const char* command, const QByteArray& value, ReplyHandler&& handler,
                            int tag);
-    // pass<m> '<prefix><c><suffix><value>' LF
-    void SendChannelCommand(unsigned m, const char* prefix, unsigned c, const char* suffix,
+    // pass<m> '<prefix><n><suffix><value>' LF: a channel command, or any with one number inside
+    void SendChannelCommand(unsigned m, const char* prefix, unsigned n, const char* suffix,
                             const QByteArray& value, ReplyHandler&& handler, int tag);
 
     HidDevice* device = nullptr;

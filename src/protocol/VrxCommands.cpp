@@ -54,14 +54,14 @@ void Vrx::SendModuleCommand(unsigned m, const char* command, const QByteArray& v
     SendFormatted(std::move(handler), tag);
 }
 
-void Vrx::SendChannelCommand(unsigned m, const char* prefix, unsigned c, const char* suffix,
+void Vrx::SendChannelCommand(unsigned m, const char* prefix, unsigned n, const char* suffix,
                              const QByteArray& value, ReplyHandler&& handler, int tag)
 {
     if (!device)
         return;
     BeginRouted(m);
     Put(prefix);
-    PutNumber(c);
+    PutNumber(n);
     Put(suffix);
     formatter.append(value);
     EndRouted();
@@ -70,14 +70,7 @@ void Vrx::SendChannelCommand(unsigned m, const char* prefix, unsigned c, const c
 
 void Vrx::Meas(unsigned m, unsigned c, ReplyHandler handler, int tag)
 {
-    if (!device)
-        return;
-    BeginRouted(m);
-    Put("meas");
-    PutNumber(c);
-    Put("? 37");
-    EndRouted();
-    SendFormatted(std::move(handler), tag);
+    SendChannelCommand(m, "meas", c, "? 37", QByteArray(), std::move(handler), tag);
 }
 
 void Vrx::GetCfg(ReplyHandler handler)
@@ -195,13 +188,7 @@ void Vrx::SetCoef(unsigned m, unsigned c, unsigned i, const QByteArray& v, Reply
 
 void Vrx::MemStore(unsigned m, unsigned n, ReplyHandler handler, int tag)
 {
-    if (!device)
-        return;
-    BeginRouted(m);
-    Put("mem:store");
-    PutNumber(n);
-    EndRouted();
-    SendFormatted(std::move(handler), tag);
+    SendChannelCommand(m, "mem:store", n, "", QByteArray(), std::move(handler), tag);
 }
 
 void Vrx::SetTcold(unsigned m, unsigned c, unsigned rm, unsigned rc, ReplyHandler handler, int tag)
@@ -276,13 +263,7 @@ void Vrx::GetLogCount(unsigned m, ReplyHandler handler)
 
 void Vrx::GetLogAt(unsigned m, unsigned entry, ReplyHandler handler)
 {
-    if (!device)
-        return;
-    BeginRouted(m);
-    Put("mem:log:at ");
-    PutNumber(entry);
-    EndRouted();
-    SendFormatted(std::move(handler), static_cast<int>(m));
+    SendChannelCommand(m, "mem:log:at ", entry, "", QByteArray(), std::move(handler), static_cast<int>(m));
 }
 
 void Vrx::ClearLog(unsigned m, ReplyHandler handler)

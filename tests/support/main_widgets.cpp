@@ -1,4 +1,6 @@
-// GoogleTest entry for the main window tests: windows need a QApplication for the whole run.
+// The GoogleTest main for test programs with windows: widgets need a QApplication for the whole run,
+// off screen unless another platform is asked for (also when the build only lists the tests, with no
+// display).
 #include <QApplication>
 
 #include <gtest/gtest.h>
