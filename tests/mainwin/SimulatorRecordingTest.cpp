@@ -101,6 +101,11 @@ class CycleFaults : public OnTheSimulator, public ::testing::WithParamInterface<
 TEST_P(CycleFaults, LeaveEveryOtherValueInItsColumn)
 {
     const CycleFaultCase& c = GetParam();
+    // A reply's pieces follow each other at once and the poll period is long beside that, so a piece never
+    // arrives after the next cycle has begun: that would be taken for the next query's reply, a shift no
+    // program can tell from a real reply.
+    Settings("[App]\nLog=1\nPollTime=500\n[Channel1]\nActive=1\n[Channel2]\nActive=1\n[Channel4]\nActive=1\n"
+             "[Channel8]\nActive=1\n");
     PlugInstrument();
     OpenWindow();
     WaitUntilDiscovered();
@@ -108,7 +113,6 @@ TEST_P(CycleFaults, LeaveEveryOtherValueInItsColumn)
     fault.kind = c.kind;
     fault.text = c.text;
     fault.cuts = c.cuts;
-    fault.delayMs = 5;
     AddFault(c.pattern, Trigger::Always(), fault);
 
     RecordLines(3);
