@@ -181,7 +181,7 @@ void BM_QCPGraphRedrawZoomed(benchmark::State& state)
         s.plot.replot();
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_ChartRedrawFullView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartRedrawZoomed)->Unit(benchmark::kMillisecond);

@@ -12,12 +12,14 @@
 
 namespace {
 
-void SpinUntil(const bool& done) {
+void SpinUntil(const bool& done)
+{
     while (!done)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-void BM_FullStackRoundTrip(benchmark::State& state) {
+void BM_FullStackRoundTrip(benchmark::State& state)
+{
     qputenv("VRX_HID_LIBRARY", VRX_HIDSIM_LIBRARY);
     hidsim_reset();
     hidsim_identity identity{};
@@ -54,9 +56,10 @@ void BM_FullStackRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_FullStackRoundTrip)->UseRealTime();
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -36,7 +36,7 @@ void BM_EngineRoundTrip(benchmark::State& state)
 }
 BENCHMARK(BM_EngineRoundTrip);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

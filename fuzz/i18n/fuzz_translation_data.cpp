@@ -12,8 +12,7 @@
 
 namespace {
 
-template <class Lang>
-void readAndRoundTrip(const QByteArray& bytes, uint8_t options)
+template <class Lang> void readAndRoundTrip(const QByteArray& bytes, uint8_t options)
 {
     Lang lang(nullptr);
     lang.SetNumOfLanguages(1 + options % 3);

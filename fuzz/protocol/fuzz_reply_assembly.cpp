@@ -39,7 +39,7 @@ void Check(bool condition)
         std::abort();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -53,10 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Input input(data, size);
     TestHidDevice device(static_cast<uint16_t>(input.Byte() % 70), 65);
     TestHidDevice other(9, 9);
-    Vrx vrx(nullptr, 1000000);  // time-outs are called below, never waited for
+    Vrx vrx(nullptr, 1000000); // time-outs are called below, never waited for
     vrx.SetDevice(&device);
 
-    std::vector<int> calls;  // handler calls per query, by tag
+    std::vector<int> calls; // handler calls per query, by tag
     Vrx::ReplyHandler handler;
     handler = [&](int status, QByteArray& reply, int tag) {
         Check(status >= Vrx::Ok && status <= Vrx::Unexpected);

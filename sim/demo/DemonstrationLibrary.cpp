@@ -25,4 +25,4 @@ struct RunningDemonstration {
 
 const RunningDemonstration demonstration;
 
-}  // namespace
+} // namespace

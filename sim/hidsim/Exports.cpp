@@ -10,29 +10,83 @@ using hidsim::Bus;
 
 extern "C" {
 
-int vrxhid_api_version(void) { return VRXHID_API_VERSION; }
-int vrxhid_enumerate(vrxhid_device_info** list, size_t* count) { return Bus::Instance().Enumerate(list, count); }
-void vrxhid_free_list(vrxhid_device_info* list) { std::free(list); }
-int vrxhid_monitor_fd(void) { return Bus::Instance().MonitorFd(); }
-int vrxhid_monitor_drain(void) { return Bus::Instance().MonitorDrain(); }
-int vrxhid_open(const char* node) { return Bus::Instance().Open(node); }
-void vrxhid_close(int fd) { Bus::Instance().Close(fd); }
-ssize_t vrxhid_read(int fd, void* buffer, size_t size) { return Bus::Instance().Read(fd, buffer, size); }
-ssize_t vrxhid_write(int fd, const void* report, size_t size) { return Bus::Instance().Write(fd, report, size); }
+int vrxhid_api_version(void)
+{
+    return VRXHID_API_VERSION;
+}
+int vrxhid_enumerate(vrxhid_device_info** list, size_t* count)
+{
+    return Bus::Instance().Enumerate(list, count);
+}
+void vrxhid_free_list(vrxhid_device_info* list)
+{
+    std::free(list);
+}
+int vrxhid_monitor_fd(void)
+{
+    return Bus::Instance().MonitorFd();
+}
+int vrxhid_monitor_drain(void)
+{
+    return Bus::Instance().MonitorDrain();
+}
+int vrxhid_open(const char* node)
+{
+    return Bus::Instance().Open(node);
+}
+void vrxhid_close(int fd)
+{
+    Bus::Instance().Close(fd);
+}
+ssize_t vrxhid_read(int fd, void* buffer, size_t size)
+{
+    return Bus::Instance().Read(fd, buffer, size);
+}
+ssize_t vrxhid_write(int fd, const void* report, size_t size)
+{
+    return Bus::Instance().Write(fd, report, size);
+}
 
 // The simulated devices have no control pipe: every report request stalls, as hidraw reports it.
-ssize_t vrxhid_get_feature(int, void*, size_t) { return -EPIPE; }
-ssize_t vrxhid_set_feature(int, const void*, size_t) { return -EPIPE; }
-ssize_t vrxhid_get_input_report(int, void*, size_t) { return -EPIPE; }
-ssize_t vrxhid_set_output_report(int, const void*, size_t) { return -EPIPE; }
+ssize_t vrxhid_get_feature(int, void*, size_t)
+{
+    return -EPIPE;
+}
+ssize_t vrxhid_set_feature(int, const void*, size_t)
+{
+    return -EPIPE;
+}
+ssize_t vrxhid_get_input_report(int, void*, size_t)
+{
+    return -EPIPE;
+}
+ssize_t vrxhid_set_output_report(int, const void*, size_t)
+{
+    return -EPIPE;
+}
 
-int hidsim_plug(const hidsim_identity* identity) {
+int hidsim_plug(const hidsim_identity* identity)
+{
     return identity != nullptr ? Bus::Instance().Plug(*identity) : -EINVAL;
 }
-int hidsim_unplug(int device) { return Bus::Instance().Unplug(device); }
-int hidsim_fail_writes(int device, int count) { return Bus::Instance().FailWrites(device, count); }
-int hidsim_fail_next_open(int device, int error) { return Bus::Instance().FailNextOpen(device, error); }
-int hidsim_far_fd(int device) { return Bus::Instance().FarFd(device); }
-void hidsim_reset(void) { Bus::Instance().Reset(); }
-
+int hidsim_unplug(int device)
+{
+    return Bus::Instance().Unplug(device);
+}
+int hidsim_fail_writes(int device, int count)
+{
+    return Bus::Instance().FailWrites(device, count);
+}
+int hidsim_fail_next_open(int device, int error)
+{
+    return Bus::Instance().FailNextOpen(device, error);
+}
+int hidsim_far_fd(int device)
+{
+    return Bus::Instance().FarFd(device);
+}
+void hidsim_reset(void)
+{
+    Bus::Instance().Reset();
+}
 }

@@ -17,43 +17,50 @@ namespace {
 
 constexpr uint32_t BusUsb = 0x03;
 
-void CopyText(char* to, size_t capacity, const char* from) {
+void CopyText(char* to, size_t capacity, const char* from)
+{
     if (from == nullptr)
         from = "";
     std::snprintf(to, capacity, "%s", from);
 }
 
-}  // namespace
+} // namespace
 
-Bus& Bus::Instance() {
+Bus& Bus::Instance()
+{
     static Bus bus;
     return bus;
 }
 
-Bus::Bus() : monitor(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+Bus::Bus() : monitor(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+{}
 
-Bus::Device* Bus::Find(int device) {
+Bus::Device* Bus::Find(int device)
+{
     for (Device& d : devices)
         if (d.id == device)
             return &d;
     return nullptr;
 }
 
-Bus::Device* Bus::FindByNode(const char* node) {
+Bus::Device* Bus::FindByNode(const char* node)
+{
     for (Device& d : devices)
         if (std::strcmp(d.info.node, node) == 0)
             return &d;
     return nullptr;
 }
 
-void Bus::Signal() {
+void Bus::Signal()
+{
     const uint64_t one = 1;
     if (monitor >= 0 && ::write(monitor, &one, sizeof one) < 0) {
         // The counter cannot overflow in practice; a lost signal would only delay a re-enumeration.
     }
 }
 
-void Bus::HangUp(Device& device) {
+void Bus::HangUp(Device& device)
+{
     // Shutting the far end down hangs up every descriptor on the pair, the program's and the instrument
     // model's alike, while their numbers stay valid until their owners close them.
     ::shutdown(device.far, SHUT_RDWR);
@@ -62,7 +69,8 @@ void Bus::HangUp(Device& device) {
     device.far = device.near = -1;
 }
 
-int Bus::Plug(const hidsim_identity& identity) {
+int Bus::Plug(const hidsim_identity& identity)
+{
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
         return -errno;
@@ -90,7 +98,8 @@ int Bus::Plug(const hidsim_identity& identity) {
     return d.id;
 }
 
-int Bus::Unplug(int device) {
+int Bus::Unplug(int device)
+{
     std::lock_guard lock(mutex);
     for (auto it = devices.begin(); it != devices.end(); ++it) {
         if (it->id == device) {
@@ -103,7 +112,8 @@ int Bus::Unplug(int device) {
     return -ENOENT;
 }
 
-int Bus::FailWrites(int device, int count) {
+int Bus::FailWrites(int device, int count)
+{
     std::lock_guard lock(mutex);
     Device* d = Find(device);
     if (d == nullptr)
@@ -112,7 +122,8 @@ int Bus::FailWrites(int device, int count) {
     return 0;
 }
 
-int Bus::FailNextOpen(int device, int error) {
+int Bus::FailNextOpen(int device, int error)
+{
     std::lock_guard lock(mutex);
     Device* d = Find(device);
     if (d == nullptr)
@@ -121,7 +132,8 @@ int Bus::FailNextOpen(int device, int error) {
     return 0;
 }
 
-int Bus::FarFd(int device) {
+int Bus::FarFd(int device)
+{
     std::lock_guard lock(mutex);
     Device* d = Find(device);
     if (d == nullptr)
@@ -130,7 +142,8 @@ int Bus::FarFd(int device) {
     return fd >= 0 ? fd : -errno;
 }
 
-void Bus::Reset() {
+void Bus::Reset()
+{
     std::lock_guard lock(mutex);
     if (devices.empty())
         return;
@@ -140,7 +153,8 @@ void Bus::Reset() {
     Signal();
 }
 
-int Bus::Enumerate(vrxhid_device_info** list, size_t* count) {
+int Bus::Enumerate(vrxhid_device_info** list, size_t* count)
+{
     if (list == nullptr || count == nullptr)
         return -EINVAL;
     std::lock_guard lock(mutex);
@@ -158,18 +172,21 @@ int Bus::Enumerate(vrxhid_device_info** list, size_t* count) {
     return 0;
 }
 
-int Bus::MonitorFd() {
+int Bus::MonitorFd()
+{
     return monitor;
 }
 
-int Bus::MonitorDrain() {
+int Bus::MonitorDrain()
+{
     uint64_t changes = 0;
     if (::read(monitor, &changes, sizeof changes) != sizeof changes)
         return 0;
     return changes > 0x7fffffff ? 0x7fffffff : static_cast<int>(changes);
 }
 
-int Bus::Open(const char* node) {
+int Bus::Open(const char* node)
+{
     if (node == nullptr)
         return -EINVAL;
     std::lock_guard lock(mutex);
@@ -185,8 +202,7 @@ int Bus::Open(const char* node) {
         // Like hidraw, a first opening starts with an empty queue: what arrived while nobody listened
         // is gone.
         char scrap[1];
-        while (::recv(d->near, scrap, sizeof scrap, MSG_DONTWAIT | MSG_TRUNC) >= 0) {
-        }
+        while (::recv(d->near, scrap, sizeof scrap, MSG_DONTWAIT | MSG_TRUNC) >= 0) {}
     }
     const int fd = ::fcntl(d->near, F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
@@ -196,7 +212,8 @@ int Bus::Open(const char* node) {
     return fd;
 }
 
-void Bus::Close(int fd) {
+void Bus::Close(int fd)
+{
     if (fd < 0)
         return;
     {
@@ -211,12 +228,14 @@ void Bus::Close(int fd) {
     ::close(fd);
 }
 
-ssize_t Bus::Read(int fd, void* buffer, size_t size) {
+ssize_t Bus::Read(int fd, void* buffer, size_t size)
+{
     const ssize_t n = ::recv(fd, buffer, size, MSG_DONTWAIT);
     return n >= 0 ? n : -errno;
 }
 
-ssize_t Bus::Write(int fd, const void* report, size_t size) {
+ssize_t Bus::Write(int fd, const void* report, size_t size)
+{
     {
         std::lock_guard lock(mutex);
         auto it = openFds.find(fd);
@@ -243,4 +262,4 @@ ssize_t Bus::Write(int fd, const void* report, size_t size) {
     }
 }
 
-}  // namespace hidsim
+} // namespace hidsim

@@ -37,8 +37,8 @@ private:
     struct Device {
         int id = 0;
         vrxhid_device_info info{};
-        int near = -1;  // the bus's own descriptor on the program's end
-        int far = -1;   // the bus's own descriptor on the far end
+        int near = -1; // the bus's own descriptor on the program's end
+        int far = -1;  // the bus's own descriptor on the far end
         int failWrites = 0;
         int failNextOpen = 0;
         int openCount = 0;
@@ -51,10 +51,10 @@ private:
     void Signal();
 
     std::mutex mutex;
-    std::vector<Device> devices;  // in plug order
-    std::map<int, int> openFds;   // descriptor handed to the program -> device id
+    std::vector<Device> devices; // in plug order
+    std::map<int, int> openFds;  // descriptor handed to the program -> device id
     int nextId = 1;
     int monitor = -1;
 };
 
-}  // namespace hidsim
+} // namespace hidsim

@@ -16,7 +16,8 @@
 class HidSimFarEnd {
 public:
     explicit HidSimFarEnd(int device) : fd(hidsim_far_fd(device)) {}
-    ~HidSimFarEnd() {
+    ~HidSimFarEnd()
+    {
         if (fd >= 0)
             ::close(fd);
     }
@@ -28,19 +29,22 @@ public:
 
     // Delivers one input report as the node hands it to its reader. Without wait, a full queue fails
     // at once instead of waiting for room. False when the node hung up.
-    bool Send(const std::vector<uint8_t>& report, bool wait = true) const {
+    bool Send(const std::vector<uint8_t>& report, bool wait = true) const
+    {
         const int flags = MSG_NOSIGNAL | (wait ? 0 : MSG_DONTWAIT);
         return ::send(fd, report.data(), report.size(), flags) == static_cast<ssize_t>(report.size());
     }
 
     // Bytes sent from here that the program has not read yet.
-    int Unread() const {
+    int Unread() const
+    {
         int bytes = 0;
         return ::ioctl(fd, SIOCOUTQ, &bytes) == 0 ? bytes : -1;
     }
 
     // One output report as the program wrote it; empty when none came within boundMs or the node hung up.
-    std::vector<uint8_t> Receive(int boundMs) const {
+    std::vector<uint8_t> Receive(int boundMs) const
+    {
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, boundMs) <= 0)
             return {};

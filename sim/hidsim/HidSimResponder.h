@@ -22,9 +22,11 @@ public:
           payload(inputReportLength > 1 ? inputReportLength - 1u : 1u),
           answer(std::move(answer)),
           wake(::eventfd(0, EFD_CLOEXEC)),
-          thread([this] { Run(); }) {}
+          thread([this] { Run(); })
+    {}
 
-    ~HidSimResponder() {
+    ~HidSimResponder()
+    {
         const uint64_t one = 1;
         (void)!::write(wake, &one, sizeof one);
         thread.join();
@@ -35,7 +37,8 @@ public:
     HidSimResponder& operator=(const HidSimResponder&) = delete;
 
 private:
-    void Run() {
+    void Run()
+    {
         std::string command;
         std::vector<uint8_t> report(65536);
         for (;;) {
@@ -44,7 +47,7 @@ private:
                 return;
             const ssize_t n = ::recv(far.Fd(), report.data(), report.size(), 0);
             if (n <= 0)
-                return;  // hung up
+                return; // hung up
             for (ssize_t i = 1; i < n; ++i) {
                 if (report[static_cast<size_t>(i)] == '\n') {
                     Reply(answer(command));
@@ -56,7 +59,8 @@ private:
         }
     }
 
-    void Reply(const std::string& text) {
+    void Reply(const std::string& text)
+    {
         for (size_t at = 0; at < text.size(); at += payload) {
             std::vector<uint8_t> chunk(payload, 0);
             std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(at), std::min(payload, text.size() - at),

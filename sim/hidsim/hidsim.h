@@ -17,9 +17,9 @@ extern "C" {
 
 /* What the bus lists for a device. Null strings count as empty. */
 typedef struct hidsim_identity {
-    const char *manufacturer;
-    const char *product;
-    const char *serial;
+    const char* manufacturer;
+    const char* product;
+    const char* serial;
     uint16_t vendor_id;
     uint16_t product_id;
     uint16_t version;
@@ -30,7 +30,7 @@ typedef struct hidsim_identity {
 
 /* Plugs a device in at the end of the bus; enumeration lists devices in plug order. Returns the
  * device id (> 0), never reused, or -errno. */
-int hidsim_plug(const hidsim_identity *identity);
+int hidsim_plug(const hidsim_identity* identity);
 
 /* Takes a device out: its node hangs up and it leaves the enumeration. Returns 0, or -ENOENT. */
 int hidsim_unplug(int device);

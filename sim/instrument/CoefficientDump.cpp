@@ -9,8 +9,8 @@ std::string FormatDump(const ModuleCoefficients& module)
 {
     std::string dump = "v1";
     for (const ChannelSettings& c : module.channels) {
-        dump += ';' + std::to_string(c.type) + ',' + std::to_string(c.mode) + ',' + std::to_string(c.filterSize) +
-                ',' + FormatExact(c.filterLevel);
+        dump += ';' + std::to_string(c.type) + ',' + std::to_string(c.mode) + ',' + std::to_string(c.filterSize) + ',' +
+                FormatExact(c.filterLevel);
         for (double k : c.coef)
             dump += ',' + FormatExact(k);
     }
@@ -31,8 +31,8 @@ std::optional<ChannelSettings> ParseChannel(std::string_view text, bool kvlu)
     const auto size = ParseInteger(fields[2]);
     const auto level = ParseNumber(fields[3]);
     const int types = kvlu ? kKvluSensorTypes : kKvliConvFunctions;
-    if (!type || *type < 0 || *type >= types || !mode || *mode < 0 || *mode > 2 || !size || *size < 1 ||
-        *size > 100 || !level || !(*level >= 0.0))
+    if (!type || *type < 0 || *type >= types || !mode || *mode < 0 || *mode > 2 || !size || *size < 1 || *size > 100 ||
+        !level || !(*level >= 0.0))
         return std::nullopt;
     c.type = static_cast<int>(*type);
     c.mode = static_cast<int>(*mode);

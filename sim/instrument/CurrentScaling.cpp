@@ -2,8 +2,8 @@
 
 #include "instrument/MeasurementStatus.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace vrxsim {

@@ -13,24 +13,24 @@ namespace vrxsim {
 
 enum class FaultKind {
     // What the reply says.
-    Silence,      // no reply at all
-    ErrorReply,   // text (default "!E9 injected fault") instead of the reply
-    Refuse,       // "failed" instead of the reply
-    Replace,      // text instead of the reply (malformed layouts, empty replies, huge counts)
-    Transform,    // transform(reply) instead of the reply
-    Garbage,      // count random bytes 14..255 inserted into the text
-    HighBytes,    // count random bytes 128..255 inserted into the text
-    ControlByte,  // byte `count` (TAB, NUL, ...) inserted at offset `at` of the text
+    Silence,     // no reply at all
+    ErrorReply,  // text (default "!E9 injected fault") instead of the reply
+    Refuse,      // "failed" instead of the reply
+    Replace,     // text instead of the reply (malformed layouts, empty replies, huge counts)
+    Transform,   // transform(reply) instead of the reply
+    Garbage,     // count random bytes 14..255 inserted into the text
+    HighBytes,   // count random bytes 128..255 inserted into the text
+    ControlByte, // byte `count` (TAB, NUL, ...) inserted at offset `at` of the text
     // How the reply travels.
-    Terminator,   // text: the bytes that end the reply instead of CR LF ("" = zero padding only)
-    TrailingBytes,// text: bytes after the terminator in the same report
-    Split,        // the bytes cut into fragments at the offsets `cuts`, delayMs between fragments
-    SplitCrLf,    // the CR ends one report, the LF starts the next (delayMs between them)
-    ShortReports, // reports end after their last byte instead of being zero-padded
+    Terminator,    // text: the bytes that end the reply instead of CR LF ("" = zero padding only)
+    TrailingBytes, // text: bytes after the terminator in the same report
+    Split,         // the bytes cut into fragments at the offsets `cuts`, delayMs between fragments
+    SplitCrLf,     // the CR ends one report, the LF starts the next (delayMs between them)
+    ShortReports,  // reports end after their last byte instead of being zero-padded
     // When it travels.
-    Delay,        // delayMs more latency
-    Duplicate,    // the reply again, delayMs after the first copy
-    Unsolicited,  // text as an extra reply, delayMs after this reply
+    Delay,       // delayMs more latency
+    Duplicate,   // the reply again, delayMs after the first copy
+    Unsolicited, // text as an extra reply, delayMs after this reply
     // The bus and the instrument.
     UnplugBefore, // the device leaves instead of answering
     UnplugDuring, // the first `count` bytes of the reply go out, then the device leaves

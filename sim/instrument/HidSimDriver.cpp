@@ -21,8 +21,11 @@ constexpr int64_t kIdleWaitMs = 50;
 } // namespace
 
 HidSimDriver::HidSimDriver(InstrumentConfig config, EndpointOptions options, DeviceIdentity identity)
-    : config_(config), instrument_(std::move(config), clock_), endpoint_(instrument_, clock_, std::move(options)),
-      identity_(std::move(identity)), wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+    : config_(config),
+      instrument_(std::move(config), clock_),
+      endpoint_(instrument_, clock_, std::move(options)),
+      identity_(std::move(identity)),
+      wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     if (identity_.serial.empty())
         identity_.serial = config_.serial;

@@ -54,8 +54,7 @@ public:
     void Stop();
 
     // Runs f with the endpoint (fault knobs, the instrument model) while the driver is held still.
-    template <typename F>
-    auto With(F f)
+    template <typename F> auto With(F f)
     {
         std::lock_guard lock(mutex_);
         return f(endpoint_);

@@ -4,7 +4,6 @@
 #include "instrument/CommandText.h"
 #include "instrument/NumberText.h"
 
-
 namespace vrxsim {
 
 namespace {

@@ -78,7 +78,8 @@ private:
     };
 
     std::string ModuleCommand(int module, std::string_view command);
-    std::string ChannelQuery(const ModuleState& module, int channel, std::string_view path, std::string_view what) const;
+    std::string ChannelQuery(const ModuleState& module, int channel, std::string_view path,
+                             std::string_view what) const;
     std::string ChannelSetting(ModuleState& module, int channel, std::string_view what, std::string_view arg);
     std::string Tcold(int module, int channel, std::string_view rest);
     std::string Store(ModuleState& module, int slot);

@@ -15,11 +15,11 @@ namespace vrxsim {
 enum class ModuleKind { Kvlu, Kvli };
 
 struct ChannelConfig {
-    ChannelSettings settings;              // working and stored copy at power-on
-    std::optional<ChannelSettings> sensor; // the physical sensor; none: nothing connected (input open)
-    TemperatureProfile truth;              // the temperature the sensor sits at
+    ChannelSettings settings;                   // working and stored copy at power-on
+    std::optional<ChannelSettings> sensor;      // the physical sensor; none: nothing connected (input open)
+    TemperatureProfile truth;                   // the temperature the sensor sits at
     std::optional<TemperatureProfile> junction; // a thermocouple's reference junction; default: the terminal block
-    int tcoldModule = 0;                   // cold-junction reference channel, 0,0 for none
+    int tcoldModule = 0;                        // cold-junction reference channel, 0,0 for none
     int tcoldChannel = 0;
 };
 
@@ -42,8 +42,8 @@ struct InstrumentConfig {
     std::string version = "2.05";
     std::string buildDate = "2024-01-15"; // empty: *idn? has three fields only
     std::array<std::optional<ModuleConfig>, 4> slots;
-    int64_t bootMs = 1500;    // msta? shows 0 this long after power-on
-    double noiseScale = 1.0;  // 0: noise-free readings
+    int64_t bootMs = 1500;   // msta? shows 0 this long after power-on
+    double noiseScale = 1.0; // 0: noise-free readings
     uint64_t seed = 1;
     EchoStyle echo = EchoStyle::Path;
     bool lenientNumbers = false; // read setter arguments like atof ("100,05" gives 100)

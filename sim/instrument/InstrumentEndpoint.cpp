@@ -21,10 +21,12 @@ void InsertRandomBytes(std::string& text, int count, int low, std::mt19937_64& r
 } // namespace
 
 InstrumentEndpoint::InstrumentEndpoint(Instrument& instrument, const SimClock& clock, EndpointOptions options)
-    : instrument_(instrument), clock_(clock), options_(std::move(options)), faults_(options_.seed),
+    : instrument_(instrument),
+      clock_(clock),
+      options_(std::move(options)),
+      faults_(options_.seed),
       random_(options_.seed + 1)
-{
-}
+{}
 
 void InstrumentEndpoint::OnOutputReport(const uint8_t* report, size_t size)
 {
@@ -37,7 +39,8 @@ void InstrumentEndpoint::OnOutputReport(const uint8_t* report, size_t size)
         Answer(*command);
         return;
     }
-    for (const Fault& fault : faults_.MatchPartial(assembler_.Partial(), static_cast<size_t>(assembler_.PartialReports())))
+    for (const Fault& fault :
+         faults_.MatchPartial(assembler_.Partial(), static_cast<size_t>(assembler_.PartialReports())))
         Schedule({EndpointEvent::Kind::FailWrites, now, {}, fault.count});
 }
 
@@ -70,25 +73,46 @@ void InstrumentEndpoint::Answer(const AssembledCommand& command)
     ReportShape shape = options_.shape;
     for (const Fault& f : faults) {
         switch (f.kind) {
-        case FaultKind::Silence: silent = true; break;
-        case FaultKind::ErrorReply: reply = f.text.empty() ? std::string(kInjectedError) : f.text; break;
-        case FaultKind::Refuse: reply = "failed"; break;
-        case FaultKind::Replace: reply = f.text; break;
+        case FaultKind::Silence:
+            silent = true;
+            break;
+        case FaultKind::ErrorReply:
+            reply = f.text.empty() ? std::string(kInjectedError) : f.text;
+            break;
+        case FaultKind::Refuse:
+            reply = "failed";
+            break;
+        case FaultKind::Replace:
+            reply = f.text;
+            break;
         case FaultKind::Transform:
             if (f.transform)
                 reply = f.transform(reply);
             break;
-        case FaultKind::Garbage: InsertRandomBytes(reply, f.count, 14, random_); break;
-        case FaultKind::HighBytes: InsertRandomBytes(reply, f.count, 128, random_); break;
+        case FaultKind::Garbage:
+            InsertRandomBytes(reply, f.count, 14, random_);
+            break;
+        case FaultKind::HighBytes:
+            InsertRandomBytes(reply, f.count, 128, random_);
+            break;
         case FaultKind::ControlByte:
             reply.insert(reply.begin() + static_cast<std::ptrdiff_t>(std::min(f.at, reply.size())),
                          static_cast<char>(f.count));
             break;
-        case FaultKind::Terminator: terminator = f.text; break;
-        case FaultKind::TrailingBytes: trailing = f.text; break;
-        case FaultKind::ShortReports: shape.padded = false; break;
-        case FaultKind::Delay: at += f.delayMs; break;
-        default: break;
+        case FaultKind::Terminator:
+            terminator = f.text;
+            break;
+        case FaultKind::TrailingBytes:
+            trailing = f.text;
+            break;
+        case FaultKind::ShortReports:
+            shape.padded = false;
+            break;
+        case FaultKind::Delay:
+            at += f.delayMs;
+            break;
+        default:
+            break;
         }
     }
     busyUntilMs_ = at;
@@ -124,7 +148,8 @@ void InstrumentEndpoint::Answer(const AssembledCommand& command)
         const auto during = std::find_if(faults.begin(), faults.end(),
                                          [](const Fault& f) { return f.kind == FaultKind::UnplugDuring; });
         if (during != faults.end()) {
-            ScheduleBytes(at, std::string_view(bytes).substr(0, static_cast<size_t>(std::max(during->count, 0))), shape);
+            ScheduleBytes(at, std::string_view(bytes).substr(0, static_cast<size_t>(std::max(during->count, 0))),
+                          shape);
             unplug(at, *during);
             return;
         }
@@ -146,14 +171,21 @@ void InstrumentEndpoint::Answer(const AssembledCommand& command)
             if (!silent)
                 ScheduleBytes(end + f.delayMs, bytes, shape);
             break;
-        case FaultKind::Unsolicited: ScheduleBytes(end + f.delayMs, f.text + terminator, shape); break;
-        case FaultKind::UnplugAfter: unplug(end, f); break;
+        case FaultKind::Unsolicited:
+            ScheduleBytes(end + f.delayMs, f.text + terminator, shape);
+            break;
+        case FaultKind::UnplugAfter:
+            unplug(end, f);
+            break;
         case FaultKind::FailWrites:
             if (f.at == 0)
                 Schedule({EndpointEvent::Kind::FailWrites, end, {}, f.count});
             break;
-        case FaultKind::PlugSecond: Schedule({EndpointEvent::Kind::PlugSecond, end, {}, 0}); break;
-        default: break;
+        case FaultKind::PlugSecond:
+            Schedule({EndpointEvent::Kind::PlugSecond, end, {}, 0});
+            break;
+        default:
+            break;
         }
     }
 }

@@ -20,11 +20,11 @@
 namespace vrxsim {
 
 struct EndpointOptions {
-    ReportShape shape;                   // input reports
-    std::string terminator = "\r\n";     // what ends every reply
+    ReportShape shape;               // input reports
+    std::string terminator = "\r\n"; // what ends every reply
     TimingProfile timing = TimingProfile::Instant();
-    bool dropBacklog = false;            // a new command cancels a reply still in preparation
-    int64_t partialTimeoutMs = 1000;     // a half-received command is forgotten after this pause
+    bool dropBacklog = false;        // a new command cancels a reply still in preparation
+    int64_t partialTimeoutMs = 1000; // a half-received command is forgotten after this pause
     uint64_t seed = 1;
 };
 

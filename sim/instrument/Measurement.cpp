@@ -46,9 +46,12 @@ double Instrument::NoiseSigma(const ModuleState& module, int channel) const
         return 0.0001;
     const ChannelSettings& s = module.channels[static_cast<size_t>(channel - 1)].working;
     switch (s.mode) {
-    case 0: return 0.0003;
-    case 1: return 0.0005;
-    default: return 0.05;
+    case 0:
+        return 0.0003;
+    case 1:
+        return 0.0005;
+    default:
+        return 0.05;
     }
 }
 

@@ -1,7 +1,7 @@
 // The commands a measuring module answers (routed to it by "pass{m} '...'").
 
-#include "instrument/CalibrationLog.h"
 #include "instrument/Calculations.h"
+#include "instrument/CalibrationLog.h"
 #include "instrument/CoefficientDump.h"
 #include "instrument/CommandText.h"
 #include "instrument/Instrument.h"
@@ -107,7 +107,8 @@ std::string Instrument::ModuleCommand(int number, std::string_view command)
     return std::string(kUnknownCommand);
 }
 
-std::string Instrument::ChannelQuery(const ModuleState& module, int channel, std::string_view path, std::string_view what) const
+std::string Instrument::ChannelQuery(const ModuleState& module, int channel, std::string_view path,
+                                     std::string_view what) const
 {
     const ChannelSettings& s = module.channels[static_cast<size_t>(channel - 1)].working;
     std::string value;
@@ -177,7 +178,8 @@ std::string Instrument::Store(ModuleState& module, int slot)
         const bool calibrationChanged =
             channel.working.type != channel.stored.type || channel.working.coef != channel.stored.coef;
         if (calibrationChanged) {
-            module.log.push_back(LogEntryText(NowText(), static_cast<int>(c + 1), channel.working, IsKvlu(module.config)));
+            module.log.push_back(
+                LogEntryText(NowText(), static_cast<int>(c + 1), channel.working, IsKvlu(module.config)));
             while (module.log.size() > kLogCapacity)
                 module.log.pop_front();
         }

@@ -112,8 +112,7 @@ std::string FormatFixed(double value, int decimals)
     if (std::isinf(value))
         return value > 0 ? "inf" : "-inf";
     char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return std::string(buffer, result.ptr);
 }
 

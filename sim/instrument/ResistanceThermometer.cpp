@@ -11,8 +11,7 @@ namespace {
 constexpr double kKelvin = 273.15;
 constexpr double kTripleWaterK = 273.16;
 
-template <typename F>
-std::optional<double> InvertResistance(F forward, double ohms, double low, double high)
+template <typename F> std::optional<double> InvertResistance(F forward, double ohms, double low, double high)
 {
     if (!std::isfinite(ohms))
         return std::nullopt;
@@ -72,8 +71,8 @@ double Its90ReferenceRatio(double t90)
             sum = sum * x + A[i];
         return std::exp(sum);
     }
-    static constexpr double C[] = {2.78157254,  1.64650916, -0.13714390, -0.00649767, -0.00234444,
-                                   0.00511868,  0.00187982, -0.00204472, -0.00046122, 0.00045724};
+    static constexpr double C[] = {2.78157254, 1.64650916, -0.13714390, -0.00649767, -0.00234444,
+                                   0.00511868, 0.00187982, -0.00204472, -0.00046122, 0.00045724};
     const double x = (kelvin - 754.15) / 481.0;
     double sum = 0;
     for (int i = 9; i >= 0; --i)

@@ -7,12 +7,12 @@ struct TemperatureProfile {
     enum class Shape { Constant, Ramp, Sine, Step };
 
     Shape shape = Shape::Constant;
-    double base = 20.0;       // °C: the constant, the ramp's start, the sine's middle, the step's start
-    double ratePerMin = 0.0;  // ramp, K/min
-    double amplitude = 0.0;   // sine, K
-    double periodS = 600.0;   // sine
-    double stepAtS = 0.0;     // step: when it happens
-    double stepTo = 0.0;      // step: the temperature after it
+    double base = 20.0;      // °C: the constant, the ramp's start, the sine's middle, the step's start
+    double ratePerMin = 0.0; // ramp, K/min
+    double amplitude = 0.0;  // sine, K
+    double periodS = 600.0;  // sine
+    double stepAtS = 0.0;    // step: when it happens
+    double stepTo = 0.0;     // step: the temperature after it
 
     double At(double seconds) const;
 

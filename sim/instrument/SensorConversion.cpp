@@ -100,8 +100,7 @@ Conversion KvluTemperature(const ChannelSettings& channel, double reading, std::
         const auto junctionEmf = ThermocoupleEmfOfType(channel, *coldJunction);
         t = ThermocoupleTemperatureOfType(channel, reading + *junctionEmf);
     } else if (type >= kTypePt && type <= kTypeNi && HoldsPolynomial(channel)) {
-        t = PolynomialTemperature({channel.coef[0], channel.coef[1], channel.coef[2], channel.coef[3],
-                                   channel.coef[4]},
+        t = PolynomialTemperature({channel.coef[0], channel.coef[1], channel.coef[2], channel.coef[3], channel.coef[4]},
                                   reading);
     } else if (type == kTypePt) {
         t = CvdTemperature(Cvd(channel), reading);
@@ -139,9 +138,12 @@ std::optional<double> KvluSensorReading(const ChannelSettings& sensor, double t,
         return *e - *ej;
     }
     switch (type) {
-    case kTypePt: return CvdResistance(Cvd(sensor), t);
-    case kTypeCu: return CopperResistance(Cvd(sensor), t);
-    case kTypeNi: return NickelResistance(Cvd(sensor), t);
+    case kTypePt:
+        return CvdResistance(Cvd(sensor), t);
+    case kTypeCu:
+        return CopperResistance(Cvd(sensor), t);
+    case kTypeNi:
+        return NickelResistance(Cvd(sensor), t);
     case kTypeSprt: {
         const auto& k = sensor.coef;
         return SprtResistance({k[0], k[1], k[2], k[3], k[4], k[5]}, t);

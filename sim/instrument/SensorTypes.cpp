@@ -16,15 +16,24 @@ std::optional<MeasMode> ModeOfSensorType(int type)
 std::optional<TcType> ModelledThermocouple(int type)
 {
     switch (type) {
-    case 4: return TcType::B;
-    case 5: return TcType::E;
-    case 6: return TcType::J;
-    case 7: return TcType::K;
-    case 10: return TcType::N;
-    case 11: return TcType::R;
-    case 12: return TcType::S;
-    case 13: return TcType::T;
-    default: return std::nullopt;
+    case 4:
+        return TcType::B;
+    case 5:
+        return TcType::E;
+    case 6:
+        return TcType::J;
+    case 7:
+        return TcType::K;
+    case 10:
+        return TcType::N;
+    case 11:
+        return TcType::R;
+    case 12:
+        return TcType::S;
+    case 13:
+        return TcType::T;
+    default:
+        return std::nullopt;
     }
 }
 

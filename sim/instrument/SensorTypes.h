@@ -9,9 +9,9 @@
 
 namespace vrxsim {
 
-constexpr int kKvluSensorTypes = 23; // 0 .. 22
+constexpr int kKvluSensorTypes = 23;  // 0 .. 22
 constexpr int kKvliConvFunctions = 4; // 0 .. 3
-constexpr int kCoefficients = 14;    // per channel
+constexpr int kCoefficients = 14;     // per channel
 constexpr int kKvliCoefficients = 4;
 
 enum class MeasMode { V = 0, R1 = 1, R2 = 2 };

@@ -53,7 +53,8 @@ public:
     {
         const auto value = ParseInteger(At(i));
         if (!value || *value < low || *value > high)
-            throw "expected an integer " + std::to_string(low) + ".." + std::to_string(high) + ": " + std::string(At(i));
+            throw "expected an integer " + std::to_string(low) + ".." + std::to_string(high) + ": " +
+                std::string(At(i));
         return static_cast<int>(*value);
     }
     bool Switch(size_t i) const

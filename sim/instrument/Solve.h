@@ -8,8 +8,7 @@ namespace vrxsim {
 
 // The x in [lo, hi] where the increasing function f reaches target; none when target lies outside
 // [f(lo), f(hi)].
-template <typename F>
-std::optional<double> SolveIncreasing(F f, double target, double lo, double hi)
+template <typename F> std::optional<double> SolveIncreasing(F f, double target, double lo, double hi)
 {
     if (!(target >= f(lo) && target <= f(hi)))
         return std::nullopt;

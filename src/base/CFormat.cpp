@@ -22,16 +22,20 @@ struct Flags {
 // Sign and digits of a number, padded to the width: zeros go between them with the "0" flag.
 QString PadNumber(QString digits, bool negative, const Flags& flags, int width)
 {
-    const QString sign = negative ? QStringLiteral("-") : flags.plus ? QStringLiteral("+")
-                                                      : flags.space  ? QStringLiteral(" ")
-                                                                     : QString();
+    const QString sign = negative      ? QStringLiteral("-")
+                         : flags.plus  ? QStringLiteral("+")
+                         : flags.space ? QStringLiteral(" ")
+                                       : QString();
     if (flags.zero && !flags.left)
         digits = digits.rightJustified(width - sign.size(), u'0');
     const QString text = sign + digits;
     return flags.left ? text.leftJustified(width) : text.rightJustified(width);
 }
 
-QString NonFinite(double value) { return QString(std::signbit(value) ? u'-' : u'+') + NonFiniteText(std::fabs(value)); }
+QString NonFinite(double value)
+{
+    return QString(std::signbit(value) ? u'-' : u'+') + NonFiniteText(std::fabs(value));
+}
 
 } // namespace
 

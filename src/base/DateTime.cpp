@@ -35,7 +35,10 @@ DayAndTime Split(TDateTime value)
     return result;
 }
 
-QString Padded(int number, int width) { return QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0')); }
+QString Padded(int number, int width)
+{
+    return QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'));
+}
 
 } // namespace
 

@@ -159,8 +159,7 @@ QString NonFiniteText(double value)
     return {};
 }
 
-QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
-                    const TFormatSettings& settings)
+QString FloatToStrF(double value, TFloatFormat format, int precision, int digits, const TFormatSettings& settings)
 {
     if (!std::isfinite(value))
         return NonFiniteText(value);

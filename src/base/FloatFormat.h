@@ -39,5 +39,4 @@ TDecimalDigits FloatToDecimal(double value, int precision, int decimals = NoDeci
 QString NonFiniteText(double value);
 
 // `precision` is clamped to 1 .. MaxFloatPrecision. Only the decimal separator of `settings` is used.
-QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
-                    const TFormatSettings& settings);
+QString FloatToStrF(double value, TFloatFormat format, int precision, int digits, const TFormatSettings& settings);

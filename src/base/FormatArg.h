@@ -9,8 +9,7 @@
 class TVarRec {
 public:
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    TVarRec(T value) : m_value(qint64(value)) {}
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) TVarRec(T value) : m_value(qint64(value)) {}
     TVarRec(double value) : m_value(value) {}
     TVarRec(QString value) : m_value(std::move(value)) {}
     TVarRec(const char* utf8) : m_value(QString::fromUtf8(utf8)) {}

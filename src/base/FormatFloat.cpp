@@ -11,7 +11,10 @@ constexpr int FormatFloatPrecision = 15;
 // Beyond this many integer digits the picture cannot show the value and general format is used.
 constexpr int MaxPictureIntegerDigits = 18;
 
-bool IsPictureChar(QChar c) { return c == u'0' || c == u'#' || c == u'.' || c == u','; }
+bool IsPictureChar(QChar c)
+{
+    return c == u'0' || c == u'#' || c == u'.' || c == u',';
+}
 
 // Copies literal text, dropping the quotes around quoted parts.
 QString Literal(QStringView text)
@@ -83,8 +86,8 @@ QString FormatFloat(QStringView pattern, double value, const TFormatSettings& fo
     const TDecimalDigits digits = FloatToDecimal(value, FormatFloatPrecision, maxDecimals);
     if (digits.Exponent > MaxPictureIntegerDigits)
         return FloatToStrF(value, TFloatFormat::General, FormatFloatPrecision, 0, format);
-    return Literal(pattern.left(first))
-           + LayOutDecimal(digits, minIntDigits, minDecimals, maxDecimals, format.DecimalSeparator,
-                           grouped ? format.ThousandSeparator : QChar())
-           + Literal(pattern.mid(last + 1));
+    return Literal(pattern.left(first)) +
+           LayOutDecimal(digits, minIntDigits, minDecimals, maxDecimals, format.DecimalSeparator,
+                         grouped ? format.ThousandSeparator : QChar()) +
+           Literal(pattern.mid(last + 1));
 }

@@ -16,7 +16,10 @@ QString Decode(QByteArrayView bytes)
     return decoder.decode(bytes);
 }
 
-bool SameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 bool HasLineBreak(QStringView text)
 {
@@ -144,9 +147,8 @@ void IniDocument::SetValue(QStringView section, QStringView key, QStringView val
 {
     const QStringView sectionName = section.trimmed();
     const QStringView keyName = key.trimmed();
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || keyName.isEmpty()
-        || keyName.contains(u'=') || keyName.startsWith(u'[') || keyName.startsWith(u';')
-        || sectionName.contains(u']'))
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || keyName.isEmpty() ||
+        keyName.contains(u'=') || keyName.startsWith(u'[') || keyName.startsWith(u';') || sectionName.contains(u']'))
         throw std::invalid_argument("INI section, key or value cannot be written");
 
     qsizetype header = FindSection(sectionName);

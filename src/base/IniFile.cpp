@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QSaveFile>
 
-EIniFileException::EIniFileException(const QString& message) : std::runtime_error(message.toStdString()) {}
+EIniFileException::EIniFileException(const QString& message) : std::runtime_error(message.toStdString())
+{}
 
-TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)) {}
+TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName))
+{}
 
 QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
 {
@@ -47,8 +49,7 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
     // disk) for success, committing a truncated file.
     QSaveFile file(m_fileName);
     const QByteArray bytes = doc.Serialize();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
-        || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit())
         throw EIniFileException(QStringLiteral("Unable to write to %1: %2").arg(m_fileName, file.errorString()));
 }
 

@@ -6,7 +6,10 @@ TFormatSettings DisplayFormat;
 
 namespace {
 
-QChar SingleChar(const QString& text, QChar fallback) { return text.size() == 1 ? text.front() : fallback; }
+QChar SingleChar(const QString& text, QChar fallback)
+{
+    return text.size() == 1 ? text.front() : fallback;
+}
 
 // Qt's date and time patterns written with the Windows pattern letters: months "m", minutes "n",
 // hours "h" (24-hour unless an AM/PM field follows), "ampm" for the AM/PM field; Qt's time zone field has

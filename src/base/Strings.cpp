@@ -11,7 +11,10 @@ QStringView UpToNul(const QString& text)
     return nul < 0 ? QStringView(text) : QStringView(text).left(nul);
 }
 
-bool IsBlankOrControl(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
+bool IsBlankOrControl(QChar c)
+{
+    return c.unicode() >= 1 && c.unicode() <= 32;
+}
 
 // Reads a quoted field starting at the opening quote; pos ends after the closing quote, or at the end
 // when the quote is never closed. Doubled quotes inside stand for one.
@@ -48,7 +51,8 @@ private:
 
 } // namespace
 
-TStrings::TStrings(QObject* parent) : QObject(parent) {}
+TStrings::TStrings(QObject* parent) : QObject(parent)
+{}
 
 int TStrings::Add(const QString& s)
 {
@@ -221,7 +225,8 @@ void TStrings::EndUpdate()
         SetUpdateState(false);
 }
 
-void TStrings::SetUpdateState(bool) {}
+void TStrings::SetUpdateState(bool)
+{}
 
 int TStrings::CompareStrings(const QString& a, const QString& b) const
 {
@@ -236,9 +241,11 @@ void TStrings::CheckIndex(int index, int limit)
 
 // ---------------------------------------------------------------------------------------------------
 
-TStringList::TStringList(QObject* parent) : TStrings(parent) {}
+TStringList::TStringList(QObject* parent) : TStrings(parent)
+{}
 
-TStringList::TStringList(const QStringList& lines, QObject* parent) : TStrings(parent), m_lines(lines) {}
+TStringList::TStringList(const QStringList& lines, QObject* parent) : TStrings(parent), m_lines(lines)
+{}
 
 QString TStringList::Get(int index) const
 {

@@ -14,25 +14,28 @@ struct Binding {
     HidPlatformApi api;
 };
 
-Binding& TheBinding() {
+Binding& TheBinding()
+{
     static Binding binding;
     return binding;
 }
 
-QString ExecutableDirectory() {
+QString ExecutableDirectory()
+{
     if (QCoreApplication::instance() != nullptr)
         return QCoreApplication::applicationDirPath();
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
 }
 
-template <typename F>
-void BindSymbol(void* module, const char* name, F& pointer, bool& ok) {
+template <typename F> void BindSymbol(void* module, const char* name, F& pointer, bool& ok)
+{
     pointer = reinterpret_cast<F>(dlsym(module, name));
     if (pointer == nullptr)
         ok = false;
 }
 
-bool BindAll(void* module, HidPlatformApi& api) {
+bool BindAll(void* module, HidPlatformApi& api)
+{
     bool ok = true;
     BindSymbol(module, "vrxhid_api_version", api.api_version, ok);
     BindSymbol(module, "vrxhid_enumerate", api.enumerate, ok);
@@ -51,16 +54,18 @@ bool BindAll(void* module, HidPlatformApi& api) {
     return ok && api.api_version() == VRXHID_API_VERSION;
 }
 
-}  // namespace
+} // namespace
 
-QString HidLibraryPath() {
+QString HidLibraryPath()
+{
     const QString named = qEnvironmentVariable("VRX_HID_LIBRARY");
     if (!named.isEmpty())
         return named;
     return ExecutableDirectory() + QStringLiteral("/libvrxhid.so");
 }
 
-bool BindHid() {
+bool BindHid()
+{
     Binding& b = TheBinding();
     if (++b.useCount > 1)
         return HidBound();
@@ -75,7 +80,8 @@ bool BindHid() {
     return true;
 }
 
-void UnbindHid() {
+void UnbindHid()
+{
     Binding& b = TheBinding();
     if (--b.useCount > 0)
         return;
@@ -86,10 +92,12 @@ void UnbindHid() {
     b.api = HidPlatformApi{};
 }
 
-bool HidBound() {
+bool HidBound()
+{
     return TheBinding().module != nullptr;
 }
 
-const HidPlatformApi& HidApi() {
+const HidPlatformApi& HidApi()
+{
     return TheBinding().api;
 }

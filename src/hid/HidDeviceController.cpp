@@ -11,7 +11,8 @@
 #include <exception>
 #include <memory>
 
-THidDeviceController::THidDeviceController(QObject* owner) : QObject(owner) {
+THidDeviceController::THidDeviceController(QObject* owner) : QObject(owner)
+{
     BindHid();
     if (!HidBound())
         return;
@@ -31,7 +32,8 @@ THidDeviceController::THidDeviceController(QObject* owner) : QObject(owner) {
         Qt::QueuedConnection);
 }
 
-THidDeviceController::~THidDeviceController() {
+THidDeviceController::~THidDeviceController()
+{
     FOnDeviceChange = nullptr;
     SetOnDeviceUnplug(nullptr);
     FOnEnumerate = nullptr;
@@ -48,13 +50,15 @@ THidDeviceController::~THidDeviceController() {
     UnbindHid();
 }
 
-void THidDeviceController::MonitorActivated() {
+void THidDeviceController::MonitorActivated()
+{
     HidApi().monitor_drain();
     FForceChangeEvent = false;
     RunDeviceChange();
 }
 
-void THidDeviceController::RunDeviceChange() {
+void THidDeviceController::RunDeviceChange()
+{
     // Nothing calls this but the event loop: an error of a handler can only be logged here.
     try {
         DeviceChange();
@@ -65,7 +69,8 @@ void THidDeviceController::RunDeviceChange() {
     }
 }
 
-void THidDeviceController::DeviceChange() {
+void THidDeviceController::DeviceChange()
+{
     if (FInDeviceChange) {
         FChangePending = true;
         return;
@@ -94,8 +99,8 @@ void THidDeviceController::DeviceChange() {
                 THidDevice* device = FList[static_cast<size_t>(i)];
                 const QString& id = device->PnPInfo().DeviceID;
                 const bool stillPresent =
-                    device->IsPluggedIn() && std::any_of(present.begin(), present.end(),
-                                                         [&](const THidPnPInfo& p) { return p.DeviceID == id; });
+                    device->IsPluggedIn() &&
+                    std::any_of(present.begin(), present.end(), [&](const THidPnPInfo& p) { return p.DeviceID == id; });
                 if (stillPresent)
                     continue;
                 changed = true;
@@ -138,7 +143,8 @@ void THidDeviceController::DeviceChange() {
     FInDeviceChange = false;
 }
 
-std::vector<THidPnPInfo> THidDeviceController::PresentNodes() const {
+std::vector<THidPnPInfo> THidDeviceController::PresentNodes() const
+{
     std::vector<THidPnPInfo> present;
     if (!HidBound())
         return present;
@@ -155,7 +161,8 @@ std::vector<THidPnPInfo> THidDeviceController::PresentNodes() const {
     return present;
 }
 
-std::unique_ptr<THidDevice> THidDeviceController::MakeDevice(const THidPnPInfo& info) {
+std::unique_ptr<THidDevice> THidDeviceController::MakeDevice(const THidPnPInfo& info)
+{
     bool retry = false;
     for (;;) {
         try {
@@ -172,17 +179,19 @@ std::unique_ptr<THidDevice> THidDeviceController::MakeDevice(const THidPnPInfo& 
     }
 }
 
-bool THidDeviceController::IsListed(const THidDevice* device) const {
+bool THidDeviceController::IsListed(const THidDevice* device) const
+{
     return std::find(FList.begin(), FList.end(), device) != FList.end();
 }
 
-bool THidDeviceController::IsListedAndPlugged(const QString& deviceId) const {
-    return std::any_of(FList.begin(), FList.end(), [&](const THidDevice* d) {
-        return d->IsPluggedIn() && d->PnPInfo().DeviceID == deviceId;
-    });
+bool THidDeviceController::IsListedAndPlugged(const QString& deviceId) const
+{
+    return std::any_of(FList.begin(), FList.end(),
+                       [&](const THidDevice* d) { return d->IsPluggedIn() && d->PnPInfo().DeviceID == deviceId; });
 }
 
-void THidDeviceController::Forget(THidDevice* device) {
+void THidDeviceController::Forget(THidDevice* device)
+{
     const auto it = std::find(FList.begin(), FList.end(), device);
     if (it == FList.end())
         return;
@@ -190,7 +199,8 @@ void THidDeviceController::Forget(THidDevice* device) {
     Recount();
 }
 
-void THidDeviceController::Recount() {
+void THidDeviceController::Recount()
+{
     int checkedOut = 0;
     int unplugged = 0;
     for (const THidDevice* d : FList) {
@@ -202,7 +212,8 @@ void THidDeviceController::Recount() {
     FNumCheckedOutDevices = checkedOut - unplugged;
 }
 
-bool THidDeviceController::CheckOutFirst(HidDevice*& HidDev, const std::function<bool(THidDevice*)>& test) {
+bool THidDeviceController::CheckOutFirst(HidDevice*& HidDev, const std::function<bool(THidDevice*)>& test)
+{
     HidDev = nullptr;
     // The test may run user code that changes the list: walk it by position.
     for (size_t i = 0; i < FList.size(); ++i) {
@@ -220,29 +231,35 @@ bool THidDeviceController::CheckOutFirst(HidDevice*& HidDev, const std::function
     return false;
 }
 
-bool THidDeviceController::CheckOutByProductName(HidDevice*& HidDev, const QString& ProductName) {
-    return CheckOutFirst(HidDev, [&](THidDevice* d) { return !ProductName.isEmpty() && d->ProductName() == ProductName; });
+bool THidDeviceController::CheckOutByProductName(HidDevice*& HidDev, const QString& ProductName)
+{
+    return CheckOutFirst(HidDev,
+                         [&](THidDevice* d) { return !ProductName.isEmpty() && d->ProductName() == ProductName; });
 }
 
-bool THidDeviceController::CheckOutByVendorName(HidDevice*& HidDev, const QString& VendorName) {
+bool THidDeviceController::CheckOutByVendorName(HidDevice*& HidDev, const QString& VendorName)
+{
     return CheckOutFirst(HidDev, [&](THidDevice* d) { return !VendorName.isEmpty() && d->VendorName() == VendorName; });
 }
 
 namespace {
 
-bool MatchesId(const THidDevice* d, int32_t Vid, int32_t Pid) {
+bool MatchesId(const THidDevice* d, int32_t Vid, int32_t Pid)
+{
     const uint32_t vid = static_cast<uint16_t>(Vid);
     const uint32_t pid = static_cast<uint16_t>(Pid);
     return d->Attributes().VendorID == vid && (Pid == -1 || d->Attributes().ProductID == pid);
 }
 
-}  // namespace
+} // namespace
 
-bool THidDeviceController::CheckOutByID(HidDevice*& HidDev, int32_t Vid, int32_t Pid) {
+bool THidDeviceController::CheckOutByID(HidDevice*& HidDev, int32_t Vid, int32_t Pid)
+{
     return CheckOutFirst(HidDev, [&](THidDevice* d) { return MatchesId(d, Vid, Pid); });
 }
 
-bool THidDeviceController::CheckOutByIndex(HidDevice*& HidDev, int Idx) {
+bool THidDeviceController::CheckOutByIndex(HidDevice*& HidDev, int Idx)
+{
     if (Idx < 0 || Idx >= static_cast<int>(FList.size())) {
         HidDev = nullptr;
         return false;
@@ -251,11 +268,13 @@ bool THidDeviceController::CheckOutByIndex(HidDevice*& HidDev, int Idx) {
     return CheckOutFirst(HidDev, [&](THidDevice* d) { return d == wanted; });
 }
 
-bool THidDeviceController::CheckOut(HidDevice*& HidDev) {
+bool THidDeviceController::CheckOut(HidDevice*& HidDev)
+{
     return CheckOutFirst(HidDev, [](THidDevice*) { return true; });
 }
 
-bool THidDeviceController::CheckOutByCallback(HidDevice*& HidDev, const THidCheckCallback& Check) {
+bool THidDeviceController::CheckOutByCallback(HidDevice*& HidDev, const THidCheckCallback& Check)
+{
     return CheckOutFirst(HidDev, [&](THidDevice* d) {
         d->FIsEnumerated = true;
         const bool match = Check && Check(d);
@@ -268,12 +287,14 @@ bool THidDeviceController::CheckOutByCallback(HidDevice*& HidDev, const THidChec
     });
 }
 
-void THidDeviceController::CloseUnlessCheckedOut(THidDevice* device) {
+void THidDeviceController::CloseUnlessCheckedOut(THidDevice* device)
+{
     if (!device->IsCheckedOut())
         device->CloseFile();
 }
 
-void THidDeviceController::CheckIn(HidDevice*& HidDev) {
+void THidDeviceController::CheckIn(HidDevice*& HidDev)
+{
     HidDevice* given = HidDev;
     HidDev = nullptr;
     const auto it = std::find_if(FList.begin(), FList.end(), [&](THidDevice* d) { return d == given; });
@@ -290,25 +311,27 @@ void THidDeviceController::CheckIn(HidDevice*& HidDev) {
     }
 }
 
-int THidDeviceController::CountByProductName(const QString& ProductName) {
+int THidDeviceController::CountByProductName(const QString& ProductName)
+{
     return static_cast<int>(std::count_if(FList.begin(), FList.end(), [&](THidDevice* d) {
         return d->IsPluggedIn() && d->ProductName() == ProductName;
     }));
 }
 
-int THidDeviceController::CountByVendorName(const QString& VendorName) {
-    return static_cast<int>(std::count_if(FList.begin(), FList.end(), [&](THidDevice* d) {
-        return d->IsPluggedIn() && d->VendorName() == VendorName;
-    }));
+int THidDeviceController::CountByVendorName(const QString& VendorName)
+{
+    return static_cast<int>(std::count_if(
+        FList.begin(), FList.end(), [&](THidDevice* d) { return d->IsPluggedIn() && d->VendorName() == VendorName; }));
 }
 
-int THidDeviceController::CountByID(int32_t Vid, int32_t Pid) {
-    return static_cast<int>(std::count_if(FList.begin(), FList.end(), [&](THidDevice* d) {
-        return d->IsPluggedIn() && MatchesId(d, Vid, Pid);
-    }));
+int THidDeviceController::CountByID(int32_t Vid, int32_t Pid)
+{
+    return static_cast<int>(std::count_if(FList.begin(), FList.end(),
+                                          [&](THidDevice* d) { return d->IsPluggedIn() && MatchesId(d, Vid, Pid); }));
 }
 
-int THidDeviceController::CountByCallback(const THidCheckCallback& Check) {
+int THidDeviceController::CountByCallback(const THidCheckCallback& Check)
+{
     int count = 0;
     for (size_t i = 0; i < FList.size(); ++i) {
         THidDevice* device = FList[i];
@@ -325,7 +348,8 @@ int THidDeviceController::CountByCallback(const THidCheckCallback& Check) {
     return count;
 }
 
-int THidDeviceController::Enumerate() {
+int THidDeviceController::Enumerate()
+{
     int visited = 0;
     for (size_t i = 0; i < FList.size(); ++i) {
         THidDevice* device = FList[i];
@@ -347,7 +371,8 @@ int THidDeviceController::Enumerate() {
     return visited;
 }
 
-void THidDeviceController::SetDevPollingDelayTime(int32_t ms) {
+void THidDeviceController::SetDevPollingDelayTime(int32_t ms)
+{
     if (ms == FDevPollingDelayTime)
         return;
     for (THidDevice* d : FList)
@@ -356,7 +381,8 @@ void THidDeviceController::SetDevPollingDelayTime(int32_t ms) {
     FDevPollingDelayTime = ms;
 }
 
-void THidDeviceController::SetDevThreadSleepTime(int32_t ms) {
+void THidDeviceController::SetDevThreadSleepTime(int32_t ms)
+{
     if (ms == FDevThreadSleepTime)
         return;
     for (THidDevice* d : FList)
@@ -365,28 +391,32 @@ void THidDeviceController::SetDevThreadSleepTime(int32_t ms) {
     FDevThreadSleepTime = ms;
 }
 
-void THidDeviceController::SetOnDeviceData(THidDataEvent handler) {
+void THidDeviceController::SetOnDeviceData(THidDataEvent handler)
+{
     for (THidDevice* d : FList)
         if (d->FOnDataIsDefault)
             d->SetDefaultOnData(handler);
     FOnDeviceData = std::move(handler);
 }
 
-void THidDeviceController::SetOnDeviceDataError(THidDataErrorEvent handler) {
+void THidDeviceController::SetOnDeviceDataError(THidDataErrorEvent handler)
+{
     for (THidDevice* d : FList)
         if (d->FOnDataErrorIsDefault)
             d->SetDefaultOnDataError(handler);
     FOnDeviceDataError = std::move(handler);
 }
 
-void THidDeviceController::SetOnDeviceUnplug(THidPlugEvent handler) {
+void THidDeviceController::SetOnDeviceUnplug(THidPlugEvent handler)
+{
     for (THidDevice* d : FList)
         if (d->FOnUnplugIsDefault)
             d->SetDefaultOnUnplug(handler);
     FOnDeviceUnplug = std::move(handler);
 }
 
-void THidDeviceController::SetOnDeviceChange(TNotifyEvent handler) {
+void THidDeviceController::SetOnDeviceChange(TNotifyEvent handler)
+{
     FOnDeviceChange = std::move(handler);
     if (FOnDeviceChange && !FLoading)
         DeviceChange();

@@ -54,7 +54,7 @@ public:
     // does. Names compare exactly (letter case included); an empty name matches nothing.
     bool CheckOutByProductName(HidDevice*& HidDev, const QString& ProductName);
     bool CheckOutByVendorName(HidDevice*& HidDev, const QString& VendorName);
-    bool CheckOutByID(HidDevice*& HidDev, int32_t Vid, int32_t Pid);  // Pid -1: any product
+    bool CheckOutByID(HidDevice*& HidDev, int32_t Vid, int32_t Pid); // Pid -1: any product
     bool CheckOutByIndex(HidDevice*& HidDev, int Idx);
     bool CheckOut(HidDevice*& HidDev);
     bool CheckOutByCallback(HidDevice*& HidDev, const THidCheckCallback& Check);
@@ -71,7 +71,7 @@ public:
     int Enumerate();
 
     int NumCheckedInDevices() const { return FNumCheckedInDevices; }
-    int NumCheckedOutDevices() const { return FNumCheckedOutDevices; }  // still plugged in
+    int NumCheckedOutDevices() const { return FNumCheckedOutDevices; } // still plugged in
     int NumUnpluggedDevices() const { return FNumUnpluggedDevices; }
 
     // Defaults of new devices; devices still following the old default follow the new one.
@@ -108,7 +108,7 @@ private:
     void Forget(THidDevice* device);
     void Recount();
 
-    std::vector<THidDevice*> FList;  // in order of arrival; owned
+    std::vector<THidDevice*> FList; // in order of arrival; owned
     THidPlugEvent FOnArrival;
     THidPlugEvent FOnRemoval;
     TNotifyEvent FOnDeviceChange;

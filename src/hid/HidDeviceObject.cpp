@@ -18,10 +18,10 @@ namespace {
 // stops delivering.
 constexpr int FlushLimit = 4096;
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<THidDevice> THidDevice::CreateForController(const THidPnPInfo& info,
-                                                            THidDeviceController* controller) {
+std::unique_ptr<THidDevice> THidDevice::CreateForController(const THidPnPInfo& info, THidDeviceController* controller)
+{
     if (info.DeviceID.isEmpty() || info.DevicePath.isEmpty())
         throw EControllerError("Device cannot be identified");
     std::unique_ptr<THidDevice> device(new THidDevice(info, controller));
@@ -43,7 +43,8 @@ THidDevice::THidDevice(const THidPnPInfo& info, THidDeviceController* controller
       FPnPInfo(info),
       FVendorName(info.Manufacturer),
       FProductName(info.Product),
-      FSerialNumber(info.SerialNumber) {
+      FSerialNumber(info.SerialNumber)
+{
     FCaps.InputReportByteLength = info.InputReportByteLength;
     FCaps.OutputReportByteLength = info.OutputReportByteLength;
     FCaps.FeatureReportByteLength = info.FeatureReportByteLength;
@@ -56,20 +57,23 @@ THidDevice::THidDevice(const THidPnPInfo& info, THidDeviceController* controller
     }
 }
 
-THidDevice::~THidDevice() {
+THidDevice::~THidDevice()
+{
     StopReadThread();
     CloseFile();
     if (FMyController != nullptr)
         FMyController->Forget(this);
 }
 
-int THidDevice::OpenNode() {
+int THidDevice::OpenNode()
+{
     const int fd = HidBound() ? HidApi().open(FPnPInfo.DevicePath.toLocal8Bit().constData()) : -ENODEV;
     FHasReadWriteAccess = fd >= 0;
     return fd;
 }
 
-bool THidDevice::OpenFile() {
+bool THidDevice::OpenFile()
+{
     if (FHidFileHandle < 0 && CanAccess()) {
         const int fd = OpenNode();
         if (fd >= 0)
@@ -78,13 +82,15 @@ bool THidDevice::OpenFile() {
     return FHidFileHandle >= 0;
 }
 
-void THidDevice::CloseFile() {
+void THidDevice::CloseFile()
+{
     if (FHidFileHandle >= 0)
         HidApi().close(FHidFileHandle);
     FHidFileHandle = -1;
 }
 
-bool THidDevice::CheckOut() {
+bool THidDevice::CheckOut()
+{
     if (FMyController == nullptr || !FIsPluggedIn || FIsCheckedOut)
         return false;
     FIsCheckedOut = true;
@@ -93,7 +99,8 @@ bool THidDevice::CheckOut() {
     return true;
 }
 
-bool THidDevice::WriteFile(const void* report, uint32_t size, uint32_t& bytesWritten) {
+bool THidDevice::WriteFile(const void* report, uint32_t size, uint32_t& bytesWritten)
+{
     bytesWritten = 0;
     if (report == nullptr || size == 0 || !OpenFile())
         return false;
@@ -104,7 +111,8 @@ bool THidDevice::WriteFile(const void* report, uint32_t size, uint32_t& bytesWri
     return bytesWritten == size;
 }
 
-bool THidDevice::FlushQueue() {
+bool THidDevice::FlushQueue()
+{
     if (!OpenFile())
         return false;
     std::vector<uint8_t> scrap(static_cast<size_t>(FCaps.InputReportByteLength) + 1);
@@ -118,7 +126,8 @@ bool THidDevice::FlushQueue() {
     return true;
 }
 
-bool THidDevice::ReadFile(void* report, uint32_t toRead, uint32_t& bytesRead) {
+bool THidDevice::ReadFile(void* report, uint32_t toRead, uint32_t& bytesRead)
+{
     bytesRead = 0;
     if (report == nullptr || !OpenFile())
         return false;
@@ -136,53 +145,64 @@ bool THidDevice::ReadFile(void* report, uint32_t toRead, uint32_t& bytesRead) {
     }
 }
 
-bool THidDevice::GetFeature(void* report, uint32_t size) {
+bool THidDevice::GetFeature(void* report, uint32_t size)
+{
     return report != nullptr && OpenFile() && HidApi().get_feature(FHidFileHandle, report, size) >= 0;
 }
 
-bool THidDevice::SetFeature(const void* report, uint32_t size) {
+bool THidDevice::SetFeature(const void* report, uint32_t size)
+{
     return report != nullptr && OpenFile() && HidApi().set_feature(FHidFileHandle, report, size) >= 0;
 }
 
-bool THidDevice::GetInputReport(void* report, uint32_t size) {
+bool THidDevice::GetInputReport(void* report, uint32_t size)
+{
     return report != nullptr && OpenFile() && HidApi().get_input_report(FHidFileHandle, report, size) >= 0;
 }
 
-bool THidDevice::SetOutputReport(const void* report, uint32_t size) {
+bool THidDevice::SetOutputReport(const void* report, uint32_t size)
+{
     return report != nullptr && OpenFile() && HidApi().set_output_report(FHidFileHandle, report, size) >= 0;
 }
 
-void THidDevice::SetOnData(THidDataEvent handler) {
+void THidDevice::SetOnData(THidDataEvent handler)
+{
     FOnDataIsDefault = false;
     SetDefaultOnData(std::move(handler));
 }
 
-void THidDevice::SetDefaultOnData(THidDataEvent handler) {
+void THidDevice::SetDefaultOnData(THidDataEvent handler)
+{
     if (!handler)
         StopReadThread();
     FOnData = std::move(handler);
     StartReadThread();
 }
 
-void THidDevice::SetOnDataError(THidDataErrorEvent handler) {
+void THidDevice::SetOnDataError(THidDataErrorEvent handler)
+{
     FOnDataErrorIsDefault = false;
     FOnDataError = std::move(handler);
 }
 
-void THidDevice::SetDefaultOnDataError(THidDataErrorEvent handler) {
+void THidDevice::SetDefaultOnDataError(THidDataErrorEvent handler)
+{
     FOnDataError = std::move(handler);
 }
 
-void THidDevice::SetOnUnplug(THidPlugEvent handler) {
+void THidDevice::SetOnUnplug(THidPlugEvent handler)
+{
     FOnUnplugIsDefault = false;
     FOnUnplug = std::move(handler);
 }
 
-void THidDevice::SetDefaultOnUnplug(THidPlugEvent handler) {
+void THidDevice::SetDefaultOnUnplug(THidPlugEvent handler)
+{
     FOnUnplug = std::move(handler);
 }
 
-void THidDevice::SetPollingDelayTime(int32_t ms) {
+void THidDevice::SetPollingDelayTime(int32_t ms)
+{
     if (ms < 0 || ms > 10000)
         return;
     FPollingDelayTime = ms;
@@ -190,7 +210,8 @@ void THidDevice::SetPollingDelayTime(int32_t ms) {
         FDataThread->SetPollingDelayTime(ms);
 }
 
-void THidDevice::SetThreadSleepTime(int32_t ms) {
+void THidDevice::SetThreadSleepTime(int32_t ms)
+{
     if (ms < 10 || ms > 10000)
         return;
     FThreadSleepTime = ms;
@@ -198,7 +219,8 @@ void THidDevice::SetThreadSleepTime(int32_t ms) {
         FDataThread->SetThreadSleepTime(ms);
 }
 
-void THidDevice::StartReadThread() {
+void THidDevice::StartReadThread()
+{
     if (!FOnData || !FIsPluggedIn || !FIsCheckedOut || !FHasReadWriteAccess || FDataThread || !OpenFile())
         return;
     FDataThread = THidDeviceReadThread::CreateForDevice(*this, FHidFileHandle, FCaps.InputReportByteLength,
@@ -207,13 +229,15 @@ void THidDevice::StartReadThread() {
         qWarning("No reader for HID device %s: out of descriptors", qPrintable(FPnPInfo.DevicePath));
 }
 
-void THidDevice::StopReadThread() {
+void THidDevice::StopReadThread()
+{
     // The reader leaves the device first, so that a handler run while it stops finds none to stop again.
     if (std::shared_ptr<THidDeviceReadThread> reader = std::move(FDataThread))
         reader->Stop();
 }
 
-void THidDevice::HandleUnplug() {
+void THidDevice::HandleUnplug()
+{
     // The reader keeps its own descriptor: it sees the hang-up and reports read failures until its
     // user stops it.
     CloseFile();

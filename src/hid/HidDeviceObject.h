@@ -27,8 +27,7 @@ public:
     // Only the controller makes devices. Fails with EControllerError "Device cannot be opened" when
     // the node is gone or refuses for any reason but missing permission, and "Device cannot be
     // identified" when the bus gave no key or node.
-    static std::unique_ptr<THidDevice> CreateForController(const THidPnPInfo& info,
-                                                           THidDeviceController* controller);
+    static std::unique_ptr<THidDevice> CreateForController(const THidPnPInfo& info, THidDeviceController* controller);
     // Stops the reader and closes the descriptor; a device still listed leaves its controller's list.
     ~THidDevice() override;
 

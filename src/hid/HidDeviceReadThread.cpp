@@ -18,8 +18,8 @@
 #include <unistd.h>
 
 std::shared_ptr<THidDeviceReadThread> THidDeviceReadThread::CreateForDevice(THidDevice& device, int fd,
-                                                                            uint16_t inputLength,
-                                                                            bool numbered) {
+                                                                            uint16_t inputLength, bool numbered)
+{
     // The reader's own copy of the descriptor shares the node's queue (so FlushQueue drains what the
     // reader reads) but stays valid while the device closes its own, at unplug for instance.
     const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -30,14 +30,12 @@ std::shared_ptr<THidDeviceReadThread> THidDeviceReadThread::CreateForDevice(THid
         ::close(copy);
         return nullptr;
     }
-    std::shared_ptr<THidDeviceReadThread> reader(
-        new THidDeviceReadThread(device, copy, wake, inputLength, numbered));
+    std::shared_ptr<THidDeviceReadThread> reader(new THidDeviceReadThread(device, copy, wake, inputLength, numbered));
     reader->thread = std::thread(&THidDeviceReadThread::ThreadBody, reader.get());
     return reader;
 }
 
-THidDeviceReadThread::THidDeviceReadThread(THidDevice& device, int fd, int wake, uint16_t inputLength,
-                                           bool numbered)
+THidDeviceReadThread::THidDeviceReadThread(THidDevice& device, int fd, int wake, uint16_t inputLength, bool numbered)
     : device(&device),
       fd(fd),
       wake(wake),
@@ -45,9 +43,11 @@ THidDeviceReadThread::THidDeviceReadThread(THidDevice& device, int fd, int wake,
       pollingDelay(device.PollingDelayTime()),
       threadSleep(device.ThreadSleepTime()),
       report(std::max<size_t>(inputLength, 1)),
-      readBuffer(report.size() + 1) {}
+      readBuffer(report.size() + 1)
+{}
 
-THidDeviceReadThread::~THidDeviceReadThread() {
+THidDeviceReadThread::~THidDeviceReadThread()
+{
     if (thread.joinable()) {
         // Only reached when the GUI thread could not serve the last hand-over (the application went
         // away first): the reader is released from it without delivery.
@@ -65,7 +65,8 @@ THidDeviceReadThread::~THidDeviceReadThread() {
     ::close(wake);
 }
 
-void THidDeviceReadThread::ThreadBody() {
+void THidDeviceReadThread::ThreadBody()
+{
     const HidPlatformApi& api = HidApi();
     while (!terminated) {
         pollfd fds[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
@@ -105,7 +106,8 @@ void THidDeviceReadThread::ThreadBody() {
     FinishThread();
 }
 
-void THidDeviceReadThread::FinishThread() {
+void THidDeviceReadThread::FinishThread()
+{
     {
         std::lock_guard lock(mutex);
         finished = true;
@@ -113,14 +115,15 @@ void THidDeviceReadThread::FinishThread() {
     changed.notify_all();
 }
 
-bool THidDeviceReadThread::WaitForStop(int32_t ms) {
+bool THidDeviceReadThread::WaitForStop(int32_t ms)
+{
     pollfd p{wake, POLLIN, 0};
-    while (!terminated && ::poll(&p, 1, ms) < 0 && errno == EINTR) {
-    }
+    while (!terminated && ::poll(&p, 1, ms) < 0 && errno == EINTR) {}
     return terminated;
 }
 
-void THidDeviceReadThread::HandOver(Kind handOverKind) {
+void THidDeviceReadThread::HandOver(Kind handOverKind)
+{
     {
         std::lock_guard lock(mutex);
         kind = handOverKind;
@@ -132,7 +135,8 @@ void THidDeviceReadThread::HandOver(Kind handOverKind) {
         std::shared_ptr<THidDeviceReadThread> self = weak_from_this().lock();
         QCoreApplication* app = QCoreApplication::instance();
         if (self == nullptr || app == nullptr ||
-            !QMetaObject::invokeMethod(app, [self] { self->Serve(); }, Qt::QueuedConnection)) {
+            !QMetaObject::invokeMethod(
+                app, [self] { self->Serve(); }, Qt::QueuedConnection)) {
             std::lock_guard lock(mutex);
             state = HandOverState::None;
             return;
@@ -142,7 +146,8 @@ void THidDeviceReadThread::HandOver(Kind handOverKind) {
     changed.wait(lock, [this] { return state == HandOverState::None; });
 }
 
-void THidDeviceReadThread::Serve() {
+void THidDeviceReadThread::Serve()
+{
     std::unique_lock lock(mutex);
     if (state != HandOverState::Pending)
         return;
@@ -180,7 +185,8 @@ void THidDeviceReadThread::Serve() {
         thread.join();
 }
 
-void THidDeviceReadThread::Stop() {
+void THidDeviceReadThread::Stop()
+{
     terminated = true;
     const uint64_t one = 1;
     (void)!::write(wake, &one, sizeof one);

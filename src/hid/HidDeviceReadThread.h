@@ -27,8 +27,8 @@ public:
     // Starts reading at once from a copy of fd. inputLength is the device's InputReportByteLength;
     // numbered tells whether the node delivers the report identifier byte. Returns null when the
     // descriptors for the reader cannot be made.
-    static std::shared_ptr<THidDeviceReadThread> CreateForDevice(THidDevice& device, int fd,
-                                                                 uint16_t inputLength, bool numbered);
+    static std::shared_ptr<THidDeviceReadThread> CreateForDevice(THidDevice& device, int fd, uint16_t inputLength,
+                                                                 bool numbered);
     ~THidDeviceReadThread();
 
     THidDeviceReadThread(const THidDeviceReadThread&) = delete;
@@ -56,7 +56,7 @@ private:
     void Serve();
     void FinishThread();
 
-    THidDevice* device;  // GUI thread only; cleared once the device let go of the reader
+    THidDevice* device; // GUI thread only; cleared once the device let go of the reader
     const int fd;
     const int wake;
     const bool numbered;
@@ -71,7 +71,7 @@ private:
     bool joinAfterHandOver = false;
     Kind kind = Kind::Data;
     uint32_t error = 0;
-    std::vector<uint8_t> report;  // as delivered: InputReportByteLength bytes, at least 1
+    std::vector<uint8_t> report; // as delivered: InputReportByteLength bytes, at least 1
     std::vector<uint8_t> readBuffer;
 
     std::thread thread;

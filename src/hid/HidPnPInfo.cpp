@@ -5,14 +5,15 @@
 namespace {
 
 // The library promises zero-terminated texts; a text that fills its field is taken up to the field's end.
-template <size_t N>
-QString Text(const char (&field)[N]) {
+template <size_t N> QString Text(const char (&field)[N])
+{
     return QString::fromUtf8(field, static_cast<qsizetype>(strnlen(field, N)));
 }
 
-}  // namespace
+} // namespace
 
-THidPnPInfo THidPnPInfo::FromPlatform(const vrxhid_device_info& info) {
+THidPnPInfo THidPnPInfo::FromPlatform(const vrxhid_device_info& info)
+{
     THidPnPInfo p;
     p.DeviceID = Text(info.key);
     p.DevicePath = Text(info.node);

@@ -17,14 +17,14 @@ struct HIDD_ATTRIBUTES {
 };
 
 struct THidPnPInfo {
-    QString DeviceID;    // the node's key: the same for one attachment, new after a re-plug
-    QString DevicePath;  // what the platform library opens
+    QString DeviceID;   // the node's key: the same for one attachment, new after a re-plug
+    QString DevicePath; // what the platform library opens
     uint32_t BusType = 0;
     HIDD_ATTRIBUTES Attributes;
     QString Manufacturer;
     QString Product;
     QString SerialNumber;
-    uint16_t InputReportByteLength = 0;  // report identifier byte included
+    uint16_t InputReportByteLength = 0; // report identifier byte included
     uint16_t OutputReportByteLength = 0;
     uint16_t FeatureReportByteLength = 0;
     bool NumberedReports = false;

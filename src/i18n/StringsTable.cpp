@@ -72,14 +72,12 @@ void TtrStringsCollection::Sort(bool forceSort)
     if (m_sorted && !forceSort)
         return;
     if (m_sortID == 0) {
-        std::sort(m_items.begin(), m_items.end(), [](const auto& a, const auto& b) {
-            return i18n::CompareKeys(a.ID, b.ID) < 0;
-        });
+        std::sort(m_items.begin(), m_items.end(),
+                  [](const auto& a, const auto& b) { return i18n::CompareKeys(a.ID, b.ID) < 0; });
     } else {
         const int lang0 = m_sortID - 1;
-        std::sort(m_items.begin(), m_items.end(), [lang0](const auto& a, const auto& b) {
-            return text(a, lang0) < text(b, lang0);
-        });
+        std::sort(m_items.begin(), m_items.end(),
+                  [lang0](const auto& a, const auto& b) { return text(a, lang0) < text(b, lang0); });
     }
     m_sorted = true;
 }

@@ -14,11 +14,36 @@
 namespace {
 
 const QStringList DefaultExcludedProperties{
-    "Category",   "SecondaryShortCuts",  "HelpKeyword",       "InitialDir", "HelpKeyword", "ActivePage",
-    "ImeName",    "DefaultExt",          "FileName",          "FieldName",  "PickList",    "DisplayFormat",
-    "EditMask",   "KeyList",             "LookupDisplayFields", "DropDownSpecRow", "TableName", "DatabaseName",
-    "IndexName",  "MasterFields",        "SQL",               "DeleteSQL",  "UpdateSQL",   "ModifySQL",
-    "KeyFields",  "LookupKeyFields",     "LookupResultField", "DataField",  "KeyField",    "ListField",
+    "Category",
+    "SecondaryShortCuts",
+    "HelpKeyword",
+    "InitialDir",
+    "HelpKeyword",
+    "ActivePage",
+    "ImeName",
+    "DefaultExt",
+    "FileName",
+    "FieldName",
+    "PickList",
+    "DisplayFormat",
+    "EditMask",
+    "KeyList",
+    "LookupDisplayFields",
+    "DropDownSpecRow",
+    "TableName",
+    "DatabaseName",
+    "IndexName",
+    "MasterFields",
+    "SQL",
+    "DeleteSQL",
+    "UpdateSQL",
+    "ModifySQL",
+    "KeyFields",
+    "LookupKeyFields",
+    "LookupResultField",
+    "DataField",
+    "KeyField",
+    "ListField",
 };
 
 QString languageName(int n)
@@ -95,16 +120,43 @@ TStrings* TtrCustomLang::GetPropListByName(const QString& name) const
     return prop ? qobject_cast<TStrings*>(rtti::readObject(this, prop->name)) : nullptr;
 }
 
-TStrings* TtrCustomLang::LangNames() const { return m_langNames; }
-TStrings* TtrCustomLang::StringsTypes() const { return m_stringsTypes; }
-TStrings* TtrCustomLang::ExcludedProperties() const { return m_excludedProperties; }
-TStrings* TtrCustomLang::DoNotTranslate() const { return m_doNotTranslate; }
-TStrings* TtrCustomLang::SmartExcludeProps() const { return m_smartExcludeProps; }
+TStrings* TtrCustomLang::LangNames() const
+{
+    return m_langNames;
+}
+TStrings* TtrCustomLang::StringsTypes() const
+{
+    return m_stringsTypes;
+}
+TStrings* TtrCustomLang::ExcludedProperties() const
+{
+    return m_excludedProperties;
+}
+TStrings* TtrCustomLang::DoNotTranslate() const
+{
+    return m_doNotTranslate;
+}
+TStrings* TtrCustomLang::SmartExcludeProps() const
+{
+    return m_smartExcludeProps;
+}
 
-void TtrCustomLang::SetStringsTypes(TStrings* v) { v ? m_stringsTypes->Assign(*v) : m_stringsTypes->Clear(); }
-void TtrCustomLang::SetExcludedProperties(TStrings* v) { v ? m_excludedProperties->Assign(*v) : m_excludedProperties->Clear(); }
-void TtrCustomLang::SetDoNotTranslate(TStrings* v) { v ? m_doNotTranslate->Assign(*v) : m_doNotTranslate->Clear(); }
-void TtrCustomLang::SetSmartExcludeProps(TStrings* v) { v ? m_smartExcludeProps->Assign(*v) : m_smartExcludeProps->Clear(); }
+void TtrCustomLang::SetStringsTypes(TStrings* v)
+{
+    v ? m_stringsTypes->Assign(*v) : m_stringsTypes->Clear();
+}
+void TtrCustomLang::SetExcludedProperties(TStrings* v)
+{
+    v ? m_excludedProperties->Assign(*v) : m_excludedProperties->Clear();
+}
+void TtrCustomLang::SetDoNotTranslate(TStrings* v)
+{
+    v ? m_doNotTranslate->Assign(*v) : m_doNotTranslate->Clear();
+}
+void TtrCustomLang::SetSmartExcludeProps(TStrings* v)
+{
+    v ? m_smartExcludeProps->Assign(*v) : m_smartExcludeProps->Clear();
+}
 
 void TtrCustomLang::SetNumOfLanguages(int n)
 {
@@ -186,9 +238,8 @@ void TtrCustomLang::SetResourceLanguageIndex(int n)
     if (n == m_resourceLanguageIndex)
         return;
     if (!m_loading && (n < 1 || n > m_numLang))
-        throw ELanguageError(QStringLiteral("%1 - is not a valid property value!\rValue must be within [1..%2]!")
-                                 .arg(n)
-                                 .arg(m_numLang));
+        throw ELanguageError(
+            QStringLiteral("%1 - is not a valid property value!\rValue must be within [1..%2]!").arg(n).arg(m_numLang));
     m_resourceLanguageIndex = n;
 }
 void TtrCustomLang::FinishLoading()
@@ -241,4 +292,3 @@ bool TtrCustomLang::listsUseTab() const
             return l->Get(0).count(tab) == m_numLang + 1;
     return false;
 }
-

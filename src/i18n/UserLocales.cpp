@@ -9,14 +9,11 @@ namespace i18n {
 const QStringList& LocaleKeys()
 {
     static const QStringList keys{
-        QStringLiteral("Currency String"),   QStringLiteral("Thousand Separator"),
-        QStringLiteral("Decimal Separator"), QStringLiteral("Date Separator"),
-        QStringLiteral("Short Date Format"), QStringLiteral("Long Date Format"),
-        QStringLiteral("Time Separator"),    QStringLiteral("Time AM String"),
-        QStringLiteral("Time PM String"),    QStringLiteral("Short Time Format"),
-        QStringLiteral("Long Time Format"),  QStringLiteral("Short Month Names"),
-        QStringLiteral("Long Month Names"),  QStringLiteral("Short Day Names"),
-        QStringLiteral("Long Day Names"),
+        QStringLiteral("Currency String"),   QStringLiteral("Thousand Separator"), QStringLiteral("Decimal Separator"),
+        QStringLiteral("Date Separator"),    QStringLiteral("Short Date Format"),  QStringLiteral("Long Date Format"),
+        QStringLiteral("Time Separator"),    QStringLiteral("Time AM String"),     QStringLiteral("Time PM String"),
+        QStringLiteral("Short Time Format"), QStringLiteral("Long Time Format"),   QStringLiteral("Short Month Names"),
+        QStringLiteral("Long Month Names"),  QStringLiteral("Short Day Names"),    QStringLiteral("Long Day Names"),
     };
     return keys;
 }
@@ -40,11 +37,21 @@ QStringList CaptureUserLocales()
         return names.join(u',');
     };
     return {
-        locale.currencySymbol(), QString(f.ThousandSeparator), QString(f.DecimalSeparator),
-        QString(f.DateSeparator), f.ShortDateFormat, f.LongDateFormat, QString(f.TimeSeparator),
-        f.TimeAMString, f.TimePMString, f.ShortTimeFormat, f.LongTimeFormat,
-        months(QLocale::ShortFormat), months(QLocale::LongFormat),
-        days(QLocale::ShortFormat), days(QLocale::LongFormat),
+        locale.currencySymbol(),
+        QString(f.ThousandSeparator),
+        QString(f.DecimalSeparator),
+        QString(f.DateSeparator),
+        f.ShortDateFormat,
+        f.LongDateFormat,
+        QString(f.TimeSeparator),
+        f.TimeAMString,
+        f.TimePMString,
+        f.ShortTimeFormat,
+        f.LongTimeFormat,
+        months(QLocale::ShortFormat),
+        months(QLocale::LongFormat),
+        days(QLocale::ShortFormat),
+        days(QLocale::LongFormat),
     };
 }
 

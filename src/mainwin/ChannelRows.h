@@ -12,8 +12,17 @@ inline const QString CellOff = QStringLiteral("0");
 inline const QString NoValue = QString(QChar(0x2014)); // one em dash
 
 // Grid columns.
-enum GridColumn { ColModule = 0, ColChannel = 1, ColKind = 2, ColPolling = 3, ColColor = 4, ColVisibility = 5,
-                  ColTracking = 6, ColResult = 7, GridColumnCount = 8 };
+enum GridColumn {
+    ColModule = 0,
+    ColChannel = 1,
+    ColKind = 2,
+    ColPolling = 3,
+    ColColor = 4,
+    ColVisibility = 5,
+    ColTracking = 6,
+    ColResult = 7,
+    GridColumnCount = 8
+};
 
 // Colour values (red + 256 * green + 65536 * blue) of rows 1 to 24.
 extern const std::array<int, 24> DefaultColors;

@@ -55,10 +55,10 @@ class TtrLang;
 
 // What tests shorten or replace; the program uses the defaults.
 struct MainFrmOptions {
-    QString iniPath;                                     // empty: IniPath()
-    unsigned replyTimeoutMs = Vrx::DefaultReplyTimeout;  // the engine's reply time-out
-    int connectDelayMs = 1000;                           // the one-shot connect timer
-    std::function<TDateTime()> clock;                    // empty: the local time now
+    QString iniPath;                                    // empty: IniPath()
+    unsigned replyTimeoutMs = Vrx::DefaultReplyTimeout; // the engine's reply time-out
+    int connectDelayMs = 1000;                          // the one-shot connect timer
+    std::function<TDateTime()> clock;                   // empty: the local time now
 };
 
 class TMainFrm : public TForm, public VrxLog {

@@ -22,9 +22,9 @@
 
 namespace {
 
-const char* const ScaleTexts[TMainFrm::ScaleSteps] = {"1000",  "200",   "50",    "10",     "2",      "0.5",
-                                                     "0.1",   "0.02",  "0.005", "0.001",  "0.0001", "0.00001"};
-const double ScaleDivisors[TMainFrm::ScaleSteps] = {1,     5,     20,      100,      500,      2000,
+const char* const ScaleTexts[TMainFrm::ScaleSteps] = {"1000", "200",  "50",    "10",    "2",      "0.5",
+                                                      "0.1",  "0.02", "0.005", "0.001", "0.0001", "0.00001"};
+const double ScaleDivisors[TMainFrm::ScaleSteps] = {1,     5,     20,     100,     500,      2000,
                                                     10000, 50000, 200000, 1000000, 10000000, 100000000};
 
 // "The operation failed."
@@ -68,10 +68,9 @@ void TMainFrm::WireChart()
         connect(item, &QAction::triggered, this, [this, item] { FramePopupItemClick(item); });
     connect(Chart, &TChart::UndoZoomed, this, [this] { ChartUndoZoom(); });
     connect(Chart, &TChart::Click, this, [this] { ChartClick(); });
-    connect(Chart, &TChart::SeriesClick, this,
-            [this](TChartSeries* series, int valueIndex, Qt::MouseButton button) {
-                SeriesClick(series, valueIndex, button);
-            });
+    connect(Chart, &TChart::SeriesClick, this, [this](TChartSeries* series, int valueIndex, Qt::MouseButton button) {
+        SeriesClick(series, valueIndex, button);
+    });
     connect(StatisticTimer, &TTimer::Timer, this, [this] { StatisticTimerTimer(); });
 }
 

@@ -29,9 +29,7 @@ int FieldNumber(const QString& field)
 
 void TMainFrm::OnGetMState(int status, QByteArray& reply, int)
 {
-    auto again = [this] {
-        Protocol.GetMState([this](int s, QByteArray& r, int t) { OnGetMState(s, r, t); });
-    };
+    auto again = [this] { Protocol.GetMState([this](int s, QByteArray& r, int t) { OnGetMState(s, r, t); }); };
     if (status == Vrx::Timeout) {
         if (++MStateTimeouts < 10)
             return again();

@@ -118,8 +118,9 @@ void TMainFrm::DataTimerTimer()
     for (size_t k = 0; k < PolledChannels.size(); ++k) {
         const Tuple& polled = PolledChannels[k];
         const int tag = polled.row | (k + 1 == PolledChannels.size() ? LastOfCycle : 0);
-        Protocol.Meas(polled.module, polled.channel,
-                      [this](int status, QByteArray& reply, int t) { OnMeas(status, reply, t); }, tag);
+        Protocol.Meas(
+            polled.module, polled.channel, [this](int status, QByteArray& reply, int t) { OnMeas(status, reply, t); },
+            tag);
     }
 }
 

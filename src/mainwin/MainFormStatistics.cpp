@@ -96,19 +96,18 @@ void TMainFrm::SeriesClick(TChartSeries* series, int valueIndex, Qt::MouseButton
 {
     StatusBar->Panels(StatisticsPanel)->SetText(QString());
     if (button == Qt::LeftButton) {
-        StatusText = QStringLiteral("X = ") +
-                     FormatDateTime(u"h:nn:ss", series->XValue(valueIndex), LocaleFormat) + QStringLiteral(", ") +
-                     QStringLiteral("Y = ") +
+        StatusText = QStringLiteral("X = ") + FormatDateTime(u"h:nn:ss", series->XValue(valueIndex), LocaleFormat) +
+                     QStringLiteral(", ") + QStringLiteral("Y = ") +
                      FloatToStrF(series->YValue(valueIndex), TFloatFormat::General, 7, 0, LocaleFormat);
     } else if (button == Qt::RightButton) {
         const StatisticsResult statistics = CalcStatistics(*series);
         if (std::isfinite(statistics.Mean)) {
-            StatusText = Format(u"M = %1.5f    RMS = %1.5E    [%s, %s]",
-                                {statistics.Mean, statistics.Rms,
-                                 FormatDateTime(u"h:nn:ss", statistics.Left, DisplayFormat),
-                                 FormatDateTime(u"h:nn:ss", statistics.Right, DisplayFormat)},
-                                DisplayFormat) +
-                         AppString(MeanCopiedMessage);
+            StatusText =
+                Format(u"M = %1.5f    RMS = %1.5E    [%s, %s]",
+                       {statistics.Mean, statistics.Rms, FormatDateTime(u"h:nn:ss", statistics.Left, DisplayFormat),
+                        FormatDateTime(u"h:nn:ss", statistics.Right, DisplayFormat)},
+                       DisplayFormat) +
+                AppString(MeanCopiedMessage);
             Clipboard::Current().SetText(FloatToStrF(statistics.Mean, TFloatFormat::Fixed, 10, 5, DisplayFormat));
         } else {
             StatusText = QStringLiteral("M = -   RMS = -");

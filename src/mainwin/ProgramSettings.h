@@ -30,16 +30,16 @@ void WriteChannelSettings(TIniFile& ini, const ChannelSettings& channels);
 // Sections "App", "USB" and "Chart".
 struct AppSettings {
     bool En = true;
-    bool CalcInstrument = false;  // never written: what the user typed stays
-    int PollTime = 2000;          // ms
+    bool CalcInstrument = false; // never written: what the user typed stays
+    int PollTime = 2000;         // ms
     bool Log = false;
     bool DetailLog = false;
     bool Autosave = false;
-    int SaveTime = 10;            // minutes, 1 to 60
+    int SaveTime = 10;                           // minutes, 1 to 60
     QString ProductName = QStringLiteral("vrx"); // lower case; never written
     int MaxY = 15000;
     int RAxis = 0;
-    int Frame = 1;                // 0 to 4
+    int Frame = 1; // 0 to 4
 };
 
 // SaveTime outside 1 to 60 gives 10; a PollTime of 0 or below (no period at all) gives 2000; a Frame

@@ -116,14 +116,22 @@ void SplitDelimited(QChar delimiter, const QString& fullText, QStringList& list,
 int RomanDigit(QChar c)
 {
     switch (c.unicode()) {
-    case u'I': return 1;
-    case u'V': return 5;
-    case u'X': return 10;
-    case u'L': return 50;
-    case u'C': return 100;
-    case u'D': return 500;
-    case u'M': return 1000;
-    default: return 0;
+    case u'I':
+        return 1;
+    case u'V':
+        return 5;
+    case u'X':
+        return 10;
+    case u'L':
+        return 50;
+    case u'C':
+        return 100;
+    case u'D':
+        return 500;
+    case u'M':
+        return 1000;
+    default:
+        return 0;
     }
 }
 

@@ -32,8 +32,7 @@ struct HIDP_CAPS {
 class HidDevice;
 
 // One input report: its first byte as the report identifier, then the bytes after it.
-using THidDataEvent =
-    std::function<void(HidDevice* HidDev, uint8_t ReportID, const uint8_t* Data, uint16_t Size)>;
+using THidDataEvent = std::function<void(HidDevice* HidDev, uint8_t ReportID, const uint8_t* Data, uint16_t Size)>;
 using THidPlugEvent = std::function<void(HidDevice* HidDev)>;
 
 class HidDevice {

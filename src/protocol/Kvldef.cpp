@@ -9,16 +9,16 @@ namespace {
 
 // Index 0 of the three code tables is code -1, "???". Cyrillic and Latin letters are mixed on purpose
 // ("ТП B" has a Latin B, "TCП" a Latin TC): the texts are what the instrument and its users know.
-constexpr std::u16string_view SensorNames[] = {
-    u"???", u"нет", u"ТП А1", u"ТП А2", u"ТП А3", u"ТП B", u"ТП E", u"ТП J", u"ТП K", u"ТП L",
-    u"ТП M", u"ТП N", u"ТП R", u"ТП S", u"ТП T", u"ТП AuPt", u"ТП PtPd", u"ТП ППО", u"ТП ПРО",
-    u"TCП", u"TCМ", u"TCН", u"ЭTC", u"термистор NTC"};
+constexpr std::u16string_view SensorNames[] = {u"???",    u"нет",  u"ТП А1", u"ТП А2",   u"ТП А3",   u"ТП B",
+                                               u"ТП E",   u"ТП J", u"ТП K",  u"ТП L",    u"ТП M",    u"ТП N",
+                                               u"ТП R",   u"ТП S", u"ТП T",  u"ТП AuPt", u"ТП PtPd", u"ТП ППО",
+                                               u"ТП ПРО", u"TCП",  u"TCМ",   u"TCН",     u"ЭTC",     u"термистор NTC"};
 constexpr std::u16string_view MeasModeNames[] = {u"???", u"V", u"R1", u"R2"};
 constexpr std::u16string_view ConvFuncNames[] = {u"???", u"нет", u"Линейный", u"Квадратичный", u"Корень"};
 constexpr int CoefCounts[] = {0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 11, 14, 4, 4, 4, 7, 4};
 
 constexpr std::u16string_view TcCoefNames[] = {u"Tck"};
-constexpr std::u16string_view RefTc1200CoefNames[] = {u"Tck", u"E300", u"E400", u"E500", u"E600", u"E700",
+constexpr std::u16string_view RefTc1200CoefNames[] = {u"Tck",  u"E300", u"E400",  u"E500",  u"E600", u"E700",
                                                       u"E800", u"E900", u"E1000", u"E1100", u"E1200"};
 constexpr std::u16string_view RefTc1800CoefNames[] = {u"Tck",   u"E600",  u"E700",  u"E800",  u"E900",
                                                       u"E1000", u"E1100", u"E1200", u"E1300", u"E1400",
@@ -132,8 +132,7 @@ QString CoefToStr(int sensorType, int index, double value)
     if (sensorType <= 17)
         return Format(value, TFloatFormat::Fixed, 7, 5);
     if (sensorType <= 20)
-        return index == 0 ? Format(value, TFloatFormat::Fixed, 7, 5)
-                          : Format(value, TFloatFormat::Exponent, 6, 2);
+        return index == 0 ? Format(value, TFloatFormat::Fixed, 7, 5) : Format(value, TFloatFormat::Exponent, 6, 2);
     if (sensorType == 21) {
         if (index == 0)
             return Format(value, TFloatFormat::Fixed, 8, 5);

@@ -4,7 +4,8 @@ namespace {
 unsigned lastTimerId = 0;
 }
 
-Timer::Timer() : id(++lastTimerId) {}
+Timer::Timer() : id(++lastTimerId)
+{}
 
 Timer::~Timer()
 {

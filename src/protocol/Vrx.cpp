@@ -10,7 +10,7 @@ namespace {
 
 constexpr uint8_t LineFeed = 10;
 constexpr uint8_t CarriageReturn = 13;
-constexpr uint8_t LastControlByte = 13;  // every byte up to this one ends a reply
+constexpr uint8_t LastControlByte = 13; // every byte up to this one ends a reply
 
 // The text as the log shows it: without leading and trailing blanks and control characters.
 QString Printable(const QByteArray& text)
@@ -35,7 +35,7 @@ bool HoldsControlByte(const QByteArray& command)
                        [](char byte) { return static_cast<uint8_t>(byte) <= LastControlByte; });
 }
 
-}  // namespace
+} // namespace
 
 void Vrx::Report::Resize(size_t n)
 {
@@ -93,15 +93,15 @@ bool Vrx::Transmit(const QByteArray& command)
     } else if (command.isEmpty()) {
         LogError(QStringLiteral("tx: not sent, the command is empty"));
     } else if (HoldsControlByte(command)) {
-        LogError(QStringLiteral("tx: not sent, the command holds a control character before its end: ")
-                 + Printable(command));
+        LogError(QStringLiteral("tx: not sent, the command holds a control character before its end: ") +
+                 Printable(command));
     } else {
         const size_t length = device->Caps().OutputReportByteLength;
         if (length < 2) {
             LogError(QStringLiteral("tx: not sent, the device's output report length is %1 bytes (at least 2 "
                                     "needed): ")
-                         .arg(length)
-                     + Printable(command));
+                         .arg(length) +
+                     Printable(command));
         } else {
             report.Resize(length);
             const size_t chunk = length - 1;
@@ -151,8 +151,7 @@ void Vrx::HidData(HidDevice* sender, uint8_t, const uint8_t* data, uint16_t size
         finished = true;
     } else {
         const uint8_t* end = data + size;
-        const uint8_t* terminator =
-            std::find_if(data, end, [](uint8_t byte) { return byte <= LastControlByte; });
+        const uint8_t* terminator = std::find_if(data, end, [](uint8_t byte) { return byte <= LastControlByte; });
         reply.append(reinterpret_cast<const char*>(data), terminator - data);
         if (terminator != end) {
             skipLineFeed = *terminator == CarriageReturn && terminator + 1 == end;

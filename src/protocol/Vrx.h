@@ -21,11 +21,11 @@ class VrxLog;
 class Vrx {
 public:
     enum Status : int {
-        Ok = 0,           // a reply arrived; it does not begin with "!"
-        Timeout = 1,      // the command was written and no complete reply came in time
-        DeviceError = 2,  // a reply beginning with "!": the instrument refused the command
-        SendFailed = 3,   // the time-out ran out after the command could not be written
-        Unexpected = 4,   // input arrived while the command could not be written
+        Ok = 0,          // a reply arrived; it does not begin with "!"
+        Timeout = 1,     // the command was written and no complete reply came in time
+        DeviceError = 2, // a reply beginning with "!": the instrument refused the command
+        SendFailed = 3,  // the time-out ran out after the command could not be written
+        Unexpected = 4,  // input arrived while the command could not be written
     };
 
     // Called once with the outcome: the status, the reply (the handler may change it; the engine empties
@@ -33,10 +33,10 @@ public:
     using ReplyHandler = std::function<void(int status, QByteArray& reply, int tag)>;
 
     struct Query {
-        QByteArray text;  // written to the device exactly as it is; ends with a line feed
+        QByteArray text; // written to the device exactly as it is; ends with a line feed
         ReplyHandler handler;
         int tag = 0;
-        bool sent = false;  // result of the last write of the command
+        bool sent = false; // result of the last write of the command
     };
 
     // The output report buffer.
@@ -53,7 +53,7 @@ public:
         std::vector<uint8_t> data;
     };
 
-    static constexpr unsigned DefaultReplyTimeout = 7000;  // ms
+    static constexpr unsigned DefaultReplyTimeout = 7000; // ms
 
     explicit Vrx(VrxLog* logSink = nullptr, unsigned replyTimeout = DefaultReplyTimeout);
     ~Vrx();
@@ -83,7 +83,7 @@ public:
     void Meas(unsigned m, unsigned c, ReplyHandler handler, int tag);
     void GetCfg(ReplyHandler handler);
     void SendRaw(const QByteArray& text, ReplyHandler handler);
-    void GetIdn(unsigned m, ReplyHandler handler);  // m = 0 asks the instrument itself
+    void GetIdn(unsigned m, ReplyHandler handler); // m = 0 asks the instrument itself
     void GetMState(ReplyHandler handler);
     void GetFunc(unsigned m, unsigned c, ReplyHandler handler, int tag);
     void GetSensType(unsigned m, unsigned c, ReplyHandler handler, int tag);
@@ -100,8 +100,7 @@ public:
     // rm, rc name the reference channel of channel m, c; 0, 0 names none.
     void SetTcold(unsigned m, unsigned c, unsigned rm, unsigned rc, ReplyHandler handler, int tag);
     void Updc(ReplyHandler handler, int tag);
-    void CalcTemp(unsigned m, unsigned type, const QByteArray& tcold, const QByteArray& emf,
-                  ReplyHandler handler);
+    void CalcTemp(unsigned m, unsigned type, const QByteArray& tcold, const QByteArray& emf, ReplyHandler handler);
     void CalcEmf(unsigned m, unsigned type, const QByteArray& temp, ReplyHandler handler);
     // equation 0, 1, 2 selects "kvd", "its", "poly"; any other index sends nothing.
     void CalcRtd(unsigned m, unsigned equation, const QByteArray& values, ReplyHandler handler);
@@ -127,11 +126,10 @@ private:
     void SendFormatted(ReplyHandler&& handler, int tag);
     void SendFixed(const char* text, ReplyHandler&& handler, int tag);
     // pass<m> '<command><value>' LF
-    void SendModuleCommand(unsigned m, const char* command, const QByteArray& value, ReplyHandler&& handler,
-                           int tag);
+    void SendModuleCommand(unsigned m, const char* command, const QByteArray& value, ReplyHandler&& handler, int tag);
     // pass<m> '<prefix><n><suffix><value>' LF: a channel command, or any with one number inside
-    void SendChannelCommand(unsigned m, const char* prefix, unsigned n, const char* suffix,
-                            const QByteArray& value, ReplyHandler&& handler, int tag);
+    void SendChannelCommand(unsigned m, const char* prefix, unsigned n, const char* suffix, const QByteArray& value,
+                            ReplyHandler&& handler, int tag);
 
     HidDevice* device = nullptr;
     QByteArray reply;

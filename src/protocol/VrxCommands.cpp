@@ -20,7 +20,7 @@ void Vrx::PutNumber(unsigned value)
 
 void Vrx::BeginRouted(unsigned m)
 {
-    formatter.resize(0);  // keeps the capacity for the next command
+    formatter.resize(0); // keeps the capacity for the next command
     Put("pass");
     PutNumber(m);
     Put(" '");
@@ -42,8 +42,7 @@ void Vrx::SendFixed(const char* text, ReplyHandler&& handler, int tag)
     Send(Query{QByteArray(text), std::move(handler), tag, false});
 }
 
-void Vrx::SendModuleCommand(unsigned m, const char* command, const QByteArray& value, ReplyHandler&& handler,
-                            int tag)
+void Vrx::SendModuleCommand(unsigned m, const char* command, const QByteArray& value, ReplyHandler&& handler, int tag)
 {
     if (!device)
         return;
@@ -54,8 +53,8 @@ void Vrx::SendModuleCommand(unsigned m, const char* command, const QByteArray& v
     SendFormatted(std::move(handler), tag);
 }
 
-void Vrx::SendChannelCommand(unsigned m, const char* prefix, unsigned n, const char* suffix,
-                             const QByteArray& value, ReplyHandler&& handler, int tag)
+void Vrx::SendChannelCommand(unsigned m, const char* prefix, unsigned n, const char* suffix, const QByteArray& value,
+                             ReplyHandler&& handler, int tag)
 {
     if (!device)
         return;
@@ -213,8 +212,7 @@ void Vrx::Updc(ReplyHandler handler, int tag)
         SendFixed("updc\n", std::move(handler), tag);
 }
 
-void Vrx::CalcTemp(unsigned m, unsigned type, const QByteArray& tcold, const QByteArray& emf,
-                   ReplyHandler handler)
+void Vrx::CalcTemp(unsigned m, unsigned type, const QByteArray& tcold, const QByteArray& emf, ReplyHandler handler)
 {
     if (!device)
         return;

@@ -1,6 +1,7 @@
 #include "ui/Buttons.h"
 
-TButton::TButton(TComponentOwner* owner, const QString& name, QWidget* parent) : TControl(owner, name, parent) {}
+TButton::TButton(TComponentOwner* owner, const QString& name, QWidget* parent) : TControl(owner, name, parent)
+{}
 
 void TButton::SetAction(TAction* action)
 {
@@ -8,8 +9,7 @@ void TButton::SetAction(TAction* action)
     LinkButtonToAction(this, action);
 }
 
-TToolButton::TToolButton(TComponentOwner* owner, const QString& name, QWidget* parent)
-    : TControl(owner, name, parent)
+TToolButton::TToolButton(TComponentOwner* owner, const QString& name, QWidget* parent) : TControl(owner, name, parent)
 {
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
@@ -25,8 +25,7 @@ TCheckBox::TCheckBox(TComponentOwner* owner, const QString& name, QWidget* paren
     connect(this, &QCheckBox::toggled, this, &TCheckBox::Click);
 }
 
-TRadioButton::TRadioButton(TComponentOwner* owner, const QString& name, QWidget* parent)
-    : TControl(owner, name, parent)
+TRadioButton::TRadioButton(TComponentOwner* owner, const QString& name, QWidget* parent) : TControl(owner, name, parent)
 {
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
         if (on)

@@ -22,7 +22,7 @@ constexpr QSize FallbackExportSize(800, 500);
 // Screen resolution the layout for printing assumes, so that a page gets the proportions of a screen.
 constexpr double LayoutDpi = 96;
 
-}  // namespace
+} // namespace
 
 TChart::TChart(QWidget* parent) : QCustomPlot(parent)
 {
@@ -84,7 +84,7 @@ double Larger(double a, double b)
     return std::max(a, b);
 }
 
-}  // namespace
+} // namespace
 
 double TChart::MinXValue() const
 {

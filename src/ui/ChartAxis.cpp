@@ -14,8 +14,8 @@
 namespace {
 
 // Steps a time axis may take, in seconds, up to a day; beyond that whole numbers of days.
-constexpr double TimeSteps[] = {1,   2,    5,    10,   15,    30,    60,    120,   300,
-                                600, 900,  1800, 3600, 7200,  10800, 21600, 43200, 86400};
+constexpr double TimeSteps[] = {1,   2,   5,    10,   15,   30,    60,    120,   300,
+                                600, 900, 1800, 3600, 7200, 10800, 21600, 43200, 86400};
 
 class ChartTicker : public QCPAxisTicker {
 public:
@@ -62,7 +62,7 @@ private:
     const TChartAxis& m_axis;
 };
 
-}  // namespace
+} // namespace
 
 TChartAxis::TChartAxis(TChart& chart, QCPAxis* axis, bool horizontal)
     : m_chart(chart), m_axis(axis), m_horizontal(horizontal)

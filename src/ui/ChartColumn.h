@@ -8,8 +8,7 @@
 #include <memory>
 #include <vector>
 
-template <typename T>
-class TChartColumn {
+template <typename T> class TChartColumn {
 public:
     static constexpr int ChunkShift = 14;
     static constexpr int ChunkSize = 1 << ChunkShift;
@@ -36,8 +35,7 @@ public:
     }
 
     // Calls `visit` with each element of [begin, end) in order, chunk by chunk.
-    template <typename Visit>
-    void ForEach(int begin, int end, Visit visit) const
+    template <typename Visit> void ForEach(int begin, int end, Visit visit) const
     {
         while (begin < end) {
             const int offset = begin & (ChunkSize - 1);

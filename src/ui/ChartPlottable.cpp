@@ -18,12 +18,11 @@ QCPRange InDomain(bool& foundRange, double minimum, double maximum, QCP::SignDom
     return foundRange ? QCPRange(minimum, maximum) : QCPRange();
 }
 
-}  // namespace
+} // namespace
 
 TChartPlottable::TChartPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis, const TChartStore& store, int column)
     : QCPAbstractPlottable(keyAxis, valueAxis), m_store(store), m_column(column)
-{
-}
+{}
 
 double TChartPlottable::selectTest(const QPointF&, bool, QVariant*) const
 {
@@ -86,8 +85,8 @@ std::vector<TChartPlottable::Stroke> TChartPlottable::PerPixelColumn(int first, 
         const QPointF firstPoint = pixel(span.FirstRow, span.First);
         // Far outside the view only the distance counts: kept within the range of int.
         const double outside = std::clamp(std::floor(firstPoint.x()), -1e9, 1e9);
-        strokes.push_back({x >= 0 ? x : static_cast<int>(outside), firstPoint,
-                           pixel(span.LastRow, span.Last), std::min(top, bottom), std::max(top, bottom), joined});
+        strokes.push_back({x >= 0 ? x : static_cast<int>(outside), firstPoint, pixel(span.LastRow, span.Last),
+                           std::min(top, bottom), std::max(top, bottom), joined});
         joinFrom = span.LastRow;
     };
     // The nearest points outside the view, for the line coming in and going out.
@@ -177,8 +176,8 @@ void TChartPlottable::FillStrokes(QCPPainter* painter, std::vector<Stroke>& stro
             continue;
         const double top = std::clamp(std::floor(stroke.Top), double(area.top()), double(area.bottom()));
         const double bottom = std::clamp(std::floor(stroke.Bottom), double(area.top()), double(area.bottom()));
-        columns.append(QRect(x + offset, static_cast<int>(top) + offset, width,
-                             static_cast<int>(bottom - top) + width));
+        columns.append(
+            QRect(x + offset, static_cast<int>(top) + offset, width, static_cast<int>(bottom - top) + width));
     }
     const QPen pen = painter->pen();
     painter->setPen(Qt::NoPen);

@@ -22,12 +22,11 @@ double DistanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b)
     return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
 }
 
-}  // namespace
+} // namespace
 
 TChartSeries::TChartSeries(TChart& chart, TChartStore& store, TChartPlottable* plottable, int column)
     : QObject(&chart), m_plottable(plottable), m_chart(chart), m_store(store), m_column(column)
-{
-}
+{}
 
 QColor TChartSeries::Color() const
 {

@@ -42,7 +42,7 @@ int NextBoundary(int row, int limit)
     return std::min(limit, (row / TChartStore::BlockRows + 1) * TChartStore::BlockRows);
 }
 
-}  // namespace
+} // namespace
 
 const TChartStore::Block TChartStore::EmptyBlock{Infinity, -Infinity};
 
@@ -192,7 +192,7 @@ void TChartStore::SetCell(Column& column, int row, double y)
     column.Values[row] = y;
     const auto block = static_cast<size_t>(row / BlockRows);
     if (block >= column.Blocks.size())
-        return;  // a moved row: the blocks are rebuilt
+        return; // a moved row: the blocks are rebuilt
     Block& summary = column.Blocks[block];
     if (std::isfinite(y)) {
         summary.Min = std::min(summary.Min, y);
@@ -261,7 +261,8 @@ int TChartStore::RowOf(int columnIndex, int index) const
     if (index < 0 || index >= column.Count)
         return -1;
     const auto run = std::upper_bound(column.Runs.begin(), column.Runs.end(), index,
-                                      [](int i, const Run& r) { return i < r.Index; }) - 1;
+                                      [](int i, const Run& r) { return i < r.Index; }) -
+                     1;
     return run->Row + (index - run->Index);
 }
 

@@ -40,7 +40,10 @@ Registry& registry()
 
 } // namespace
 
-bool RegisterClass(const QMetaObject* meta) { return registry().add(meta); }
+bool RegisterClass(const QMetaObject* meta)
+{
+    return registry().add(meta);
+}
 
 const QMetaObject* GetClass(const QString& delphiName)
 {

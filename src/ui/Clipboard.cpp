@@ -35,7 +35,7 @@ public:
     const QMimeData* Contents() const override { return QGuiApplication::clipboard()->mimeData(); }
 };
 
-}  // namespace
+} // namespace
 
 Clipboard& Clipboard::Current()
 {

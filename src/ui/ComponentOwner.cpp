@@ -5,8 +5,7 @@ void TComponentOwner::InsertComponent(QObject* component)
     if (!component || m_components.contains(component))
         return;
     m_components.append(component);
-    QObject::connect(component, &QObject::destroyed, &m_guard,
-                     [this](QObject* gone) { m_components.removeOne(gone); });
+    QObject::connect(component, &QObject::destroyed, &m_guard, [this](QObject* gone) { m_components.removeOne(gone); });
 }
 
 void TComponentOwner::RemoveComponent(QObject* component)

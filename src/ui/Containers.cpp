@@ -3,8 +3,7 @@
 #include <QLabel>
 
 TGroupBox::TGroupBox(TComponentOwner* owner, const QString& name, QWidget* parent) : TControl(owner, name, parent)
-{
-}
+{}
 
 TPanel::TPanel(TComponentOwner* owner, const QString& name, QWidget* parent)
     : TControl(owner, name, parent), m_caption(new QLabel(this))
@@ -16,9 +15,15 @@ TPanel::TPanel(TComponentOwner* owner, const QString& name, QWidget* parent)
     m_caption->lower();
 }
 
-QString TPanel::Caption() const { return m_caption->text(); }
+QString TPanel::Caption() const
+{
+    return m_caption->text();
+}
 
-void TPanel::SetCaption(const QString& caption) { m_caption->setText(caption); }
+void TPanel::SetCaption(const QString& caption)
+{
+    m_caption->setText(caption);
+}
 
 void TPanel::resizeEvent(QResizeEvent* event)
 {

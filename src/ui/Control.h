@@ -8,20 +8,19 @@
 
 #include <QWidget>
 
-#define VRX_CONTROL_PROPERTIES                                                   \
-    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)                             \
-    Q_PROPERTY(TFont* Font READ Font WRITE SetFont)                              \
-    Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont)              \
-    Q_PROPERTY(int Left READ Left WRITE SetLeft)                                 \
-    Q_PROPERTY(int Top READ Top WRITE SetTop)                                    \
-    Q_PROPERTY(int Width READ Width WRITE SetWidth)                              \
-    Q_PROPERTY(int Height READ Height WRITE SetHeight)                           \
-    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)                       \
-    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)                       \
+#define VRX_CONTROL_PROPERTIES                                                                                         \
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)                                                                   \
+    Q_PROPERTY(TFont* Font READ Font WRITE SetFont)                                                                    \
+    Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont)                                                    \
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)                                                                       \
+    Q_PROPERTY(int Top READ Top WRITE SetTop)                                                                          \
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)                                                                    \
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)                                                                 \
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)                                                             \
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)                                                             \
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
 
-template <class W>
-class TControl : public W {
+template <class W> class TControl : public W {
 public:
     // Created with its owner window (which may be null for a stand-alone control) and name; parent is the
     // widget it sits on.

@@ -2,8 +2,7 @@
 
 namespace {
 
-template <typename T>
-std::optional<T> Next(std::deque<T>& queue)
+template <typename T> std::optional<T> Next(std::deque<T>& queue)
 {
     if (queue.empty())
         return std::nullopt;
@@ -12,7 +11,7 @@ std::optional<T> Next(std::deque<T>& queue)
     return front;
 }
 
-}  // namespace
+} // namespace
 
 bool AnsweringDialogService::AskFileName(TFileDialogKind kind, TFileDialogRequest& request, QWidget*)
 {

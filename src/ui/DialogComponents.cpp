@@ -12,12 +12,11 @@ void Register(QObject* component, TComponentOwner* owner, const QString& name)
         owner->InsertComponent(component);
 }
 
-}  // namespace
+} // namespace
 
 TOpenDialog::TOpenDialog(TComponentOwner* owner, const QString& name, QObject* parent)
     : TOpenDialog(owner, name, parent, TFileDialogKind::Open)
-{
-}
+{}
 
 TOpenDialog::TOpenDialog(TComponentOwner* owner, const QString& name, QObject* parent, TFileDialogKind kind)
     : QObject(parent), m_kind(kind)
@@ -32,8 +31,7 @@ bool TOpenDialog::Execute(QWidget* parent)
 
 TSaveDialog::TSaveDialog(TComponentOwner* owner, const QString& name, QObject* parent)
     : TOpenDialog(owner, name, parent, TFileDialogKind::Save)
-{
-}
+{}
 
 TColorDialog::TColorDialog(TComponentOwner* owner, const QString& name, QObject* parent) : QObject(parent)
 {
@@ -45,8 +43,7 @@ bool TColorDialog::Execute(QWidget* parent)
     return DialogService::Current().ChooseColor(m_color, parent);
 }
 
-TPrinterSetupDialog::TPrinterSetupDialog(TComponentOwner* owner, const QString& name, QObject* parent)
-    : QObject(parent)
+TPrinterSetupDialog::TPrinterSetupDialog(TComponentOwner* owner, const QString& name, QObject* parent) : QObject(parent)
 {
     Register(this, owner, name);
 }

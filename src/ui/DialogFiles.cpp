@@ -42,7 +42,7 @@ TMessageBoxRequest FileProblem(const TFileDialogRequest& request, const QString&
     return box;
 }
 
-}  // namespace
+} // namespace
 
 QStringList QtNameFilters(const QString& windowsFilter)
 {
@@ -88,19 +88,19 @@ bool ExecuteFileDialog(TFileDialogKind kind, TFileDialogRequest& request, QWidge
             continue;
         const QFileInfo info(name);
         if ((request.Options & ofPathMustExist) && !info.absoluteDir().exists()) {
-            service.MessageBox(FileProblem(request,
-                                           QStringLiteral("%1\nPath does not exist.\nCheck the path and try again.")
-                                               .arg(name),
-                                           TMsgIcon::Warning, TMsgButtons::OK),
-                               parent);
+            service.MessageBox(
+                FileProblem(request,
+                            QStringLiteral("%1\nPath does not exist.\nCheck the path and try again.").arg(name),
+                            TMsgIcon::Warning, TMsgButtons::OK),
+                parent);
             continue;
         }
         if (kind == TFileDialogKind::Open && (request.Options & ofFileMustExist) && !info.exists()) {
-            service.MessageBox(FileProblem(request,
-                                           QStringLiteral("%1\nFile not found.\nCheck the file name and try again.")
-                                               .arg(name),
-                                           TMsgIcon::Warning, TMsgButtons::OK),
-                               parent);
+            service.MessageBox(
+                FileProblem(request,
+                            QStringLiteral("%1\nFile not found.\nCheck the file name and try again.").arg(name),
+                            TMsgIcon::Warning, TMsgButtons::OK),
+                parent);
             continue;
         }
         if (kind == TFileDialogKind::Save && (request.Options & ofOverwritePrompt) && info.exists()) {

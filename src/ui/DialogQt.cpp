@@ -14,12 +14,18 @@ namespace {
 QMessageBox::StandardButtons QtButtons(TMsgButtons buttons)
 {
     switch (buttons) {
-    case TMsgButtons::OK: return QMessageBox::Ok;
-    case TMsgButtons::OKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case TMsgButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
-    case TMsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case TMsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case TMsgButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case TMsgButtons::OK:
+        return QMessageBox::Ok;
+    case TMsgButtons::OKCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case TMsgButtons::AbortRetryIgnore:
+        return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case TMsgButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case TMsgButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case TMsgButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -29,11 +35,15 @@ QMessageBox::StandardButton DefaultButton(TMsgButtons buttons)
 {
     switch (buttons) {
     case TMsgButtons::OK:
-    case TMsgButtons::OKCancel: return QMessageBox::Ok;
-    case TMsgButtons::AbortRetryIgnore: return QMessageBox::Abort;
+    case TMsgButtons::OKCancel:
+        return QMessageBox::Ok;
+    case TMsgButtons::AbortRetryIgnore:
+        return QMessageBox::Abort;
     case TMsgButtons::YesNoCancel:
-    case TMsgButtons::YesNo: return QMessageBox::Yes;
-    case TMsgButtons::RetryCancel: return QMessageBox::Retry;
+    case TMsgButtons::YesNo:
+        return QMessageBox::Yes;
+    case TMsgButtons::RetryCancel:
+        return QMessageBox::Retry;
     }
     return QMessageBox::Ok;
 }
@@ -41,25 +51,38 @@ QMessageBox::StandardButton DefaultButton(TMsgButtons buttons)
 int ModalResult(int qtButton)
 {
     switch (qtButton) {
-    case QMessageBox::Ok: return mrOk;
-    case QMessageBox::Cancel: return mrCancel;
-    case QMessageBox::Abort: return mrAbort;
-    case QMessageBox::Retry: return mrRetry;
-    case QMessageBox::Ignore: return mrIgnore;
-    case QMessageBox::Yes: return mrYes;
-    case QMessageBox::No: return mrNo;
-    default: return mrCancel;
+    case QMessageBox::Ok:
+        return mrOk;
+    case QMessageBox::Cancel:
+        return mrCancel;
+    case QMessageBox::Abort:
+        return mrAbort;
+    case QMessageBox::Retry:
+        return mrRetry;
+    case QMessageBox::Ignore:
+        return mrIgnore;
+    case QMessageBox::Yes:
+        return mrYes;
+    case QMessageBox::No:
+        return mrNo;
+    default:
+        return mrCancel;
     }
 }
 
 QMessageBox::Icon QtIcon(TMsgIcon icon)
 {
     switch (icon) {
-    case TMsgIcon::None: return QMessageBox::NoIcon;
-    case TMsgIcon::Error: return QMessageBox::Critical;
-    case TMsgIcon::Warning: return QMessageBox::Warning;
-    case TMsgIcon::Information: return QMessageBox::Information;
-    case TMsgIcon::Confirmation: return QMessageBox::Question;
+    case TMsgIcon::None:
+        return QMessageBox::NoIcon;
+    case TMsgIcon::Error:
+        return QMessageBox::Critical;
+    case TMsgIcon::Warning:
+        return QMessageBox::Warning;
+    case TMsgIcon::Information:
+        return QMessageBox::Information;
+    case TMsgIcon::Confirmation:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -67,16 +90,21 @@ QMessageBox::Icon QtIcon(TMsgIcon icon)
 QString DefaultCaption(TMsgIcon icon)
 {
     switch (icon) {
-    case TMsgIcon::None: break;
-    case TMsgIcon::Error: return QStringLiteral("Error");
-    case TMsgIcon::Warning: return QStringLiteral("Warning");
-    case TMsgIcon::Information: return QStringLiteral("Information");
-    case TMsgIcon::Confirmation: return QStringLiteral("Confirm");
+    case TMsgIcon::None:
+        break;
+    case TMsgIcon::Error:
+        return QStringLiteral("Error");
+    case TMsgIcon::Warning:
+        return QStringLiteral("Warning");
+    case TMsgIcon::Information:
+        return QStringLiteral("Information");
+    case TMsgIcon::Confirmation:
+        return QStringLiteral("Confirm");
     }
     return QGuiApplication::applicationDisplayName();
 }
 
-}  // namespace
+} // namespace
 
 bool QtDialogService::AskFileName(TFileDialogKind kind, TFileDialogRequest& request, QWidget* parent)
 {

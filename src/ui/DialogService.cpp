@@ -6,7 +6,7 @@ namespace {
 
 DialogService* installedService = nullptr;
 
-}  // namespace
+} // namespace
 
 DialogService& DialogService::Current()
 {

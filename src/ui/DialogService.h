@@ -59,7 +59,7 @@ struct TFileDialogRequest {
     QString InitialDir;
     // The proposed name on the way in, the chosen one on the way out.
     QString FileName;
-    int Options = 0;  // TFileDialogOption flags
+    int Options = 0; // TFileDialogOption flags
 };
 
 class DialogService {

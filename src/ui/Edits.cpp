@@ -28,7 +28,10 @@ TLabeledEdit::TLabeledEdit(TComponentOwner* owner, const QString& name, QWidget*
     PlaceLabel();
 }
 
-TLabeledEdit::~TLabeledEdit() { delete m_label; }
+TLabeledEdit::~TLabeledEdit()
+{
+    delete m_label;
+}
 
 void TLabeledEdit::setVisible(bool visible)
 {
@@ -95,7 +98,10 @@ TSpinEdit::TSpinEdit(TComponentOwner* owner, const QString& name, QWidget* paren
     connect(this, &QSpinBox::textChanged, this, &TSpinEdit::Change);
 }
 
-QString TSpinEdit::Text() const { return lineEdit()->text(); }
+QString TSpinEdit::Text() const
+{
+    return lineEdit()->text();
+}
 
 void TSpinEdit::SetText(const QString& text)
 {

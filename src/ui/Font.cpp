@@ -39,11 +39,16 @@ QStringList FontFamiliesFor(const QString& windowsName)
     return {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("sans-serif")};
 }
 
-TFont::TFont(QObject* parent) : QObject(parent) {}
+TFont::TFont(QObject* parent) : QObject(parent)
+{}
 
-TFont::TFont(QWidget* control) : QObject(control), m_control(control) {}
+TFont::TFont(QWidget* control) : QObject(control), m_control(control)
+{}
 
-QFont TFont::ToQFont() const { return m_control ? m_control->font() : m_font; }
+QFont TFont::ToQFont() const
+{
+    return m_control ? m_control->font() : m_font;
+}
 
 QString TFont::Name() const
 {
@@ -60,7 +65,10 @@ void TFont::SetName(const QString& name)
     Store(font);
 }
 
-int TFont::Size() const { return PointsOf(ToQFont()); }
+int TFont::Size() const
+{
+    return PointsOf(ToQFont());
+}
 
 void TFont::SetSize(int points)
 {
@@ -111,7 +119,10 @@ void TFont::SetColor(TColor color)
     emit Changed();
 }
 
-void TFont::SetQFont(const QFont& font) { Store(font); }
+void TFont::SetQFont(const QFont& font)
+{
+    Store(font);
+}
 
 void TFont::Assign(const TFont& other)
 {

@@ -1,8 +1,10 @@
 #include "ui/Form.h"
 
-TForm::TForm(const QString& formName, QWidget* parent) : TFormBase(formName, parent) {}
+TForm::TForm(const QString& formName, QWidget* parent) : TFormBase(formName, parent)
+{}
 
-TDialogForm::TDialogForm(const QString& formName, QWidget* parent) : TFormBase(formName, parent) {}
+TDialogForm::TDialogForm(const QString& formName, QWidget* parent) : TFormBase(formName, parent)
+{}
 
 TToolForm::TToolForm(const QString& formName, QWidget* parent) : TFormBase(formName, parent)
 {

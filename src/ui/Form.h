@@ -12,18 +12,17 @@
 #include <QMainWindow>
 #include <QWidget>
 
-#define VRX_FORM_PROPERTIES                                                      \
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)                    \
-    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)                             \
-    Q_PROPERTY(TFont* Font READ Font WRITE SetFont)                              \
-    Q_PROPERTY(int Left READ Left WRITE SetLeft)                                 \
-    Q_PROPERTY(int Top READ Top WRITE SetTop)                                    \
-    Q_PROPERTY(int Width READ Width WRITE SetWidth)                              \
-    Q_PROPERTY(int Height READ Height WRITE SetHeight)                           \
+#define VRX_FORM_PROPERTIES                                                                                            \
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)                                                          \
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)                                                                   \
+    Q_PROPERTY(TFont* Font READ Font WRITE SetFont)                                                                    \
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)                                                                       \
+    Q_PROPERTY(int Top READ Top WRITE SetTop)                                                                          \
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)                                                                    \
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)                                                                 \
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
 
-template <class W>
-class TFormBase : public W, public TComponentOwner {
+template <class W> class TFormBase : public W, public TComponentOwner {
 public:
     TFormBase(const QString& formName, QWidget* parent) : W(parent), m_font(new TFont(static_cast<QWidget*>(this)))
     {

@@ -109,11 +109,18 @@ void TMemo::SetColor(TColor color)
     setPalette(p);
 }
 
-QString TMemo::Text() const { return m_lines->Text(); }
+QString TMemo::Text() const
+{
+    return m_lines->Text();
+}
 
-void TMemo::SetText(const QString& text) { m_lines->SetText(text); }
+void TMemo::SetText(const QString& text)
+{
+    m_lines->SetText(text);
+}
 
-TRichEdit::TRichEdit(TComponentOwner* owner, const QString& name, QWidget* parent) : TMemo(owner, name, parent) {}
+TRichEdit::TRichEdit(TComponentOwner* owner, const QString& name, QWidget* parent) : TMemo(owner, name, parent)
+{}
 
 void TRichEdit::AddLine(const QString& line, const QColor& color)
 {

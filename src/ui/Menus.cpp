@@ -30,7 +30,10 @@ void TMenuItem::SetChecked(bool on)
     setChecked(on);
 }
 
-bool TMenuItem::RadioItem() const { return actionGroup() != nullptr; }
+bool TMenuItem::RadioItem() const
+{
+    return actionGroup() != nullptr;
+}
 
 void TMenuItem::SetRadioItem(bool on)
 {

@@ -53,7 +53,7 @@ void Flush()
     }
 }
 
-}  // namespace
+} // namespace
 
 ReplyDispatchGuard::ReplyDispatchGuard()
 {

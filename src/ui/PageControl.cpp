@@ -36,7 +36,10 @@ void TPageControl::SetActivePageIndex(int index)
     m_switch.Programmatic([this, sheet] { setCurrentWidget(sheet); });
 }
 
-void TPageControl::SetActivePage(TTabSheet* sheet) { SetActivePageIndex(static_cast<int>(m_sheets.indexOf(sheet))); }
+void TPageControl::SetActivePage(TTabSheet* sheet)
+{
+    SetActivePageIndex(static_cast<int>(m_sheets.indexOf(sheet)));
+}
 
 void TPageControl::AddSheet(TTabSheet* sheet)
 {
@@ -86,7 +89,10 @@ void TTabSheet::SetTabVisible(bool on)
         m_pageControl->UpdateSheet(this);
 }
 
-int TTabSheet::PageIndex() const { return m_pageControl ? static_cast<int>(m_pageControl->m_sheets.indexOf(this)) : -1; }
+int TTabSheet::PageIndex() const
+{
+    return m_pageControl ? static_cast<int>(m_pageControl->m_sheets.indexOf(this)) : -1;
+}
 
 namespace {
 
@@ -132,8 +138,7 @@ private:
 } // namespace
 
 TTabControl::TTabControl(TComponentOwner* owner, const QString& name, QWidget* parent)
-    : TControl(owner, name, parent),
-      m_switch([this] { return currentIndex(); }, [this](int i) { setCurrentIndex(i); })
+    : TControl(owner, name, parent), m_switch([this] { return currentIndex(); }, [this](int i) { setCurrentIndex(i); })
 {
     m_tabs = new TabBarTabs(this, m_switch);
     connect(this, &QTabBar::currentChanged, this, [this] {
@@ -147,7 +152,10 @@ TTabControl::TTabControl(TComponentOwner* owner, const QString& name, QWidget* p
     });
 }
 
-TTabControl::~TTabControl() { disconnect(this, &QTabBar::currentChanged, this, nullptr); }
+TTabControl::~TTabControl()
+{
+    disconnect(this, &QTabBar::currentChanged, this, nullptr);
+}
 
 void TTabControl::SetTabs(TStrings* tabs)
 {

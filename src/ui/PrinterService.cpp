@@ -14,7 +14,7 @@ private:
     QPrinter m_printer{QPrinter::HighResolution};
 };
 
-}  // namespace
+} // namespace
 
 PrinterService& PrinterService::Current()
 {

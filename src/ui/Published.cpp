@@ -78,7 +78,10 @@ QString typeNameOf(const QMetaProperty& prop, TypeKind kind)
     }
 }
 
-bool sameName(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
 
 // Case-insensitive key look-up, as the Windows enumeration names are found.
 std::optional<int> enumValue(const QMetaEnum& e, const QString& key)
@@ -95,9 +98,9 @@ std::optional<int> enumValue(const QMetaEnum& e, const QString& key)
 QString typeKindName(TypeKind k)
 {
     static const char* const names[] = {
-        "tkUnknown", "tkInteger", "tkChar",   "tkEnumeration", "tkFloat",     "tkString", "tkSet",
-        "tkClass",   "tkMethod",  "tkWChar",  "tkLString",     "tkWString",   "tkVariant", "tkArray",
-        "tkRecord",  "tkInterface", "tkInt64", "tkDynArray",   "tkUString",
+        "tkUnknown", "tkInteger",   "tkChar",  "tkEnumeration", "tkFloat",   "tkString",  "tkSet",
+        "tkClass",   "tkMethod",    "tkWChar", "tkLString",     "tkWString", "tkVariant", "tkArray",
+        "tkRecord",  "tkInterface", "tkInt64", "tkDynArray",    "tkUString",
     };
     return QString::fromLatin1(names[static_cast<int>(k)]);
 }
@@ -112,7 +115,10 @@ QString delphiClassName(const QMetaObject* meta)
     return {};
 }
 
-QString delphiClassName(const QObject* obj) { return obj ? delphiClassName(obj->metaObject()) : QString(); }
+QString delphiClassName(const QObject* obj)
+{
+    return obj ? delphiClassName(obj->metaObject()) : QString();
+}
 
 bool inheritsFrom(const QObject* obj, const QString& delphiClass)
 {

@@ -18,13 +18,33 @@ namespace rtti {
 
 // The Windows type kinds, in their Windows order.
 enum class TypeKind {
-    tkUnknown, tkInteger, tkChar, tkEnumeration, tkFloat, tkString, tkSet, tkClass, tkMethod, tkWChar,
-    tkLString, tkWString, tkVariant, tkArray, tkRecord, tkInterface, tkInt64, tkDynArray, tkUString,
+    tkUnknown,
+    tkInteger,
+    tkChar,
+    tkEnumeration,
+    tkFloat,
+    tkString,
+    tkSet,
+    tkClass,
+    tkMethod,
+    tkWChar,
+    tkLString,
+    tkWString,
+    tkVariant,
+    tkArray,
+    tkRecord,
+    tkInterface,
+    tkInt64,
+    tkDynArray,
+    tkUString,
 };
 
 // A set of kinds, e.g. kinds({TypeKind::tkUString, TypeKind::tkClass}).
 using TypeKinds = unsigned;
-constexpr TypeKinds kind(TypeKind k) { return 1u << static_cast<unsigned>(k); }
+constexpr TypeKinds kind(TypeKind k)
+{
+    return 1u << static_cast<unsigned>(k);
+}
 constexpr TypeKinds kinds(std::initializer_list<TypeKind> ks)
 {
     TypeKinds set = 0;

@@ -17,8 +17,7 @@ TScrollBar::TScrollBar(TComponentOwner* owner, const QString& name, QWidget* par
     connect(this, &QScrollBar::valueChanged, this, &TScrollBar::Change);
 }
 
-TProgressBar::TProgressBar(TComponentOwner* owner, const QString& name, QWidget* parent)
-    : TControl(owner, name, parent)
+TProgressBar::TProgressBar(TComponentOwner* owner, const QString& name, QWidget* parent) : TControl(owner, name, parent)
 {
     setRange(0, 100);
     setValue(0);

@@ -179,13 +179,25 @@ TStringGrid::TStringGrid(TComponentOwner* owner, const QString& name, QWidget* p
     UpdateEditTriggers();
 }
 
-int TStringGrid::ColCount() const { return m_model->columnCount(); }
+int TStringGrid::ColCount() const
+{
+    return m_model->columnCount();
+}
 
-void TStringGrid::SetColCount(int count) { m_model->SetColCount(count); }
+void TStringGrid::SetColCount(int count)
+{
+    m_model->SetColCount(count);
+}
 
-int TStringGrid::RowCount() const { return m_model->rowCount(); }
+int TStringGrid::RowCount() const
+{
+    return m_model->rowCount();
+}
 
-void TStringGrid::SetRowCount(int count) { m_model->SetRowCount(count); }
+void TStringGrid::SetRowCount(int count)
+{
+    m_model->SetRowCount(count);
+}
 
 void TStringGrid::SetFixedCols(int count)
 {
@@ -199,23 +211,50 @@ void TStringGrid::SetFixedRows(int count)
     m_model->Refresh();
 }
 
-int TStringGrid::DefaultColWidth() const { return horizontalHeader()->defaultSectionSize(); }
+int TStringGrid::DefaultColWidth() const
+{
+    return horizontalHeader()->defaultSectionSize();
+}
 
-void TStringGrid::SetDefaultColWidth(int width) { horizontalHeader()->setDefaultSectionSize(width); }
+void TStringGrid::SetDefaultColWidth(int width)
+{
+    horizontalHeader()->setDefaultSectionSize(width);
+}
 
-int TStringGrid::DefaultRowHeight() const { return verticalHeader()->defaultSectionSize(); }
+int TStringGrid::DefaultRowHeight() const
+{
+    return verticalHeader()->defaultSectionSize();
+}
 
-void TStringGrid::SetDefaultRowHeight(int height) { verticalHeader()->setDefaultSectionSize(height); }
+void TStringGrid::SetDefaultRowHeight(int height)
+{
+    verticalHeader()->setDefaultSectionSize(height);
+}
 
-QString TStringGrid::Cells(int col, int row) const { return m_model->Cell(col, row); }
+QString TStringGrid::Cells(int col, int row) const
+{
+    return m_model->Cell(col, row);
+}
 
-void TStringGrid::SetCells(int col, int row, const QString& text) { m_model->SetCell(col, row, text); }
+void TStringGrid::SetCells(int col, int row, const QString& text)
+{
+    m_model->SetCell(col, row, text);
+}
 
-QVariant TStringGrid::RowData(int row) const { return m_model->RowData(row); }
+QVariant TStringGrid::RowData(int row) const
+{
+    return m_model->RowData(row);
+}
 
-void TStringGrid::SetRowData(int row, const QVariant& data) { m_model->SetRowData(row, data); }
+void TStringGrid::SetRowData(int row, const QVariant& data)
+{
+    m_model->SetRowData(row, data);
+}
 
-int TStringGrid::Col() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
+int TStringGrid::Col() const
+{
+    return currentIndex().isValid() ? currentIndex().column() : -1;
+}
 
 void TStringGrid::SetCol(int col)
 {
@@ -223,7 +262,10 @@ void TStringGrid::SetCol(int col)
     setCurrentIndex(m_model->index(row, col));
 }
 
-int TStringGrid::Row() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+int TStringGrid::Row() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
 
 void TStringGrid::SetRow(int row)
 {
@@ -264,7 +306,10 @@ void TStringGrid::SetEditing(bool on)
     UpdateEditTriggers();
 }
 
-void TStringGrid::SetCanEditCell(std::function<bool(int, int)> canEdit) { m_canEdit = std::move(canEdit); }
+void TStringGrid::SetCanEditCell(std::function<bool(int, int)> canEdit)
+{
+    m_canEdit = std::move(canEdit);
+}
 
 bool TStringGrid::CanEditCell(int col, int row) const
 {
@@ -273,7 +318,10 @@ bool TStringGrid::CanEditCell(int col, int row) const
     return !m_canEdit || m_canEdit(col, row);
 }
 
-bool TStringGrid::RangeSelect() const { return selectionMode() == QAbstractItemView::ContiguousSelection; }
+bool TStringGrid::RangeSelect() const
+{
+    return selectionMode() == QAbstractItemView::ContiguousSelection;
+}
 
 void TStringGrid::SetRangeSelect(bool on)
 {

@@ -2,8 +2,7 @@
 
 TabSwitch::TabSwitch(std::function<int()> index, std::function<void(int)> setIndex)
     : m_index(std::move(index)), m_setIndex(std::move(setIndex))
-{
-}
+{}
 
 void TabSwitch::Programmatic(const std::function<void()>& change)
 {
@@ -35,4 +34,7 @@ void TabSwitch::Reported(const std::function<bool()>& askLeave, const std::funct
     entered();
 }
 
-int TabSwitch::VisibleIndex() const { return m_asking ? m_last : m_index(); }
+int TabSwitch::VisibleIndex() const
+{
+    return m_asking ? m_last : m_index();
+}

@@ -62,7 +62,8 @@ private:
 } // namespace
 
 TValueListEditor::TValueListEditor(TComponentOwner* owner, const QString& name, QWidget* parent)
-    : TControl(owner, name, parent), m_strings(new ValueListStrings(this)),
+    : TControl(owner, name, parent),
+      m_strings(new ValueListStrings(this)),
       m_titles(new TStringList({QStringLiteral("Key"), QStringLiteral("Value")}, this))
 {
     setColumnCount(2);
@@ -88,9 +89,15 @@ void TValueListEditor::SetTitleCaptions(TStrings* titles)
         m_titles->Assign(*titles);
 }
 
-int TValueListEditor::DefaultRowHeight() const { return verticalHeader()->defaultSectionSize(); }
+int TValueListEditor::DefaultRowHeight() const
+{
+    return verticalHeader()->defaultSectionSize();
+}
 
-void TValueListEditor::SetDefaultRowHeight(int height) { verticalHeader()->setDefaultSectionSize(height); }
+void TValueListEditor::SetDefaultRowHeight(int height)
+{
+    verticalHeader()->setDefaultSectionSize(height);
+}
 
 QString TValueListEditor::Cells(int col, int row) const
 {
@@ -117,6 +124,6 @@ void TValueListEditor::SetCells(int col, int row, const QString& text)
 
 void TValueListEditor::ShowTitles()
 {
-    setHorizontalHeaderLabels({m_titles->Count() > 0 ? m_titles->Get(0) : QString(),
-                               m_titles->Count() > 1 ? m_titles->Get(1) : QString()});
+    setHorizontalHeaderLabels(
+        {m_titles->Count() > 0 ? m_titles->Get(0) : QString(), m_titles->Count() > 1 ? m_titles->Get(1) : QString()});
 }

@@ -153,8 +153,7 @@ protected:
 TEST_P(FloatToStrFTest, WritesTheWindowsText)
 {
     const FormatCase& c = std::get<0>(GetParam());
-    EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits, TFormatSettings()).toStdString(),
-              c.expected);
+    EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits, TFormatSettings()).toStdString(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(PointFormat, FloatToStrFTest,
@@ -191,11 +190,11 @@ TEST(FloatToDecimal, RoundsToSignificantDigitsOrDecimalsWhicheverIsFewer)
         {1234.56789, 7, NoDecimalLimit, "1234568", 4, false},
         {1234.56789, 18, 2, "123457", 4, false},
         {-0.0039083, 6, NoDecimalLimit, "39083", -2, true},
-        {0.006, 7, 2, "1", -1, false},   // rounds up to a new leading digit
-        {0.004, 7, 2, "", 0, false},     // rounds to zero
-        {-0.004, 7, 2, "", 0, false},    // rounds to zero, loses the sign
-        {0.0004, 7, 2, "", 0, false},    // below the last kept decimal altogether
-        {125, 18, -1, "13", 3, false},   // negative decimals round to tens
+        {0.006, 7, 2, "1", -1, false}, // rounds up to a new leading digit
+        {0.004, 7, 2, "", 0, false},   // rounds to zero
+        {-0.004, 7, 2, "", 0, false},  // rounds to zero, loses the sign
+        {0.0004, 7, 2, "", 0, false},  // below the last kept decimal altogether
+        {125, 18, -1, "13", 3, false}, // negative decimals round to tens
         {99.96, 3, NoDecimalLimit, "1", 3, false},
         {Inf, 7, 2, "", 0, false},
     };
@@ -212,7 +211,8 @@ TDecimalDigits ExactlyRounded(double value, int precision)
 {
     std::array<char, 1000> buffer;
     const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                   std::chars_format::scientific, 800).ptr;
+                                   std::chars_format::scientific, 800)
+                         .ptr;
     std::string digits = buffer[0] + std::string(buffer.data() + 2, 800);
     const std::string exponentText(std::find(buffer.data(), end, 'e') + 1, end);
     int exponent = std::stoi(exponentText) + 1;

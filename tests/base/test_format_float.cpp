@@ -136,8 +136,8 @@ TEST(CFormat, PrintfFieldsWithWindowsRounding)
 TEST(FormatErrors, MismatchedFormatsThrowInsteadOfReadingGarbage)
 {
     const FormatCase cases[] = {
-        {"%d", {1.5}, ""},  {"%f", {1}, ""},     {"%s", {2}, ""},   {"%s", {}, ""},
-        {"%d %d", {1}, ""}, {"abc %", {1}, ""},  {"%q", {1}, ""},   {"%99999d", {1}, ""},
+        {"%d", {1.5}, ""},  {"%f", {1}, ""},    {"%s", {2}, ""}, {"%s", {}, ""},
+        {"%d %d", {1}, ""}, {"abc %", {1}, ""}, {"%q", {1}, ""}, {"%99999d", {1}, ""},
     };
     for (const FormatCase& c : cases) {
         EXPECT_THROW(Format(QString::fromUtf8(c.format), c.args, TFormatSettings()), EConvertError) << c.format;

@@ -63,7 +63,8 @@ TEST_F(RussianLocale, DisplayFormatFollowsTheLocalesDecimalSeparator)
     EXPECT_EQ(locale.DateSeparator, u'.');
     EXPECT_EQ(locale.ShortDateFormat, QStringLiteral("dd.mm.yyyy"));
     EXPECT_EQ(locale.ShortTimeFormat, QStringLiteral("hh:nn"));
-    EXPECT_EQ(FormatFloat(u"#,##0.####", 1234.5, locale), QStringLiteral("1") + locale.ThousandSeparator + QStringLiteral("234,5"));
+    EXPECT_EQ(FormatFloat(u"#,##0.####", 1234.5, locale),
+              QStringLiteral("1") + locale.ThousandSeparator + QStringLiteral("234,5"));
 }
 
 TEST(ProgramFormats, SetOnceFromTheLocale)

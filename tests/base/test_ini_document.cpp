@@ -83,8 +83,8 @@ TEST_P(IniWrite, ChangesOnlyTheLineConcerned)
 
 const WriteCase writeCases[] = {
     {"new_file", "", "App", "En", "1", "[App]\nEn=1\n"},
-    {"replace_keeps_spelling_comments_and_crlf", "; settings\r\n[App]\r\n  POLLTIME = 2000 \r\n;x\r\nLog=0\r\n",
-     "app", "PollTime", "5000", "; settings\r\n[App]\r\nPOLLTIME=5000\r\n;x\r\nLog=0\r\n"},
+    {"replace_keeps_spelling_comments_and_crlf", "; settings\r\n[App]\r\n  POLLTIME = 2000 \r\n;x\r\nLog=0\r\n", "app",
+     "PollTime", "5000", "; settings\r\n[App]\r\nPOLLTIME=5000\r\n;x\r\nLog=0\r\n"},
     {"new_key_after_last_key_of_section", "[App]\nEn=1\n\n; chart\n[Chart]\nMaxY=5\n", "App", "Log", "0",
      "[App]\nEn=1\nLog=0\n\n; chart\n[Chart]\nMaxY=5\n"},
     {"new_key_in_empty_section", "[App]\n\n[Chart]\n", "App", "En", "1", "[App]\nEn=1\n\n[Chart]\n"},
@@ -122,9 +122,10 @@ TEST(IniDocument, RefusesWhatWouldNotReadBack)
         const char* key;
         const char* value;
     } cases[] = {
-        {"App", "Key", "1\n[Chart]"}, {"App", "Key", "1\r"},  {"App", "K\ney", "1"}, {"A\npp", "Key", "1"},
-        {"App", "", "1"},             {"App", "  ", "1"},     {"App", "a=b", "1"},   {"App", "[Key", "1"},
-        {"App", ";Key", "1"},         {"App]", "Key", "1"},
+        {"App", "Key", "1\n[Chart]"}, {"App", "Key", "1\r"}, {"App", "K\ney", "1"},
+        {"A\npp", "Key", "1"},        {"App", "", "1"},      {"App", "  ", "1"},
+        {"App", "a=b", "1"},          {"App", "[Key", "1"},  {"App", ";Key", "1"},
+        {"App]", "Key", "1"},
     };
     for (const auto& c : cases) {
         IniDocument doc = IniDocument::Parse("[App]\nKey=0\n");

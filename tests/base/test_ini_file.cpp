@@ -42,10 +42,23 @@ struct IntegerCase {
 TEST_F(IniFileTest, ReadsIntegersAsWindowsDoes)
 {
     const IntegerCase cases[] = {
-        {"2000", 2000},       {"-5", -5},           {"+7", 7},          {"0x1F", 31},   {"0X1f", 31},
-        {"$1F", 31},          {"  12  ", 12},       {"12 ab", -1},      {"12.5", -1},   {"", -1},
-        {"abc", -1},          {"0x", -1},           {"2147483647", 2147483647},        {"2147483648", -1},
-        {"-2147483648", -2147483647 - 1},           {"0xFFFFFFFF", -1}, {"0x100000000", -1},
+        {"2000", 2000},
+        {"-5", -5},
+        {"+7", 7},
+        {"0x1F", 31},
+        {"0X1f", 31},
+        {"$1F", 31},
+        {"  12  ", 12},
+        {"12 ab", -1},
+        {"12.5", -1},
+        {"", -1},
+        {"abc", -1},
+        {"0x", -1},
+        {"2147483647", 2147483647},
+        {"2147483648", -1},
+        {"-2147483648", -2147483647 - 1},
+        {"0xFFFFFFFF", -1},
+        {"0x100000000", -1},
         {"16777215", 16777215},
     };
     for (const IntegerCase& c : cases) {
@@ -62,7 +75,7 @@ TEST_F(IniFileTest, ReadsBooleansAsIntegers)
         bool fallback;
         bool expected;
     } cases[] = {
-        {"1", false, true}, {"0", true, false}, {"-1", false, true}, {"2", false, true},
+        {"1", false, true},     {"0", true, false},   {"-1", false, true}, {"2", false, true},
         {"true", false, false}, {"true", true, true}, {"", true, true},
     };
     for (const auto& c : cases) {

@@ -10,7 +10,10 @@ struct SplitCase {
     QStringList lines;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CommaTextRead : public ::testing::TestWithParam<SplitCase> {};
 
@@ -24,23 +27,21 @@ TEST_P(CommaTextRead, SplitsLikeWindows)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommaTextRead,
-    ::testing::Values(
-        SplitCase{"plain", "a,b,c", {"a", "b", "c"}},
-        SplitCase{"blanks separate unquoted items", "a b,c", {"a", "b", "c"}},
-        SplitCase{"runs of blanks count once", "  a   b ,  c  ", {"a", "b", "c"}},
-        SplitCase{"control characters separate too", "a\tb\nc", {"a", "b", "c"}},
-        SplitCase{"quoted item keeps blanks and commas", "\"a b\",\"c,d\"", {"a b", "c,d"}},
-        SplitCase{"doubled quotes stand for one", "\"say \"\"hi\"\"\",x", {"say \"hi\"", "x"}},
-        SplitCase{"two commas enclose an empty item", "a,,b", {"a", "", "b"}},
-        SplitCase{"a final comma adds an empty item", "a,", {"a", ""}},
-        SplitCase{"a lone comma gives two empty items", ",", {"", ""}},
-        SplitCase{"empty text gives no items", "", {}},
-        SplitCase{"blanks only give no items", "   ", {}},
-        SplitCase{"two quotes give one empty item", "\"\"", {""}},
-        SplitCase{"unclosed quote runs to the end", "x,\"open, end", {"x", "open, end"}},
-        SplitCase{"text after a closing quote is the next item", "\"a\"b", {"a", "b"}},
-        SplitCase{"a NUL ends the text", QString("a,b") + QChar(0) + "c,d", {"a", "b"}},
-        SplitCase{"Cyrillic items", "КВД,\"МТШ-90\",Полином", {"КВД", "МТШ-90", "Полином"}}),
+    ::testing::Values(SplitCase{"plain", "a,b,c", {"a", "b", "c"}},
+                      SplitCase{"blanks separate unquoted items", "a b,c", {"a", "b", "c"}},
+                      SplitCase{"runs of blanks count once", "  a   b ,  c  ", {"a", "b", "c"}},
+                      SplitCase{"control characters separate too", "a\tb\nc", {"a", "b", "c"}},
+                      SplitCase{"quoted item keeps blanks and commas", "\"a b\",\"c,d\"", {"a b", "c,d"}},
+                      SplitCase{"doubled quotes stand for one", "\"say \"\"hi\"\"\",x", {"say \"hi\"", "x"}},
+                      SplitCase{"two commas enclose an empty item", "a,,b", {"a", "", "b"}},
+                      SplitCase{"a final comma adds an empty item", "a,", {"a", ""}},
+                      SplitCase{"a lone comma gives two empty items", ",", {"", ""}},
+                      SplitCase{"empty text gives no items", "", {}}, SplitCase{"blanks only give no items", "   ", {}},
+                      SplitCase{"two quotes give one empty item", "\"\"", {""}},
+                      SplitCase{"unclosed quote runs to the end", "x,\"open, end", {"x", "open, end"}},
+                      SplitCase{"text after a closing quote is the next item", "\"a\"b", {"a", "b"}},
+                      SplitCase{"a NUL ends the text", QString("a,b") + QChar(0) + "c,d", {"a", "b"}},
+                      SplitCase{"Cyrillic items", "КВД,\"МТШ-90\",Полином", {"КВД", "МТШ-90", "Полином"}}),
     [](const auto& info) { return std::to_string(info.index); });
 
 struct JoinCase {
@@ -49,7 +50,10 @@ struct JoinCase {
     QString text;
 };
 
-void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JoinCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CommaTextWrite : public ::testing::TestWithParam<JoinCase> {};
 
@@ -63,18 +67,16 @@ TEST_P(CommaTextWrite, QuotesWhatNeedsQuotingAndReadsBack)
     EXPECT_EQ(back.ToStringList(), GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CommaTextWrite,
-    ::testing::Values(JoinCase{"empty list", {}, ""},
-                      JoinCase{"one empty line", {""}, "\"\""},
-                      JoinCase{"plain lines", {"I", "II", "III"}, "I,II,III"},
-                      JoinCase{"blank inside", {"type A1", "x"}, "\"type A1\",x"},
-                      JoinCase{"comma inside", {"a,b"}, "\"a,b\""},
-                      JoinCase{"quote inside is doubled", {"say \"hi\""}, "\"say \"\"hi\"\"\""},
-                      JoinCase{"tab inside", {"a\tb"}, "\"a\tb\""},
-                      JoinCase{"empty lines among others stay unquoted", {"", "x", ""}, ",x,"},
-                      JoinCase{"trailing blank", {"Calculate "}, "\"Calculate \""}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, CommaTextWrite,
+                         ::testing::Values(JoinCase{"empty list", {}, ""}, JoinCase{"one empty line", {""}, "\"\""},
+                                           JoinCase{"plain lines", {"I", "II", "III"}, "I,II,III"},
+                                           JoinCase{"blank inside", {"type A1", "x"}, "\"type A1\",x"},
+                                           JoinCase{"comma inside", {"a,b"}, "\"a,b\""},
+                                           JoinCase{"quote inside is doubled", {"say \"hi\""}, "\"say \"\"hi\"\"\""},
+                                           JoinCase{"tab inside", {"a\tb"}, "\"a\tb\""},
+                                           JoinCase{"empty lines among others stay unquoted", {"", "x", ""}, ",x,"},
+                                           JoinCase{"trailing blank", {"Calculate "}, "\"Calculate \""}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 TEST(CommaText, IgnoresTheListsOwnDelimiterSettings)
 {
@@ -98,7 +100,10 @@ struct DelimitedCase {
     QStringList lines;
 };
 
-void PrintTo(const DelimitedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DelimitedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DelimitedTextRead : public ::testing::TestWithParam<DelimitedCase> {};
 

@@ -28,12 +28,30 @@ struct CalculatorCase {
 
 // Designed in Russian, TCalcFrm and TCalcPolyFrm keep language 2 until a dispatcher links them.
 const CalculatorCase Calculators[] = {
-    {"CalcFrm", "TCalcFrm", 2, "Russian", 204, {25, 6, 0, 3, 2, -1, 4, 6, -1, 0, 3}, "IDS_0",
+    {"CalcFrm",
+     "TCalcFrm",
+     2,
+     "Russian",
+     204,
+     {25, 6, 0, 3, 2, -1, 4, 6, -1, 0, 3},
+     "IDS_0",
      "Расчет индивидуальных коэффициентов КВД"},
     {"CalcTCFrm", "TCalcTCFrm", 1, "English", 1, {11, 0, 0, 1, 1, -1, 0, 6, -1, 0, 1}, nullptr, nullptr},
-    {"CalcPolyFrm", "TCalcPolyFrm", 2, "Russian", 204, {13, 3, 0, 3, 2, -1, 4, 6, -1, 0, 3}, "IDS_4",
+    {"CalcPolyFrm",
+     "TCalcPolyFrm",
+     2,
+     "Russian",
+     204,
+     {13, 3, 0, 3, 2, -1, 4, 6, -1, 0, 3},
+     "IDS_4",
      "|Δmax| = %1.3f в строке %d"},
-    {"CalcRtdFrm", "TCalcRtdFrm", 1, "English", 1, {6, 3, 0, 2, 1, -1, 2, 1, -1, 0, 2}, "IDS_8",
+    {"CalcRtdFrm",
+     "TCalcRtdFrm",
+     1,
+     "English",
+     1,
+     {6, 3, 0, 2, 1, -1, 2, 1, -1, 0, 2},
+     "IDS_8",
      "The coefficient value in string '%s' is not a number"},
 };
 

@@ -13,16 +13,18 @@
 
 namespace {
 
-hidsim_identity Named(const char* product, const char* vendor = "norvad") {
+hidsim_identity Named(const char* product, const char* vendor = "norvad")
+{
     hidsim_identity id = InstrumentIdentity();
     id.product = product;
     id.manufacturer = vendor;
     return id;
 }
 
-}  // namespace
+} // namespace
 
-TEST_F(HidStackTest, DevicesPresentAtStartArriveInEnumerationOrderOnlyOnceTheEventLoopRuns) {
+TEST_F(HidStackTest, DevicesPresentAtStartArriveInEnumerationOrderOnlyOnceTheEventLoopRuns)
+{
     Plug(Named("first"));
     Plug(Named("second"));
     Plug(Named("third"));
@@ -36,22 +38,25 @@ TEST_F(HidStackTest, DevicesPresentAtStartArriveInEnumerationOrderOnlyOnceTheEve
     EXPECT_EQ(controller->NumCheckedInDevices(), 3);
 }
 
-TEST_F(HidStackTest, AnEmptyBusStillGivesOneDeviceChangeAndAChangeOfNothingGivesNone) {
+TEST_F(HidStackTest, AnEmptyBusStillGivesOneDeviceChangeAndAChangeOfNothingGivesNone)
+{
     StartController();
     ASSERT_TRUE(SpinEventLoopUntil([&] { return deviceChanges == 1; }));
-    controller->DeviceChange();  // the first enumeration's reason still holds
+    controller->DeviceChange(); // the first enumeration's reason still holds
     EXPECT_EQ(deviceChanges, 2);
 
     // A signal that changes nothing on the bus: another device comes and goes before the loop looks.
     hidsim_unplug(Plug(Named("passing")));
     bool marker = false;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { marker = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { marker = true; }, Qt::QueuedConnection);
     ASSERT_TRUE(SpinEventLoopUntil([&] { return marker; }));
     EXPECT_FALSE(SpinEventLoopUntil([&] { return deviceChanges > 2; }, 100));
     EXPECT_TRUE(arrivals.empty());
 }
 
-TEST_F(HidStackTest, UnpluggingACheckedOutDeviceKeepsItListedUntilCheckIn) {
+TEST_F(HidStackTest, UnpluggingACheckedOutDeviceKeepsItListedUntilCheckIn)
+{
     const int instrument = Plug(InstrumentIdentity());
     StartController();
     WaitForArrivals(1);
@@ -90,7 +95,8 @@ TEST_F(HidStackTest, UnpluggingACheckedOutDeviceKeepsItListedUntilCheckIn) {
     EXPECT_EQ(removals.size(), 2u);
 }
 
-TEST_F(HidStackTest, ADeviceNotCheckedOutLeavesTheListWhenUnplugged) {
+TEST_F(HidStackTest, ADeviceNotCheckedOutLeavesTheListWhenUnplugged)
+{
     const int foreign = Plug(Named("mouse", "acme"));
     StartController();
     WaitForArrivals(1);
@@ -101,13 +107,14 @@ TEST_F(HidStackTest, ADeviceNotCheckedOutLeavesTheListWhenUnplugged) {
     EXPECT_EQ(controller->NumCheckedInDevices(), 0);
 }
 
-TEST_F(HidStackTest, UnplugAndReplugInOneBatchGiveOneDepartureAndOneNewArrival) {
+TEST_F(HidStackTest, UnplugAndReplugInOneBatchGiveOneDepartureAndOneNewArrival)
+{
     const int instrument = Plug(InstrumentIdentity());
     StartController();
     WaitForArrivals(1);
     controller->SetOnRemoval([&](HidDevice* device) {
         removals.push_back(device->ProductName());
-        controller->CheckIn(checkedOut);  // as the main window gives a removed instrument back
+        controller->CheckIn(checkedOut); // as the main window gives a removed instrument back
     });
     const int changesBefore = deviceChanges;
 
@@ -126,18 +133,19 @@ TEST_F(HidStackTest, UnplugAndReplugInOneBatchGiveOneDepartureAndOneNewArrival) 
 struct RefusalCase {
     const char* name;
     int error;
-    std::vector<QString> arrivals;  // in order
+    std::vector<QString> arrivals; // in order
     bool foreignListed;
 };
 
 class RefusingNodeTest : public HidStackTest, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(RefusingNodeTest, ANodeBeforeTheInstrumentThatRefusesToOpenDoesNotStopIt) {
+TEST_P(RefusingNodeTest, ANodeBeforeTheInstrumentThatRefusesToOpenDoesNotStopIt)
+{
     const RefusalCase& c = GetParam();
     const int foreign = Plug(Named("keyboard", "acme"));
     hidsim_fail_next_open(foreign, c.error);
     Plug(InstrumentIdentity());
-    vrxhid_monitor_drain();  // only the first enumeration runs
+    vrxhid_monitor_drain(); // only the first enumeration runs
     StartController();
     ASSERT_TRUE(SpinEventLoopUntil([&] { return checkedOut != nullptr; }));
     EXPECT_EQ(arrivals, c.arrivals);
@@ -155,16 +163,16 @@ TEST_P(RefusingNodeTest, ANodeBeforeTheInstrumentThatRefusesToOpenDoesNotStopIt)
     EXPECT_EQ(controller->CountByVendorName("acme"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, RefusingNodeTest,
-    ::testing::Values(
-        // Listed without access, as Windows lists a device it can only query.
-        RefusalCase{"PermissionDenied", EACCES, {"keyboard", "vrx"}, true},
-        // Gone between enumeration and opening: skipped.
-        RefusalCase{"NodeGone", ENOENT, {"vrx"}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusingNodeTest,
+                         ::testing::Values(
+                             // Listed without access, as Windows lists a device it can only query.
+                             RefusalCase{"PermissionDenied", EACCES, {"keyboard", "vrx"}, true},
+                             // Gone between enumeration and opening: skipped.
+                             RefusalCase{"NodeGone", ENOENT, {"vrx"}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HidStackTest, AChangeSignalledWhileAnArrivalHandlerRunsANestedLoopComesAfterIt) {
+TEST_F(HidStackTest, AChangeSignalledWhileAnArrivalHandlerRunsANestedLoopComesAfterIt)
+{
     Plug(Named("first"));
     controller = std::make_unique<THidDeviceController>();
     std::vector<QString> events;
@@ -181,7 +189,8 @@ TEST_F(HidStackTest, AChangeSignalledWhileAnArrivalHandlerRunsANestedLoopComesAf
     EXPECT_EQ(events, (std::vector<QString>{"first begins", "first ends", "second begins", "second ends"}));
 }
 
-TEST_F(HidStackTest, CheckOutOperationsPickTheFirstMatchingDeviceNotLentOut) {
+TEST_F(HidStackTest, CheckOutOperationsPickTheFirstMatchingDeviceNotLentOut)
+{
     Plug(Named("vrx", "norvad"));
     Plug(Named("Vrx", "NORVAD"));
     Plug(Named("vrx", "norvad"));
@@ -214,7 +223,8 @@ TEST_F(HidStackTest, CheckOutOperationsPickTheFirstMatchingDeviceNotLentOut) {
     EXPECT_EQ(controller->Enumerate(), 2);
 }
 
-TEST_F(HidStackTest, ControllersShareTheBindingUntilTheLastOneGoes) {
+TEST_F(HidStackTest, ControllersShareTheBindingUntilTheLastOneGoes)
+{
     auto first = std::make_unique<THidDeviceController>();
     auto second = std::make_unique<THidDeviceController>();
     EXPECT_TRUE(HidBound());
@@ -226,13 +236,15 @@ TEST_F(HidStackTest, ControllersShareTheBindingUntilTheLastOneGoes) {
 
 class MissingLibraryTest : public HidStackTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(MissingLibraryTest, WithoutAUsableLibraryNoDeviceArrivesAndNothingFails) {
+TEST_P(MissingLibraryTest, WithoutAUsableLibraryNoDeviceArrivesAndNothingFails)
+{
     Plug(InstrumentIdentity());
     qputenv("VRX_HID_LIBRARY", GetParam());
     StartController();
     EXPECT_FALSE(HidBound());
     bool marker = false;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { marker = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { marker = true; }, Qt::QueuedConnection);
     ASSERT_TRUE(SpinEventLoopUntil([&] { return marker; }));
     EXPECT_TRUE(arrivals.empty());
     EXPECT_EQ(deviceChanges, 0);

@@ -13,12 +13,13 @@ struct Received {
     std::vector<uint8_t> data;
 };
 
-}  // namespace
+} // namespace
 
 class DeviceTest : public HidStackTest {
 protected:
     // Plugs the device, lets it arrive and be checked out, and keeps the far end of its node.
-    void Connect(const hidsim_identity& identity) {
+    void Connect(const hidsim_identity& identity)
+    {
         device = Plug(identity);
         far = std::make_unique<HidSimFarEnd>(device);
         ASSERT_TRUE(far->Valid());
@@ -27,7 +28,8 @@ protected:
         ASSERT_NE(checkedOut, nullptr);
     }
 
-    void Record() {
+    void Record()
+    {
         checkedOut->SetOnData([this](HidDevice*, uint8_t id, const uint8_t* data, uint16_t size) {
             received.push_back({id, std::vector<uint8_t>(data, data + size)});
         });
@@ -42,14 +44,15 @@ struct LayoutCase {
     const char* name;
     uint16_t inputLength;
     bool numbered;
-    std::vector<uint8_t> wire;  // as the node delivers it
+    std::vector<uint8_t> wire; // as the node delivers it
     uint8_t reportId;
-    std::vector<uint8_t> data;  // as the handler sees it
+    std::vector<uint8_t> data; // as the handler sees it
 };
 
 class ReportLayoutTest : public DeviceTest, public ::testing::WithParamInterface<LayoutCase> {};
 
-TEST_P(ReportLayoutTest, InputReportsAreShownAsWindowsShowsThem) {
+TEST_P(ReportLayoutTest, InputReportsAreShownAsWindowsShowsThem)
+{
     const LayoutCase& c = GetParam();
     hidsim_identity identity = InstrumentIdentity();
     identity.input_report_length = c.inputLength;
@@ -65,14 +68,16 @@ TEST_P(ReportLayoutTest, InputReportsAreShownAsWindowsShowsThem) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ReportLayoutTest,
     ::testing::Values(
-        LayoutCase{"UnnumberedGetsIdZeroAndZeroPadding", 9, false, {'o', 'k', '\r'}, 0, {'o', 'k', '\r', 0, 0, 0, 0, 0}},
+        LayoutCase{
+            "UnnumberedGetsIdZeroAndZeroPadding", 9, false, {'o', 'k', '\r'}, 0, {'o', 'k', '\r', 0, 0, 0, 0, 0}},
         LayoutCase{"UnnumberedFullLength", 3, false, {'a', 'b'}, 0, {'a', 'b'}},
         LayoutCase{"NumberedKeepsItsId", 5, true, {7, 'x', 'y'}, 7, {'x', 'y', 0, 0}},
         LayoutCase{"LongerThanTheDeviceSaysIsCut", 4, false, {1, 2, 3, 4, 5, 6}, 0, {1, 2, 3}},
         LayoutCase{"OneByteReportsCarryNoData", 1, false, {'q'}, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DeviceTest, CapsAndIdentityComeFromTheBusAndStayFixed) {
+TEST_F(DeviceTest, CapsAndIdentityComeFromTheBusAndStayFixed)
+{
     hidsim_identity identity = InstrumentIdentity();
     identity.input_report_length = 33;
     identity.output_report_length = 17;
@@ -90,7 +95,8 @@ TEST_F(DeviceTest, CapsAndIdentityComeFromTheBusAndStayFixed) {
     EXPECT_EQ(d->ProductName(), "vrx");
 }
 
-TEST_F(DeviceTest, WritesReachTheFarEndWholeAndFailedWritesSaySo) {
+TEST_F(DeviceTest, WritesReachTheFarEndWholeAndFailedWritesSaySo)
+{
     Connect(InstrumentIdentity());
     std::vector<uint8_t> report(65, 0);
     std::memcpy(report.data() + 1, "*idn?\n", 6);
@@ -106,7 +112,8 @@ TEST_F(DeviceTest, WritesReachTheFarEndWholeAndFailedWritesSaySo) {
     EXPECT_TRUE(far->Receive(0).empty()) << "the failed write sent nothing";
 }
 
-TEST_F(DeviceTest, FlushQueueDrainsTheQueueTheReaderReads) {
+TEST_F(DeviceTest, FlushQueueDrainsTheQueueTheReaderReads)
+{
     Connect(InstrumentIdentity());
     bool flushed = false;
     checkedOut->SetOnData([&](HidDevice* d, uint8_t, const uint8_t* data, uint16_t) {
@@ -125,7 +132,8 @@ TEST_F(DeviceTest, FlushQueueDrainsTheQueueTheReaderReads) {
     EXPECT_EQ(received[1].data, std::vector<uint8_t>{'4'});
 }
 
-TEST_F(DeviceTest, ANodeOpenedWithoutAnyoneListeningStartsEmpty) {
+TEST_F(DeviceTest, ANodeOpenedWithoutAnyoneListeningStartsEmpty)
+{
     Connect(InstrumentIdentity());
     // The device is lent out without a handler: nothing holds the node open yet.
     ASSERT_TRUE(far->Send(Bytes("stale")));
@@ -135,19 +143,21 @@ TEST_F(DeviceTest, ANodeOpenedWithoutAnyoneListeningStartsEmpty) {
     EXPECT_EQ(received[0].data[0], 'f');
 }
 
-TEST_F(DeviceTest, DevicesFollowTheControllersDefaultHandlerUntilTheyGetTheirOwn) {
+TEST_F(DeviceTest, DevicesFollowTheControllersDefaultHandlerUntilTheyGetTheirOwn)
+{
     device = Plug(InstrumentIdentity());
     far = std::make_unique<HidSimFarEnd>(device);
     controller = std::make_unique<THidDeviceController>();
     std::vector<char> byDefault;
-    controller->SetOnDeviceData([&](HidDevice*, uint8_t, const uint8_t* data, uint16_t) { byDefault.push_back(static_cast<char>(data[0])); });
+    controller->SetOnDeviceData(
+        [&](HidDevice*, uint8_t, const uint8_t* data, uint16_t) { byDefault.push_back(static_cast<char>(data[0])); });
     controller->SetOnArrival([&](HidDevice*) { controller->CheckOut(checkedOut); });
     ASSERT_TRUE(SpinEventLoopUntil([&] { return checkedOut != nullptr; }));
     ASSERT_TRUE(far->Send(Bytes("d")));
     ASSERT_TRUE(SpinEventLoopUntil([&] { return byDefault.size() == 1; }));
 
     Record();
-    controller->SetOnDeviceData(nullptr);  // the device has its own handler now: it keeps it
+    controller->SetOnDeviceData(nullptr); // the device has its own handler now: it keeps it
     ASSERT_TRUE(far->Send(Bytes("o")));
     ASSERT_TRUE(SpinEventLoopUntil([&] { return received.size() == 1; }));
     EXPECT_EQ(received[0].data[0], 'o');

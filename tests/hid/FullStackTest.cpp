@@ -12,19 +12,21 @@
 
 namespace {
 
-std::string Script(const std::string& command) {
+std::string Script(const std::string& command)
+{
     if (command == "*idn?")
         return "NORVAD VRX VRX00123 1.0\r\n";
     if (command == "pass1 'meas1? 37'")
         return "20.1234\r\n";
     if (command == "long?")
-        return std::string(150, 'x') + "\r\n";  // three input reports
+        return std::string(150, 'x') + "\r\n"; // three input reports
     return "!E1 unknown command\r\n";
 }
 
-}  // namespace
+} // namespace
 
-TEST_F(HidStackTest, TheEngineExchangesScriptedRepliesThroughTheWholeStack) {
+TEST_F(HidStackTest, TheEngineExchangesScriptedRepliesThroughTheWholeStack)
+{
     const int device = Plug(InstrumentIdentity());
     HidSimResponder responder(device, 65, Script);
     StartController();

@@ -5,7 +5,8 @@
 
 #include <QtGlobal>
 
-hidsim_identity InstrumentIdentity(const char* serial) {
+hidsim_identity InstrumentIdentity(const char* serial)
+{
     hidsim_identity id{};
     id.manufacturer = "norvad";
     id.product = "vrx";
@@ -19,37 +20,43 @@ hidsim_identity InstrumentIdentity(const char* serial) {
     return id;
 }
 
-std::vector<uint8_t> Bytes(const char* text) {
+std::vector<uint8_t> Bytes(const char* text)
+{
     std::vector<uint8_t> bytes;
     for (const char* c = text; *c != 0; ++c)
         bytes.push_back(static_cast<uint8_t>(*c));
     return bytes;
 }
 
-THidDevice* AsDevice(HidDevice* device) {
+THidDevice* AsDevice(HidDevice* device)
+{
     return dynamic_cast<THidDevice*>(device);
 }
 
-void HidStackTest::SetUp() {
+void HidStackTest::SetUp()
+{
     qputenv("VRX_HID_LIBRARY", VRX_HIDSIM_LIBRARY);
     hidsim_reset();
     // Whatever earlier tests signalled is no news for this one.
     vrxhid_monitor_drain();
 }
 
-void HidStackTest::TearDown() {
+void HidStackTest::TearDown()
+{
     controller.reset();
     hidsim_reset();
     vrxhid_monitor_drain();
 }
 
-int HidStackTest::Plug(const hidsim_identity& identity) {
+int HidStackTest::Plug(const hidsim_identity& identity)
+{
     const int device = hidsim_plug(&identity);
     EXPECT_GT(device, 0);
     return device;
 }
 
-void HidStackTest::StartController(const QString& checkOutProduct) {
+void HidStackTest::StartController(const QString& checkOutProduct)
+{
     controller = std::make_unique<THidDeviceController>();
     controller->SetOnArrival([this, checkOutProduct](HidDevice* device) {
         arrivals.push_back(device->ProductName());
@@ -60,6 +67,7 @@ void HidStackTest::StartController(const QString& checkOutProduct) {
     controller->SetOnDeviceChange([this](THidDeviceController*) { ++deviceChanges; });
 }
 
-void HidStackTest::WaitForArrivals(size_t count) {
+void HidStackTest::WaitForArrivals(size_t count)
+{
     ASSERT_TRUE(SpinEventLoopUntil([&] { return arrivals.size() >= count && deviceChanges > 0; }));
 }

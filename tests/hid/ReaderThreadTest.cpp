@@ -21,7 +21,8 @@ namespace {
 // A far end that sends numbered reports (4-byte counter) as fast as the node takes them.
 class Streamer {
 public:
-    explicit Streamer(int device) : far(device) {
+    explicit Streamer(int device) : far(device)
+    {
         thread = std::thread([this] {
             uint32_t next = 0;
             while (!stop) {
@@ -34,7 +35,8 @@ public:
             }
         });
     }
-    ~Streamer() {
+    ~Streamer()
+    {
         stop = true;
         thread.join();
     }
@@ -47,17 +49,19 @@ private:
     std::thread thread;
 };
 
-uint32_t Counter(const uint8_t* data) {
+uint32_t Counter(const uint8_t* data)
+{
     uint32_t value;
     std::memcpy(&value, data, 4);
     return value;
 }
 
-}  // namespace
+} // namespace
 
 class ReaderThreadTest : public HidStackTest {
 protected:
-    void Connect() {
+    void Connect()
+    {
         device = Plug(InstrumentIdentity());
         far = std::make_unique<HidSimFarEnd>(device);
         StartController();
@@ -69,10 +73,12 @@ protected:
     std::unique_ptr<HidSimFarEnd> far;
 };
 
-TEST_F(ReaderThreadTest, ClearingOnDataWhileReportsStreamDeliversInOrderAndNothingAfterwards) {
+TEST_F(ReaderThreadTest, ClearingOnDataWhileReportsStreamDeliversInOrderAndNothingAfterwards)
+{
     Connect();
     std::vector<uint32_t> counters;
-    checkedOut->SetOnData([&](HidDevice*, uint8_t, const uint8_t* data, uint16_t) { counters.push_back(Counter(data)); });
+    checkedOut->SetOnData(
+        [&](HidDevice*, uint8_t, const uint8_t* data, uint16_t) { counters.push_back(Counter(data)); });
     Streamer streamer(device);
     ASSERT_TRUE(SpinEventLoopUntil([&] { return counters.size() >= 50; }));
 
@@ -86,10 +92,12 @@ TEST_F(ReaderThreadTest, ClearingOnDataWhileReportsStreamDeliversInOrderAndNothi
         ASSERT_EQ(counters[i], counters[i - 1] + 1) << "at " << i;
 }
 
-TEST_F(ReaderThreadTest, ClearingOnDataDeliversAReportAlreadyReadBeforeItReturns) {
+TEST_F(ReaderThreadTest, ClearingOnDataDeliversAReportAlreadyReadBeforeItReturns)
+{
     Connect();
     std::vector<char> seen;
-    checkedOut->SetOnData([&](HidDevice*, uint8_t, const uint8_t* data, uint16_t) { seen.push_back(static_cast<char>(data[0])); });
+    checkedOut->SetOnData(
+        [&](HidDevice*, uint8_t, const uint8_t* data, uint16_t) { seen.push_back(static_cast<char>(data[0])); });
     ASSERT_TRUE(far->Send(Bytes("r")));
     // No event loop runs here: once the reader has taken the report, it waits in its hand-over.
     const QDeadlineTimer bound(5000);
@@ -100,7 +108,8 @@ TEST_F(ReaderThreadTest, ClearingOnDataDeliversAReportAlreadyReadBeforeItReturns
     EXPECT_EQ(seen, std::vector<char>{'r'});
 }
 
-TEST_F(ReaderThreadTest, AHandlerThatThrowsIsLoggedAndDeliveryGoesOn) {
+TEST_F(ReaderThreadTest, AHandlerThatThrowsIsLoggedAndDeliveryGoesOn)
+{
     Connect();
     std::vector<char> seen;
     checkedOut->SetOnData([&](HidDevice*, uint8_t, const uint8_t* data, uint16_t) {
@@ -117,7 +126,8 @@ TEST_F(ReaderThreadTest, AHandlerThatThrowsIsLoggedAndDeliveryGoesOn) {
     EXPECT_EQ(seen, (std::vector<char>{'a', 'b', 'c'}));
 }
 
-TEST_F(ReaderThreadTest, AHandlerRunningANestedLoopMakesTheNextReportWait) {
+TEST_F(ReaderThreadTest, AHandlerRunningANestedLoopMakesTheNextReportWait)
+{
     Connect();
     std::vector<char> seen;
     int depth = 0;
@@ -137,7 +147,8 @@ TEST_F(ReaderThreadTest, AHandlerRunningANestedLoopMakesTheNextReportWait) {
     EXPECT_EQ(deepest, 1);
 }
 
-TEST_F(ReaderThreadTest, UnplugWhileAHandlerRunsANestedLoopDoesNotHang) {
+TEST_F(ReaderThreadTest, UnplugWhileAHandlerRunsANestedLoopDoesNotHang)
+{
     Connect();
     // As the main window does: a removed instrument is disconnected and given back.
     controller->SetOnRemoval([&](HidDevice* removed) {
@@ -159,7 +170,8 @@ TEST_F(ReaderThreadTest, UnplugWhileAHandlerRunsANestedLoopDoesNotHang) {
     EXPECT_EQ(controller->CountByProductName("vrx"), 0);
 }
 
-TEST_F(ReaderThreadTest, DestroyingTheOwnerWhileReportsStreamIsClean) {
+TEST_F(ReaderThreadTest, DestroyingTheOwnerWhileReportsStreamIsClean)
+{
     Connect();
     auto* owner = new QObject;
     // Hand the controller to an owner, as the main window owns its component.
@@ -175,7 +187,8 @@ TEST_F(ReaderThreadTest, DestroyingTheOwnerWhileReportsStreamIsClean) {
     ASSERT_TRUE(SpinEventLoopUntil([&] { return streamer.attempts > attempts + 100; }));
 }
 
-TEST_F(ReaderThreadTest, ReadFailuresAfterUnplugReachOnDataErrorUntilTheReaderStops) {
+TEST_F(ReaderThreadTest, ReadFailuresAfterUnplugReachOnDataErrorUntilTheReaderStops)
+{
     Connect();
     THidDevice* d = AsDevice(checkedOut);
     d->SetThreadSleepTime(10);
@@ -188,7 +201,8 @@ TEST_F(ReaderThreadTest, ReadFailuresAfterUnplugReachOnDataErrorUntilTheReaderSt
     d->SetOnData(nullptr);
     const size_t atStop = errors.size();
     bool marker = false;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { marker = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { marker = true; }, Qt::QueuedConnection);
     ASSERT_TRUE(SpinEventLoopUntil([&] { return marker; }));
     EXPECT_EQ(errors.size(), atStop);
 }

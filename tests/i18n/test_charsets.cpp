@@ -11,8 +11,14 @@ TEST(CharsetFromName, ComparesNamesExactly)
     struct {
         const char* name;
         int code;
-    } cases[] = {{"RUSSIAN_CHARSET", 204}, {"DEFAULT_CHARSET", 1}, {"ANSI_CHARSET", 0}, {"OEM_CHARSET", 255},
-                 {"GREEK_CHARSET", 161},   {"russian_charset", 1}, {"", 1},           {"NO_SUCH", 1}};
+    } cases[] = {{"RUSSIAN_CHARSET", 204},
+                 {"DEFAULT_CHARSET", 1},
+                 {"ANSI_CHARSET", 0},
+                 {"OEM_CHARSET", 255},
+                 {"GREEK_CHARSET", 161},
+                 {"russian_charset", 1},
+                 {"", 1},
+                 {"NO_SUCH", 1}};
     for (const auto& c : cases)
         EXPECT_EQ(CharsetFromName(QString::fromLatin1(c.name)), c.code) << c.name;
 }
@@ -30,7 +36,10 @@ TEST(AnsiToWideByCharset, DecodesEachCharsetWithItsCodePage)
 TEST(AnsiToWideByCharset, UndefinedBytesBecomeReplacementCharacters)
 {
     // 0x98 is not defined in windows-1251, 0x81 not in windows-1252.
-    EXPECT_EQ(AnsiToWideByCharset(QByteArray("a\x98" "b"), RUSSIAN_CHARSET), QString::fromUtf16(u"a\uFFFDb"));
+    EXPECT_EQ(AnsiToWideByCharset(QByteArray("a\x98"
+                                             "b"),
+                                  RUSSIAN_CHARSET),
+              QString::fromUtf16(u"a\uFFFDb"));
     EXPECT_EQ(AnsiToWide(QByteArray("\x81z")), QString::fromUtf16(u"\uFFFDz"));
 }
 

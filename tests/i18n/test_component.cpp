@@ -179,6 +179,6 @@ TEST(Component, AddStringFillsEveryLanguageField)
     lang.Strings()->Add(Entry({"ids_7", "other case", ""}));
     EXPECT_TRUE(lang.AddString("IDS_7", {"seven"}));
     EXPECT_TRUE(lang.AddString("IDS_7", {"seven again", "семь", "ignored"}));
-    EXPECT_EQ(Lines(lang.Strings()), (QStringList{Entry({"ids_7", "other case", ""}),
-                                                  Entry({"IDS_7", "seven again", "семь"})}));
+    EXPECT_EQ(Lines(lang.Strings()),
+              (QStringList{Entry({"ids_7", "other case", ""}), Entry({"IDS_7", "seven again", "семь"})}));
 }

@@ -32,7 +32,8 @@ TEST(LineBreaks, EscapeAndUnescapeKeepTheLength)
 {
     const QString text = QStringLiteral("one\r\ntwo\rthree\nfour");
     const QString escaped = EscapeLineBreaks(text);
-    EXPECT_EQ(escaped, QStringLiteral("one\x19\x1Atwo\x19three\x1A" "four"));
+    EXPECT_EQ(escaped, QStringLiteral("one\x19\x1Atwo\x19three\x1A"
+                                      "four"));
     EXPECT_EQ(UnescapeLineBreaks(escaped), text);
     // A stored U+0019 reads back as CR whatever it came from.
     EXPECT_EQ(UnescapeLineBreaks(QStringLiteral("a\x19")), QStringLiteral("a\r"));

@@ -116,8 +116,8 @@ TEST_F(LookupTest, OtherListsAreReadEntryByEntryWithinEachEntry)
 {
     lang.SetActiveLanguage(2);
     // The first entry lacks the delimiter after its Russian text; the next line must not be read.
-    lang.OtherStrings()->Assign(QStringList{QString("Short") + QChar(1) + "en" + QChar(1) + "ru",
-                                            Entry({"Next", "n-en", "n-ru"})});
+    lang.OtherStrings()->Assign(
+        QStringList{QString("Short") + QChar(1) + "en" + QChar(1) + "ru", Entry({"Next", "n-en", "n-ru"})});
     EXPECT_EQ(lang.GetTextFrom(lang.OtherStrings(), "short", true), "en");
     EXPECT_EQ(lang.GetTextFrom(lang.OtherStrings(), "short", false), "");
     EXPECT_EQ(lang.GetTextFrom(lang.OtherStrings(), "NEXT", false), "n-ru");

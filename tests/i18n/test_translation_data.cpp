@@ -85,21 +85,29 @@ TEST_P(ReadTranslationDataTest, FillsTheCaptions)
 INSTANTIATE_TEST_SUITE_P(
     Encodings, ReadTranslationDataTest,
     ::testing::Values(
-        ReadCase{"Utf16", utf16le("stCaptions_Unicode\r\n" + Entry({"A", "x", "Ы"}) + "\r\n"), false,
+        ReadCase{"Utf16",
+                 utf16le("stCaptions_Unicode\r\n" + Entry({"A", "x", "Ы"}) + "\r\n"),
+                 false,
                  {Entry({"A", "x", "Ы"})}},
-        ReadCase{"Utf16OddLength", utf16le("stCaptions_Unicode\r\n" + Entry({"A", "x", "y"}) + "\r\n") + "\x41",
-                 false, {Entry({"A", "x", "y"})}},
-        ReadCase{"HeaderInCapitals", utf16le("STCAPTIONS_UNICODE\r\n" + Entry({"A", "x", "y"})), false,
+        ReadCase{"Utf16OddLength",
+                 utf16le("stCaptions_Unicode\r\n" + Entry({"A", "x", "y"}) + "\r\n") + "\x41",
+                 false,
                  {Entry({"A", "x", "y"})}},
-        ReadCase{"LoneLineEnds", utf16le("stCaptions\n" + Entry({"A", "1", "2"}) + "\r" + Entry({"B", "3", "4"})),
-                 false, {Entry({"A", "1", "2"}), Entry({"B", "3", "4"})}},
+        ReadCase{"HeaderInCapitals",
+                 utf16le("STCAPTIONS_UNICODE\r\n" + Entry({"A", "x", "y"})),
+                 false,
+                 {Entry({"A", "x", "y"})}},
+        ReadCase{"LoneLineEnds",
+                 utf16le("stCaptions\n" + Entry({"A", "1", "2"}) + "\r" + Entry({"B", "3", "4"})),
+                 false,
+                 {Entry({"A", "1", "2"}), Entry({"B", "3", "4"})}},
         ReadCase{"LinesBeforeTheFirstHeaderIgnored",
                  utf16le("junk\r\n" + Entry({"X", "1", "2"}) + "\r\nstCaptions_Unicode\r\n" + Entry({"A", "1", "2"})),
-                 false, {Entry({"A", "1", "2"})}},
-        ReadCase{"Utf8", ("stCaptions_Unicode\r\n" + Entry({"A", "x", "Ы"})).toUtf8(), true,
-                 {Entry({"A", "x", "Ы"})}},
-        ReadCase{"HeaderOnTheLastLineIgnored", utf16le("stHints_Unicode\r\nstCaptions_Unicode"), false,
-                 {"stale entry"}},
+                 false,
+                 {Entry({"A", "1", "2"})}},
+        ReadCase{"Utf8", ("stCaptions_Unicode\r\n" + Entry({"A", "x", "Ы"})).toUtf8(), true, {Entry({"A", "x", "Ы"})}},
+        ReadCase{
+            "HeaderOnTheLastLineIgnored", utf16le("stHints_Unicode\r\nstCaptions_Unicode"), false, {"stale entry"}},
         ReadCase{"TooShort", QByteArray("s"), false, {"stale entry"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -109,9 +117,11 @@ TEST(ReadTranslationData, EightBitDataDecodeEachLanguageWithItsCharset)
     TtrLangLinked lang(&owner, "trLangLinked");
     lang.SetNumOfLanguages(2);
     // No "_Unicode" header: 8-bit text. Keys in the system code page, values by their language's charset.
-    const QByteArray bytes = QByteArray("stCaptions\r\nCalcTempBtn\x01" "Calcul\xE9\x01\xD0\xE0\xF1\xF7\xE5\xF2\x01\r\n"
+    const QByteArray bytes = QByteArray("stCaptions\r\nCalcTempBtn\x01"
+                                        "Calcul\xE9\x01\xD0\xE0\xF1\xF7\xE5\xF2\x01\r\n"
                                         "stFonts\r\nTCalcRtdFrm\x01Tahoma\x01Tahoma\x01\r\n"
-                                        "stCharSets\r\nTCalcRtdFrm\x01" "DEFAULT_CHARSET\x01RUSSIAN_CHARSET\x01\r\n");
+                                        "stCharSets\r\nTCalcRtdFrm\x01"
+                                        "DEFAULT_CHARSET\x01RUSSIAN_CHARSET\x01\r\n");
     lang.ReadTranslationData(bytes);
     EXPECT_EQ(Lines(lang.Captions()), QStringList{Entry({"CalcTempBtn", "Calculé", "Расчет"})});
     EXPECT_EQ(Lines(lang.Fonts()), QStringList{Entry({"TCalcRtdFrm", "Tahoma", "Tahoma"})});
@@ -125,7 +135,8 @@ TEST(ReadTranslationData, EightBitBytesUndefinedInTheSystemCodePageSurvive)
     lang.SetNumOfLanguages(2);
     // 0x8D is undefined in windows-1252 but is "Ќ" in windows-1251.
     lang.ReadTranslationData(QByteArray("stCaptions\r\nL\x01x\x01\x8D\x01\r\n"
-                                        "stCharSets\r\nTCalcRtdFrm\x01" "DEFAULT_CHARSET\x01RUSSIAN_CHARSET\x01\r\n"));
+                                        "stCharSets\r\nTCalcRtdFrm\x01"
+                                        "DEFAULT_CHARSET\x01RUSSIAN_CHARSET\x01\r\n"));
     EXPECT_EQ(Lines(lang.Captions()), QStringList{Entry({"L", "x", "Ќ"})});
 }
 
@@ -133,7 +144,7 @@ TEST(ParseTranslationLines, SkipsSectionsTheClassDoesNotPublish)
 {
     TtrLangLinked linked(nullptr);
     TtrLang full(nullptr);
-    const QStringList lines{"stDlgsCaptions_Unicode", Entry({"OK", "OK"}), "stLocales_Unicode",
+    const QStringList lines{"stDlgsCaptions_Unicode",          Entry({"OK", "OK"}), "stLocales_Unicode",
                             Entry({"Decimal Separator", "."}), "stStrings_Unicode", Entry({"IDS_1", "x"})};
     linked.ParseTranslationLines(lines);
     full.ParseTranslationLines(lines);
@@ -148,8 +159,8 @@ TEST(ParseTranslationLines, PutsTheOwnersEntryFirst)
 {
     TestRtdOwner owner;
     TtrLangLinked lang(&owner, "trLangLinked");
-    lang.ParseTranslationLines({"stCaptions_Unicode", Entry({"Label", "a"}), Entry({"TCalcRtdFrm", "b"}),
-                                Entry({"TCalcRtdFrmX", "c"})});
+    lang.ParseTranslationLines(
+        {"stCaptions_Unicode", Entry({"Label", "a"}), Entry({"TCalcRtdFrm", "b"}), Entry({"TCalcRtdFrmX", "c"})});
     EXPECT_EQ(Lines(lang.Captions()),
               (QStringList{Entry({"TCalcRtdFrm", "b"}), Entry({"Label", "a"}), Entry({"TCalcRtdFrmX", "c"})}));
 }
@@ -173,5 +184,6 @@ TEST(NormalizeList, PadsShortEntriesToOneFieldPerLanguage)
     lang.SetNumOfLanguages(2);
     TStringList list({QString("IDS_1") + D + "a", Entry({"IDS_2", "a", "b"}), QString("IDS_3")});
     lang.NormalizeList(&list);
-    EXPECT_EQ(Lines(&list), (QStringList{Entry({"IDS_1", "a", ""}), Entry({"IDS_2", "a", "b"}), Entry({"IDS_3", "", ""})}));
+    EXPECT_EQ(Lines(&list),
+              (QStringList{Entry({"IDS_1", "a", ""}), Entry({"IDS_2", "a", "b"}), Entry({"IDS_3", "", ""})}));
 }

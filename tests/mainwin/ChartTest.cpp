@@ -1,13 +1,13 @@
 // The plot page's chart: Y scales, time frames, whole record, scrolling, following the newest values,
 // zoom and undo zoom, statistics of a clicked curve, printing and copying.
 
+#include "ui/Chart.h"
 #include "base/DateTime.h"
 #include "mainwin/ChannelRows.h"
 #include "mainwin/MainForm.h"
 #include "support/EventLoop.h"
 #include "ui/Action.h"
 #include "ui/Buttons.h"
-#include "ui/Chart.h"
 #include "ui/Clipboard.h"
 #include "ui/DialogAnswering.h"
 #include "ui/Labels.h"
@@ -175,13 +175,12 @@ TEST_P(Frames, EndAfterTheNewestPointOnceTheDataReachedTheOldEnd)
     EXPECT_NEAR(Bottom().Maximum() - Bottom().Minimum(), length, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Frames,
-    ::testing::Values(FrameCase{"FifteenMinutesReached", 1, -Second, 15 * Second},
-                      FrameCase{"FifteenMinutesReachedExactly", 1, 0, 15 * Second},
-                      FrameCase{"TwoHoursReached", 4, -Hour, 120 * Second},
-                      FrameCase{"FiveMinutesNotReached", 0, Hour, Hour}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Frames,
+                         ::testing::Values(FrameCase{"FifteenMinutesReached", 1, -Second, 15 * Second},
+                                           FrameCase{"FifteenMinutesReachedExactly", 1, 0, 15 * Second},
+                                           FrameCase{"TwoHoursReached", 4, -Hour, 120 * Second},
+                                           FrameCase{"FiveMinutesNotReached", 0, Hour, Hour}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChartWindow, WholeRecordKeepsTheChosenFrameUntilSwitchedOff)
 {
@@ -346,18 +345,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The axis ends between two points: the first point beyond it counts (3 to 8, n = 6).
         StatisticsCase{"AxisBetweenPoints", 2.5, 7.5, -1,
-                       "M = 33.16667    RMS = 2.0760E+001    [3:00:00, 8:00:00]  (M copied to clipboard)",
-                       "33.16667"},
+                       "M = 33.16667    RMS = 2.0760E+001    [3:00:00, 8:00:00]  (M copied to clipboard)", "33.16667"},
         StatisticsCase{"AxisOnPoints", 3, 8, -1,
-                       "M = 33.16667    RMS = 2.0760E+001    [3:00:00, 8:00:00]  (M copied to clipboard)",
-                       "33.16667"},
+                       "M = 33.16667    RMS = 2.0760E+001    [3:00:00, 8:00:00]  (M copied to clipboard)", "33.16667"},
         StatisticsCase{"AxisBeyondTheData", 2.5, 20, -1,
-                       "M = 47.50000    RMS = 3.2218E+001    [3:00:00, 10:00:00]  (M copied to clipboard)",
-                       "47.50000"},
+                       "M = 47.50000    RMS = 3.2218E+001    [3:00:00, 10:00:00]  (M copied to clipboard)", "47.50000"},
         // A missing reading takes no part in the sums.
         StatisticsCase{"GapInView", 2.5, 7.5, 5,
-                       "M = 34.80000    RMS = 2.2775E+001    [3:00:00, 8:00:00]  (M copied to clipboard)",
-                       "34.80000"},
+                       "M = 34.80000    RMS = 2.2775E+001    [3:00:00, 8:00:00]  (M copied to clipboard)", "34.80000"},
         StatisticsCase{"TwoPointsInView", 6.5, 7.9, -1, "M = -   RMS = -", nullptr},
         StatisticsCase{"NothingInView", 20, 30, -1, "M = -   RMS = -", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -21,14 +21,11 @@ TEST_P(DeviceMatch, ByVendorAndProductName)
     EXPECT_EQ(IsInstrument(c.vendor, c.product, c.extra), c.accepted) << c.vendor << " / " << c.product;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DeviceMatch,
-                         ::testing::Values(MatchCase{"norvad", "vrx", "vrx", true},
-                                           MatchCase{"NORVAD", "Vrx", "vrx", true},
-                                           MatchCase{"Norvad", "NORVAD-MK", "vrx", true},
-                                           MatchCase{"norvad", "vrx-lab", "vrx", false},
-                                           MatchCase{"norvad", "Vrx-Lab", "vrx-lab", true},
-                                           MatchCase{"norvad", "", "", false},
-                                           MatchCase{"other", "vrx", "vrx", false},
-                                           MatchCase{"norvad ", "vrx", "vrx", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeviceMatch,
+    ::testing::Values(MatchCase{"norvad", "vrx", "vrx", true}, MatchCase{"NORVAD", "Vrx", "vrx", true},
+                      MatchCase{"Norvad", "NORVAD-MK", "vrx", true}, MatchCase{"norvad", "vrx-lab", "vrx", false},
+                      MatchCase{"norvad", "Vrx-Lab", "vrx-lab", true}, MatchCase{"norvad", "", "", false},
+                      MatchCase{"other", "vrx", "vrx", false}, MatchCase{"norvad ", "vrx", "vrx", false}));
 
 } // namespace

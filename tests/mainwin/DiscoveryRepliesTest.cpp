@@ -66,14 +66,15 @@ TEST_P(ModuleStateReplies, DecideTheNextQuestion)
     EXPECT_EQ(LogLinesWith(*window, "'msta?' query error: ").size(), malformed ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ModuleStateReplies,
-    ::testing::Values(StateCase{"AllReady", "1,1,1,1", "cfg?\n"}, StateCase{"OneStarting", "1,1,0,2\r", "msta?\n"},
-                      StateCase{"ZeroBeyondTheFourth", "1,1,1,1,0", "cfg?\n"},
-                      StateCase{"NotIntegersAreReady", "x,ready,1.0,-", "cfg?\n"},
-                      StateCase{"BlanksAroundAZero", " 1, 0 ,1,1 ", "msta?\n"}, StateCase{"ThreeFields", "1,1,1", ""},
-                      StateCase{"Empty", "", ""}, StateCase{"ControlBytesOnly", "\x01\x02\x7f", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ModuleStateReplies,
+                         ::testing::Values(StateCase{"AllReady", "1,1,1,1", "cfg?\n"},
+                                           StateCase{"OneStarting", "1,1,0,2\r", "msta?\n"},
+                                           StateCase{"ZeroBeyondTheFourth", "1,1,1,1,0", "cfg?\n"},
+                                           StateCase{"NotIntegersAreReady", "x,ready,1.0,-", "cfg?\n"},
+                                           StateCase{"BlanksAroundAZero", " 1, 0 ,1,1 ", "msta?\n"},
+                                           StateCase{"ThreeFields", "1,1,1", ""}, StateCase{"Empty", "", ""},
+                                           StateCase{"ControlBytesOnly", "\x01\x02\x7f", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DiscoveryReplies, IdentitiesMakeTheModulesAndTheStatusText)
 {
@@ -122,8 +123,9 @@ TEST_F(DiscoveryReplies, ShortIdentitiesAreLoggedAndLeaveTheModuleAsItWas)
 // Replies no instrument should send: huge, all separators, control bytes. Nothing breaks.
 TEST_F(DiscoveryReplies, HostileRepliesAreSurvived)
 {
-    const QByteArray replies[] = {QByteArray(100000, ','), QByteArray(100000, '1'), QByteArray("1,2,3,4,4,3,2,1,9999999999999"),
-                                  QByteArray("\xff\xfe,\x80,1", 7), QByteArray(70000, ' ')};
+    const QByteArray replies[] = {QByteArray(100000, ','), QByteArray(100000, '1'),
+                                  QByteArray("1,2,3,4,4,3,2,1,9999999999999"), QByteArray("\xff\xfe,\x80,1", 7),
+                                  QByteArray(70000, ' ')};
     for (const QByteArray& text : replies) {
         QByteArray reply = text;
         window->OnGetCfg(Vrx::Ok, reply, 0);

@@ -32,8 +32,8 @@ void PressCell(TMainFrm& window, int col, int row, Qt::MouseButton button = Qt::
     QMouseEvent press(QEvent::MouseButtonPress, centre, grid->viewport()->mapToGlobal(centre), button, button,
                       Qt::NoModifier);
     QApplication::sendEvent(grid->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, grid->viewport()->mapToGlobal(centre), button,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, grid->viewport()->mapToGlobal(centre), button, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(grid->viewport(), &release);
 }
 
@@ -190,8 +190,7 @@ TEST_P(ChannelGrid, TheHeaderAndTheLabelAndResultColumnsDoNothing)
     EXPECT_TRUE(dialogs.Journal.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryButton, ChannelGrid,
-                         ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton),
+INSTANTIATE_TEST_SUITE_P(EveryButton, ChannelGrid, ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton),
                          [](const auto& info) {
                              return info.param == Qt::LeftButton    ? std::string("Left")
                                     : info.param == Qt::RightButton ? std::string("Right")
@@ -255,19 +254,19 @@ TEST_P(CellColours, FollowModuleKindAndValue)
     EXPECT_EQ(DrawnCell(*window, c.col, c.row).pixelColor(c.probe), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CellColours,
-    ::testing::Values(CellColourCase{"Header", 4, 0, {2, 2}, QColor()},
-                      CellColourCase{"ModuleIRowLabel", 0, 1, {2, 2}, QColor(206, 217, 242)},
-                      CellColourCase{"ModuleIIChannelLabel", 1, 8, {2, 2}, QColor(216, 219, 222)},
-                      CellColourCase{"ModuleIIIVRow", 2, 13, {2, 2}, QColor(234, 239, 250)},
-                      CellColourCase{"ModuleIIITRow", 5, 14, {2, 2}, QColor(223, 230, 247)},
-                      CellColourCase{"ModuleIVVRow", 7, 19, {2, 2}, QColor(239, 239, 239)},
-                      CellColourCase{"ModuleIVTRow", 3, 24, {2, 2}, QColor(230, 230, 230)},
-                      CellColourCase{"ColourSwatch", 4, 1, {30, 10}, QColor(75, 25, 230)},
-                      CellColourCase{"ColourCellMargin", 4, 1, {5, 10}, QColor(234, 239, 250)},
-                      CellColourCase{"SwatchOfANonNumberIsBlack", 4, 2, {30, 10}, QColor(0, 0, 0)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CellColours,
+                         ::testing::Values(CellColourCase{"Header", 4, 0, {2, 2}, QColor()},
+                                           CellColourCase{"ModuleIRowLabel", 0, 1, {2, 2}, QColor(206, 217, 242)},
+                                           CellColourCase{"ModuleIIChannelLabel", 1, 8, {2, 2}, QColor(216, 219, 222)},
+                                           CellColourCase{"ModuleIIIVRow", 2, 13, {2, 2}, QColor(234, 239, 250)},
+                                           CellColourCase{"ModuleIIITRow", 5, 14, {2, 2}, QColor(223, 230, 247)},
+                                           CellColourCase{"ModuleIVVRow", 7, 19, {2, 2}, QColor(239, 239, 239)},
+                                           CellColourCase{"ModuleIVTRow", 3, 24, {2, 2}, QColor(230, 230, 230)},
+                                           CellColourCase{"ColourSwatch", 4, 1, {30, 10}, QColor(75, 25, 230)},
+                                           CellColourCase{"ColourCellMargin", 4, 1, {5, 10}, QColor(234, 239, 250)},
+                                           CellColourCase{
+                                               "SwatchOfANonNumberIsBlack", 4, 2, {30, 10}, QColor(0, 0, 0)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Reds of a drawn Result cell: none for a valid reading, some for an invalid one.
 TEST_F(GridWindow, ResultTextIsRedForAnInvalidReading)

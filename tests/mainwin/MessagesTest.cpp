@@ -5,8 +5,8 @@
 #include "mainwin/AppStrings.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/ReplyText.h"
-#include "ui/DialogAnswering.h"
 #include "support/EventLoop.h"
+#include "ui/DialogAnswering.h"
 #include "ui/Memo.h"
 #include "ui/Published.h"
 

@@ -1,9 +1,9 @@
 // The record's header and data lines, and the poll cycle's value slots.
 
+#include "mainwin/RecordLines.h"
 #include "base/DateTime.h"
 #include "base/LocaleFormats.h"
 #include "mainwin/PollCycle.h"
-#include "mainwin/RecordLines.h"
 #include "mainwin/RecordStore.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,8 @@ TEST_P(RecordDataLines, AreWrittenAsTheRecordExpects)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordDataLines,
     ::testing::Values(
-        DataLineCase{"ThreeValues", 2 / SecsPerDay, {20.51234, 1.234, -0.0001}, "1;00:00:02; 20.51234;  1.23400; -0.00010"},
+        DataLineCase{
+            "ThreeValues", 2 / SecsPerDay, {20.51234, 1.234, -0.0001}, "1;00:00:02; 20.51234;  1.23400; -0.00010"},
         DataLineCase{"NoValues", 5 / SecsPerDay, {}, "1;00:00:05"},
         DataLineCase{"SpecialValues", 0, {Inf, -Inf, NaN, -NaN}, "1;00:00:00;     +INF;     -INF;     +NAN;     -NAN"},
         DataLineCase{"LaterInTheMonth", 4 + 13.5 / 24, {1}, "5;13:30:00;  1.00000"},
@@ -81,7 +82,6 @@ TEST(PollCycle, KeepsOneSlotPerPolledRowInHeaderOrder)
     EXPECT_EQ(cycle.Values().size(), 1u);
     EXPECT_TRUE(std::isnan(cycle.Values()[0]));
 }
-
 
 TEST(RecordStore, KeepsEveryLineAsAppended)
 {

@@ -170,19 +170,19 @@ TEST_P(MalformedSettings, GiveTheDefaults)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedSettings,
-    ::testing::Values(
-        MalformedCase{"NotIntegers", "[App]\nPollTime=fast\nSaveTime=ten\nLog=yes\n[Chart]\nMaxY=1e4\nFrame=\n"
-                                     "[Channel1]\nActive=on\nColor=red\n",
-                      2000, 10, 1, 15000, false},
-        MalformedCase{"SaveTimeZero", "[App]\nSaveTime=0\n", 2000, 10, 1, 15000, false},
-        MalformedCase{"SaveTimeAboveAnHour", "[App]\nSaveTime=61\n", 2000, 10, 1, 15000, false},
-        MalformedCase{"SaveTimeAnHour", "[App]\nSaveTime=60\n", 2000, 60, 1, 15000, false},
-        MalformedCase{"PollTimeWithoutPeriod", "[App]\nPollTime=-5\n", 2000, 10, 1, 15000, false},
-        MalformedCase{"PollTimeKeptAsRead", "[App]\nPollTime=150\n", 150, 10, 1, 15000, false},
-        MalformedCase{"NoSuchFrame", "[Chart]\nFrame=5\n", 2000, 10, 1, 15000, false},
-        MalformedCase{"NegativeFrame", "[Chart]\nFrame=-1\n", 2000, 10, 1, 15000, false},
-        MalformedCase{"BlanksAndCase", "[app]\n  log = 1 \n", 2000, 10, 1, 15000, true},
-        MalformedCase{"NoSections", "PollTime=100\ngarbage\n[\n", 2000, 10, 1, 15000, false}),
+    ::testing::Values(MalformedCase{"NotIntegers",
+                                    "[App]\nPollTime=fast\nSaveTime=ten\nLog=yes\n[Chart]\nMaxY=1e4\nFrame=\n"
+                                    "[Channel1]\nActive=on\nColor=red\n",
+                                    2000, 10, 1, 15000, false},
+                      MalformedCase{"SaveTimeZero", "[App]\nSaveTime=0\n", 2000, 10, 1, 15000, false},
+                      MalformedCase{"SaveTimeAboveAnHour", "[App]\nSaveTime=61\n", 2000, 10, 1, 15000, false},
+                      MalformedCase{"SaveTimeAnHour", "[App]\nSaveTime=60\n", 2000, 60, 1, 15000, false},
+                      MalformedCase{"PollTimeWithoutPeriod", "[App]\nPollTime=-5\n", 2000, 10, 1, 15000, false},
+                      MalformedCase{"PollTimeKeptAsRead", "[App]\nPollTime=150\n", 150, 10, 1, 15000, false},
+                      MalformedCase{"NoSuchFrame", "[Chart]\nFrame=5\n", 2000, 10, 1, 15000, false},
+                      MalformedCase{"NegativeFrame", "[Chart]\nFrame=-1\n", 2000, 10, 1, 15000, false},
+                      MalformedCase{"BlanksAndCase", "[app]\n  log = 1 \n", 2000, 10, 1, 15000, true},
+                      MalformedCase{"NoSections", "PollTime=100\ngarbage\n[\n", 2000, 10, 1, 15000, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFile, LiesBesideTheExecutableOnlyWhenThatDirectoryIsWritable)

@@ -3,9 +3,9 @@
 
 #include "SimulatorFixture.h"
 
+#include "hid/HidDeviceController.h"
 #include "mainwin/AppStrings.h"
 #include "support/EventLoop.h"
-#include "hid/HidDeviceController.h"
 #include "ui/Menus.h"
 #include "ui/PageControl.h"
 #include "ui/StatusBar.h"
@@ -36,10 +36,12 @@ TEST_P(ModuleStates, AreAskedAgainAfterTimeouts)
         endpoint.Faults().Add("msta?", Trigger::FirstN(c.silentReplies), MakeFault(FaultKind::Silence));
     });
     OpenWindow(40);
-    ASSERT_TRUE(SpinEventLoopUntil([this] {
-        return window->DiscoveryState == TMainFrm::Discovery::Done ||
-               window->DiscoveryState == TMainFrm::Discovery::Failed;
-    }, 10000));
+    ASSERT_TRUE(SpinEventLoopUntil(
+        [this] {
+            return window->DiscoveryState == TMainFrm::Discovery::Done ||
+                   window->DiscoveryState == TMainFrm::Discovery::Failed;
+        },
+        10000));
     EXPECT_EQ(window->DiscoveryState == TMainFrm::Discovery::Done, c.discovered);
     const QStringList failures = LogLinesWith(*window, "OnGetMState timeout");
     EXPECT_EQ(failures.size(), c.discovered ? 0 : 1);
@@ -83,13 +85,12 @@ TEST_P(Configurations, GiveSortedModuleTabs)
     EXPECT_EQ(window->TabControl->TabIndex(), c.modules.empty() ? -1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Configurations,
-    ::testing::Values(CfgCase{"Unordered", "3,1", {"ModuleI", "ModuleIII"}, {1, 3}},
-                      CfgCase{"Repeated", "2,2,1", {"ModuleI", "ModuleII"}, {1, 2}},
-                      CfgCase{"OutOfRange", "2,5,x,4", {"ModuleII", "ModuleIV"}, {2, 4}},
-                      CfgCase{"None", "0", {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Configurations,
+                         ::testing::Values(CfgCase{"Unordered", "3,1", {"ModuleI", "ModuleIII"}, {1, 3}},
+                                           CfgCase{"Repeated", "2,2,1", {"ModuleI", "ModuleII"}, {1, 2}},
+                                           CfgCase{"OutOfRange", "2,5,x,4", {"ModuleII", "ModuleIV"}, {2, 4}},
+                                           CfgCase{"None", "0", {}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OnTheSimulator, AFailedConfigurationEndsTheDiscovery)
 {
@@ -161,11 +162,13 @@ TEST_P(Return, OfTheInstrumentWhileRecording)
     const size_t headers = ::RecordLines(*window).filter(QRegularExpression("^>;")).size();
     ASSERT_TRUE(driver->Plug());
     bool startedEarly = false;
-    ASSERT_TRUE(SpinEventLoopUntil([&] {
-        startedEarly = startedEarly || (window->Recording && window->DiscoveryState != TMainFrm::Discovery::Done);
-        return window->Protocol.IsConnected() && window->DiscoveryState == TMainFrm::Discovery::Done &&
-               !window->OneShortConnectTimer->Enabled() && (window->Recording || !c.resumes);
-    }, 10000));
+    ASSERT_TRUE(SpinEventLoopUntil(
+        [&] {
+            startedEarly = startedEarly || (window->Recording && window->DiscoveryState != TMainFrm::Discovery::Done);
+            return window->Protocol.IsConnected() && window->DiscoveryState == TMainFrm::Discovery::Done &&
+                   !window->OneShortConnectTimer->Enabled() && (window->Recording || !c.resumes);
+        },
+        10000));
     EXPECT_FALSE(startedEarly);
     EXPECT_EQ(window->Recording, c.resumes);
     EXPECT_EQ(window->OneShortConnectTimer->Tag(), 0);
@@ -181,7 +184,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, Return,
                                            ReturnCase{"AfterElevenMinutes", 11, false, false},
                                            ReturnCase{"GoneAgainBeforeDiscovered", 2, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
-
 
 // Two instruments: both listed, neither connected until the user chooses; the other one's removal
 // leaves the connection alone.
@@ -221,7 +223,6 @@ TEST_F(OnTheSimulator, TwoInstrumentsWaitForTheUsersChoice)
     window.reset();
     other.Stop();
 }
-
 
 // The user connects another instrument while the returned one is still being discovered: the interrupted
 // recording does not resume on it.

@@ -52,8 +52,8 @@ TEST_F(OnTheSimulator, StartConnectsDiscoversAndRecords)
     EXPECT_EQ(LogLinesWith(*window, "Arrival Vrx: VRX00123").size(), 1);
     EXPECT_EQ(LogLinesWith(*window, "Connect to VRX00123").size(), 1);
     const QStringList states = LogLinesWith(*window, "Modules state: ");
-    EXPECT_EQ(states, QStringList({"Modules state: '1,0,1,2'", "Modules state: '1,0,1,2'",
-                                   "Modules state: '1,1,1,2'"}));
+    EXPECT_EQ(states,
+              QStringList({"Modules state: '1,0,1,2'", "Modules state: '1,0,1,2'", "Modules state: '1,1,1,2'"}));
     ASSERT_EQ(window->DevPopup->Items().size(), 1);
     EXPECT_EQ(window->DevPopup->Items()[0]->Caption(), "VRX00123");
     EXPECT_TRUE(window->DevPopup->Items()[0]->Checked());
@@ -69,9 +69,10 @@ TEST_F(OnTheSimulator, StartConnectsDiscoversAndRecords)
     RecordLines(3);
     window->RecordBtnClick();
     const QStringList record = ::RecordLines(*window);
-    EXPECT_TRUE(QRegularExpression("^>;\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d; I\\.1\\.V; I\\.1\\.T; I\\.2\\.T; II\\.1\\.T$")
-                    .match(record[0])
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^>;\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d; I\\.1\\.V; I\\.1\\.T; I\\.2\\.T; II\\.1\\.T$")
+            .match(record[0])
+            .hasMatch())
         << record[0].toStdString();
     for (const QStringList& line : DataLines()) {
         ASSERT_EQ(line.size(), 5) << line.join("; ").toStdString();

@@ -16,10 +16,7 @@ namespace {
 // A pipe stands in for a node: it keeps the boundaries of small writes and answers reads without blocking.
 class HidrawIoTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(::pipe2(ends.data(), O_NONBLOCK | O_CLOEXEC), 0);
-    }
+    void SetUp() override { ASSERT_EQ(::pipe2(ends.data(), O_NONBLOCK | O_CLOEXEC), 0); }
     void TearDown() override
     {
         closeNode(ends[0]);

@@ -15,14 +15,22 @@
 namespace {
 
 const std::set<std::string> api = {
-    "vrxhid_api_version", "vrxhid_enumerate",   "vrxhid_free_list",     "vrxhid_monitor_fd",
-    "vrxhid_monitor_drain", "vrxhid_open",      "vrxhid_close",         "vrxhid_read",
-    "vrxhid_write",       "vrxhid_get_feature", "vrxhid_set_feature",   "vrxhid_get_input_report",
+    "vrxhid_api_version",
+    "vrxhid_enumerate",
+    "vrxhid_free_list",
+    "vrxhid_monitor_fd",
+    "vrxhid_monitor_drain",
+    "vrxhid_open",
+    "vrxhid_close",
+    "vrxhid_read",
+    "vrxhid_write",
+    "vrxhid_get_feature",
+    "vrxhid_set_feature",
+    "vrxhid_get_input_report",
     "vrxhid_set_output_report",
 };
 
-template <typename T>
-bool readAt(const std::vector<char>& file, uint64_t offset, T& out)
+template <typename T> bool readAt(const std::vector<char>& file, uint64_t offset, T& out)
 {
     if (offset > file.size() || file.size() - offset < sizeof(T))
         return false;
@@ -41,15 +49,16 @@ std::set<std::string> definedDynamicSymbols(const std::string& path)
         return names;
     for (uint16_t i = 0; i < header.e_shnum; ++i) {
         Elf64_Shdr symbols, strings;
-        if (!readAt(file, header.e_shoff + uint64_t{i} * sizeof(Elf64_Shdr), symbols) || symbols.sh_type != SHT_DYNSYM
-            || !readAt(file, header.e_shoff + uint64_t{symbols.sh_link} * sizeof(Elf64_Shdr), strings))
+        if (!readAt(file, header.e_shoff + uint64_t{i} * sizeof(Elf64_Shdr), symbols) ||
+            symbols.sh_type != SHT_DYNSYM ||
+            !readAt(file, header.e_shoff + uint64_t{symbols.sh_link} * sizeof(Elf64_Shdr), strings))
             continue;
         for (uint64_t offset = symbols.sh_offset; offset < symbols.sh_offset + symbols.sh_size;
              offset += sizeof(Elf64_Sym)) {
             Elf64_Sym symbol;
-            if (!readAt(file, offset, symbol) || symbol.st_shndx == SHN_UNDEF
-                || ELF64_ST_BIND(symbol.st_info) == STB_LOCAL || symbol.st_name >= strings.sh_size
-                || strings.sh_offset + symbol.st_name >= file.size())
+            if (!readAt(file, offset, symbol) || symbol.st_shndx == SHN_UNDEF ||
+                ELF64_ST_BIND(symbol.st_info) == STB_LOCAL || symbol.st_name >= strings.sh_size ||
+                strings.sh_offset + symbol.st_name >= file.size())
                 continue;
             const char* name = file.data() + strings.sh_offset + symbol.st_name;
             names.insert(std::string(name, strnlen(name, file.size() - strings.sh_offset - symbol.st_name)));
@@ -84,8 +93,7 @@ TEST(SharedLibrary, LoadsAndBindsEveryFunction)
     EXPECT_GE(drain(), 0);
 
     // This machine's own nodes, whatever they are: the list must come back whole and be freed.
-    const auto enumerate =
-        reinterpret_cast<int (*)(vrxhid_device_info**, size_t*)>(dlsym(library, "vrxhid_enumerate"));
+    const auto enumerate = reinterpret_cast<int (*)(vrxhid_device_info**, size_t*)>(dlsym(library, "vrxhid_enumerate"));
     const auto freeList = reinterpret_cast<void (*)(vrxhid_device_info*)>(dlsym(library, "vrxhid_free_list"));
     ASSERT_TRUE(enumerate && freeList);
     vrxhid_device_info* list = nullptr;

@@ -15,16 +15,16 @@ namespace {
 const std::vector<uint8_t> vendorDefined64 = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08, 0x95,
                                               0x40, 0x09, 0x01, 0x81, 0x02, 0x09, 0x01, 0x91, 0x02, 0xC0};
 // Report 1: 8 bytes in; report 2: 2 bytes feature.
-const std::vector<uint8_t> numbered = {0x85, 0x01, 0x75, 0x08, 0x95, 0x08, 0x81, 0x02,
-                                       0x85, 0x02, 0x95, 0x02, 0xB1, 0x02};
+const std::vector<uint8_t> numbered = {0x85, 0x01, 0x75, 0x08, 0x95, 0x08, 0x81,
+                                       0x02, 0x85, 0x02, 0x95, 0x02, 0xB1, 0x02};
 
 const std::string usbDevice = "pci0000:00/0000:00:14.0/usb1/1-2";
 const std::string usbHidDevice = usbDevice + "/1-2:1.0/0003:04D8:F708.0001";
 
 std::string hidUevent(const std::string& hidId, const std::string& name, const std::string& uniq)
 {
-    return "DRIVER=hid-generic\nHID_ID=" + hidId + "\nHID_NAME=" + name + "\nHID_PHYS=phys\nHID_UNIQ=" + uniq
-           + "\nMODALIAS=hid:b0003\n";
+    return "DRIVER=hid-generic\nHID_ID=" + hidId + "\nHID_NAME=" + name + "\nHID_PHYS=phys\nHID_UNIQ=" + uniq +
+           "\nMODALIAS=hid:b0003\n";
 }
 
 class SysfsEnumerationTest : public testing::Test {
@@ -38,8 +38,12 @@ protected:
 
     void addInstrument(int number = 3)
     {
-        sysfs.addUsbDevice(usbDevice, {{"idVendor", "04d8"}, {"idProduct", "f708"}, {"bcdDevice", "0102"},
-                                       {"manufacturer", "Norvad"}, {"product", "Vrx 8"}, {"serial", "A1B2"}});
+        sysfs.addUsbDevice(usbDevice, {{"idVendor", "04d8"},
+                                       {"idProduct", "f708"},
+                                       {"bcdDevice", "0102"},
+                                       {"manufacturer", "Norvad"},
+                                       {"product", "Vrx 8"},
+                                       {"serial", "A1B2"}});
         sysfs.addHidraw(number, usbHidDevice, hidUevent("0003:000004D8:0000F708", "Norvad Vrx 8", "A1B2"),
                         vendorDefined64);
     }
@@ -85,8 +89,7 @@ TEST_P(UsbSerialTest, ComesFromTheUsbDeviceOrElseTheHidUniqueId)
     if (GetParam().usbSerial)
         attributes.emplace_back("serial", *GetParam().usbSerial);
     sysfs.addUsbDevice(usbDevice, attributes);
-    sysfs.addHidraw(0, usbHidDevice, hidUevent("0003:000004D8:0000F708", "Vrx 8", GetParam().hidUniq),
-                    vendorDefined64);
+    sysfs.addHidraw(0, usbHidDevice, hidUevent("0003:000004D8:0000F708", "Vrx 8", GetParam().hidUniq), vendorDefined64);
     const auto devices = enumerate();
     ASSERT_EQ(devices.size(), 1u);
     EXPECT_EQ(std::string(devices[0].serial), GetParam().expected);
@@ -104,8 +107,11 @@ INSTANTIATE_TEST_SUITE_P(Serials, UsbSerialTest,
 TEST_F(SysfsEnumerationTest, NonUsbDevicesTakeTheirStringsFromTheHidLayer)
 {
     const std::string adapter = "pci0000:00/0000:00:14.0/usb1/1-5";
-    sysfs.addUsbDevice(adapter, {{"idVendor", "8087"}, {"bcdDevice", "0001"}, {"manufacturer", "Radio maker"},
-                                 {"product", "Radio"}, {"serial", "RADIO1"}});
+    sysfs.addUsbDevice(adapter, {{"idVendor", "8087"},
+                                 {"bcdDevice", "0001"},
+                                 {"manufacturer", "Radio maker"},
+                                 {"product", "Radio"},
+                                 {"serial", "RADIO1"}});
     sysfs.addHidraw(1, adapter + "/1-5:1.0/bluetooth/hci0/hci0:256/0005:046D:B342.0003",
                     hidUevent("0005:0000046D:0000B342", "Keyboard K", "aa:bb:cc:dd:ee:ff"), numbered);
     sysfs.addHidraw(2, "pci0000:00/0000:00:15.1/i2c_designware.1/i2c-2/i2c-ELAN0001:00/0018:04F3:3043.0004",
@@ -194,8 +200,8 @@ TEST_F(SysfsEnumerationTest, LongStringsAreCutAtACharacterBoundary)
     std::string product;
     for (int i = 0; i < 200; ++i)
         product += "\xC3\xA9"; // é, two bytes
-    sysfs.addUsbDevice(usbDevice, {{"idVendor", "04d8"}, {"manufacturer", std::string(300, 'n')},
-                                   {"product", product}});
+    sysfs.addUsbDevice(usbDevice,
+                       {{"idVendor", "04d8"}, {"manufacturer", std::string(300, 'n')}, {"product", product}});
     sysfs.addHidraw(0, usbHidDevice, hidUevent("0003:000004D8:0000F708", "x", ""), vendorDefined64);
     const auto devices = enumerate();
     ASSERT_EQ(devices.size(), 1u);

@@ -24,8 +24,7 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // Runs a table of cases twice: as the process starts, and in a decimal-comma locale.
-template <typename Case>
-class LocaleIndependent : public ::testing::TestWithParam<std::tuple<Case, bool>> {
+template <typename Case> class LocaleIndependent : public ::testing::TestWithParam<std::tuple<Case, bool>> {
 protected:
     void SetUp() override
     {
@@ -38,8 +37,7 @@ private:
     DecimalCommaLocale locale_;
 };
 
-template <typename Cases>
-auto InBothLocales(const Cases& cases)
+template <typename Cases> auto InBothLocales(const Cases& cases)
 {
     return ::testing::Combine(::testing::ValuesIn(cases), ::testing::Bool());
 }
@@ -54,8 +52,7 @@ struct ParseCase {
 
 void PrintTo(const ParseCase& c, std::ostream* os)
 {
-    *os << '"' << QString::fromUtf16(c.text).toStdString() << "\" with '"
-        << QString(c.separator).toStdString() << "'";
+    *os << '"' << QString::fromUtf16(c.text).toStdString() << "\" with '" << QString(c.separator).toStdString() << "'";
 }
 
 const ParseCase ParseCases[] = {
@@ -226,8 +223,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SplitDelimitedTest, InBothLocales(SplitCases));
 TEST(RomanDigit, KnowsTheUpperCaseDigitsOnly)
 {
     const std::vector<std::pair<char16_t, int>> cases = {
-        {u'I', 1}, {u'V', 5}, {u'X', 10}, {u'L', 50}, {u'C', 100}, {u'D', 500}, {u'M', 1000},
-        {u'i', 0}, {u'A', 0}, {u'1', 0},  {u'.', 0},
+        {u'I', 1},    {u'V', 5}, {u'X', 10}, {u'L', 50}, {u'C', 100}, {u'D', 500},
+        {u'M', 1000}, {u'i', 0}, {u'A', 0},  {u'1', 0},  {u'.', 0},
     };
     for (const auto& [c, value] : cases)
         EXPECT_EQ(RomanDigit(QChar(c)), value) << char(c);
@@ -236,9 +233,9 @@ TEST(RomanDigit, KnowsTheUpperCaseDigitsOnly)
 TEST(RomanToInt, ReadsTheNumberAtTheStart)
 {
     const std::vector<std::pair<QString, int>> cases = {
-        {"", 0}, {"I", 1}, {"IV", 4}, {"XII", 12}, {"II.3", 2}, {"iv", 4}, {"IX", 9}, {"XL", 40},
-        {"MCMXCIV", 1994}, {"A", 0},
-        {".II", 2}, // the first character is worth 0 when it is no digit, and the rest still counts
+        {"", 0},   {"I", 1},   {"IV", 4},         {"XII", 12}, {"II.3", 2}, {"iv", 4},
+        {"IX", 9}, {"XL", 40}, {"MCMXCIV", 1994}, {"A", 0},    {".II", 2}, // the first character is worth 0 when it is
+                                                                           // no digit, and the rest still counts
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(RomanToInt(text), value) << text.toStdString();
@@ -278,22 +275,12 @@ void PrintTo(const ChannelNameCase& c, std::ostream* os)
 }
 
 const ChannelNameCase ChannelNameCases[] = {
-    {"IV.3", true, 4, 3},
-    {"I.1", true, 1, 1},
-    {"II.3.V", true, 2, 3},
-    {"II.3.T", true, 2, 3},
-    {"iv.3", true, 4, 3},
-    {" III . 2 ", true, 3, 2},
-    {"V.1", false, 0, 0},
-    {"I.4", false, 0, 0},
-    {"I.0", false, 0, 0},
-    {"I.-1", false, 0, 0},
-    {"I.4294967297", false, 0, 0}, // not an integer of the instrument's size, not channel 1
-    {"I", false, 0, 0},
-    {"I.x", false, 0, 0},
-    {"", false, 0, 0},
-    {".", false, 0, 0},
-    {"0.1", false, 0, 0},
+    {"IV.3", true, 4, 3},   {"I.1", true, 1, 1},           {"II.3.V", true, 2, 3},
+    {"II.3.T", true, 2, 3}, {"iv.3", true, 4, 3},          {" III . 2 ", true, 3, 2},
+    {"V.1", false, 0, 0},   {"I.4", false, 0, 0},          {"I.0", false, 0, 0},
+    {"I.-1", false, 0, 0},  {"I.4294967297", false, 0, 0}, // not an integer of the instrument's size, not channel 1
+    {"I", false, 0, 0},     {"I.x", false, 0, 0},          {"", false, 0, 0},
+    {".", false, 0, 0},     {"0.1", false, 0, 0},
 };
 
 class ParseChannelNameTest : public ::testing::TestWithParam<ChannelNameCase> {};

@@ -140,10 +140,10 @@ TEST(Check, PassesOnlyTableCodes)
         int expected;
     };
     const Case cases[] = {
-        {kvlu::CheckMeasMode, 0, 0},      {kvlu::CheckMeasMode, 2, 2},      {kvlu::CheckMeasMode, 3, -1},
-        {kvlu::CheckMeasMode, -1, -1},    {kvlu::CheckSensorType, 0, 0},    {kvlu::CheckSensorType, 22, 22},
-        {kvlu::CheckSensorType, 23, -1},  {kvlu::CheckSensorType, -5, -1},  {kvli::CheckConvFunc, 3, 3},
-        {kvli::CheckConvFunc, 4, -1},     {kvli::CheckConvFunc, -2, -1},    {kvli::CheckConvFunc, INT_MIN, -1},
+        {kvlu::CheckMeasMode, 0, 0},     {kvlu::CheckMeasMode, 2, 2},     {kvlu::CheckMeasMode, 3, -1},
+        {kvlu::CheckMeasMode, -1, -1},   {kvlu::CheckSensorType, 0, 0},   {kvlu::CheckSensorType, 22, 22},
+        {kvlu::CheckSensorType, 23, -1}, {kvlu::CheckSensorType, -5, -1}, {kvli::CheckConvFunc, 3, 3},
+        {kvli::CheckConvFunc, 4, -1},    {kvli::CheckConvFunc, -2, -1},   {kvli::CheckConvFunc, INT_MIN, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.check(c.value), c.expected) << c.value;
@@ -154,7 +154,31 @@ TEST(Check, PassesOnlyTableCodes)
 TEST(SensorName, ListsEveryTypeInItsExactScripts)
 {
     // Written as code points: the Cyrillic and Latin letters that look alike must be the ones listed.
-    const std::vector<QString> expected = {QString::fromUtf16(u"???"), QString::fromUtf16(u"\u043D\u0435\u0442"), QString::fromUtf16(u"\u0422\u041F \u04101"), QString::fromUtf16(u"\u0422\u041F \u04102"), QString::fromUtf16(u"\u0422\u041F \u04103"), QString::fromUtf16(u"\u0422\u041F B"), QString::fromUtf16(u"\u0422\u041F E"), QString::fromUtf16(u"\u0422\u041F J"), QString::fromUtf16(u"\u0422\u041F K"), QString::fromUtf16(u"\u0422\u041F L"), QString::fromUtf16(u"\u0422\u041F M"), QString::fromUtf16(u"\u0422\u041F N"), QString::fromUtf16(u"\u0422\u041F R"), QString::fromUtf16(u"\u0422\u041F S"), QString::fromUtf16(u"\u0422\u041F T"), QString::fromUtf16(u"\u0422\u041F AuPt"), QString::fromUtf16(u"\u0422\u041F PtPd"), QString::fromUtf16(u"\u0422\u041F \u041F\u041F\u041E"), QString::fromUtf16(u"\u0422\u041F \u041F\u0420\u041E"), QString::fromUtf16(u"TC\u041F"), QString::fromUtf16(u"TC\u041C"), QString::fromUtf16(u"TC\u041D"), QString::fromUtf16(u"\u042DTC"), QString::fromUtf16(u"\u0442\u0435\u0440\u043C\u0438\u0441\u0442\u043E\u0440 NTC")};
+    const std::vector<QString> expected = {
+        QString::fromUtf16(u"???"),
+        QString::fromUtf16(u"\u043D\u0435\u0442"),
+        QString::fromUtf16(u"\u0422\u041F \u04101"),
+        QString::fromUtf16(u"\u0422\u041F \u04102"),
+        QString::fromUtf16(u"\u0422\u041F \u04103"),
+        QString::fromUtf16(u"\u0422\u041F B"),
+        QString::fromUtf16(u"\u0422\u041F E"),
+        QString::fromUtf16(u"\u0422\u041F J"),
+        QString::fromUtf16(u"\u0422\u041F K"),
+        QString::fromUtf16(u"\u0422\u041F L"),
+        QString::fromUtf16(u"\u0422\u041F M"),
+        QString::fromUtf16(u"\u0422\u041F N"),
+        QString::fromUtf16(u"\u0422\u041F R"),
+        QString::fromUtf16(u"\u0422\u041F S"),
+        QString::fromUtf16(u"\u0422\u041F T"),
+        QString::fromUtf16(u"\u0422\u041F AuPt"),
+        QString::fromUtf16(u"\u0422\u041F PtPd"),
+        QString::fromUtf16(u"\u0422\u041F \u041F\u041F\u041E"),
+        QString::fromUtf16(u"\u0422\u041F \u041F\u0420\u041E"),
+        QString::fromUtf16(u"TC\u041F"),
+        QString::fromUtf16(u"TC\u041C"),
+        QString::fromUtf16(u"TC\u041D"),
+        QString::fromUtf16(u"\u042DTC"),
+        QString::fromUtf16(u"\u0442\u0435\u0440\u043C\u0438\u0441\u0442\u043E\u0440 NTC")};
     for (int type = -1; type < kvlu::SensorTypeCount; ++type)
         EXPECT_EQ(kvlu::SensorName(type), expected[size_t(type + 1)]) << type;
     EXPECT_EQ(kvlu::SensorName(16), QStringLiteral("ТП ППО"));
@@ -186,7 +210,11 @@ TEST(Names, ModesAndConversionFunctions)
     const QStringList modes{"???", "V", "R1", "R2"};
     for (int mode = -1; mode < kvlu::MeasModeCount; ++mode)
         EXPECT_EQ(kvlu::MeasModeName(mode), modes[mode + 1]);
-    const std::vector<QString> functions = {QString::fromUtf16(u"???"), QString::fromUtf16(u"\u043D\u0435\u0442"), QString::fromUtf16(u"\u041B\u0438\u043D\u0435\u0439\u043D\u044B\u0439"), QString::fromUtf16(u"\u041A\u0432\u0430\u0434\u0440\u0430\u0442\u0438\u0447\u043D\u044B\u0439"), QString::fromUtf16(u"\u041A\u043E\u0440\u0435\u043D\u044C")};
+    const std::vector<QString> functions = {
+        QString::fromUtf16(u"???"), QString::fromUtf16(u"\u043D\u0435\u0442"),
+        QString::fromUtf16(u"\u041B\u0438\u043D\u0435\u0439\u043D\u044B\u0439"),
+        QString::fromUtf16(u"\u041A\u0432\u0430\u0434\u0440\u0430\u0442\u0438\u0447\u043D\u044B\u0439"),
+        QString::fromUtf16(u"\u041A\u043E\u0440\u0435\u043D\u044C")};
     for (int function = -1; function < kvli::ConvFuncCount; ++function)
         EXPECT_EQ(kvli::ConvFuncName(function), functions[size_t(function + 1)]);
 }
@@ -194,7 +222,8 @@ TEST(Names, ModesAndConversionFunctions)
 TEST(CoefNames, FollowTheSensorType)
 {
     const QStringList tc{"Tck"};
-    const QStringList refTc1200{"Tck", "E300", "E400", "E500", "E600", "E700", "E800", "E900", "E1000", "E1100", "E1200"};
+    const QStringList refTc1200{"Tck",  "E300", "E400",  "E500",  "E600", "E700",
+                                "E800", "E900", "E1000", "E1100", "E1200"};
     const QStringList refTc1800{"Tck",   "E600",  "E700",  "E800",  "E900",  "E1000", "E1100",
                                 "E1200", "E1300", "E1400", "E1500", "E1600", "E1700", "E1800"};
     const QStringList rtd{"Ro", "A", "B", "C"};
@@ -223,7 +252,11 @@ TEST(CoefNames, FollowTheSensorType)
     channel.SetSensorType(21);
     EXPECT_EQ(channel.CoefCount(), 7);
 
-    const std::vector<QString> scale = {QString::fromUtf16(u"\u0422\u043E\u043A 1"), QString::fromUtf16(u"\u0422\u0435\u043C\u043F\u0435\u0440\u0430\u0442\u0443\u0440\u0430 1"), QString::fromUtf16(u"\u0422\u043E\u043A 2"), QString::fromUtf16(u"\u0422\u0435\u043C\u043F\u0435\u0440\u0430\u0442\u0443\u0440\u0430 2")};
+    const std::vector<QString> scale = {
+        QString::fromUtf16(u"\u0422\u043E\u043A 1"),
+        QString::fromUtf16(u"\u0422\u0435\u043C\u043F\u0435\u0440\u0430\u0442\u0443\u0440\u0430 1"),
+        QString::fromUtf16(u"\u0422\u043E\u043A 2"),
+        QString::fromUtf16(u"\u0422\u0435\u043C\u043F\u0435\u0440\u0430\u0442\u0443\u0440\u0430 2")};
     const QStringList kvliNames = Names(kvli::Channel().CoefNames());
     EXPECT_EQ(kvliNames, QStringList(scale.begin(), scale.end()));
 }
@@ -243,21 +276,21 @@ void PrintTo(const CoefCase& c, std::ostream* os)
 }
 
 const CoefCase CoefCases[] = {
-    {0, 0, 0.0039083, "3.9083000E-03"},  // no sensor: exponent (8, 2)
+    {0, 0, 0.0039083, "3.9083000E-03"}, // no sensor: exponent (8, 2)
     {-1, 3, 1, "1.0000000E+00"},
-    {7, 0, 1234.56789, "1234.56800"},     // thermocouples: fixed (7, 5)
+    {7, 0, 1234.56789, "1234.56800"}, // thermocouples: fixed (7, 5)
     {16, 3, 12.3456789, "12.34568"},
     {17, 13, -0.25, "-0.25000"},
-    {19, 0, 100, "100.00000"},            // resistance thermometers: Ro fixed (7, 5), A to C exponent (6, 2)
+    {19, 0, 100, "100.00000"}, // resistance thermometers: Ro fixed (7, 5), A to C exponent (6, 2)
     {19, 1, 0.0039083, "3.90830E-03"},
     {20, 3, -4.183e-12, "-4.18300E-12"},
-    {21, 0, 25.5, "25.50000"},            // SPRT: R0.01 fixed (8, 5)
-    {21, 1, -2.5e-5, "-2.500000E-05"},    // a to d and M exponent (7, 2)
+    {21, 0, 25.5, "25.50000"},         // SPRT: R0.01 fixed (8, 5)
+    {21, 1, -2.5e-5, "-2.500000E-05"}, // a to d and M exponent (7, 2)
     {21, 6, 0.001, "1.000000E-03"},
-    {21, 5, 0.5, "0.50000000"},           // W660 fixed (10, 8)
+    {21, 5, 0.5, "0.50000000"}, // W660 fixed (10, 8)
     {21, 5, 1.11807, "1.11807000"},
-    {21, 7, 2, "2.000000E+00"},           // an index beyond the table: like the other SPRT coefficients
-    {22, 0, 0.00123, "1.2300E-03"},       // thermistor and anything above: exponent (5, 2)
+    {21, 7, 2, "2.000000E+00"},     // an index beyond the table: like the other SPRT coefficients
+    {22, 0, 0.00123, "1.2300E-03"}, // thermistor and anything above: exponent (5, 2)
     {30, 0, 1, "1.0000E+00"},
     {7, 0, Inf, "INF"},
     {19, 1, -Inf, "-INF"},

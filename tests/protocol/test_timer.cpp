@@ -144,4 +144,4 @@ INSTANTIATE_TEST_SUITE_P(
                     RestartCase{"callbackBoundAgain", [](Timer& t) { t.SetOnTimer([] {}); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

@@ -11,7 +11,7 @@
 
 class VrxTest : public testing::Test {
 protected:
-    static constexpr unsigned ShortTimeout = 20;  // ms
+    static constexpr unsigned ShortTimeout = 20; // ms
 
     void SetUp() override { vrx.SetDevice(&device); }
 

@@ -48,15 +48,14 @@ TEST_P(VrxFraming, ReportsHoldTheCommandInChunksFollowedByZeros)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VrxFraming,
-                         testing::Values(FramingCase{10, 65, 1}, FramingCase{100, 65, 2},
-                                         FramingCase{64, 65, 1}, FramingCase{65, 65, 2},
-                                         FramingCase{129, 65, 3}, FramingCase{1, 2, 1}, FramingCase{5, 2, 5},
-                                         FramingCase{17, 9, 3},
+                         testing::Values(FramingCase{10, 65, 1}, FramingCase{100, 65, 2}, FramingCase{64, 65, 1},
+                                         FramingCase{65, 65, 2}, FramingCase{129, 65, 3}, FramingCase{1, 2, 1},
+                                         FramingCase{5, 2, 5}, FramingCase{17, 9, 3},
                                          // Longer than 65535 bytes: nothing is cut off.
                                          FramingCase{70000, 65, 1094}, FramingCase{65536 + 64, 65, 1025}),
                          [](const auto& info) {
-                             return "command" + std::to_string(info.param.commandLength) + "report"
-                                    + std::to_string(info.param.reportLength);
+                             return "command" + std::to_string(info.param.commandLength) + "report" +
+                                    std::to_string(info.param.reportLength);
                          });
 
 // The last report of a long command carries zeros after its line feed, never bytes of the chunk before.
@@ -102,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"carriageReturnBeforeLineFeed", "cfg?\r\n", 65},
                     RefusedCase{"tab", "pass1 'sens1:func\tV'\n", 65},
                     RefusedCase{"nul", QByteArray("msta?\0\n", 7), 65},
-                    RefusedCase{"lineFeedInside", "cfg?\nmsta?\n", 65},
-                    RefusedCase{"twoLineFeeds", "cfg?\n\n", 65},
+                    RefusedCase{"lineFeedInside", "cfg?\nmsta?\n", 65}, RefusedCase{"twoLineFeeds", "cfg?\n\n", 65},
                     RefusedCase{"controlByteInLaterReport", Command(70).replace(66, 1, "\x0d"), 65},
                     RefusedCase{"empty", "", 65}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -138,7 +136,7 @@ TEST_F(VrxTest, ResizesTheReportWhenANewDeviceHasAnotherLength)
     vrx.Send(MakeQuery("msta?\n"));
     ASSERT_EQ(other.Written().size(), 1u);
     EXPECT_EQ(other.Written()[0], QByteArray("\0msta?\n\0\0", 9));
-    vrx.SetDevice(nullptr);  // the local device goes first
+    vrx.SetDevice(nullptr); // the local device goes first
 }
 
 struct LogCase {
@@ -166,10 +164,11 @@ TEST_P(VrxLogLines, DetailLogShowsStrippedCommandAndReply)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VrxLogLines,
-                         testing::Values(LogCase{"detailOn", true,
+                         testing::Values(LogCase{"detailOn",
+                                                 true,
                                                  {QStringLiteral("tx: pass1 'meas1? 37'"),
                                                   QStringLiteral("rx: 20.5 107.9 0")}},
                                          LogCase{"detailOff", false, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

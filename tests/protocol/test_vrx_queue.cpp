@@ -38,7 +38,7 @@ TEST_F(VrxTest, QueriesAreWrittenOneAfterTheOtherAfterEachHandlerReturns)
 // handling, at once when it runs from the time-out.
 struct ReentryCase {
     const char* name;
-    std::function<void(TestHidDevice&)> outcome;  // makes the first query end
+    std::function<void(TestHidDevice&)> outcome; // makes the first query end
     int status;
     bool writtenAtOnce;
 };
@@ -75,16 +75,16 @@ TEST_P(VrxHandlerSends, NewQueryIsWrittenWhenTheRulesSay)
     EXPECT_EQ(replies.calls[1].reply, "done");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VrxHandlerSends,
-    testing::Values(ReentryCase{"ok", [](TestHidDevice& d) { d.DeliverPayload("1,2\r"); }, Vrx::Ok, false},
-                    ReentryCase{"deviceError", [](TestHidDevice& d) { d.DeliverPayload("!E1\r"); },
-                                Vrx::DeviceError, false},
-                    ReentryCase{"unexpected", [](TestHidDevice& d) { d.DeliverPayload("late\r"); },
-                                Vrx::Unexpected, false},
-                    ReentryCase{"timeout", [](TestHidDevice&) {}, Vrx::Timeout, true},
-                    ReentryCase{"sendFailed", [](TestHidDevice&) {}, Vrx::SendFailed, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, VrxHandlerSends,
+                         testing::Values(ReentryCase{"ok", [](TestHidDevice& d) { d.DeliverPayload("1,2\r"); }, Vrx::Ok,
+                                                     false},
+                                         ReentryCase{"deviceError", [](TestHidDevice& d) { d.DeliverPayload("!E1\r"); },
+                                                     Vrx::DeviceError, false},
+                                         ReentryCase{"unexpected", [](TestHidDevice& d) { d.DeliverPayload("late\r"); },
+                                                     Vrx::Unexpected, false},
+                                         ReentryCase{"timeout", [](TestHidDevice&) {}, Vrx::Timeout, true},
+                                         ReentryCase{"sendFailed", [](TestHidDevice&) {}, Vrx::SendFailed, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A time-out, and input after a failed write, end every queued query; only the front one's handler hears.
 struct DropCase {
@@ -175,7 +175,7 @@ TEST_F(VrxTest, NewDeviceDropsEveryQueryWithoutHandlerCalls)
     ASSERT_EQ(replies.calls.size(), 1u);
     EXPECT_EQ(replies.calls[0].tag, 3);
     EXPECT_EQ(replies.calls[0].reply, "tial");
-    vrx.SetDevice(nullptr);  // the local device goes first
+    vrx.SetDevice(nullptr); // the local device goes first
 }
 
 TEST_F(VrxTest, DisconnectingLeavesNoDeviceAndNoTimeOut)
@@ -232,4 +232,4 @@ TEST(VrxLifetime, StartsDisconnected)
     EXPECT_EQ(vrx.PendingCount(), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -13,9 +13,9 @@ QByteArray Bytes(const char* text, size_t size)
 
 struct AssemblyCase {
     const char* name;
-    QByteArray reply;       // the text the handler receives
-    QByteArray terminator;  // ends the reply
-    QByteArray trailer;     // after the terminator in the same report: dropped
+    QByteArray reply;      // the text the handler receives
+    QByteArray terminator; // ends the reply
+    QByteArray trailer;    // after the terminator in the same report: dropped
     int status;
 };
 
@@ -118,9 +118,9 @@ TEST_F(VrxTest, TimeOutDiscardsAPartialReply)
 // the tail of the finished reply, not an empty reply to the next query.
 struct SplitTerminatorCase {
     const char* name;
-    QByteArray firstReport;   // payload ending the first query's reply
-    QByteArray secondReport;  // payload that arrives while the second query is outstanding
-    QByteArray secondReply;   // what the second query receives from the second report, if it completes
+    QByteArray firstReport;  // payload ending the first query's reply
+    QByteArray secondReport; // payload that arrives while the second query is outstanding
+    QByteArray secondReply;  // what the second query receives from the second report, if it completes
     bool secondCompletes;
 };
 
@@ -149,19 +149,18 @@ TEST_P(VrxSplitTerminator, LineFeedAfterACarriageReturnInThePreviousReport)
     EXPECT_EQ(replies.calls[1].reply, "ok");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VrxSplitTerminator,
-    testing::Values(
-        // 8 payload bytes: the carriage return is the last one.
-        SplitTerminatorCase{"lineFeedSkipped", "1234567\r", "\n", "", false},
-        SplitTerminatorCase{"lineFeedAndJunkSkipped", "1234567\r", "\nxyz", "", false},
-        SplitTerminatorCase{"noLineFeedFollows", "1234567\r", "abc\r", "abc", true},
-        // The carriage return is not the last byte: its line feed came in the same report.
-        SplitTerminatorCase{"lineFeedInSameReport", "123456\r\n", "\n", "", true},
-        SplitTerminatorCase{"carriageReturnThenPadding", "12345\r", "\n", "", true},
-        // Only a carriage return waits for its line feed.
-        SplitTerminatorCase{"lineFeedEnded", "1234567\n", "\n", "", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, VrxSplitTerminator,
+                         testing::Values(
+                             // 8 payload bytes: the carriage return is the last one.
+                             SplitTerminatorCase{"lineFeedSkipped", "1234567\r", "\n", "", false},
+                             SplitTerminatorCase{"lineFeedAndJunkSkipped", "1234567\r", "\nxyz", "", false},
+                             SplitTerminatorCase{"noLineFeedFollows", "1234567\r", "abc\r", "abc", true},
+                             // The carriage return is not the last byte: its line feed came in the same report.
+                             SplitTerminatorCase{"lineFeedInSameReport", "123456\r\n", "\n", "", true},
+                             SplitTerminatorCase{"carriageReturnThenPadding", "12345\r", "\n", "", true},
+                             // Only a carriage return waits for its line feed.
+                             SplitTerminatorCase{"lineFeedEnded", "1234567\n", "\n", "", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The wait for the line feed ends with anything else arriving, and with every reset.
 TEST_F(VrxTest, LineFeedWaitEndsWithOtherInput)
@@ -170,8 +169,8 @@ TEST_F(VrxTest, LineFeedWaitEndsWithOtherInput)
     vrx.Send(MakeQuery("first\n", 1));
     vrx.Send(MakeQuery("second\n", 2));
     device.DeliverPayload("1234567\r");
-    device.Deliver(QByteArray("\0abc", 4));  // the second reply begins
-    device.DeliverPayload("\n");             // and ends
+    device.Deliver(QByteArray("\0abc", 4)); // the second reply begins
+    device.DeliverPayload("\n");            // and ends
     ASSERT_EQ(replies.calls.size(), 2u);
     EXPECT_EQ(replies.calls[1].reply, "abc");
 }
@@ -205,4 +204,4 @@ TEST_F(VrxTest, LineFeedWaitEndsWithANewDevice)
     EXPECT_EQ(replies.calls[1].tag, 2);
 }
 
-}  // namespace
+} // namespace

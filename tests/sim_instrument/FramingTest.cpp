@@ -128,7 +128,9 @@ TEST(ReplyFraming, NumberedReportsStartWithTheirIdentifier)
     WireHarness wire(QuietConfig(), options);
     EXPECT_EQ(wire.Ask("cfg?"), "1,2,3");
     ASSERT_EQ(wire.inputReports.size(), 1u);
-    EXPECT_EQ(Payload(wire.inputReports[0]), std::string("\x01" "1,2,3\r\n\0", 9));
+    EXPECT_EQ(Payload(wire.inputReports[0]), std::string("\x01"
+                                                         "1,2,3\r\n\0",
+                                                         9));
 }
 
 // One fault knob on "msta?" (reply "1,1,1,2"), and the input reports it puts on the wire.
@@ -147,32 +149,32 @@ class FaultOnTheWire : public ::testing::TestWithParam<WireCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Knobs, FaultOnTheWire,
-    ::testing::Values(WireCase{"none", Make(FaultKind::Delay), {"1,1,1,2\r\n"}},
-                      WireCase{"silence", Make(FaultKind::Silence), {}},
-                      WireCase{"error", Make(FaultKind::ErrorReply, "!E7 busy"), {"!E7 busy\r\n"}},
-                      WireCase{"default error over two reports", Make(FaultKind::ErrorReply),
-                               {"!E9 injected fau", "lt\r\n"}},
-                      WireCase{"refusal", Make(FaultKind::Refuse), {"failed\r\n"}},
-                      WireCase{"blanks for commas", Transform([](std::string r) {
-                                   std::replace(r.begin(), r.end(), ',', ' ');
-                                   return r;
-                               }),
-                               {"1 1 1 2\r\n"}},
-                      WireCase{"too few fields", Make(FaultKind::Replace, "1,1,1"), {"1,1,1\r\n"}},
-                      WireCase{"empty", Make(FaultKind::Replace, ""), {"\r\n"}},
-                      WireCase{"split between CR and LF", Make(FaultKind::SplitCrLf), {"1,1,1,2\r", "\n"}},
-                      WireCase{"split inside the text", SplitAt({3, 5}), {"1,1", ",1", ",2\r\n"}},
-                      WireCase{"LF only", Make(FaultKind::Terminator, "\n"), {"1,1,1,2\n"}},
-                      WireCase{"CR only", Make(FaultKind::Terminator, "\r"), {"1,1,1,2\r"}},
-                      WireCase{"zero padding only", Make(FaultKind::Terminator, ""), {"1,1,1,2"}},
-                      WireCase{"tab", Make(FaultKind::Terminator, "\t"), {"1,1,1,2\t"}},
-                      WireCase{"trailing bytes", Make(FaultKind::TrailingBytes, "xyz"), {"1,1,1,2\r\nxyz"}},
-                      WireCase{"tab inside", Make(FaultKind::ControlByte, "", 9, 3), {"1,1\t,1,2\r\n"}},
-                      WireCase{"NUL inside", Make(FaultKind::ControlByte, "", 0, 5), {std::string("1,1,1\0,2\r\n", 10)}},
-                      WireCase{"duplicate", Make(FaultKind::Duplicate), {"1,1,1,2\r\n", "1,1,1,2\r\n"}},
-                      WireCase{"unsolicited", Make(FaultKind::Unsolicited, "0,0,0,0"), {"1,1,1,2\r\n", "0,0,0,0\r\n"}},
-                      WireCase{"unplug during", Make(FaultKind::UnplugDuring, "", 3), {"1,1"}},
-                      WireCase{"unplug before", Make(FaultKind::UnplugBefore), {}}));
+    ::testing::Values(
+        WireCase{"none", Make(FaultKind::Delay), {"1,1,1,2\r\n"}}, WireCase{"silence", Make(FaultKind::Silence), {}},
+        WireCase{"error", Make(FaultKind::ErrorReply, "!E7 busy"), {"!E7 busy\r\n"}},
+        WireCase{"default error over two reports", Make(FaultKind::ErrorReply), {"!E9 injected fau", "lt\r\n"}},
+        WireCase{"refusal", Make(FaultKind::Refuse), {"failed\r\n"}},
+        WireCase{"blanks for commas",
+                 Transform([](std::string r) {
+                     std::replace(r.begin(), r.end(), ',', ' ');
+                     return r;
+                 }),
+                 {"1 1 1 2\r\n"}},
+        WireCase{"too few fields", Make(FaultKind::Replace, "1,1,1"), {"1,1,1\r\n"}},
+        WireCase{"empty", Make(FaultKind::Replace, ""), {"\r\n"}},
+        WireCase{"split between CR and LF", Make(FaultKind::SplitCrLf), {"1,1,1,2\r", "\n"}},
+        WireCase{"split inside the text", SplitAt({3, 5}), {"1,1", ",1", ",2\r\n"}},
+        WireCase{"LF only", Make(FaultKind::Terminator, "\n"), {"1,1,1,2\n"}},
+        WireCase{"CR only", Make(FaultKind::Terminator, "\r"), {"1,1,1,2\r"}},
+        WireCase{"zero padding only", Make(FaultKind::Terminator, ""), {"1,1,1,2"}},
+        WireCase{"tab", Make(FaultKind::Terminator, "\t"), {"1,1,1,2\t"}},
+        WireCase{"trailing bytes", Make(FaultKind::TrailingBytes, "xyz"), {"1,1,1,2\r\nxyz"}},
+        WireCase{"tab inside", Make(FaultKind::ControlByte, "", 9, 3), {"1,1\t,1,2\r\n"}},
+        WireCase{"NUL inside", Make(FaultKind::ControlByte, "", 0, 5), {std::string("1,1,1\0,2\r\n", 10)}},
+        WireCase{"duplicate", Make(FaultKind::Duplicate), {"1,1,1,2\r\n", "1,1,1,2\r\n"}},
+        WireCase{"unsolicited", Make(FaultKind::Unsolicited, "0,0,0,0"), {"1,1,1,2\r\n", "0,0,0,0\r\n"}},
+        WireCase{"unplug during", Make(FaultKind::UnplugDuring, "", 3), {"1,1"}},
+        WireCase{"unplug before", Make(FaultKind::UnplugBefore), {}}));
 
 TEST_P(FaultOnTheWire, ReportsHoldThePromisedBytes)
 {
@@ -214,8 +216,7 @@ TEST(FaultOnTheWire, GarbageAndHighBytesStayInTheText)
     const std::string high = wire.Ask("*idn?");
     EXPECT_EQ(garbled.size(), 5u + 20u);
     EXPECT_EQ(high.size(), 35u + 20u);
-    EXPECT_EQ(std::count_if(high.begin(), high.end(), [](char c) { return static_cast<unsigned char>(c) >= 128; }),
-              20);
+    EXPECT_EQ(std::count_if(high.begin(), high.end(), [](char c) { return static_cast<unsigned char>(c) >= 128; }), 20);
     for (unsigned char c : garbled + high)
         EXPECT_GT(c, 13u);
 }
@@ -316,8 +317,10 @@ INSTANTIATE_TEST_SUITE_P(
     Knobs, BusActions,
     ::testing::Values(BusCase{"unplug before", Make(FaultKind::UnplugBefore), {K::Unplug}, 0},
                       BusCase{"unplug after", Make(FaultKind::UnplugAfter), {K::Unplug}, 1},
-                      BusCase{"unplug and return after 2 min", WithReplug(Make(FaultKind::UnplugAfter), 120000),
-                              {K::Unplug, K::Replug}, 1},
+                      BusCase{"unplug and return after 2 min",
+                              WithReplug(Make(FaultKind::UnplugAfter), 120000),
+                              {K::Unplug, K::Replug},
+                              1},
                       BusCase{"failed writes", Make(FaultKind::FailWrites, "", 2), {K::FailWrites}, 1},
                       BusCase{"second instrument", Make(FaultKind::PlugSecond), {K::PlugSecond}, 1}));
 

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     DemoChannels, MeasLayout,
     ::testing::Values(MeasCase{"pass1 'meas3? 37'", 25.0, 9999.854, 0, 1e-3}, // NTC at 25 °C
                       MeasCase{"pass2 'meas1? 37'", 1000.0, 9.5871, 0, 1e-3}, // type S in an ice bath
-                      MeasCase{"pass2 'meas3? 37'", NAN, INFINITY, 1, 0},          // nothing connected
+                      MeasCase{"pass2 'meas3? 37'", NAN, INFINITY, 1, 0},     // nothing connected
                       MeasCase{"pass3 'meas2? 37'", 70.71, 12.0, 0, 1e-3},    // square-root transmitter
                       MeasCase{"pass3 'meas3? 37'", NAN, 20.0 * 0.25 / 1.25 + 4.0, 0, 1e-6}));
 
@@ -131,41 +131,40 @@ class CommandReplies : public ::testing::TestWithParam<RefusalCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
     SettersAndErrors, CommandReplies,
-    ::testing::Values(RefusalCase{"pass1 'sens1:filter:size 12'", "ok"}, RefusalCase{"pass1 'sens1:func R1'", "ok"},
-                      RefusalCase{"pass1 'sens1:filter:level 0.1'", "ok"},
-                      RefusalCase{"pass1 'mem:sens1:type 18'", "ok"}, RefusalCase{"pass1 'mem:sens1:coef14 1e-3'", "ok"},
-                      RefusalCase{"pass1 'mem:store3'", "ok"}, RefusalCase{"tcold43 0,0", "!E3 no module"},
-                      RefusalCase{"tcold23 1,1", "ok"}, RefusalCase{"updc", "ok"},
-                      RefusalCase{"pass1 'sens1:filter:size 0'", "!E2 bad argument"},
-                      RefusalCase{"pass1 'sens1:filter:size 101'", "!E2 bad argument"},
-                      RefusalCase{"pass1 'sens1:filter:level -1'", "!E2 bad argument"},
-                      RefusalCase{"pass1 'sens1:func X'", "!E2 bad argument"},
-                      RefusalCase{"pass1 'mem:sens1:type 23'", "!E2 bad argument"},
-                      RefusalCase{"pass3 'mem:sens1:type 4'", "!E2 bad argument"},
-                      RefusalCase{"pass3 'mem:sens1:coef5 1'", "!E2 bad argument"},
-                      RefusalCase{"pass1 'mem:sens1:coef15?'", "!E2 bad argument"},
-                      RefusalCase{"pass1 'mem:sens1:coef1 100,05'", "!E2 bad argument"},
-                      RefusalCase{"pass1 'mem:store8'", "!E2 bad argument"},
-                      RefusalCase{"tcold12 1,2", "!E2 bad argument"}, RefusalCase{"tcold12 4,1", "!E2 bad argument"},
-                      RefusalCase{"tcold12 1", "!E2 bad argument"}, RefusalCase{"pass1 'mem:log:at 3'", "!E2 bad argument"},
-                      RefusalCase{"pass4 '*idn?'", "!E3 no module"}, RefusalCase{"pass1 'bogus'", "!E1 unknown command"},
-                      RefusalCase{"pass1 '*idn?", "!E1 unknown command"}, RefusalCase{"bogus", "!E1 unknown command"},
-                      RefusalCase{"MSTA?", "!E1 unknown command"}, RefusalCase{"pass3 'sens1:func?'", "!E1 unknown command"},
-                      RefusalCase{"pass1 'meas4? 37'", "!E1 unknown command"},
-                      RefusalCase{"pass3 'tc:calcemf 7,100'", "!E1 unknown command"},
-                      RefusalCase{"pass1 'tc:calctemp 7,20.5,4.096'", "119.8635"},
-                      RefusalCase{"pass1 'tc:calcemf 7,100'", "4.0962"},
-                      RefusalCase{"pass1 'tc:calcemf 12,1000'", "9.5871"},
-                      RefusalCase{"pass1 'tc:calctemp 7,20.5'", "!E2 bad argument"},
-                      RefusalCase{"pass1 'tc:calctemp 16,20,1'", "!E2 bad argument"},
-                      RefusalCase{"pass1 'tc:calctemp 1,20,1'", "!E5 not supported"},
-                      RefusalCase{"pass1 'tc:calctemp 7,20,90'", "!E2 out of range"},
-                      RefusalCase{"pass1 'rtd:kvd 100, 0.0039083, -5.775E-7, -4.183E-12, 138.5055'", "100.0000"},
-                      RefusalCase{"pass1 'rtd:its 25.5, 0, 0, 0, 0, 3.3760086, 0, 86.0882193'", "660.3230"},
-                      RefusalCase{"pass1 'rtd:poly 1, 2, 0, 0, 0, 3'", "7.0000"},
-                      RefusalCase{"pass1 'rtd:kvd 100, 0.0039083, -5.775E-7, 138.5055'", "!E2 bad argument"},
-                      RefusalCase{"pass1 'rtd:kvd 100, 0.0039083, -5.775E-7, -4.183E-12, 500'", "!E2 out of range"},
-                      RefusalCase{"pass1 'rtd:cvd 1, 2'", "!E1 unknown command"}));
+    ::testing::Values(
+        RefusalCase{"pass1 'sens1:filter:size 12'", "ok"}, RefusalCase{"pass1 'sens1:func R1'", "ok"},
+        RefusalCase{"pass1 'sens1:filter:level 0.1'", "ok"}, RefusalCase{"pass1 'mem:sens1:type 18'", "ok"},
+        RefusalCase{"pass1 'mem:sens1:coef14 1e-3'", "ok"}, RefusalCase{"pass1 'mem:store3'", "ok"},
+        RefusalCase{"tcold43 0,0", "!E3 no module"}, RefusalCase{"tcold23 1,1", "ok"}, RefusalCase{"updc", "ok"},
+        RefusalCase{"pass1 'sens1:filter:size 0'", "!E2 bad argument"},
+        RefusalCase{"pass1 'sens1:filter:size 101'", "!E2 bad argument"},
+        RefusalCase{"pass1 'sens1:filter:level -1'", "!E2 bad argument"},
+        RefusalCase{"pass1 'sens1:func X'", "!E2 bad argument"},
+        RefusalCase{"pass1 'mem:sens1:type 23'", "!E2 bad argument"},
+        RefusalCase{"pass3 'mem:sens1:type 4'", "!E2 bad argument"},
+        RefusalCase{"pass3 'mem:sens1:coef5 1'", "!E2 bad argument"},
+        RefusalCase{"pass1 'mem:sens1:coef15?'", "!E2 bad argument"},
+        RefusalCase{"pass1 'mem:sens1:coef1 100,05'", "!E2 bad argument"},
+        RefusalCase{"pass1 'mem:store8'", "!E2 bad argument"}, RefusalCase{"tcold12 1,2", "!E2 bad argument"},
+        RefusalCase{"tcold12 4,1", "!E2 bad argument"}, RefusalCase{"tcold12 1", "!E2 bad argument"},
+        RefusalCase{"pass1 'mem:log:at 3'", "!E2 bad argument"}, RefusalCase{"pass4 '*idn?'", "!E3 no module"},
+        RefusalCase{"pass1 'bogus'", "!E1 unknown command"}, RefusalCase{"pass1 '*idn?", "!E1 unknown command"},
+        RefusalCase{"bogus", "!E1 unknown command"}, RefusalCase{"MSTA?", "!E1 unknown command"},
+        RefusalCase{"pass3 'sens1:func?'", "!E1 unknown command"},
+        RefusalCase{"pass1 'meas4? 37'", "!E1 unknown command"},
+        RefusalCase{"pass3 'tc:calcemf 7,100'", "!E1 unknown command"},
+        RefusalCase{"pass1 'tc:calctemp 7,20.5,4.096'", "119.8635"}, RefusalCase{"pass1 'tc:calcemf 7,100'", "4.0962"},
+        RefusalCase{"pass1 'tc:calcemf 12,1000'", "9.5871"},
+        RefusalCase{"pass1 'tc:calctemp 7,20.5'", "!E2 bad argument"},
+        RefusalCase{"pass1 'tc:calctemp 16,20,1'", "!E2 bad argument"},
+        RefusalCase{"pass1 'tc:calctemp 1,20,1'", "!E5 not supported"},
+        RefusalCase{"pass1 'tc:calctemp 7,20,90'", "!E2 out of range"},
+        RefusalCase{"pass1 'rtd:kvd 100, 0.0039083, -5.775E-7, -4.183E-12, 138.5055'", "100.0000"},
+        RefusalCase{"pass1 'rtd:its 25.5, 0, 0, 0, 0, 3.3760086, 0, 86.0882193'", "660.3230"},
+        RefusalCase{"pass1 'rtd:poly 1, 2, 0, 0, 0, 3'", "7.0000"},
+        RefusalCase{"pass1 'rtd:kvd 100, 0.0039083, -5.775E-7, 138.5055'", "!E2 bad argument"},
+        RefusalCase{"pass1 'rtd:kvd 100, 0.0039083, -5.775E-7, -4.183E-12, 500'", "!E2 out of range"},
+        RefusalCase{"pass1 'rtd:cvd 1, 2'", "!E1 unknown command"}));
 
 TEST_P(CommandReplies, AnswerAsExpected)
 {

@@ -13,11 +13,26 @@ namespace vrxsim::test {
 namespace {
 
 const char* const kCommands[] = {
-    "msta?", "cfg?", "*idn?", "updc", "tcold12?", "tcold12 1,1", "pass1 '*idn?'", "pass1 'meas1? 37'",
-    "pass3 'meas2? 37'", "pass1 'sens1:func R1'", "pass1 'mem:sens1:type 18'", "pass1 'sens1:filter:level 0.05'",
-    "pass1 'sens1:filter:size 10'", "pass1 'mem:sens1:coef3 -5.775E-7'", "pass3 'mem:sens1:coef4?'",
-    "pass1 'mem:store3'", "pass1 'tc:calctemp 7,20.5,4.096'", "pass1 'tc:calcemf 12,1000'",
-    "pass1 'rtd:its 25.5, 0, 0, 0, 0, 3.3760086, 0, 86.0882193'", "pass1 'mem:log:at 1'",
+    "msta?",
+    "cfg?",
+    "*idn?",
+    "updc",
+    "tcold12?",
+    "tcold12 1,1",
+    "pass1 '*idn?'",
+    "pass1 'meas1? 37'",
+    "pass3 'meas2? 37'",
+    "pass1 'sens1:func R1'",
+    "pass1 'mem:sens1:type 18'",
+    "pass1 'sens1:filter:level 0.05'",
+    "pass1 'sens1:filter:size 10'",
+    "pass1 'mem:sens1:coef3 -5.775E-7'",
+    "pass3 'mem:sens1:coef4?'",
+    "pass1 'mem:store3'",
+    "pass1 'tc:calctemp 7,20.5,4.096'",
+    "pass1 'tc:calcemf 12,1000'",
+    "pass1 'rtd:its 25.5, 0, 0, 0, 0, 3.3760086, 0, 86.0882193'",
+    "pass1 'mem:log:at 1'",
     "pass2 'mem:allcoef v1;18,1,10,0.05,100,0.0039083,-5.775E-07,-4.183E-12,0,0,0,0,0,0,0,0,0,0;"
     "7,0,10,0.05,0,0,0,0,0,0,0,0,0,0,0,0,0,0;22,2,10,0.05,1,2,3,4,0,0,0,0,0,0,0,0,0,0;g=1,o=0'",
 };
@@ -29,7 +44,9 @@ std::string Mangle(std::string text, std::mt19937_64& random)
         const size_t at = std::uniform_int_distribution<size_t>(0, text.size())(random);
         const char byte = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
         switch (std::uniform_int_distribution<int>(0, 3)(random)) {
-        case 0: text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), byte); break;
+        case 0:
+            text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), byte);
+            break;
         case 1:
             if (at < text.size())
                 text.erase(at, 1);
@@ -38,7 +55,9 @@ std::string Mangle(std::string text, std::mt19937_64& random)
             if (at < text.size())
                 text[at] = byte;
             break;
-        default: text = text.substr(0, at); break;
+        default:
+            text = text.substr(0, at);
+            break;
         }
     }
     return text;

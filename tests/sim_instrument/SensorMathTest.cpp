@@ -68,9 +68,8 @@ class Pt100Table : public ::testing::TestWithParam<RtdCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Iec60751, Pt100Table,
                          ::testing::Values(RtdCase{-200.0, 18.5201}, RtdCase{-100.0, 60.2558}, RtdCase{0.0, 100.0},
-                                           RtdCase{20.0, 107.7935}, RtdCase{100.0, 138.5055},
-                                           RtdCase{200.0, 175.8560}, RtdCase{500.0, 280.9775},
-                                           RtdCase{850.0, 390.4811}));
+                                           RtdCase{20.0, 107.7935}, RtdCase{100.0, 138.5055}, RtdCase{200.0, 175.8560},
+                                           RtdCase{500.0, 280.9775}, RtdCase{850.0, 390.4811}));
 
 TEST_P(Pt100Table, ResistanceMatchesTheTableAndInvertsBack)
 {

@@ -77,9 +77,9 @@ TEST(Measurement, PolynomialSwitchReadsCoefficientsAsA0ToA4)
 {
     // Assumption: coefficient 6 = 1 selects T = a0 + a1 R + ... (what the polynomial hand-over writes).
     WireHarness wire;
-    for (const char* command : {"pass1 'mem:sens1:coef1 -250'", "pass1 'mem:sens1:coef2 2.5'",
-                                "pass1 'mem:sens1:coef3 0'", "pass1 'mem:sens1:coef4 0'", "pass1 'mem:sens1:coef5 0'",
-                                "pass1 'mem:sens1:coef6 1.0'"})
+    for (const char* command :
+         {"pass1 'mem:sens1:coef1 -250'", "pass1 'mem:sens1:coef2 2.5'", "pass1 'mem:sens1:coef3 0'",
+          "pass1 'mem:sens1:coef4 0'", "pass1 'mem:sens1:coef5 0'", "pass1 'mem:sens1:coef6 1.0'"})
         ASSERT_EQ(wire.Ask(command), "ok");
     const Meas m = Measure(wire, 1, 1);
     EXPECT_NEAR(m.temperature, -250.0 + 2.5 * m.reading, 1e-3);
@@ -127,15 +127,15 @@ INSTANTIATE_TEST_SUITE_P(
                    kStatusOverRange, false},
         StatusCase{"under", 3, 1, [](Instrument& i) { i.Scene(3, 1).truth = TemperatureProfile::Constant(-30); },
                    kStatusUnderRange, false},
-        StatusCase{"root of a negative", 3, 2,
-                   [](Instrument& i) { i.Execute("pass3 'mem:sens2:coef1 13'"); }, kStatusUnderRange, false},
-        StatusCase{"not modelled", 2, 1,
-                   [](Instrument& i) { i.Execute("pass2 'mem:sens1:type 8'"); }, kStatusOutsideTable, false},
-        StatusCase{"outside table", 1, 1,
-                   [](Instrument& i) { i.Scene(1, 1).truth = TemperatureProfile::Constant(860); },
+        StatusCase{"root of a negative", 3, 2, [](Instrument& i) { i.Execute("pass3 'mem:sens2:coef1 13'"); },
+                   kStatusUnderRange, false},
+        StatusCase{"not modelled", 2, 1, [](Instrument& i) { i.Execute("pass2 'mem:sens1:type 8'"); },
                    kStatusOutsideTable, false},
-        StatusCase{"reference open", 1, 2, [](Instrument& i) { i.Scene(1, 1).sensor.reset(); },
-                   kStatusColdJunction, false},
+        StatusCase{"outside table", 1, 1,
+                   [](Instrument& i) { i.Scene(1, 1).truth = TemperatureProfile::Constant(860); }, kStatusOutsideTable,
+                   false},
+        StatusCase{"reference open", 1, 2, [](Instrument& i) { i.Scene(1, 1).sensor.reset(); }, kStatusColdJunction,
+                   false},
         StatusCase{"sensor type none", 2, 3,
                    [](Instrument& i) {
                        i.Scene(2, 3).sensor = i.Scene(1, 1).sensor;
@@ -180,8 +180,7 @@ TEST(CalibrationLog, StoresWithChangedCoefficientsAddEntries)
     // A reference thermocouple with all fourteen coefficients gives an entry longer than one report.
     ASSERT_EQ(wire.Ask("pass2 'mem:sens3:type 17'"), "ok");
     for (int i = 1; i <= 14; ++i)
-        ASSERT_EQ(wire.Ask("pass2 'mem:sens3:coef" + std::to_string(i) + " " + std::to_string(i) + ".5123'"),
-                  "ok");
+        ASSERT_EQ(wire.Ask("pass2 'mem:sens3:coef" + std::to_string(i) + " " + std::to_string(i) + ".5123'"), "ok");
     wire.Advance(65000);
     ASSERT_EQ(wire.Ask("pass2 'mem:store3'"), "ok");
     EXPECT_EQ(wire.Ask("pass2 'mem:log:cnt?'"), "4");
@@ -231,8 +230,8 @@ TEST(CoefficientDump, RejectsABrokenLayout)
     WireHarness wire;
     const std::string dump = wire.Ask("pass1 'mem:allcoef?'");
     const ChannelSettings before = wire.instrument.Working(2, 1);
-    for (const std::string& broken : {dump.substr(0, dump.size() / 2), std::string("v2") + dump.substr(2),
-                                      std::string("garbage")}) {
+    for (const std::string& broken :
+         {dump.substr(0, dump.size() / 2), std::string("v2") + dump.substr(2), std::string("garbage")}) {
         EXPECT_EQ(wire.Ask("pass2 'mem:allcoef " + broken + "'"), "1");
     }
     // A kvlu dump holds sensor types a kvli module does not know.

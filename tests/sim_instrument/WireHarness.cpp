@@ -19,8 +19,7 @@ InstrumentConfig QuietConfig()
 
 WireHarness::WireHarness(InstrumentConfig config, EndpointOptions options)
     : instrument(std::move(config), clock), endpoint(instrument, clock, std::move(options))
-{
-}
+{}
 
 void WireHarness::Write(std::string_view command, uint16_t outputReportLength)
 {

@@ -33,9 +33,9 @@ public:
     Instrument instrument;
     InstrumentEndpoint endpoint;
 
-    std::vector<std::string> replies;      // completed replies, in order
-    std::vector<Report> inputReports;      // every input report delivered
-    std::vector<EndpointEvent> busEvents;  // every event that is not an input report
+    std::vector<std::string> replies;     // completed replies, in order
+    std::vector<Report> inputReports;     // every input report delivered
+    std::vector<EndpointEvent> busEvents; // every event that is not an input report
 
 private:
     void Take();

@@ -2,8 +2,7 @@
 
 TestHidDevice::TestHidDevice(uint16_t outputReportLength, uint16_t inputReportLength)
     : outputReportLength(outputReportLength), inputReportLength(inputReportLength)
-{
-}
+{}
 
 HIDP_CAPS TestHidDevice::Caps()
 {

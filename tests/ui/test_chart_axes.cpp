@@ -87,10 +87,10 @@ TEST_F(ChartAxes, SetMinMaxFixesTheRange)
 
 struct ScrollCase {
     const char* name;
-    double min, max;      // bottom axis before (data span 0 to 15)
+    double min, max; // bottom axis before (data span 0 to 15)
     double offset;
     bool checkLimits;
-    double newMin;        // bottom axis minimum after
+    double newMin; // bottom axis minimum after
 };
 
 class AxisScroll : public ChartAxes, public testing::WithParamInterface<ScrollCase> {};
@@ -119,11 +119,11 @@ TEST_F(ChartAxes, LabelsUseTheAxisFormats)
 {
     TChartAxis& bottom = chart.BottomAxis();
     const double x = EncodeDate(2026, 12, 5) + EncodeTime(1, 2, 3, 0);
-    EXPECT_EQ(bottom.LabelText(2.25), "2.25");  // "#,##0.###" until the axis is date-time
+    EXPECT_EQ(bottom.LabelText(2.25), "2.25"); // "#,##0.###" until the axis is date-time
     bottom.SetAxisValuesFormat(QStringLiteral("0.#"));
     EXPECT_EQ(bottom.LabelText(2.25), "2.3");
     bottom.SetDateTime(true);
-    EXPECT_EQ(bottom.LabelText(2.25), "2.3");  // no date-time format yet
+    EXPECT_EQ(bottom.LabelText(2.25), "2.3"); // no date-time format yet
     bottom.SetDateTimeFormat(QStringLiteral("h:nn:ss"));
     EXPECT_EQ(bottom.LabelText(x), "1:02:03");
     bottom.SetDateTimeFormat(QStringLiteral(" d h:nn:ss"));
@@ -185,4 +185,4 @@ TEST(ChartLook, ShowsOnlyTheBottomAndRightAxes)
     EXPECT_TRUE(series->Active());
 }
 
-}  // namespace
+} // namespace

@@ -23,13 +23,13 @@ const QColor Ink(255, 0, 0);
 struct DrawingCase {
     const char* name;
     int points;
-    int width;        // of the chart, in pixels
+    int width; // of the chart, in pixels
     int penWidth;
-    int gapEvery;     // in every so many points the first fifth are NaN; 0: none
-    double firstX;    // the bottom axis shows [firstX, lastX] of 0 .. points - 1
+    int gapEvery;  // in every so many points the first fifth are NaN; 0: none
+    double firstX; // the bottom axis shows [firstX, lastX] of 0 .. points - 1
     double lastX;
-    bool printed = false;  // drawn as for paper (lines with the real pen) instead of on screen
-    bool between = false;  // a hidden series has points between the curve's: rows where it has none
+    bool printed = false; // drawn as for paper (lines with the real pen) instead of on screen
+    bool between = false; // a hidden series has points between the curve's: rows where it has none
 };
 
 // Noise, a slow wave and sharp single-point spikes up and down.
@@ -105,7 +105,7 @@ TEST_P(ChartDrawing, ShowsTheExtremesOfEveryPoint)
         return page;
     };
     every->setVisible(false);
-    render();  // lays the chart out: both drawings then share the same plot area
+    render(); // lays the chart out: both drawings then share the same plot area
     const QImage ours = render();
     every->setVisible(true);
     series->SetActive(false);
@@ -142,26 +142,25 @@ TEST_P(ChartDrawing, ShowsTheExtremesOfEveryPoint)
     EXPECT_GT(inked, area.width() / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ChartDrawing,
-    testing::Values(
-        // Hundreds of points to a pixel: the extremes come from the blocks of the store.
-        DrawingCase{"ManyPointsPerPixel", 200000, 400, 1, 0, 0, 1},
-        DrawingCase{"ManyPointsPerPixelWidePen", 100000, 400, 2, 0, 0, 1},
-        // A few points to a pixel: the extremes come from the points themselves.
-        DrawingCase{"FewPointsPerPixel", 5000, 400, 1, 0, 0, 1},
-        DrawingCase{"FewPointsPerPixelWidePen", 5000, 400, 2, 0, 0, 1},
-        DrawingCase{"Gaps", 200000, 400, 1, 20000, 0, 1},
-        DrawingCase{"GapsFewPointsPerPixel", 5000, 400, 1, 1000, 0, 1},
-        // Fewer points than pixels: drawn point by point.
-        DrawingCase{"LessThanAPointPerPixel", 300, 400, 2, 0, 0, 1},
-        // Part of the record, with the lines coming in from the left and going out on the right.
-        DrawingCase{"ZoomedIn", 200000, 400, 1, 0, 0.3, 0.6},
-        DrawingCase{"ZoomedInFar", 200000, 400, 2, 0, 0.5001, 0.5015},
-        DrawingCase{"Printed", 200000, 400, 1, 0, 0, 1, true},
-        DrawingCase{"RowsOfAnotherSeriesBetween", 100000, 400, 1, 20000, 0, 1, false, true},
-        DrawingCase{"RowsOfAnotherSeriesBetweenFewPoints", 300, 400, 1, 100, 0, 1, false, true},
-        DrawingCase{"PrintedGapsWidePen", 100000, 400, 2, 20000, 0, 1, true}),
-    [](const testing::TestParamInfo<DrawingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ChartDrawing,
+                         testing::Values(
+                             // Hundreds of points to a pixel: the extremes come from the blocks of the store.
+                             DrawingCase{"ManyPointsPerPixel", 200000, 400, 1, 0, 0, 1},
+                             DrawingCase{"ManyPointsPerPixelWidePen", 100000, 400, 2, 0, 0, 1},
+                             // A few points to a pixel: the extremes come from the points themselves.
+                             DrawingCase{"FewPointsPerPixel", 5000, 400, 1, 0, 0, 1},
+                             DrawingCase{"FewPointsPerPixelWidePen", 5000, 400, 2, 0, 0, 1},
+                             DrawingCase{"Gaps", 200000, 400, 1, 20000, 0, 1},
+                             DrawingCase{"GapsFewPointsPerPixel", 5000, 400, 1, 1000, 0, 1},
+                             // Fewer points than pixels: drawn point by point.
+                             DrawingCase{"LessThanAPointPerPixel", 300, 400, 2, 0, 0, 1},
+                             // Part of the record, with the lines coming in from the left and going out on the right.
+                             DrawingCase{"ZoomedIn", 200000, 400, 1, 0, 0.3, 0.6},
+                             DrawingCase{"ZoomedInFar", 200000, 400, 2, 0, 0.5001, 0.5015},
+                             DrawingCase{"Printed", 200000, 400, 1, 0, 0, 1, true},
+                             DrawingCase{"RowsOfAnotherSeriesBetween", 100000, 400, 1, 20000, 0, 1, false, true},
+                             DrawingCase{"RowsOfAnotherSeriesBetweenFewPoints", 300, 400, 1, 100, 0, 1, false, true},
+                             DrawingCase{"PrintedGapsWidePen", 100000, 400, 2, 20000, 0, 1, true}),
+                         [](const testing::TestParamInfo<DrawingCase>& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

@@ -78,10 +78,10 @@ protected:
 
 struct HitCase {
     const char* name;
-    double x, y;       // data position clicked
-    double dx, dy;     // pixel offset from it
-    int lowerIndex;    // expected hit on `lower`, or -1
-    int upperIndex;    // expected hit on `upper`, or -1
+    double x, y;    // data position clicked
+    double dx, dy;  // pixel offset from it
+    int lowerIndex; // expected hit on `lower`, or -1
+    int upperIndex; // expected hit on `upper`, or -1
 };
 
 class ChartHit : public ChartMouse, public testing::WithParamInterface<HitCase> {};
@@ -96,17 +96,14 @@ TEST_P(ChartHit, FindsThePointUnderThePointer)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ChartHit,
-    testing::Values(HitCase{"OnAPoint", 3, 10, 0, 0, 3, -1},
-                    HitCase{"WithinTolerance", 3, 10, 0, 2.5, 3, -1},
+    testing::Values(HitCase{"OnAPoint", 3, 10, 0, 0, 3, -1}, HitCase{"WithinTolerance", 3, 10, 0, 2.5, 3, -1},
                     HitCase{"BeyondTolerance", 3, 10, 0, 5, -1, -1},
                     // Between points the line counts; the nearer end is reported.
                     HitCase{"OnTheLineNearerTheLeft", 3.3, 10, 0, 0, 3, -1},
                     HitCase{"OnTheLineNearerTheRight", 3.7, 10, 0, -1, 4, -1},
-                    HitCase{"OnALongSegment", 3.2, 80, 0, 0, -1, 1},
-                    HitCase{"OnASlope", 7.5, 55, 0, 0, -1, 2},
+                    HitCase{"OnALongSegment", 3.2, 80, 0, 0, -1, 1}, HitCase{"OnASlope", 7.5, 55, 0, 0, -1, 2},
                     // The gap has neither a point nor line segments to hit.
-                    HitCase{"InTheGap", 6, 10, 0, 0, -1, -1},
-                    HitCase{"NextToTheGap", 5.5, 10, 0, 0, -1, -1},
+                    HitCase{"InTheGap", 6, 10, 0, 0, -1, -1}, HitCase{"NextToTheGap", 5.5, 10, 0, 0, -1, -1},
                     HitCase{"FarAway", 5, 50, 0, 0, -1, -1}),
     [](const testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
 
@@ -234,4 +231,4 @@ TEST_F(ChartMouse, HoveringASeriesShowsTheHandCursor)
     EXPECT_EQ(chart.cursor().shape(), Qt::ArrowCursor);
 }
 
-}  // namespace
+} // namespace

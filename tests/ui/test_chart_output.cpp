@@ -175,4 +175,4 @@ TEST(SystemClipboard, HoldsTextAndPictures)
     EXPECT_EQ(clipboard.Contents()->data(QString::fromLatin1(kSvgMimeType)), QByteArray("<svg/>"));
 }
 
-}  // namespace
+} // namespace

@@ -48,18 +48,17 @@ TEST_P(SeriesExtremes, AreKeptAsPointsArrive)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SeriesExtremes,
-    testing::Values(
-        ExtremesCase{"Empty", {}, 0, false, 0, 0, 0, 0},
-        ExtremesCase{"One", {{5, -2}}, 1, true, 5, 5, -2, -2},
-        ExtremesCase{"Rising", {{1, 3}, {2, -7}, {3, 4}, {4, 0}}, 4, true, 1, 4, -7, 4},
-        // Missing values are gaps: stored, but they count for neither X nor Y.
-        ExtremesCase{"GapsAtBothEnds", {{1, NaN}, {2, 10}, {3, 20}, {4, NaN}}, 4, true, 2, 3, 10, 20},
-        ExtremesCase{"OnlyGaps", {{1, NaN}, {2, NaN}}, 2, false, 0, 0, 0, 0},
-        // Infinite readings are gaps too, not extremes that would wreck the automatic scale.
-        ExtremesCase{"Infinite", {{1, Inf}, {2, 1}, {3, -Inf}}, 3, true, 2, 2, 1, 1},
-        // A point without a time is refused.
-        ExtremesCase{"NoTime", {{NaN, 1}, {2, 5}, {Inf, 9}}, 1, true, 2, 2, 5, 5},
-        ExtremesCase{"Negative", {{-3, -1e6}, {-2, -5e5}}, 2, true, -3, -2, -1e6, -5e5}),
+    testing::Values(ExtremesCase{"Empty", {}, 0, false, 0, 0, 0, 0},
+                    ExtremesCase{"One", {{5, -2}}, 1, true, 5, 5, -2, -2},
+                    ExtremesCase{"Rising", {{1, 3}, {2, -7}, {3, 4}, {4, 0}}, 4, true, 1, 4, -7, 4},
+                    // Missing values are gaps: stored, but they count for neither X nor Y.
+                    ExtremesCase{"GapsAtBothEnds", {{1, NaN}, {2, 10}, {3, 20}, {4, NaN}}, 4, true, 2, 3, 10, 20},
+                    ExtremesCase{"OnlyGaps", {{1, NaN}, {2, NaN}}, 2, false, 0, 0, 0, 0},
+                    // Infinite readings are gaps too, not extremes that would wreck the automatic scale.
+                    ExtremesCase{"Infinite", {{1, Inf}, {2, 1}, {3, -Inf}}, 3, true, 2, 2, 1, 1},
+                    // A point without a time is refused.
+                    ExtremesCase{"NoTime", {{NaN, 1}, {2, 5}, {Inf, 9}}, 1, true, 2, 2, 5, 5},
+                    ExtremesCase{"Negative", {{-3, -1e6}, {-2, -5e5}}, 2, true, -3, -2, -1e6, -5e5}),
     [](const testing::TestParamInfo<ExtremesCase>& info) { return std::string(info.param.name); });
 
 TEST(Series, ClearForgetsTheOldExtremes)
@@ -85,8 +84,8 @@ TEST(Series, PointsKeepTheirOrderOfTimeAndIndexes)
     TChartSeries* series = chart.AddSeries();
     EXPECT_EQ(series->AddXY(1, 10), 0);
     EXPECT_EQ(series->AddXY(3, 30), 1);
-    EXPECT_EQ(series->AddXY(3, 31), 2);  // equal X goes after
-    EXPECT_EQ(series->AddXY(2, 20), 1);  // a late point goes where its X belongs
+    EXPECT_EQ(series->AddXY(3, 31), 2); // equal X goes after
+    EXPECT_EQ(series->AddXY(2, 20), 1); // a late point goes where its X belongs
     EXPECT_EQ(series->AddXY(0, 0), 0);
     const std::vector<double> xs{0, 1, 2, 3, 3};
     const std::vector<double> ys{0, 10, 20, 30, 31};
@@ -165,7 +164,7 @@ TEST(ChartRedraw, ManyChangesGiveOneRedraw)
     TChart chart;
     chart.resize(400, 300);
     chart.RightAxis().SetAutomatic(true);
-    QCoreApplication::processEvents();  // the plot's own first drawing
+    QCoreApplication::processEvents(); // the plot's own first drawing
     QSignalSpy redraws(&chart, &QCustomPlot::afterReplot);
     TChartSeries* series = chart.AddSeries();
     for (int i = 0; i < 1000; ++i)
@@ -184,4 +183,4 @@ TEST(ChartRedraw, ManyChangesGiveOneRedraw)
     EXPECT_EQ(redraws.size(), 2);
 }
 
-}  // namespace
+} // namespace

@@ -60,7 +60,7 @@ TEST(ChartStore, LatePointsOfInterleavedSeriesKeepEverySeriesInOrder)
         EXPECT_EQ(a->AddXY(x, x), x);
         EXPECT_EQ(b->AddXY(x + 5, -x), x);
     }
-    EXPECT_EQ(chart.Store().RowCount(), 16);  // rows 5 to 10 hold a point of each
+    EXPECT_EQ(chart.Store().RowCount(), 16); // rows 5 to 10 hold a point of each
     ASSERT_EQ(a->Count(), 11);
     ASSERT_EQ(b->Count(), 11);
     for (int i = 0; i <= 10; ++i) {
@@ -92,7 +92,7 @@ TEST(ChartStore, ClearingOneSeriesKeepsTheOthersAndClearingAllDropsTheRows)
     ASSERT_EQ(b->Count(), 300);
     EXPECT_EQ(b->YValue(299), 1299);
     EXPECT_EQ(b->MinYValue(), 1000);
-    EXPECT_EQ(a->AddXY(299, 7), 0);  // the row of that time, shared again
+    EXPECT_EQ(a->AddXY(299, 7), 0); // the row of that time, shared again
     EXPECT_EQ(chart.Store().RowCount(), 300);
     a->Clear();
     b->Clear();
@@ -121,7 +121,7 @@ protected:
             std::vector<std::optional<double>> cells(Columns);
             for (int c = 0; c < Columns; ++c) {
                 if (left[c]-- == 0) {
-                    kind[c] = static_cast<int>(random() % 4);  // 0, 1: values; 2: gaps; 3: absent
+                    kind[c] = static_cast<int>(random() % 4); // 0, 1: values; 2: gaps; 3: absent
                     left[c] = static_cast<int>(random() % (random() % 3 == 0 ? 300 : 20));
                 }
                 if (kind[c] == 3)
@@ -129,7 +129,7 @@ protected:
                 cells[static_cast<size_t>(c)] = kind[c] == 2 ? NaN : value(random);
             }
             if (std::none_of(cells.begin(), cells.end(), [](const auto& cell) { return cell.has_value(); }))
-                continue;  // no series had a point: no row
+                continue; // no series had a point: no row
             for (int c = 0; c < Columns; ++c) {
                 if (cells[static_cast<size_t>(c)])
                     store.Add(c, row, *cells[static_cast<size_t>(c)]);
@@ -232,4 +232,4 @@ TEST_F(StoreAgainstModel, ManyBoundsAtOnceMatchOneByOne)
     EXPECT_EQ(store.LowerBounds(times).back(), store.LowerBound(times.back()));
 }
 
-}  // namespace
+} // namespace

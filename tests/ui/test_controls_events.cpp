@@ -3,9 +3,9 @@
 #include "ui/Buttons.h"
 #include "ui/ComboBox.h"
 #include "ui/Edits.h"
-#include "ui/Ranges.h"
 #include "ui/PageControl.h"
 #include "ui/Published.h"
+#include "ui/Ranges.h"
 
 #include "PrintQt.h"
 
@@ -206,7 +206,8 @@ TEST(TabControlEvents, OnlyUserSwitchesRaiseEvents)
 {
     TTabControl bar(nullptr, "TabControl");
     QStringList events;
-    QObject::connect(&bar, &TTabControl::Changing, [&](bool&) { events.append("changing " + QString::number(bar.TabIndex())); });
+    QObject::connect(&bar, &TTabControl::Changing,
+                     [&](bool&) { events.append("changing " + QString::number(bar.TabIndex())); });
     QObject::connect(&bar, &TTabControl::Change, [&] { events.append("change " + QString::number(bar.TabIndex())); });
 
     bar.Tabs()->Add("I"); // Qt makes the first tab current here

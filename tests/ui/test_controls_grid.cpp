@@ -83,8 +83,9 @@ TEST_F(Grid, EditingRightsFollowTheOptionFixedCellsAndTheCallback)
     EXPECT_TRUE(editable(2, 1));
 
     QStringList edits;
-    QObject::connect(&grid, &TStringGrid::SetEditText,
-                     [&](int col, int row, const QString& v) { edits.append(QString("%1,%2=%3").arg(col).arg(row).arg(v)); });
+    QObject::connect(&grid, &TStringGrid::SetEditText, [&](int col, int row, const QString& v) {
+        edits.append(QString("%1,%2=%3").arg(col).arg(row).arg(v));
+    });
     grid.model()->setData(grid.model()->index(2, 2), "1.5", Qt::EditRole);
     EXPECT_EQ(grid.Cells(2, 2), "1.5");
     EXPECT_EQ(edits, QStringList({"2,2=1.5"}));

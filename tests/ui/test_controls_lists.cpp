@@ -36,8 +36,10 @@ TEST(ControlLists, ArePublishedAsTStrings)
     TComboBox combo(nullptr, "cbTCouple");
     TMemo memo(nullptr, "NotesMemo");
     TValueListEditor editor(nullptr, "SensorView");
-    for (auto [obj, name] : {std::pair<QObject*, const char*>{&combo, "items"}, {&memo, "LINES"},
-                             {&editor, "Strings"}, {&editor, "TitleCaptions"}}) {
+    for (auto [obj, name] : {std::pair<QObject*, const char*>{&combo, "items"},
+                             {&memo, "LINES"},
+                             {&editor, "Strings"},
+                             {&editor, "TitleCaptions"}}) {
         const auto prop = rtti::findProp(obj, name);
         ASSERT_TRUE(prop) << name;
         EXPECT_EQ(prop->typeName, "TStrings");
@@ -69,11 +71,14 @@ TEST(ControlLists, ComboItemsReplacedInPlaceKeepTheChoice)
 
 struct MemoCase {
     const char* name;
-    QString text;       // the memo's text before
-    QStringList lines;  // what Lines shows
+    QString text;      // the memo's text before
+    QStringList lines; // what Lines shows
 };
 
-void PrintTo(const MemoCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MemoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MemoLinesCount : public ::testing::TestWithParam<MemoCase> {};
 
@@ -86,8 +91,7 @@ TEST_P(MemoLinesCount, FinalLineBreakAddsNoLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MemoLinesCount,
-                         ::testing::Values(MemoCase{"empty", "", {}},
-                                           MemoCase{"one line without break", "a", {"a"}},
+                         ::testing::Values(MemoCase{"empty", "", {}}, MemoCase{"one line without break", "a", {"a"}},
                                            MemoCase{"one line with break", "a\r\n", {"a"}},
                                            MemoCase{"empty line inside", "a\r\n\r\nb", {"a", "", "b"}},
                                            MemoCase{"lone line break", "\r\n", {""}},

@@ -22,8 +22,8 @@ TEST_P(StoredColor, ConvertsBothWays)
 
 // Red sits in the low byte: a reversed order would swap red and blue in every row.
 INSTANTIATE_TEST_SUITE_P(Table, StoredColor,
-                         testing::Values(ColorCase{0, 0, 0, 0}, ColorCase{255, 0, 0, 255},
-                                         ColorCase{0, 255, 0, 65280}, ColorCase{0, 0, 255, 16711680},
+                         testing::Values(ColorCase{0, 0, 0, 0}, ColorCase{255, 0, 0, 255}, ColorCase{0, 255, 0, 65280},
+                                         ColorCase{0, 0, 255, 16711680},
                                          ColorCase{75, 25, 230, 75 + 256 * 25 + 65536 * 230},
                                          ColorCase{255, 255, 255, 16777215}));
 
@@ -38,4 +38,4 @@ TEST(StoredColor, AColourGivenInAnotherModelIsStoredByItsRgb)
     EXPECT_EQ(TColorFromColor(QColor::fromHsv(0, 255, 255)), 255);
 }
 
-}  // namespace
+} // namespace

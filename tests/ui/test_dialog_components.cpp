@@ -85,4 +85,4 @@ TEST_F(DialogComponents, PrinterSetupAnswersTheService)
     EXPECT_EQ(answers.Journal, (QStringList{"printer", "printer"}));
 }
 
-}  // namespace
+} // namespace

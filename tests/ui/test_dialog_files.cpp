@@ -25,25 +25,21 @@ TEST_P(NameFilters, ConvertsWindowsFilterString)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NameFilters,
-    testing::Values(
-        FilterCase{"Application files (*.vrx)|*.vrx|All files (*.*)|*.*",
-                   {"Application files (*.vrx)", "All files (*)"}},
-        FilterCase{"Files (*.csv)|*.csv|All files (*.*)|*.*", {"Files (*.csv)", "All files (*)"}},
-        FilterCase{"Файлы градуировки (*.clb)|*.clb|Все файлы (*.*)|*.*",
-                   {QString::fromUtf8("Файлы градуировки (*.clb)"), QString::fromUtf8("Все файлы (*)")}},
-        // Several patterns; a description without its patterns gets them.
-        FilterCase{"Text|*.txt;*.log", {"Text (*.txt *.log)"}},
-        // Parentheses that hold no pattern belong to the description.
-        FilterCase{"Data (new)|*.dat", {"Data (new) (*.dat)"}},
-        // Patterns in the description that differ from the real ones are replaced.
-        FilterCase{"Text (*.txt)|*.txt;*.text", {"Text (*.txt *.text)"}},
-        FilterCase{" Spaced (*.a) | *.a ", {"Spaced (*.a)"}},
-        FilterCase{"", {}},
-        // A description without patterns is dropped; so is an empty pattern.
-        FilterCase{"Label only", {}},
-        FilterCase{"A|*.a|B", {"A (*.a)"}},
-        FilterCase{"Empty|| B|*.b", {"B (*.b)"}},
-        FilterCase{"|*.x", {"*.x"}}));
+    testing::Values(FilterCase{"Application files (*.vrx)|*.vrx|All files (*.*)|*.*",
+                               {"Application files (*.vrx)", "All files (*)"}},
+                    FilterCase{"Files (*.csv)|*.csv|All files (*.*)|*.*", {"Files (*.csv)", "All files (*)"}},
+                    FilterCase{"Файлы градуировки (*.clb)|*.clb|Все файлы (*.*)|*.*",
+                               {QString::fromUtf8("Файлы градуировки (*.clb)"), QString::fromUtf8("Все файлы (*)")}},
+                    // Several patterns; a description without its patterns gets them.
+                    FilterCase{"Text|*.txt;*.log", {"Text (*.txt *.log)"}},
+                    // Parentheses that hold no pattern belong to the description.
+                    FilterCase{"Data (new)|*.dat", {"Data (new) (*.dat)"}},
+                    // Patterns in the description that differ from the real ones are replaced.
+                    FilterCase{"Text (*.txt)|*.txt;*.text", {"Text (*.txt *.text)"}},
+                    FilterCase{" Spaced (*.a) | *.a ", {"Spaced (*.a)"}}, FilterCase{"", {}},
+                    // A description without patterns is dropped; so is an empty pattern.
+                    FilterCase{"Label only", {}}, FilterCase{"A|*.a|B", {"A (*.a)"}},
+                    FilterCase{"Empty|| B|*.b", {"B (*.b)"}}, FilterCase{"|*.x", {"*.x"}}));
 
 struct ExtensionCase {
     const char* name;
@@ -67,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DefaultExtension,
                                          // A trailing dot asks for no extension.
                                          ExtensionCase{"/tmp/record.", "vrx", "/tmp/record"},
                                          ExtensionCase{"record", ".clbp", "record.clbp"},
-                                         ExtensionCase{"record", "", "record"},
-                                         ExtensionCase{"", "vrx", ""},
+                                         ExtensionCase{"record", "", "record"}, ExtensionCase{"", "vrx", ""},
                                          ExtensionCase{"/tmp/", "vrx", "/tmp/"}));
 
 class FileDialogFlow : public testing::Test {
@@ -162,7 +157,7 @@ TEST_F(FileDialogFlow, SaveIntoAMissingFolderIsReportedAndAskedAgain)
     EXPECT_FALSE(ExecuteFileDialog(TFileDialogKind::Save, request));
     ASSERT_EQ(answers.Messages.size(), 1u);
     EXPECT_TRUE(answers.Messages[0].Text.contains("Path does not exist"));
-    EXPECT_EQ(answers.Journal.size(), 3);  // asked, reported, asked again (cancelled)
+    EXPECT_EQ(answers.Journal.size(), 3); // asked, reported, asked again (cancelled)
 }
 
 TEST_F(FileDialogFlow, OpenReportsAMissingFileAndAsksAgain)
@@ -186,4 +181,4 @@ TEST_F(FileDialogFlow, OpenTakesAnExistingFileWithoutExtensionAsNamed)
     EXPECT_EQ(request.FileName, Path("record"));
 }
 
-}  // namespace
+} // namespace

@@ -37,7 +37,9 @@ TEST_F(DeferredMessageBoxes, AreShownOnlyAfterTheDispatchReturns)
 {
     answers.MessageResults = {mrOk};
     bool shownDuringDispatch = false;
-    answers.WhileMessageBoxOpen = [&](const TMessageBoxRequest&) { shownDuringDispatch = ReplyDispatchGuard::Active(); };
+    answers.WhileMessageBoxOpen = [&](const TMessageBoxRequest&) {
+        shownDuringDispatch = ReplyDispatchGuard::Active();
+    };
     {
         ReplyDispatchGuard dispatching;
         ShowMessageBoxDeferred(Box("timeout"), Record("timeout"));
@@ -72,7 +74,7 @@ TEST_F(DeferredMessageBoxes, OutsideADispatchAreStillShownFromTheEventLoop)
     answers.Journal << QStringLiteral("caller returns");
     ASSERT_TRUE(SpinUntil([&] { return answers.Journal.size() == 3; }));
     EXPECT_EQ(answers.Journal[0], "caller returns");
-    EXPECT_EQ(answers.Journal[2], "done later: 2");  // the default answer, mrCancel
+    EXPECT_EQ(answers.Journal[2], "done later: 2"); // the default answer, mrCancel
 }
 
 // A reply dispatched while a box is open (its nested event loop runs) may ask for another box: that one
@@ -114,4 +116,4 @@ TEST_F(DeferredMessageBoxes, ImmediateBoxInsideADispatchIsDeferredAndAnswersNone
     EXPECT_EQ(answers.Journal[1], "message: inside");
 }
 
-}  // namespace
+} // namespace

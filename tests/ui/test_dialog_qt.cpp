@@ -37,8 +37,7 @@ void RejectUntilClosed(QPointer<QWidget> target, int turnsLeft = 100)
 // Runs `answer` on the modal dialog of type T as soon as it is open. Should none appear within a bound
 // of event-loop turns, or the dialog stay open after the answer, it is rejected so that the test fails
 // instead of hanging.
-template <typename T>
-void AnswerModal(std::function<void(T*)> answer, int turnsLeft = 2000)
+template <typename T> void AnswerModal(std::function<void(T*)> answer, int turnsLeft = 2000)
 {
     QTimer::singleShot(0, [answer, turnsLeft] {
         if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
@@ -153,7 +152,7 @@ TEST(QtFileDialog, ShowsConvertedFiltersAndReportsTheChosenOne)
         shownTitle = dialog->windowTitle();
         dialog->selectNameFilter(shownFilters.value(0));
         dialog->selectFile(dir.filePath("export.csv"));
-        static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides accept()
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides accept()
     });
     QtDialogService service;
     ASSERT_TRUE(service.AskFileName(TFileDialogKind::Save, request, nullptr));
@@ -221,4 +220,4 @@ TEST(QtColorDialog, CancelKeepsTheColour)
     EXPECT_EQ(color, 255);
 }
 
-}  // namespace
+} // namespace

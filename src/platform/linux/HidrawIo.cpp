@@ -9,8 +9,7 @@
 namespace vrx::platform {
 namespace {
 
-template <typename Call>
-ssize_t retryInterrupted(Call call)
+template <typename Call> ssize_t retryInterrupted(Call call)
 {
     for (;;) {
         const ssize_t result = call();

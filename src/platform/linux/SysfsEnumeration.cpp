@@ -47,8 +47,7 @@ std::optional<HidId> parseHidId(std::string_view text)
 }
 
 // Copies text into a fixed field, cut at a character boundary when it does not fit.
-template <size_t N>
-void copyText(char (&field)[N], std::string_view text)
+template <size_t N> void copyText(char (&field)[N], std::string_view text)
 {
     size_t length = std::min(text.size(), N - 1);
     if (length < text.size())
@@ -88,8 +87,7 @@ std::optional<uint32_t> hidrawNumber(std::string_view name)
     return number;
 }
 
-std::optional<vrxhid_device_info> identify(const fs::path& syspath, std::string_view name,
-                                           const fs::path& devicesRoot)
+std::optional<vrxhid_device_info> identify(const fs::path& syspath, std::string_view name, const fs::path& devicesRoot)
 {
     const std::string node = "/dev/" + std::string(name);
     if (syspath.native().size() >= VRXHID_KEY_MAX || node.size() >= VRXHID_NODE_MAX)

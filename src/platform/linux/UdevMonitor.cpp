@@ -20,14 +20,14 @@ std::unique_ptr<UdevMonitor> UdevMonitor::create()
     std::unique_ptr<UdevMonitor> result(new UdevMonitor(context, monitor));
     const int fd = udev_monitor_get_fd(monitor);
     const int flags = fd < 0 ? -1 : fcntl(fd, F_GETFL);
-    if (udev_monitor_filter_add_match_subsystem_devtype(monitor, "hidraw", nullptr) < 0
-        || udev_monitor_enable_receiving(monitor) < 0 || flags < 0
-        || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0)
+    if (udev_monitor_filter_add_match_subsystem_devtype(monitor, "hidraw", nullptr) < 0 ||
+        udev_monitor_enable_receiving(monitor) < 0 || flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0)
         return nullptr;
     return result;
 }
 
-UdevMonitor::UdevMonitor(udev* context, udev_monitor* monitor) : context_(context), monitor_(monitor) {}
+UdevMonitor::UdevMonitor(udev* context, udev_monitor* monitor) : context_(context), monitor_(monitor)
+{}
 
 UdevMonitor::~UdevMonitor()
 {
