@@ -1,15 +1,19 @@
 // The plot page's chart: Y scales, time frames, whole record, scrolling, following the newest values,
 // zoom and undo zoom, statistics of a clicked curve, printing and copying.
 
-#include "ui/Chart.h"
+#include "WindowFixture.h"
+
 #include "base/DateTime.h"
 #include "mainwin/ChannelRows.h"
 #include "mainwin/MainForm.h"
 #include "support/EventLoop.h"
+#include "support/ui/MemoryClipboard.h"
+#include "support/ui/PdfPrinterService.h"
+#include "support/ui/ScopedService.h"
 #include "ui/Action.h"
 #include "ui/Buttons.h"
+#include "ui/Chart.h"
 #include "ui/Clipboard.h"
-#include "ui/DialogAnswering.h"
 #include "ui/Labels.h"
 #include "ui/Menus.h"
 #include "ui/PrinterService.h"
@@ -32,31 +36,15 @@ namespace {
 constexpr double Hour = 1 / HoursPerDay;
 constexpr double Second = 1 / SecsPerDay;
 
-class PdfPrinterService : public PrinterService {
-public:
-    QPrinter& Printer() override { return printer; }
-    QPrinter printer{QPrinter::HighResolution};
-};
-
-class ChartWindow : public ::testing::Test {
+class ChartWindow : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        pdf.printer.setOutputFormat(QPrinter::PdfFormat);
-        MainFrmOptions options;
-        options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
-        window = std::make_unique<TMainFrm>(options);
+        MainWindowTest::SetUp();
+        Open();
         window->resize(1200, 800);
         window->show();
         window->Chart->Refresh();
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        Clipboard::Install(previousClipboard);
-        PrinterService::Install(previousPrinter);
     }
 
     // Points of one curve at x0, x0 + step, ..., y = value(i).
@@ -70,14 +58,10 @@ protected:
     TChartAxis& Right() { return window->Chart->RightAxis(); }
     void ChooseFrame(int index) { window->FramePopup->Items()[index]->trigger(); }
 
-    QTemporaryDir dir;
-    AnsweringDialogService dialogs;
-    ScopedDialogService scoped{dialogs};
     MemoryClipboard clipboard;
-    Clipboard* previousClipboard = Clipboard::Install(&clipboard);
+    ScopedService<Clipboard> scopedClipboard{clipboard};
     PdfPrinterService pdf;
-    PrinterService* previousPrinter = PrinterService::Install(&pdf);
-    std::unique_ptr<TMainFrm> window;
+    ScopedService<PrinterService> scopedPrinter{pdf};
 };
 
 struct ScaleCase {

@@ -3,13 +3,13 @@
 
 #include "WindowHelpers.h"
 
+#include "WindowFixture.h"
 #include "base/LocaleFormats.h"
 #include "mainwin/ChannelRows.h"
 #include "mainwin/MainForm.h"
 #include "support/EventLoop.h"
 #include "support/TestHidDevice.h"
 #include "ui/Chart.h"
-#include "ui/DialogAnswering.h"
 #include "ui/Menus.h"
 #include "ui/StringGrid.h"
 #include "ui/Timer.h"
@@ -25,21 +25,17 @@ namespace {
 
 constexpr int Last = Recorder::LastOfCycle;
 
-class MeasurementReplies : public ::testing::Test {
+class MeasurementReplies : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        QFile file(dir.filePath("vrx.ini"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        MainWindowTest::SetUp();
         // I.1 V and T, I.2 V only, II.3 T (module II is not fitted).
-        file.write("[App]\nLog=1\n[Channel1]\nActive=1\n[Channel2]\nActive=1\n[Channel3]\nActive=1\n"
-                   "[Channel12]\nActive=1\n");
-        file.close();
-        MainFrmOptions options;
-        options.iniPath = file.fileName();
+        WriteSettings("[App]\nLog=1\n[Channel1]\nActive=1\n[Channel2]\nActive=1\n[Channel3]\nActive=1\n"
+                      "[Channel12]\nActive=1\n");
+        MainFrmOptions options = Options();
         options.clock = [this] { return now; };
-        window = std::make_unique<TMainFrm>(options);
+        Open(options);
         window->Modules[1].InitKvlu();
     }
 
@@ -50,10 +46,6 @@ protected:
     }
 
     TDateTime now = EncodeDate(2024, 3, 5) + EncodeTime(14, 3, 22, 0);
-    QTemporaryDir dir;
-    AnsweringDialogService dialogs;
-    ScopedDialogService scoped{dialogs};
-    std::unique_ptr<TMainFrm> window;
 };
 
 TEST_F(MeasurementReplies, FillTheGridTheChartAndTheRecord)
@@ -199,35 +191,31 @@ TEST_F(MeasurementReplies, AStartResetsTheTimeoutAndWatchdogCounts)
     window->Protocol.SetDevice(nullptr);
 }
 
-TEST(MeasurementCounts, AConnectionResetsTheTimeoutAndWatchdogCounts)
+TEST_F(MainWindowTest, AConnectionResetsTheMeasurementTimeoutAndWatchdogCounts)
 {
-    QTemporaryDir dir;
-    AnsweringDialogService dialogs;
-    ScopedDialogService scoped{dialogs};
     TestHidDevice silent;
     OneDeviceLender lender(silent);
-    MainFrmOptions options;
-    options.iniPath = dir.filePath("vrx.ini");
+    MainFrmOptions options = Options();
     options.lender = &lender;
-    TMainFrm window(options);
-    ConnectThroughTheMenu(window, silent);
-    ASSERT_TRUE(window.Protocol.IsConnected());
-    window.Modules[1].InitKvlu();
-    window.channelTable().SetPolled(1, true);
+    Open(options);
+    ConnectThroughTheMenu(*window, silent);
+    ASSERT_TRUE(window->Protocol.IsConnected());
+    window->Modules[1].InitKvlu();
+    window->channelTable().SetPolled(1, true);
 
-    window.RecordBtnClick();
+    window->RecordBtnClick();
     for (int i = 0; i < 9; ++i) {
         QByteArray none;
-        window.OnMeas(Vrx::Timeout, none, 1);
-        window.DataTimerTimer();
+        window->OnMeas(Vrx::Timeout, none, 1);
+        window->DataTimerTimer();
     }
-    ASSERT_EQ(window.recorder().MeasTimeouts(), 9);
-    ASSERT_GT(window.recorder().WatchdogCount(), 0);
-    window.DevMenuItemClick(window.DevPopup->Items().value(0));
-    EXPECT_EQ(window.recorder().MeasTimeouts(), 0);
-    EXPECT_EQ(window.recorder().WatchdogCount(), 0);
-    EXPECT_EQ(window.recorder().WatchdogPrevious(), 0u);
-    window.Protocol.SetDevice(nullptr);
+    ASSERT_EQ(window->recorder().MeasTimeouts(), 9);
+    ASSERT_GT(window->recorder().WatchdogCount(), 0);
+    window->DevMenuItemClick(window->DevPopup->Items().value(0));
+    EXPECT_EQ(window->recorder().MeasTimeouts(), 0);
+    EXPECT_EQ(window->recorder().WatchdogCount(), 0);
+    EXPECT_EQ(window->recorder().WatchdogPrevious(), 0u);
+    window->Protocol.SetDevice(nullptr);
 }
 
 TEST_F(MeasurementReplies, AFailedWriteStopsRecording)

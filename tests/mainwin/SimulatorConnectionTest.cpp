@@ -136,7 +136,9 @@ TEST_P(Return, OfTheInstrumentWhileRecording)
 {
     const ReturnCase& c = GetParam();
     PlugInstrument(300);
-    OpenWindow();
+    // A short reply time-out: the silent first question of the instrument that goes again is given up
+    // on quickly.
+    OpenWindow(400);
     WaitUntilDiscovered();
     RecordLines(2);
 
