@@ -254,6 +254,35 @@ TEST_F(MeasurementReplies, ARecordingContinuesAfterTheLastPointOfAnyCurve)
     EXPECT_EQ(window->recorder().TimeOrigin(), EncodeDate(2024, 3, 1));
 }
 
+// The wall clock set back an hour during a recording (the end of summer time, a clock corrected): the
+// record's times go on from the steady clock and never step back.
+TEST_F(MainWindowTest, RecordTimesFollowASteadyClockNotTheWallClock)
+{
+    WriteSettings("[Channel1]\nActive=1\n");
+    TDateTime wall = EncodeDate(2024, 10, 27) + EncodeTime(2, 59, 58, 0);
+    double steady = 100;
+    MainFrmOptions options = Options();
+    options.clock = [&] { return wall; };
+    options.steadyClock = [&] { return steady; };
+    Open(options);
+    window->Modules[1].InitKvlu();
+    window->RecordBtnClick();
+    for (int i = 0; i < 3; ++i) {
+        wall += (i == 1 ? -1 / HoursPerDay : 0) + 2 / SecsPerDay;
+        steady += 2 / SecsPerDay;
+        QByteArray reply("20 100 0");
+        window->OnMeas(Vrx::Ok, reply, 1 | Last);
+    }
+    const QStringList lines = RecordLines(*window);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[1].startsWith("1;00:00:02;")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("1;00:00:04;")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith("1;00:00:06;")) << lines[3].toStdString();
+    const TChartSeries* curve = window->chartPanel().Series(0);
+    ASSERT_EQ(curve->Count(), 3);
+    EXPECT_LT(curve->XValue(1), curve->XValue(2));
+}
+
 // A record that outlives its month: the day field goes on counting from the month the chart started in.
 TEST_F(MeasurementReplies, TheDayFieldCountsOnPastTheMonthsEnd)
 {
