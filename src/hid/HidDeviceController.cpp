@@ -303,6 +303,8 @@ void THidDeviceController::CheckIn(HidDevice*& HidDev)
     THidDevice* device = *it;
     device->StopReadThread();
     device->CloseFile();
+    device->CloseFileEx(omhRead);
+    device->CloseFileEx(omhWrite);
     if (device->IsPluggedIn()) {
         device->FIsCheckedOut = false;
         Recount();
