@@ -110,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {2, 0, 0, false}},
         DescriptorCase{
             "PopWithoutPushEndsTheParse", {0x75, 0x08, 0x95, 0x01, 0x81, 0x02, 0xB4, 0x81, 0x02}, {2, 0, 0, false}},
+        DescriptorCase{"EndCollectionWithoutCollectionEndsTheParse",
+                       {0x75, 0x08, 0x95, 0x01, 0x81, 0x02, 0xC0, 0x81, 0x02},
+                       {2, 0, 0, false}},
         DescriptorCase{"FifthNestedPushEndsTheParse",
                        {0x75, 0x08, 0x95, 0x01, 0xA4, 0xA4, 0xA4, 0xA4, 0x81, 0x02, 0xA4, 0x81, 0x02},
                        {2, 0, 0, false}}),

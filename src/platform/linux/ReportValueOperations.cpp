@@ -76,12 +76,15 @@ std::optional<Scale> scaleOf(const FieldGroup& g)
     return s;
 }
 
-// num / den rounded to the nearest integer, halves away from zero; den > 0.
-int64_t roundedQuotient(__int128 num, __int128 den)
+// x in [fromMin, fromMax] mapped linearly onto [toMin, toMax] and rounded to the nearest integer, halves
+// away from zero; the ranges are not empty.
+int64_t scale(int64_t x, int64_t fromMin, int64_t fromMax, int64_t toMin, int64_t toMax)
 {
-    __int128 quotient = num / den;
-    const __int128 rest = num % den;
-    if (2 * (rest < 0 ? -rest : rest) >= den)
+    const __int128 span = fromMax - fromMin;
+    const __int128 num = __int128{toMin} * span + __int128{x - fromMin} * (toMax - toMin);
+    __int128 quotient = num / span;
+    const __int128 rest = num % span;
+    if (2 * (rest < 0 ? -rest : rest) >= span)
         quotient += num < 0 ? -1 : 1;
     return static_cast<int64_t>(quotient);
 }
@@ -124,9 +127,7 @@ uint32_t getScaledUsageValue(const ParsedDescriptor& d, uint32_t type, uint16_t 
     const int64_t logical = logicalField(*g, report, field);
     if (logical < s->logicalMin || logical > s->logicalMax)
         return g->hasNull() ? VRXHID_STATUS_NULL : VRXHID_STATUS_VALUE_OUT_OF_RANGE;
-    const int64_t physical =
-        s->physicalMin + roundedQuotient(__int128{logical - s->logicalMin} * (s->physicalMax - s->physicalMin),
-                                         s->logicalMax - s->logicalMin);
+    const int64_t physical = scale(logical, s->logicalMin, s->logicalMax, s->physicalMin, s->physicalMax);
     if (physical < std::numeric_limits<int32_t>::min() || physical > std::numeric_limits<int32_t>::max())
         return VRXHID_STATUS_VALUE_OUT_OF_RANGE;
     value = static_cast<int32_t>(physical);
@@ -151,9 +152,7 @@ uint32_t setScaledUsageValue(const ParsedDescriptor& d, uint32_t type, uint16_t 
         writeField(*g, report, field, *null);
         return VRXHID_STATUS_NULL;
     }
-    const int64_t logical =
-        s->logicalMin + roundedQuotient(__int128{value - s->physicalMin} * (s->logicalMax - s->logicalMin),
-                                        s->physicalMax - s->physicalMin);
+    const int64_t logical = scale(value, s->physicalMin, s->physicalMax, s->logicalMin, s->logicalMax);
     if (!fits(*g, logical))
         return VRXHID_STATUS_VALUE_OUT_OF_RANGE;
     writeField(*g, report, field, static_cast<uint32_t>(logical));
