@@ -148,6 +148,21 @@ INSTANTIATE_TEST_SUITE_P(Filters, ValueCapsFilterTest,
                                          FilterCase{"NoSuchCollection", 0, 7, 0, {}, VRXHID_STATUS_USAGE_NOT_FOUND}),
                          [](const testing::TestParamInfo<FilterCase>& info) { return info.param.name; });
 
+// Devices often write a logical maximum of 255 in one byte, which read signed would be -1.
+TEST(ValueCaps, AMaximumBelowANonNegativeMinimumIsReadUnsigned)
+{
+    const Parsed parsed({0x06, 0x00, 0xFF, 0x09, 0x01, 0x15, 0x00, 0x25, 0xFF, 0x35, 0x00, 0x45, 0xFF, 0x75, 0x08, 0x95,
+                         0x01, 0x81, 0x02});
+    vrxhid_value_caps caps{};
+    uint16_t length = 1;
+    ASSERT_EQ(vrxhid_get_specific_value_caps(parsed.get(), Input, 0, 0, 0, &caps, &length), VRXHID_STATUS_SUCCESS);
+    EXPECT_EQ(caps.LogicalMax, 255);
+    EXPECT_EQ(caps.PhysicalMax, 255);
+    int32_t physical = 0;
+    EXPECT_EQ(parsed.scaled(Input, 0xFF00, 1, {0, 0xC8}, physical), VRXHID_STATUS_SUCCESS);
+    EXPECT_EQ(physical, 200);
+}
+
 TEST(ValueCaps, HatSwitchLinksToThePhysicalCollectionAndKeepsItsUnit)
 {
     const Parsed joystick(d::joystick);

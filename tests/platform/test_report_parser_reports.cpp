@@ -39,6 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsagesCase{"JoystickButtonsBothSidesOfTheCollection", d::joystick, 0x09, {0, 0, 0, 0xA3, 0}, {2, 4}},
         UsagesCase{"ConsumerSingleAndRangeUsages", d::consumerArray, 0x0C, {0, 3, 5}, {0xE2, 0xB6}},
         UsagesCase{"ConsumerValuesOutsideTheRangeAreEmpty", d::consumerArray, 0x0C, {0, 0, 7}, {}},
+        // Logical 0 to 3 over usages 0 to 10: indices past the logical maximum select nothing.
+        UsagesCase{"ArrayIndexPastTheLogicalMaximum",
+                   {0x05, 0x07, 0x15, 0x00, 0x25, 0x03, 0x19, 0x00, 0x29, 0x0A, 0x75, 0x08, 0x95, 0x02, 0x81, 0x00},
+                   0x07,
+                   {0, 5, 3},
+                   {3}},
         UsagesCase{"NumberedReportOne", d::numbered, 0x09, {1, 0x81, 0}, {1, 8}}),
     [](const testing::TestParamInfo<UsagesCase>& info) { return info.param.name; });
 
@@ -176,6 +182,16 @@ TEST(RoundTrips, KeyboardKeysSetReadBackAndClear)
               VRXHID_STATUS_BUFFER_TOO_SMALL);
     EXPECT_EQ(done, 5u);
     EXPECT_EQ(keyboard.usages(Input, 0x07, report).size(), 6u);
+}
+
+TEST(RoundTrips, UsageZeroInAListIsSkipped)
+{
+    const Parsed mouse(d::mouse);
+    Bytes report(4, 0);
+    uint32_t done = 0;
+    EXPECT_EQ(mouse.setUsages(Input, 0x09, {0, 2}, report, &done), VRXHID_STATUS_SUCCESS);
+    EXPECT_EQ(done, 2u);
+    EXPECT_EQ(report, (Bytes{0, 0x02, 0, 0}));
 }
 
 TEST(RoundTrips, ArrayFromLogicalOneClearsToZero)
