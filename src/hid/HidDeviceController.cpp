@@ -289,8 +289,11 @@ bool THidDeviceController::CheckOutByCallback(HidDevice*& HidDev, const THidChec
 
 void THidDeviceController::CloseUnlessCheckedOut(THidDevice* device)
 {
-    if (!device->IsCheckedOut())
+    if (!device->IsCheckedOut()) {
         device->CloseFile();
+        device->CloseFileEx(omhRead);
+        device->CloseFileEx(omhWrite);
+    }
 }
 
 void THidDeviceController::CheckIn(HidDevice*& HidDev)

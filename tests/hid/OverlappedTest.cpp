@@ -206,3 +206,20 @@ TEST_F(OverlappedTest, ABufferShorterThanAnInputReportIsRefused)
     SpinEventLoopUntil([] { return false; }, 20);
     EXPECT_TRUE(completions.empty());
 }
+
+TEST_F(HidStackTest, AllThreeHandlesOpenedWhileACallbackHadTheDeviceAreClosedAfterIt)
+{
+    Plug(InstrumentIdentity());
+    StartController(QString());
+    WaitForArrivals(1);
+    THidDevice* seen = nullptr;
+    EXPECT_EQ(controller->CountByCallback([&](HidDevice* d) {
+        seen = AsDevice(d);
+        return seen->OpenFile() && seen->OpenFileEx(omhRead) && seen->OpenFileEx(omhWrite);
+    }),
+              1);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->HidFileHandle(), -1);
+    EXPECT_EQ(seen->HidOverlappedRead(), -1);
+    EXPECT_EQ(seen->HidOverlappedWrite(), -1);
+}

@@ -81,13 +81,15 @@ void fill(const ParsedDescriptor& d, const Capability& cap, vrxhid_value_caps& o
 }
 
 template <typename Caps>
-uint32_t specificCaps(const ParsedDescriptor& d, const std::vector<Capability>& list, uint16_t page, uint16_t link,
-                      uint16_t usage, Caps* caps, uint16_t& length)
+uint32_t specificCaps(const ParsedDescriptor& d, const std::array<std::vector<Capability>, ReportKinds>& lists,
+                      uint32_t type, uint16_t page, uint16_t link, uint16_t usage, Caps* caps, uint16_t& length)
 {
     const uint16_t room = caps != nullptr ? length : 0;
     length = 0;
+    if (type >= ReportKinds)
+        return VRXHID_STATUS_INVALID_REPORT_TYPE;
     bool more = false;
-    for (const Capability& cap : list) {
+    for (const Capability& cap : lists[type]) {
         if ((page != 0 && cap.usagePage != page) || !linkMatches(d.groups[cap.group], link) ||
             (usage != 0 && !cap.covers(usage)))
             continue;
@@ -140,21 +142,13 @@ uint32_t getCaps(const ParsedDescriptor& d, vrxhid_caps& caps)
 uint32_t getButtonCaps(const ParsedDescriptor& d, uint32_t type, uint16_t page, uint16_t link, uint16_t usage,
                        vrxhid_button_caps* caps, uint16_t& length)
 {
-    if (type >= ReportKinds) {
-        length = 0;
-        return VRXHID_STATUS_INVALID_REPORT_TYPE;
-    }
-    return specificCaps(d, d.buttons[type], page, link, usage, caps, length);
+    return specificCaps(d, d.buttons, type, page, link, usage, caps, length);
 }
 
 uint32_t getValueCaps(const ParsedDescriptor& d, uint32_t type, uint16_t page, uint16_t link, uint16_t usage,
                       vrxhid_value_caps* caps, uint16_t& length)
 {
-    if (type >= ReportKinds) {
-        length = 0;
-        return VRXHID_STATUS_INVALID_REPORT_TYPE;
-    }
-    return specificCaps(d, d.values[type], page, link, usage, caps, length);
+    return specificCaps(d, d.values, type, page, link, usage, caps, length);
 }
 
 uint32_t maxDataListLength(const ParsedDescriptor& d, uint32_t type)
