@@ -1,5 +1,7 @@
 #include "hidsim/HidSimBus.h"
 
+#include "hidsim/SimulatedDescription.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +73,8 @@ void Bus::HangUp(Device& device)
 
 int Bus::Plug(const hidsim_identity& identity)
 {
+    if (identity.descriptor_size > VRXHID_DESCRIPTOR_MAX)
+        return -EINVAL;
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
         return -errno;
@@ -90,9 +94,12 @@ int Bus::Plug(const hidsim_identity& identity)
     CopyText(d.info.manufacturer, sizeof d.info.manufacturer, identity.manufacturer);
     CopyText(d.info.product, sizeof d.info.product, identity.product);
     CopyText(d.info.serial, sizeof d.info.serial, identity.serial);
-    d.info.input_report_length = identity.input_report_length;
-    d.info.output_report_length = identity.output_report_length;
-    d.info.numbered_reports = identity.numbered_reports != 0 ? 1 : 0;
+    if (!DescribeReports(identity, d.info)) {
+        ::close(pair[0]);
+        ::close(pair[1]);
+        return -EINVAL;
+    }
+    DescribeNode(d.id, d.info);
     devices.push_back(d);
     Signal();
     return d.id;
@@ -260,6 +267,20 @@ ssize_t Bus::Write(int fd, const void* report, size_t size)
         if (::poll(&p, 1, -1) < 0 && errno != EINTR)
             return -errno;
     }
+}
+
+ssize_t Bus::DeviceControl(int fd, unsigned long code, const void* in, size_t inSize, void* out, size_t outSize)
+{
+    vrxhid_device_info info{};
+    {
+        std::lock_guard lock(mutex);
+        auto it = openFds.find(fd);
+        Device* d = it != openFds.end() ? Find(it->second) : nullptr;
+        if (d == nullptr)
+            return -ENODEV;
+        info = d->info;
+    }
+    return AnswerDeviceControl(info, code, in, inSize, out, outSize);
 }
 
 } // namespace hidsim

@@ -32,6 +32,7 @@ public:
     void Close(int fd);
     ssize_t Read(int fd, void* buffer, size_t size);
     ssize_t Write(int fd, const void* report, size_t size);
+    ssize_t DeviceControl(int fd, unsigned long code, const void* in, size_t inSize, void* out, size_t outSize);
 
 private:
     struct Device {

@@ -26,10 +26,14 @@ typedef struct hidsim_identity {
     uint16_t input_report_length;  /* report identifier byte included, as Windows counts it */
     uint16_t output_report_length; /* likewise */
     int numbered_reports;          /* nonzero: reports carry their identifier byte on the wire */
+    /* The device's report descriptor; when given, the report lengths and numbering come from it instead.
+     * Without one, the bus makes a vendor-defined one with byte fields of the lengths above. */
+    const uint8_t* descriptor;
+    uint32_t descriptor_size;
 } hidsim_identity;
 
 /* Plugs a device in at the end of the bus; enumeration lists devices in plug order. Returns the
- * device id (> 0), never reused, or -errno. */
+ * device id (> 0), never reused, or -errno (-EINVAL for a descriptor longer than a node can have). */
 int hidsim_plug(const hidsim_identity* identity);
 
 /* Takes a device out: its node hangs up and it leaves the enumeration. Returns 0, or -ENOENT. */

@@ -289,8 +289,11 @@ bool THidDeviceController::CheckOutByCallback(HidDevice*& HidDev, const THidChec
 
 void THidDeviceController::CloseUnlessCheckedOut(THidDevice* device)
 {
-    if (!device->IsCheckedOut())
+    if (!device->IsCheckedOut()) {
         device->CloseFile();
+        device->CloseFileEx(omhRead);
+        device->CloseFileEx(omhWrite);
+    }
 }
 
 void THidDeviceController::CheckIn(HidDevice*& HidDev)
@@ -303,6 +306,8 @@ void THidDeviceController::CheckIn(HidDevice*& HidDev)
     THidDevice* device = *it;
     device->StopReadThread();
     device->CloseFile();
+    device->CloseFileEx(omhRead);
+    device->CloseFileEx(omhWrite);
     if (device->IsPluggedIn()) {
         device->FIsCheckedOut = false;
         Recount();

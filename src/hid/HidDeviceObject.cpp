@@ -43,8 +43,12 @@ THidDevice::THidDevice(const THidPnPInfo& info, THidDeviceController* controller
       FPnPInfo(info),
       FVendorName(info.Manufacturer),
       FProductName(info.Product),
-      FSerialNumber(info.SerialNumber)
+      FSerialNumber(info.SerialNumber),
+      FPreparsedData(
+          ParseReportDescriptor(info.ReportDescriptor.constData(), static_cast<size_t>(info.ReportDescriptor.size())))
 {
+    FCaps = CapsOf(FPreparsedData.get());
+    // The lengths are the bus's word, which tests may set apart from any descriptor.
     FCaps.InputReportByteLength = info.InputReportByteLength;
     FCaps.OutputReportByteLength = info.OutputReportByteLength;
     FCaps.FeatureReportByteLength = info.FeatureReportByteLength;
@@ -61,6 +65,8 @@ THidDevice::~THidDevice()
 {
     StopReadThread();
     CloseFile();
+    CloseFileEx(omhRead);
+    CloseFileEx(omhWrite);
     if (FMyController != nullptr)
         FMyController->Forget(this);
 }
@@ -239,8 +245,10 @@ void THidDevice::StopReadThread()
 void THidDevice::HandleUnplug()
 {
     // The reader keeps its own descriptor: it sees the hang-up and reports read failures until its
-    // user stops it.
+    // user stops it. Pending overlapped requests end as failed.
     CloseFile();
+    FHidOverlappedRead.Close(ENODEV);
+    FHidOverlappedWrite.Close(ENODEV);
     FIsPluggedIn = false;
     if (THidPlugEvent handler = std::move(FOnUnplug)) {
         FOnUnplug = nullptr;
