@@ -340,6 +340,41 @@ void ChartPanel::AddCycle(TDateTime t, const std::vector<int>& rows, const std::
     UpdateTimeFormat();
 }
 
+void ChartPanel::ClearCurves()
+{
+    for (TChartSeries* series : m_series)
+        if (series)
+            series->Clear();
+    m_frameXMax = m_frameLength / 60;
+    m_frameXMin = m_frameXMax - m_frameLength;
+    if (!m_ui.cbXAuto->Checked())
+        m_ui.Chart->BottomAxis().SetMinMax(m_frameXMin, m_frameXMax);
+    // The position first, so that moving the bar scrolls nothing.
+    m_scrollPos = m_ui.ScrollBar->Max();
+    m_ui.ScrollBar->SetPosition(m_ui.ScrollBar->Max());
+    cbYAutoClick();
+}
+
+void ChartPanel::TakePoints(TChartStore&& points)
+{
+    m_ui.Chart->ReplacePoints(std::move(points));
+}
+
+void ChartPanel::ShowOpenedRecord()
+{
+    TChartAxis& bottom = m_ui.Chart->BottomAxis();
+    const double last = LastX();
+    bottom.SetMinMax(last - m_frameLength, last);
+    if (m_ui.cbXAuto->Checked())
+        bottom.SetAutomatic(true);
+    m_channels.SetTrackedRow(0);
+    // Setting a box that was off runs its handler.
+    m_ui.cbXAuto->SetChecked(true);
+    m_ui.cbYAuto->SetChecked(true);
+    AutoScroll();
+    UpdateTimeFormat();
+}
+
 int ChartPanel::FindXIndex(const TChartSeries& series, double x)
 {
     const auto indices = std::views::iota(0, series.Count());

@@ -117,6 +117,7 @@ QString TMemo::Text() const
 void TMemo::SetText(const QString& text)
 {
     m_lines->SetText(text);
+    SetModified(false);
 }
 
 TRichEdit::TRichEdit(TComponentOwner* owner, const QString& name, QWidget* parent) : TMemo(owner, name, parent)

@@ -77,7 +77,7 @@ TEST_F(MeasurementReplies, FillTheGridTheChartAndTheRecord)
     EXPECT_DOUBLE_EQ(window->chartPanel().Series(0)->XValue(0), t);
     EXPECT_EQ(window->chartPanel().Series(0)->YValue(0), 1.25);
     EXPECT_EQ(window->chartPanel().Series(2)->Count(), 1);
-    EXPECT_TRUE(window->recorder().Modified());
+    EXPECT_TRUE(window->Modified());
     EXPECT_EQ(LogLinesWith(*window, "1: 20.5 1.25 0").size(), 1);
 
     window->RecordBtnClick();
@@ -107,7 +107,7 @@ TEST_F(MeasurementReplies, EveryLineHasOneValuePerLabelAndNothingIsCarriedOver)
     // Cycle 1: I.1 refused; the last reply complete.
     Reply(Vrx::DeviceError, "!E9 injected fault", 1);
     Reply(Vrx::Ok, "5 6 0", 3 | Last);
-    // Cycle 2: I.1 answered, then the last query timed out: no line.
+    // Cycle 2: I.1 answered, then the last query timed out: the answer is kept, the missing value NaN.
     window->DataTimerTimer();
     Reply(Vrx::Ok, "20 100 0", 1);
     Reply(Vrx::Timeout, "", 3 | Last);
@@ -121,10 +121,11 @@ TEST_F(MeasurementReplies, EveryLineHasOneValuePerLabelAndNothingIsCarriedOver)
     Reply(Vrx::Ok, "9 10 0", 3 | Last);
 
     const QStringList lines = RecordLines(*window);
-    ASSERT_EQ(lines.size(), 4);
+    ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[1], "1;00:00:00;     +NAN;     +NAN;  6.00000");
-    EXPECT_EQ(lines[2], "1;00:00:00;     +NAN;     +NAN;  8.00000");
-    EXPECT_EQ(lines[3], "1;00:00:00; 102.00000; 22.00000; 10.00000");
+    EXPECT_EQ(lines[2], "1;00:00:00; 100.00000; 20.00000;     +NAN");
+    EXPECT_EQ(lines[3], "1;00:00:00;     +NAN;     +NAN;  8.00000");
+    EXPECT_EQ(lines[4], "1;00:00:00; 102.00000; 22.00000; 10.00000");
     const std::vector<LogLine> log = LogLines(*window);
     EXPECT_EQ(LogLinesWith(*window, "1: !E9 injected fault").size(), 1);
     EXPECT_EQ(LogLinesWith(*window, "1: '21 101'").size(), 1);
@@ -188,7 +189,9 @@ TEST_F(MainWindowTest, AConnectionResetsTheMeasurementTimeoutAndWatchdogCounts)
     Open(options);
     ConnectThroughTheMenu(*window, silent);
     ASSERT_TRUE(window->Protocol.IsConnected());
+    // The discovery has found module I (the silent instrument never answers it).
     window->Modules[1].InitKvlu();
+    emit window->connection().DiscoveryEnded();
     window->channelTable().SetPolled(1, true);
 
     window->RecordBtnClick();
