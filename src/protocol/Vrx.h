@@ -130,6 +130,9 @@ private:
     // pass<m> '<prefix><n><suffix><value>' LF: a channel command, or any with one number inside
     void SendChannelCommand(unsigned m, const char* prefix, unsigned n, const char* suffix, const QByteArray& value,
                             ReplyHandler&& handler, int tag);
+    // pass<m> 'mem:sens<c>:coef<i><suffix><value>' LF: a coefficient query ("?") or setting (" ")
+    void SendCoefficientCommand(unsigned m, unsigned c, unsigned i, const char* suffix, const QByteArray& value,
+                                ReplyHandler&& handler, int tag);
 
     HidDevice* device = nullptr;
     QByteArray reply;

@@ -67,6 +67,22 @@ void Vrx::SendChannelCommand(unsigned m, const char* prefix, unsigned n, const c
     SendFormatted(std::move(handler), tag);
 }
 
+void Vrx::SendCoefficientCommand(unsigned m, unsigned c, unsigned i, const char* suffix, const QByteArray& value,
+                                 ReplyHandler&& handler, int tag)
+{
+    if (!device)
+        return;
+    BeginRouted(m);
+    Put("mem:sens");
+    PutNumber(c);
+    Put(":coef");
+    PutNumber(i);
+    Put(suffix);
+    formatter.append(value);
+    EndRouted();
+    SendFormatted(std::move(handler), tag);
+}
+
 void Vrx::Meas(unsigned m, unsigned c, ReplyHandler handler, int tag)
 {
     SendChannelCommand(m, "meas", c, "? 37", QByteArray(), std::move(handler), tag);
@@ -126,16 +142,7 @@ void Vrx::GetFilterLevel(unsigned m, unsigned c, ReplyHandler handler, int tag)
 
 void Vrx::GetCoef(unsigned m, unsigned c, unsigned i, ReplyHandler handler, int tag)
 {
-    if (!device)
-        return;
-    BeginRouted(m);
-    Put("mem:sens");
-    PutNumber(c);
-    Put(":coef");
-    PutNumber(i);
-    Put("?");
-    EndRouted();
-    SendFormatted(std::move(handler), tag);
+    SendCoefficientCommand(m, c, i, "?", QByteArray(), std::move(handler), tag);
 }
 
 void Vrx::GetTcold(unsigned m, unsigned c, ReplyHandler handler, int tag)
@@ -172,17 +179,7 @@ void Vrx::SetFilterLevel(unsigned m, unsigned c, const QByteArray& v, ReplyHandl
 
 void Vrx::SetCoef(unsigned m, unsigned c, unsigned i, const QByteArray& v, ReplyHandler handler, int tag)
 {
-    if (!device)
-        return;
-    BeginRouted(m);
-    Put("mem:sens");
-    PutNumber(c);
-    Put(":coef");
-    PutNumber(i);
-    Put(" ");
-    formatter.append(v);
-    EndRouted();
-    SendFormatted(std::move(handler), tag);
+    SendCoefficientCommand(m, c, i, " ", v, std::move(handler), tag);
 }
 
 void Vrx::MemStore(unsigned m, unsigned n, ReplyHandler handler, int tag)
