@@ -274,7 +274,7 @@ TEST(VrxTimeOutRestart, EveryPartialReportStartsAFreshPeriod)
 // reply, and the rest of that line is dropped up to its line end; the next query then gets its own reply.
 struct RunawayCase {
     const char* name;
-    QByteArray lineEnd; // the report that finally ends the runaway line
+    std::vector<QByteArray> lineEnd; // the payloads that finally end the runaway line
 };
 
 class VrxRunawayReply : public VrxTest, public testing::WithParamInterface<RunawayCase> {};
@@ -297,7 +297,8 @@ TEST_P(VrxRunawayReply, EndsAtTheCapAndDropsTheRestOfItsLine)
 
     for (int k = 0; k < 10; ++k)
         device.Deliver(chunk);
-    device.DeliverPayload(GetParam().lineEnd);
+    for (const QByteArray& payload : GetParam().lineEnd)
+        device.DeliverPayload(payload);
     EXPECT_EQ(replies.calls.size(), 1u);
 
     device.DeliverPayload("1,2,3\r\n");
@@ -307,9 +308,44 @@ TEST_P(VrxRunawayReply, EndsAtTheCapAndDropsTheRestOfItsLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VrxRunawayReply,
-                         testing::Values(RunawayCase{"crLf", "xyz\r\n"},
+                         testing::Values(RunawayCase{"crLf", {"xyz\r\n"}},
                                          // Its line feed comes in the next report and belongs to it too.
-                                         RunawayCase{"splitCrLf", "xyz\r"}),
+                                         RunawayCase{"splitCrLf", {"xyz\r", "\n"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A reply of exactly the cap is a reply; one byte more, in the report that also ends it, is not, and the
+// next query gets its own reply.
+struct CapCase {
+    const char* name;
+    QByteArray last; // the payload that ends a reply of 65536 bytes before it
+    int status;
+    qsizetype length;
+};
+
+class VrxReplyAtTheCap : public VrxTest, public testing::WithParamInterface<CapCase> {};
+
+TEST_P(VrxReplyAtTheCap, EndsWithTheStatusOfItsLength)
+{
+    const CapCase& c = GetParam();
+    vrx.Send(MakeQuery("mem:log:at 0\n", 1));
+    vrx.Send(MakeQuery("cfg?\n", 2));
+    const QByteArray chunk = QByteArray(1, '\0') + QByteArray(64, 'x');
+    for (qsizetype k = 0; k < Vrx::MaxReplyLength / 64; ++k)
+        device.Deliver(chunk);
+    EXPECT_TRUE(replies.calls.empty());
+    device.DeliverPayload(c.last);
+    ASSERT_EQ(replies.calls.size(), 1u);
+    EXPECT_EQ(replies.calls[0].status, c.status);
+    EXPECT_EQ(replies.calls[0].reply.size(), c.length);
+
+    device.DeliverPayload("1,2,3\r\n");
+    ASSERT_EQ(replies.calls.size(), 2u);
+    EXPECT_EQ(replies.calls[1].reply, "1,2,3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VrxReplyAtTheCap,
+                         testing::Values(CapCase{"atTheCap", "\r\n", Vrx::Ok, Vrx::MaxReplyLength},
+                                         CapCase{"oneByteOver", "x\r\n", Vrx::DeviceError, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
