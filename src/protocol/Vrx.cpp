@@ -169,8 +169,13 @@ void Vrx::HidData(HidDevice* sender, uint8_t, const uint8_t* data, uint16_t size
         return;
     if (awaitingQuiet) {
         // The late reply of a query that timed out, or more of it: dropped, and the quiet time starts anew.
-        quietGuard.SetEnabled(false);
-        quietGuard.SetEnabled(true);
+        // A device that never falls silent holds the next query back for one reply time-out at most.
+        if (quietDeadline.hasExpired()) {
+            InputQuiet();
+        } else {
+            quietGuard.SetEnabled(false);
+            quietGuard.SetEnabled(true);
+        }
         return;
     }
     const uint8_t* const end = data + size;
@@ -266,6 +271,7 @@ void Vrx::ReplyTimeout()
 void Vrx::AwaitQuietInput()
 {
     awaitingQuiet = true;
+    quietDeadline.setRemainingTime(static_cast<qint64>(timer.Interval()));
     quietGuard.SetEnabled(false);
     quietGuard.SetEnabled(true);
 }

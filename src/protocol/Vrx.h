@@ -12,11 +12,13 @@
 //
 // Without sequence numbers a reply that comes after its query timed out would complete the next query.
 // So after a time-out (and after input nobody asked for) the next query is written only once the input
-// has been quiet for a short guard time; what arrives meanwhile is dropped.
+// has been quiet for a short guard time, or one reply time-out has passed; what arrives meanwhile is
+// dropped.
 
 #include "protocol/Timer.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 
 #include <cstddef>
 #include <cstdint>
@@ -184,8 +186,10 @@ private:
     bool skipLineFeed = false;
     // A reply grew past MaxReplyLength: its rest is dropped up to its line end.
     bool discardToLineEnd = false;
-    // After a time-out: the next query waits until quietGuard has run out without input.
+    // After a time-out: the next query waits until quietGuard has run out without input, or until the
+    // first input after quietDeadline.
     bool awaitingQuiet = false;
     Timer quietGuard;
+    QDeadlineTimer quietDeadline;
     VrxLog* log;
 };

@@ -297,6 +297,29 @@ TEST_F(VrxTest, LateReplyAfterATimeOutDoesNotCompleteTheNextQuery)
     EXPECT_EQ(replies.calls[1].reply, "412.33 16.09962 0");
 }
 
+// A device that never falls silent holds the next query back for about one reply time-out, not for ever.
+TEST(VrxQuietInput, InputThatNeverStopsDelaysTheNextQueryByOneTimeOutAtMost)
+{
+    TestHidDevice device;
+    ReplyRecorder replies;
+    Vrx vrx(nullptr, 200, 50);
+    vrx.SetDevice(&device);
+    vrx.Send(Vrx::Query{"one\n",
+                        replies.Handler([&](const ReplyCall&) {
+                            vrx.Send(Vrx::Query{"two\n", replies.Handler(), 2, false, {}});
+                        }),
+                        1,
+                        false,
+                        {}});
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !replies.calls.empty(); }));
+    // A report at every turn of the event loop: the input is never quiet for the guard time.
+    ASSERT_TRUE(SpinEventLoopUntil([&] {
+        device.DeliverPayload("noise");
+        return device.Written().size() == 2;
+    }));
+    vrx.SetDevice(nullptr);
+}
+
 // A new device owes nothing to the old one's late replies: the wait for quiet input ends with it.
 TEST_F(VrxTest, NewDeviceEndsTheWaitForQuietInput)
 {
