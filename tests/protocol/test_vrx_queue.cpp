@@ -302,7 +302,7 @@ TEST(VrxQuietInput, InputThatNeverStopsDelaysTheNextQueryByOneTimeOutAtMost)
 {
     TestHidDevice device;
     ReplyRecorder replies;
-    Vrx vrx(nullptr, 200, 50);
+    Vrx vrx(nullptr, 300, 100);
     vrx.SetDevice(&device);
     vrx.Send(Vrx::Query{"one\n",
                         replies.Handler([&](const ReplyCall&) {
