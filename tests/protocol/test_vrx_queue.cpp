@@ -278,14 +278,16 @@ TEST_F(VrxTest, DropHandlersRunAfterTheFrontHandlerAndMaySend)
 // next query then gets its own reply.
 TEST_F(VrxTest, LateReplyAfterATimeOutDoesNotCompleteTheNextQuery)
 {
-    vrx.Send(
-        MakeQuery("pass1 'meas1? 37'\n", 1, [&](const ReplyCall&) { vrx.Send(MakeQuery("pass1 'meas2? 37'\n", 3)); }));
+    vrx.Send(MakeQuery("pass1 'meas1? 37'\n", 1, [&](const ReplyCall&) {
+        vrx.Send(MakeQuery("pass1 'meas2? 37'\n", 3));
+        // The reply of the query that timed out, right after the time-out.
+        device.Deliver(QByteArray("\0"
+                                  "20.5123 107.9",
+                                  14));
+        device.DeliverPayload("9252 0\r\n");
+    }));
     ASSERT_TRUE(WaitForReplies(1));
-    ASSERT_EQ(replies.calls[0].status, Vrx::Timeout);
-    device.Deliver(QByteArray("\0"
-                              "20.5123 107.9",
-                              14));
-    device.DeliverPayload("9252 0\r\n");
+    EXPECT_EQ(replies.calls[0].status, Vrx::Timeout);
     EXPECT_EQ(replies.calls.size(), 1u);
     EXPECT_EQ(device.Written().size(), 1u);
 
