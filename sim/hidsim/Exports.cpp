@@ -85,6 +85,14 @@ int hidsim_fail_next_open(int device, int error)
 {
     return Bus::Instance().FailNextOpen(device, error);
 }
+int hidsim_refuse_open(int device, int error)
+{
+    return Bus::Instance().RefuseOpen(device, error);
+}
+void hidsim_set_write_timeout(int milliseconds)
+{
+    Bus::Instance().SetWriteTimeout(milliseconds);
+}
 int hidsim_far_fd(int device)
 {
     return Bus::Instance().FarFd(device);

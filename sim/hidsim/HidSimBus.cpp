@@ -3,6 +3,7 @@
 #include "hidsim/SimulatedDescription.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -139,6 +140,25 @@ int Bus::FailNextOpen(int device, int error)
     return 0;
 }
 
+int Bus::RefuseOpen(int device, int error)
+{
+    std::lock_guard lock(mutex);
+    Device* d = Find(device);
+    if (d == nullptr)
+        return -ENOENT;
+    const bool lifted = d->refuseOpen != 0 && error == 0;
+    d->refuseOpen = error;
+    if (lifted)
+        Signal();
+    return 0;
+}
+
+void Bus::SetWriteTimeout(int milliseconds)
+{
+    std::lock_guard lock(mutex);
+    writeTimeoutMs = milliseconds;
+}
+
 int Bus::FarFd(int device)
 {
     std::lock_guard lock(mutex);
@@ -152,6 +172,7 @@ int Bus::FarFd(int device)
 void Bus::Reset()
 {
     std::lock_guard lock(mutex);
+    writeTimeoutMs = DefaultWriteTimeoutMs;
     if (devices.empty())
         return;
     for (Device& d : devices)
@@ -205,6 +226,8 @@ int Bus::Open(const char* node)
         d->failNextOpen = 0;
         return -error;
     }
+    if (d->refuseOpen != 0)
+        return -d->refuseOpen;
     if (d->openCount == 0) {
         // Like hidraw, a first opening starts with an empty queue: what arrived while nobody listened
         // is gone.
@@ -237,14 +260,24 @@ void Bus::Close(int fd)
 
 ssize_t Bus::Read(int fd, void* buffer, size_t size)
 {
-    const ssize_t n = ::recv(fd, buffer, size, MSG_DONTWAIT);
-    return n >= 0 ? n : -errno;
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer, size, MSG_DONTWAIT);
+        if (n != 0)
+            return n > 0 ? n : -errno;
+        // Nothing read: the node hung up, or the far end sent an empty report, which hidraw never
+        // delivers. Only the hang-up tells that the device is gone; an empty report is passed over.
+        pollfd p{fd, POLLRDHUP, 0};
+        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP)) != 0)
+            return 0;
+    }
 }
 
 ssize_t Bus::Write(int fd, const void* report, size_t size)
 {
+    int timeoutMs = 0;
     {
         std::lock_guard lock(mutex);
+        timeoutMs = writeTimeoutMs;
         auto it = openFds.find(fd);
         if (it != openFds.end()) {
             Device* d = Find(it->second);
@@ -254,7 +287,9 @@ ssize_t Bus::Write(int fd, const void* report, size_t size)
             }
         }
     }
-    // A hidraw write returns once the report went out; when the far end lags, wait for room.
+    // A hidraw write returns once the report went out; when the far end lags, it waits for room, but
+    // not for ever: a device that stops taking reports fails the write after a time-out.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         const ssize_t n = ::send(fd, report, size, MSG_DONTWAIT | MSG_NOSIGNAL);
         if (n >= 0)
@@ -263,8 +298,12 @@ ssize_t Bus::Write(int fd, const void* report, size_t size)
             continue;
         if (errno != EAGAIN)
             return -errno;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return -ETIMEDOUT;
         pollfd p{fd, POLLOUT, 0};
-        if (::poll(&p, 1, -1) < 0 && errno != EINTR)
+        if (::poll(&p, 1, static_cast<int>(left.count())) < 0 && errno != EINTR)
             return -errno;
     }
 }

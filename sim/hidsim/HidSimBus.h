@@ -22,6 +22,8 @@ public:
     int Unplug(int device);
     int FailWrites(int device, int count);
     int FailNextOpen(int device, int error);
+    int RefuseOpen(int device, int error);
+    void SetWriteTimeout(int milliseconds);
     int FarFd(int device);
     void Reset();
 
@@ -42,6 +44,7 @@ private:
         int far = -1;  // the bus's own descriptor on the far end
         int failWrites = 0;
         int failNextOpen = 0;
+        int refuseOpen = 0;
         int openCount = 0;
     };
 
@@ -56,6 +59,9 @@ private:
     std::map<int, int> openFds;  // descriptor handed to the program -> device id
     int nextId = 1;
     int monitor = -1;
+    int writeTimeoutMs = DefaultWriteTimeoutMs;
+
+    static constexpr int DefaultWriteTimeoutMs = 5000;
 };
 
 } // namespace hidsim

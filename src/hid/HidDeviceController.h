@@ -106,11 +106,11 @@ private:
     bool IsListedAndPlugged(const QString& deviceId) const;
     bool CheckOutFirst(HidDevice*& HidDev, const std::function<bool(THidDevice*)>& test);
     void CloseUnlessCheckedOut(THidDevice* device);
-    // Called by a device's destructor while the device is still listed.
-    void Forget(THidDevice* device);
+    // Takes the device off the list and destroys it.
+    void Destroy(THidDevice* device);
     void Recount();
 
-    std::vector<THidDevice*> FList; // in order of arrival; owned
+    std::vector<std::unique_ptr<THidDevice>> FList; // in order of arrival
     THidPlugEvent FOnArrival;
     THidPlugEvent FOnRemoval;
     TNotifyEvent FOnDeviceChange;

@@ -3,6 +3,7 @@
 #include "hid/HidDeviceController.h"
 
 #include <algorithm>
+#include <memory>
 
 bool THidDeviceController::CheckOutByClass(HidDevice*& HidDev, const QString& ClassName)
 {
@@ -12,7 +13,7 @@ bool THidDeviceController::CheckOutByClass(HidDevice*& HidDev, const QString& Cl
 
 int THidDeviceController::CountByClass(const QString& ClassName)
 {
-    return static_cast<int>(std::count_if(FList.begin(), FList.end(), [&](THidDevice* d) {
+    return static_cast<int>(std::count_if(FList.begin(), FList.end(), [&](const std::unique_ptr<THidDevice>& d) {
         return d->IsPluggedIn() && d->PnPInfo().ClassDescr == ClassName;
     }));
 }

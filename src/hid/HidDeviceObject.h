@@ -30,7 +30,8 @@ public:
     // the node is gone or refuses for any reason but missing permission, and "Device cannot be
     // identified" when the bus gave no key or node.
     static std::unique_ptr<THidDevice> CreateForController(const THidPnPInfo& info, THidDeviceController* controller);
-    // Stops the reader and closes the descriptor; a device still listed leaves its controller's list.
+    // Stops the reader and closes the descriptor. Only the controller destroys devices, once it has taken
+    // them off its list.
     ~THidDevice() override;
 
     THidDevice(const THidDevice&) = delete;
@@ -46,6 +47,7 @@ public:
     bool WriteFile(const void* report, uint32_t size, uint32_t& bytesWritten) override;
     bool FlushQueue() override;
     void SetOnData(THidDataEvent handler) override;
+    int InputError() const override { return FDataThread ? 0 : FInputError; }
 
     const THidDataEvent& OnData() const { return FOnData; }
     const THidDataErrorEvent& OnDataError() const { return FOnDataError; }
@@ -160,7 +162,10 @@ private:
 
     bool CanAccess() const { return FIsPluggedIn && (FIsCheckedOut || FIsEnumerated); }
     int OpenNode();
+    // Starts the reader when the device is lent out with a data handler and has none. A node that refused
+    // to open before is tried again: its access rule may have been applied since.
     void StartReadThread();
+    void ReportNoReader(int error);
     void StopReadThread();
     void HandleUnplug();
     // The controller's defaults, which the device follows until its own handler is set.
@@ -179,6 +184,8 @@ private:
     bool FIsEnumerated = false;
     bool FHasReadWriteAccess = false;
     int FHidFileHandle = -1;
+    int FOpenError = 0;  // errno of the last failed opening
+    int FInputError = 0; // errno that kept the reader from starting, 0 when none did
     int32_t FNumInputBuffers = 0;
     int32_t FNumOverlappedBuffers = 0;
     int32_t FPollingDelayTime = 0;

@@ -100,8 +100,8 @@ TMainFrm::TMainFrm(MainFrmOptions options, QWidget* parent)
 
 TMainFrm::~TMainFrm()
 {
-    // The engine lets go of its device before the controller destroys the devices.
-    Protocol.SetDevice(nullptr);
+    // The engine, a member, lets go of its device (calling no handler) before the controller, a child
+    // component, destroys the devices.
     if (MainFrm == this)
         MainFrm = nullptr;
 }
