@@ -93,12 +93,3 @@ std::vector<PollCycles::Ended> PollCycles::End(uint64_t serial)
     }
     return ended;
 }
-
-std::vector<PollCycles::Ended> PollCycles::EndAll()
-{
-    std::vector<Ended> ended;
-    for (Cycle& cycle : m_open)
-        ended.push_back(std::move(cycle.result));
-    m_open.clear();
-    return ended;
-}

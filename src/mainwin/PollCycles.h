@@ -42,7 +42,6 @@ public:
     bool Outcome(uint64_t serial, bool answered, double time);
     // Ends the cycle and every older one, oldest first.
     std::vector<Ended> End(uint64_t serial);
-    std::vector<Ended> EndAll();
 
 private:
     struct Cycle {

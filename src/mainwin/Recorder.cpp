@@ -136,11 +136,8 @@ void Recorder::Tick()
     }
     m_watchdogPrevious = pending;
 
-    // Fewer queries queued than the open cycles await: a time-out (of whatever query) dropped them, and
-    // their replies will never come.
-    if (pending < static_cast<size_t>(m_cycles.Outstanding()))
-        WriteLines(m_cycles.EndAll());
-    if (m_polledChannels.empty())
+    // Without a device no query goes out and none is ever answered.
+    if (m_polledChannels.empty() || !m_protocol.IsConnected())
         return;
     const uint64_t cycle = m_cycles.Open(static_cast<int>(m_polledChannels.size()));
     for (size_t k = 0; k < m_polledChannels.size(); ++k) {
@@ -148,7 +145,8 @@ void Recorder::Tick()
         const int tag = polled.row | (k + 1 == m_polledChannels.size() ? LastOfCycle : 0);
         m_protocol.Meas(
             polled.module, polled.channel,
-            [this, cycle](int status, QByteArray& reply, int t) { Reply(cycle, status, reply, t); }, tag);
+            [this, cycle](int status, QByteArray& reply, int t) { Reply(cycle, status, reply, t); }, tag,
+            [this, cycle](int) { Dropped(cycle); });
     }
 }
 
@@ -168,6 +166,7 @@ void Recorder::Reply(uint64_t cycle, int status, QByteArray& reply, int tag)
     const QString text = QString::fromLatin1(reply);
     // Replies of a stopped recording, or of a cycle already ended, only reach the log.
     const bool counts = m_recording && m_cycles.IsOpen(cycle);
+    bool answered = true;
 
     switch (status) {
     case Vrx::Timeout:
@@ -178,10 +177,8 @@ void Recorder::Reply(uint64_t cycle, int status, QByteArray& reply, int tag)
             m_reporter.ShowMessage(36);
             return;
         }
-        // The engine dropped every query queued behind this one: no open cycle hears more.
-        if (m_recording)
-            WriteLines(m_cycles.EndAll());
-        return;
+        answered = false;
+        break;
     case Vrx::DeviceError:
         m_reporter.WriteLogError(prefix + text);
         m_measTimeouts = 0;
@@ -219,8 +216,15 @@ void Recorder::Reply(uint64_t cycle, int status, QByteArray& reply, int tag)
 
     if (!counts)
         return;
-    const bool complete = m_cycles.Outcome(cycle, true, m_steady());
+    const bool complete = m_cycles.Outcome(cycle, answered, m_steady());
     if (last || complete)
+        WriteLines(m_cycles.End(cycle));
+}
+
+// A query the engine dropped after another one failed: its value stays missing.
+void Recorder::Dropped(uint64_t cycle)
+{
+    if (m_recording && m_cycles.Outcome(cycle, false, 0))
         WriteLines(m_cycles.End(cycle));
 }
 

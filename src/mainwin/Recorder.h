@@ -4,10 +4,9 @@
 // quantity) when the cycle's last reply arrives; the watchdog that stops a recording the instrument
 // cannot keep up with, and the count of measurement time-outs.
 //
-// Each reply goes to the cycle that asked for it, however late it comes (PollCycles.h). A time-out of any
-// query makes the engine drop every query queued, so a time-out of a measurement ends every open cycle,
-// and a tick that finds fewer queries queued than its open cycles still await ends them too (another
-// requester's query timed out).
+// Each reply goes to the cycle that asked for it, however late it comes (PollCycles.h); a query that timed
+// out, or that the engine dropped after another one failed, leaves its value missing (NaN), and the
+// cycle's line is written once each of its queries has its outcome.
 //
 // A recording started while the modules of a new connection are still being discovered begins its
 // section (the time base, the header and the polled channels) once the discovery has ended.
@@ -112,6 +111,7 @@ signals:
 private:
     void BeginSection();
     void Reply(uint64_t cycle, int status, QByteArray& reply, int tag);
+    void Dropped(uint64_t cycle);
     void WriteLines(const std::vector<PollCycles::Ended>& cycles);
 
     Vrx& m_protocol;

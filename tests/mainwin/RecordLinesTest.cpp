@@ -114,7 +114,7 @@ TEST(PollCycles, NoAnswerLeavesACycleUnanswered)
     cycles.Start({3});
     const uint64_t cycle = cycles.Open(1);
     EXPECT_TRUE(cycles.Outcome(cycle, false, 5.0));
-    const std::vector<PollCycles::Ended> ended = cycles.EndAll();
+    const std::vector<PollCycles::Ended> ended = cycles.End(cycle);
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_FALSE(ended[0].answered);
     // A new section forgets what is open; a reply without a tick opens a cycle of its own.
