@@ -1,10 +1,10 @@
 #include "base/IniFile.h"
 
+#include "base/AtomicFile.h"
 #include "base/IniDocument.h"
 #include "base/NumberParse.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 EIniFileException::EIniFileException(const QString& message) : std::runtime_error(message.toStdString())
 {}
@@ -45,12 +45,11 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
     IniDocument doc = IniDocument::Parse(old);
     doc.SetValue(section, ident, value);
 
-    // Unbuffered: a buffered QSaveFile flushes at commit and takes a short write (file size limit, full
-    // disk) for success, committing a truncated file.
-    QSaveFile file(m_fileName);
-    const QByteArray bytes = doc.Serialize();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EIniFileException(QStringLiteral("Unable to write to %1: %2").arg(m_fileName, file.errorString()));
+    try {
+        WriteFileAtomically(m_fileName, doc.Serialize());
+    } catch (const EFileStreamError& e) {
+        throw EIniFileException(e.Message());
+    }
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& ident, int value)

@@ -1,5 +1,7 @@
 #include "ui/DialogAnswering.h"
 
+#include "ui/Form.h"
+
 namespace {
 
 template <typename T> std::optional<T> Next(std::deque<T>& queue)
@@ -48,4 +50,15 @@ int AnsweringDialogService::MessageBox(const TMessageBoxRequest& request, QWidge
     if (WhileMessageBoxOpen)
         WhileMessageBoxOpen(request);
     return Next(MessageResults).value_or(DefaultMessageResult);
+}
+
+int AnsweringDialogService::ShowModal(TDialogForm& form)
+{
+    Journal << QStringLiteral("form: ") + form.Caption();
+    const std::optional<std::function<void(TDialogForm&)>> action = Next(FormActions);
+    form.show();
+    if (action && *action)
+        (*action)(form);
+    form.hide();
+    return form.ModalResult() != mrNone ? form.ModalResult() : mrCancel;
 }
