@@ -5,7 +5,7 @@
 TButton::TButton(TComponentOwner* owner, const QString& name, QWidget* parent) : TControl(owner, name, parent)
 {
     connect(this, &QPushButton::clicked, this, [this] {
-        if (auto* form = qobject_cast<TDialogForm*>(window()); form && m_modalResult != 0)
+        if (auto* form = qobject_cast<TDialogForm*>(window()))
             form->SetModalResult(m_modalResult);
     });
 }

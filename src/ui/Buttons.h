@@ -11,8 +11,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-// A click on a button with a ModalResult sets its dialog form's ModalResult (TDialogForm), which closes
-// the form; Default and Cancel make it the button of Enter and of Escape.
+// A click passes the button's ModalResult to its dialog form (TDialogForm), which closes unless it is 0;
+// Default and Cancel make it the button of Enter and of Escape.
 class TButton : public TControl<QPushButton> {
     Q_OBJECT
     Q_CLASSINFO("DelphiClass", "TButton")
