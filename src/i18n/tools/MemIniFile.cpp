@@ -101,12 +101,13 @@ int TMemIniEntry::Add(const QString& key, const QString& value)
     return index;
 }
 
-int TMemIniEntry::Add(const QString& keyValue)
+void TMemIniEntry::Assign(std::vector<Key> keys)
 {
-    const qsizetype eq = keyValue.indexOf(u'=');
-    if (eq < 0)
-        return Add(keyValue, QString());
-    return Add(keyValue.left(eq), keyValue.mid(eq + 1));
+    // Reversed, a stable sort puts the key read last in front of the equal ones, as Add does.
+    std::reverse(keys.begin(), keys.end());
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Key& a, const Key& b) { return Compare(a.first, b.first) < 0; });
+    m_keys = std::move(keys);
 }
 
 void TMemIniEntry::Delete(int index)
@@ -135,13 +136,12 @@ bool TtrMemIniFile::FindSection(const Sections& sections, const QString& name, i
     return place != sections.end() && Compare(place->name, name) == 0;
 }
 
-TMemIniEntry& TtrMemIniFile::AddSection(Sections& sections, const QString& name)
+TMemIniEntry& TtrMemIniFile::AddSection(const QString& name)
 {
-    // A name already present gives its section, so that keys under a repeated header are not lost.
     int index = 0;
-    if (!FindSection(sections, name, index))
-        sections.insert(sections.begin() + index, Section{name, {}});
-    return sections[index].keys;
+    if (!FindSection(m_sections, name, index))
+        m_sections.insert(m_sections.begin() + index, Section{name, {}});
+    return m_sections[index].keys;
 }
 
 const TMemIniEntry* TtrMemIniFile::Entry(const QString& section) const
@@ -162,7 +162,7 @@ void TtrMemIniFile::WriteString(const QString& section, const QString& ident, co
     if (const QString problem = WriteProblem(section, ident, value); !problem.isEmpty())
         throw std::invalid_argument(
             QStringLiteral("Cannot write key \"%1\" of section \"%2\": %3").arg(ident, section, problem).toStdString());
-    TMemIniEntry& entry = AddSection(m_sections, section);
+    TMemIniEntry& entry = AddSection(section);
     int index = 0;
     if (entry.Find(ident, index))
         entry.Delete(index);
@@ -170,14 +170,24 @@ void TtrMemIniFile::WriteString(const QString& section, const QString& ident, co
     m_changed = true;
 }
 
-void TtrMemIniFile::ReadSection(const QString& section, TStrings& strings) const
+void TtrMemIniFile::ListSection(const QString& section, TStrings& strings, Field field) const
 {
     strings.BeginUpdate();
     strings.Clear();
     if (const TMemIniEntry* entry = Entry(section))
         for (int i = 0; i < entry->Count(); ++i)
-            strings.Add(entry->KeyAt(i));
+            strings.Add((entry->*field)(i));
     strings.EndUpdate();
+}
+
+void TtrMemIniFile::ReadSection(const QString& section, TStrings& strings) const
+{
+    ListSection(section, strings, &TMemIniEntry::KeyAt);
+}
+
+void TtrMemIniFile::ReadSectionValues(const QString& section, TStrings& strings) const
+{
+    ListSection(section, strings, &TMemIniEntry::ValueAt);
 }
 
 void TtrMemIniFile::ReadSections(TStrings& strings) const
@@ -186,16 +196,6 @@ void TtrMemIniFile::ReadSections(TStrings& strings) const
     strings.Clear();
     for (const Section& section : m_sections)
         strings.Add(section.name);
-    strings.EndUpdate();
-}
-
-void TtrMemIniFile::ReadSectionValues(const QString& section, TStrings& strings) const
-{
-    strings.BeginUpdate();
-    strings.Clear();
-    if (const TMemIniEntry* entry = Entry(section))
-        for (int i = 0; i < entry->Count(); ++i)
-            strings.Add(entry->ValueAt(i));
     strings.EndUpdate();
 }
 
@@ -238,18 +238,38 @@ void TtrMemIniFile::GetStrings(TStrings& list) const
 
 TtrMemIniFile::Sections TtrMemIniFile::Parse(const QStringList& lines)
 {
-    Sections sections;
-    TMemIniEntry* current = nullptr;
+    // The keys of each section in the order read, sorted once at the end: sorting each on arrival would
+    // make a long file quadratic.
+    struct Read {
+        QString name;
+        std::vector<TMemIniEntry::Key> keys;
+    };
+    std::vector<Read> read;
+    qsizetype current = -1;
     for (const QString& line : lines) {
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
-            current = &AddSection(sections, line.mid(1, line.size() - 2));
+            // A name already read gives its section, so that keys under a repeated header are not lost.
+            const QString name = line.mid(1, line.size() - 2);
+            const auto place = std::lower_bound(read.begin(), read.end(), name,
+                                                [](const Read& r, const QString& n) { return Compare(r.name, n) < 0; });
+            current = place - read.begin();
+            if (place == read.end() || Compare(place->name, name) != 0)
+                read.insert(place, Read{name, {}});
             continue;
         }
         // Lines before the first header belong to no section.
-        if (current)
-            current->Add(line);
+        if (current < 0)
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        read[current].keys.emplace_back(eq < 0 ? line : line.left(eq), eq < 0 ? QString() : line.mid(eq + 1));
+    }
+    Sections sections;
+    sections.reserve(read.size());
+    for (Read& r : read) {
+        sections.push_back(Section{std::move(r.name), {}});
+        sections.back().keys.Assign(std::move(r.keys));
     }
     return sections;
 }

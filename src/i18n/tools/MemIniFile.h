@@ -57,12 +57,13 @@ protected:
 // The keys of one section with their values, sorted by key without regard to case.
 class TMemIniEntry {
 public:
+    using Key = std::pair<QString, QString>; // key, value
+
     int Count() const { return static_cast<int>(m_keys.size()); }
     // Inserts in front of the keys equal to it; returns its index.
     int Add(const QString& key, const QString& value);
-    // The text before the first "=" is the key, the rest the value; a line without "=" is a key
-    // without value.
-    int Add(const QString& keyValue);
+    // Replaces the keys by these, as if each was added in turn.
+    void Assign(std::vector<Key> keys);
     // True when found: index is the first equal key; otherwise the place it would take.
     bool Find(const QString& key, int& index) const;
     void Delete(int index);
@@ -73,7 +74,7 @@ public:
     void SetValueAt(int index, const QString& value) { m_keys[index].second = value; }
 
 private:
-    std::vector<std::pair<QString, QString>> m_keys;
+    std::vector<Key> m_keys;
 };
 
 class TtrMemIniFile : public TtrCustomIniFile {
@@ -129,9 +130,12 @@ private:
     };
     using Sections = std::vector<Section>;
 
+    using Field = const QString& (TMemIniEntry::*)(int) const;
+    void ListSection(const QString& section, TStrings& strings, Field field) const;
     static Sections Parse(const QStringList& lines);
     static bool FindSection(const Sections& sections, const QString& name, int& index);
-    static TMemIniEntry& AddSection(Sections& sections, const QString& name);
+    // The section of that name, made when missing.
+    TMemIniEntry& AddSection(const QString& name);
     const TMemIniEntry* Entry(const QString& section) const;
     void LoadValues();
     void LoadBytes(const QByteArray& bytes);

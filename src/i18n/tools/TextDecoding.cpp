@@ -64,12 +64,7 @@ DecodedText DecodeText(QByteArrayView bytes, TextEncoding withoutMark)
         return {DecodeUnicode(QStringConverter::Utf16BE, bytes.sliced(2)), TextEncoding::Utf16BE, true};
     if (withoutMark == TextEncoding::Ansi)
         return {AnsiBytesToText(bytes), TextEncoding::Ansi, false};
-    QStringConverter::Encoding encoding = QStringConverter::Utf8;
-    if (withoutMark == TextEncoding::Utf16LE)
-        encoding = QStringConverter::Utf16LE;
-    else if (withoutMark == TextEncoding::Utf16BE)
-        encoding = QStringConverter::Utf16BE;
-    return {DecodeUnicode(encoding, bytes), withoutMark, false};
+    return {DecodeUnicode(QStringConverter::Utf8, bytes), TextEncoding::Utf8, false};
 }
 
 QString AnsiBytesToText(QByteArrayView bytes)

@@ -26,7 +26,7 @@ struct DecodedText {
     bool ByteOrderMark = false;
 };
 
-// withoutMark: what bytes without a byte-order mark hold (Ansi or Utf8). Malformed UTF-8 or UTF-16
+// withoutMark: what bytes without a byte-order mark hold, Ansi or else UTF-8. Malformed UTF-8 or UTF-16
 // (a cut-off unit, a lone surrogate) reads as U+FFFD.
 DecodedText DecodeText(QByteArrayView bytes, TextEncoding withoutMark = TextEncoding::Ansi);
 
