@@ -330,6 +330,18 @@ TEST_F(MemIniFileTest, UpdateFileWritesAnsiOrElseUtf8)
     }
 }
 
+TEST_F(MemIniFileTest, KeysEqualButForCaseReadBackReversedWithoutChangingTheEncoding)
+{
+    TtrMemIniFile ini(Path());
+    SetLines(ini, {"[OPTIONS]", "IsUTF8File=1", "isutf8file=0", "[s]", "k=caf\u00e9"});
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("OPTIONS"), QStringLiteral("IsUTF8File"), true));
+    ini.UpdateFile();
+    EXPECT_TRUE(Stored().startsWith("\xEF\xBB\xBF")) << "read back, the other key is the one read";
+    const TtrMemIniFile back(Path());
+    EXPECT_TRUE(back.ReadBool(QStringLiteral("OPTIONS"), QStringLiteral("IsUTF8File"), false));
+    EXPECT_EQ(back.ReadString(QStringLiteral("s"), QStringLiteral("k"), QString()), QStringLiteral("café"));
+}
+
 TEST_F(MemIniFileTest, RenameChoosesTheFileUpdateWrites)
 {
     Store("[first]\r\na=1\r\n", "first.lng");

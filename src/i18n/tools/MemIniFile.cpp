@@ -285,6 +285,19 @@ bool TtrMemIniFile::SaysUtf8() const
     return ReadBool(QStringLiteral("OPTIONS"), QStringLiteral("IsUTF8File"), false);
 }
 
+bool TtrMemIniFile::MaySayUtf8() const
+{
+    // Keys equal but for case read back in the reverse order, so any of them may be the one read.
+    const TMemIniEntry* options = Entry(QStringLiteral("OPTIONS"));
+    int index = 0;
+    if (!options || !options->Find(QStringLiteral("IsUTF8File"), index))
+        return false;
+    for (; index < options->Count() && Compare(options->KeyAt(index), QStringLiteral("IsUTF8File")) == 0; ++index)
+        if (StrToIntDef(options->ValueAt(index), 0) != 0)
+            return true;
+    return false;
+}
+
 void TtrMemIniFile::LoadBytes(const QByteArray& bytes)
 {
     const i18n::DecodedText decoded = i18n::DecodeText(bytes);
@@ -352,7 +365,7 @@ QByteArray TtrMemIniFile::FileBytes() const
     bool fitsAnsi = false;
     const QByteArray ansi = i18n::TextToAnsiBytes(text, &fitsAnsi);
     // Rather than lose the characters the system ANSI code page cannot hold, write UTF-8.
-    return fitsAnsi && !SaysUtf8() ? ansi : i18n::TextToUtf8WithMark(text);
+    return fitsAnsi && !MaySayUtf8() ? ansi : i18n::TextToUtf8WithMark(text);
 }
 
 void TtrMemIniFile::UpdateFile()

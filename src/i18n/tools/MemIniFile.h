@@ -139,7 +139,9 @@ private:
     const TMemIniEntry* Entry(const QString& section) const;
     void LoadValues();
     void LoadBytes(const QByteArray& bytes);
+    // "OPTIONS"/"IsUTF8File" reads true; may read true after the text is read back.
     bool SaysUtf8() const;
+    bool MaySayUtf8() const;
 
     Sections m_sections;
     bool m_changed = false;
