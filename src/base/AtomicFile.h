@@ -1,20 +1,34 @@
 #pragma once
-// Writing a file so that it is either the old file whole or the new one whole, never a mix: the new
-// content goes to a temporary file in the same directory, every write, the fsync and the close are
-// checked, and only then is it renamed over the old name. The old file's permissions are kept.
+// A file written whole or not at all: the bytes go to a temporary file in the same directory, every write
+// and the close are checked, the data reach the disk (fsync), and only then does the temporary file take
+// the place of the old one, whose directory entry is synced as well. A failure at any step leaves the old
+// file exactly as it was and says why.
 
 #include <QByteArrayView>
+#include <QSaveFile>
 #include <QString>
 
-#include <stdexcept>
-
-// A file that could not be read or written; the message names the file and the reason.
-class EFileStreamError : public std::runtime_error {
+class TAtomicFile {
 public:
-    explicit EFileStreamError(const QString& message);
-    QString Message() const { return QString::fromUtf8(what()); }
+    explicit TAtomicFile(const QString& path);
+    ~TAtomicFile(); // without Commit the temporary file is removed and the old file stays
+
+    TAtomicFile(const TAtomicFile&) = delete;
+    TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+    bool Open();
+    // False when fewer bytes than given reached the file (a full disk, a size limit).
+    bool Write(QByteArrayView bytes);
+    bool Commit();
+    // The reason of the first failure, naming the file.
+    QString ErrorString() const { return m_error; }
+
+private:
+    bool Fail(const QString& what);
+
+    QSaveFile m_file;
+    QString m_error;
 };
 
-// Throws EFileStreamError when any step fails; the old file is then untouched and no temporary file is
-// left behind.
-void WriteFileAtomically(const QString& fileName, QByteArrayView bytes);
+// One call for content that is already whole in memory.
+bool WriteFileAtomically(const QString& path, QByteArrayView bytes, QString* error = nullptr);

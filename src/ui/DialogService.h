@@ -2,7 +2,7 @@
 // The one way the program asks the user something: file names, a colour, the printer, message boxes,
 // its own dialog forms.
 // The windows call the service; the real one shows Qt dialogs, and tests install an answering one
-// (DialogAnswering.h) so that no dialog ever blocks a test.
+// (tests/support/ui) so that no dialog ever blocks a test.
 //
 // The service offers the bare questions. The rules around them that the Windows dialogs apply
 // (default extension, overwrite prompt, file must exist) live in DialogFiles.h and work the same
@@ -90,16 +90,4 @@ public:
     static DialogService& Current();
     // Installs a service (nullptr restores the Qt one) and returns the one installed before.
     static DialogService* Install(DialogService* service);
-};
-
-// Installs a service for the life of a scope, then puts the previous one back.
-class ScopedDialogService {
-public:
-    explicit ScopedDialogService(DialogService& service) : m_previous(DialogService::Install(&service)) {}
-    ~ScopedDialogService() { DialogService::Install(m_previous); }
-    ScopedDialogService(const ScopedDialogService&) = delete;
-    ScopedDialogService& operator=(const ScopedDialogService&) = delete;
-
-private:
-    DialogService* m_previous;
 };

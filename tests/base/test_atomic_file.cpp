@@ -31,9 +31,9 @@ mode_t Mode(const QString& path)
 
 TEST_F(AtomicFileTest, ReplacesTheContentAndKeepsThePermissions)
 {
-    WriteFileAtomically(Path(), "first");
+    ASSERT_TRUE(WriteFileAtomically(Path(), "first"));
     ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), 0640), 0);
-    WriteFileAtomically(Path(), QByteArray("second\0with NUL", 15));
+    ASSERT_TRUE(WriteFileAtomically(Path(), QByteArray("second\0with NUL", 15)));
     QFile file(Path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("second\0with NUL", 15));
@@ -52,12 +52,9 @@ TEST_F(AtomicFileTest, ReportsWhatCannotBeWrittenAndLeavesNothingBehind)
         {"a directory in the file's place", Path("dir")},
     };
     for (const auto& c : cases) {
-        try {
-            WriteFileAtomically(c.path, "text");
-            ADD_FAILURE() << c.name << ": no error reported";
-        } catch (const EFileStreamError& e) {
-            EXPECT_TRUE(e.Message().contains(c.path)) << c.name << ": " << e.what();
-        }
+        QString error;
+        EXPECT_FALSE(WriteFileAtomically(c.path, "text", &error)) << c.name;
+        EXPECT_TRUE(error.contains(c.path)) << c.name << ": " << error.toStdString();
         EXPECT_EQ(Entries(), QStringList{"dir"}) << c.name;
         EXPECT_TRUE(QFileInfo(Path("dir")).isDir());
     }

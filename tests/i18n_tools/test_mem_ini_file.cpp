@@ -1,6 +1,5 @@
 #include "i18n/tools/MemIniFile.h"
 
-#include "base/AtomicFile.h"
 #include "base/Strings.h"
 
 #include <QBuffer>
@@ -295,11 +294,11 @@ TEST_F(MemIniFileTest, EmptyOrMissingFileHoldsNoSections)
 TEST_F(MemIniFileTest, UnreadableFileIsReportedAndKeepsTheSections)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("dir.lng")));
-    EXPECT_THROW(TtrMemIniFile{Path("dir.lng")}, EFileStreamError);
+    EXPECT_THROW(TtrMemIniFile{Path("dir.lng")}, EIniFileException);
     TtrMemIniFile ini{QString()};
     SetLines(ini, {"[s]", "k=1"});
-    EXPECT_THROW(ini.Rename(Path("dir.lng"), true), EFileStreamError);
-    EXPECT_THROW(ini.LoadFromFile(Path("missing.lng")), EFileStreamError);
+    EXPECT_THROW(ini.Rename(Path("dir.lng"), true), EIniFileException);
+    EXPECT_THROW(ini.LoadFromFile(Path("missing.lng")), EIniFileException);
     EXPECT_EQ(Image(ini), (QStringList{"[s]", "k=1", ""}));
 }
 
@@ -373,7 +372,7 @@ TEST_F(MemIniFileTest, FailedUpdateLeavesOldFileWholeAndIsReported)
     QString message;
     try {
         ini.UpdateFile();
-    } catch (const EFileStreamError& e) {
+    } catch (const EIniFileException& e) {
         message = e.Message();
     }
     setrlimit(RLIMIT_FSIZE, &saved);
@@ -385,7 +384,7 @@ TEST_F(MemIniFileTest, FailedUpdateLeavesOldFileWholeAndIsReported)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("lang.lng")});
 
     ini.Rename(Path("missing/lang.lng"), false);
-    EXPECT_THROW(ini.UpdateFile(), EFileStreamError);
+    EXPECT_THROW(ini.UpdateFile(), EIniFileException);
 }
 
 } // namespace

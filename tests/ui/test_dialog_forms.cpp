@@ -1,5 +1,6 @@
+#include "support/ui/AnsweringDialogService.h"
+#include "support/ui/ScopedService.h"
 #include "ui/Buttons.h"
-#include "ui/DialogAnswering.h"
 #include "ui/Form.h"
 
 #include <QTest>
@@ -49,7 +50,7 @@ TEST(DialogForm, ButtonsKeysAndTheCloseBoxSetTheModalResult)
         qobject_cast<TButton*>(form.FindComponent(QStringLiteral("Stop")))->SetCancel(c.withCancel);
 
         AnsweringDialogService answers;
-        ScopedDialogService scope(answers);
+        ScopedService<DialogService> scope(answers);
         bool stayedOpen = false;
         answers.FormActions.push_back([&](TDialogForm& shown) {
             if (c.act)

@@ -39,34 +39,14 @@ QString WriteProblem(const QString& section, const QString& ident, const QString
     return {};
 }
 
-QString FileOpenError(const QString& fileName, const QString& reason)
+[[noreturn]] void CannotRead(const QString& fileName, const QString& reason)
 {
-    return QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reason);
+    throw EIniFileException(QStringLiteral("Unable to read %1: %2").arg(fileName, reason));
 }
 
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
-
-int TtrCustomIniFile::ReadInteger(const QString& section, const QString& ident, int defaultValue) const
-{
-    return StrToIntDef(ReadString(section, ident, QString()), defaultValue);
-}
-
-void TtrCustomIniFile::WriteInteger(const QString& section, const QString& ident, int value)
-{
-    WriteString(section, ident, QString::number(value));
-}
-
-bool TtrCustomIniFile::ReadBool(const QString& section, const QString& ident, bool defaultValue) const
-{
-    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
-}
-
-void TtrCustomIniFile::WriteBool(const QString& section, const QString& ident, bool value)
-{
-    WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
-}
 
 bool TtrCustomIniFile::SectionExists(const QString& section) const
 {
@@ -315,16 +295,11 @@ void TtrMemIniFile::LoadBytes(const QByteArray& bytes)
 
 void TtrMemIniFile::LoadValues()
 {
-    if (m_fileName.isEmpty() || !QFile::exists(m_fileName)) {
+    if (FileName().isEmpty() || !QFile::exists(FileName())) {
         Clear();
         return;
     }
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileStreamError(FileOpenError(m_fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFileStreamError(FileOpenError(m_fileName, file.errorString()));
+    const QByteArray bytes = ReadExisting();
     // An empty file holds no sections; one that was empty already stays unchanged.
     if (bytes.isEmpty()) {
         if (!m_sections.empty())
@@ -336,7 +311,7 @@ void TtrMemIniFile::LoadValues()
 
 void TtrMemIniFile::Rename(const QString& fileName, bool reload)
 {
-    m_fileName = fileName;
+    SetFileName(fileName);
     if (reload)
         LoadValues();
 }
@@ -345,7 +320,7 @@ void TtrMemIniFile::LoadFromFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFileStreamError(FileOpenError(fileName, file.errorString()));
+        CannotRead(fileName, file.errorString());
     LoadFromStream(file);
 }
 
@@ -353,7 +328,7 @@ void TtrMemIniFile::LoadFromStream(QIODevice& stream)
 {
     const QByteArray bytes = stream.readAll();
     if (auto* file = qobject_cast<QFileDevice*>(&stream); file && file->error() != QFileDevice::NoError)
-        throw EFileStreamError(FileOpenError(file->fileName(), file->errorString()));
+        CannotRead(file->fileName(), file->errorString());
     LoadBytes(bytes);
 }
 
@@ -370,7 +345,9 @@ QByteArray TtrMemIniFile::FileBytes() const
 
 void TtrMemIniFile::UpdateFile()
 {
-    WriteFileAtomically(m_fileName, FileBytes());
+    QString error;
+    if (!WriteFileAtomically(FileName(), FileBytes(), &error))
+        throw EIniFileException(error);
     m_changed = false;
 }
 

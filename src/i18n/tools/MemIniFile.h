@@ -10,6 +10,8 @@
 // page without a mark, or UTF-8 with its mark when the text says it is UTF-8 or holds a character the
 // ANSI code page cannot carry; it replaces the file atomically.
 
+#include "base/IniFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,18 +21,14 @@
 class QIODevice;
 class TStrings;
 
-// Typed reads and writes on top of the string ones.
-class TtrCustomIniFile {
+// The section operations of an INI file held in memory, beside the string and typed reads and writes
+// that settings files share (base/IniFile.h).
+class TtrCustomIniFile : public TCustomIniFile {
 public:
-    explicit TtrCustomIniFile(QString fileName) : m_fileName(std::move(fileName)) {}
-    virtual ~TtrCustomIniFile() = default;
+    using TCustomIniFile::TCustomIniFile;
     TtrCustomIniFile(const TtrCustomIniFile&) = delete;
     TtrCustomIniFile& operator=(const TtrCustomIniFile&) = delete;
 
-    const QString& FileName() const { return m_fileName; }
-
-    virtual QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const = 0;
-    virtual void WriteString(const QString& section, const QString& ident, const QString& value) = 0;
     virtual void ReadSection(const QString& section, TStrings& strings) const = 0;
     virtual void ReadSections(TStrings& strings) const = 0;
     virtual void ReadSectionValues(const QString& section, TStrings& strings) const = 0;
@@ -38,20 +36,9 @@ public:
     virtual void DeleteKey(const QString& section, const QString& ident) = 0;
     virtual void UpdateFile() = 0;
 
-    // Decimal, or hexadecimal after "0x", "$" and the other prefixes of TryStrToInt; any other text gives
-    // the default.
-    int ReadInteger(const QString& section, const QString& ident, int defaultValue) const;
-    void WriteInteger(const QString& section, const QString& ident, int value);
-    // Read as an integer, non-zero is true; written "1" or "0".
-    bool ReadBool(const QString& section, const QString& ident, bool defaultValue) const;
-    void WriteBool(const QString& section, const QString& ident, bool value);
-
     // A section without keys counts as absent.
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& ident) const;
-
-protected:
-    QString m_fileName;
 };
 
 // The keys of one section with their values, sorted by key without regard to case.
@@ -79,7 +66,7 @@ private:
 
 class TtrMemIniFile : public TtrCustomIniFile {
 public:
-    // Loads the file when it exists (LoadValues); throws EFileStreamError when it cannot be read.
+    // Loads the file when it exists (LoadValues); throws EIniFileException when it cannot be read.
     explicit TtrMemIniFile(const QString& fileName);
 
     bool Changed() const { return m_changed; }
@@ -98,7 +85,7 @@ public:
     void EraseSection(const QString& section) override;
     // In an existing section: removes the key found, if any, and marks the file changed.
     void DeleteKey(const QString& section, const QString& ident) override;
-    // Writes FileBytes to FileName atomically and clears Changed; throws EFileStreamError and keeps the
+    // Writes FileBytes to FileName atomically and clears Changed; throws EIniFileException and keeps the
     // old file whole when that fails.
     void UpdateFile() override;
     // The text image, every line ended by CR LF, in the system ANSI code page, or in UTF-8 after its mark
@@ -114,7 +101,7 @@ public:
     // With reload, loads the new file as the constructor does.
     void Rename(const QString& fileName, bool reload);
     // Replace the sections by the text of the file, or of the device from its position to its end; the
-    // file name is not changed. Throw EFileStreamError and keep the sections when it cannot be read.
+    // file name is not changed. Throw EIniFileException and keep the sections when it cannot be read.
     void LoadFromFile(const QString& fileName);
     void LoadFromStream(QIODevice& stream);
 

@@ -45,14 +45,8 @@ SeenDialog Snapshot(const TDialogForm& form)
     return seen;
 }
 
-DialogTest::DialogTest()
-    : m_lang(BilingualComponent()), m_scope(m_dialogs), m_previousClipboard(Clipboard::Install(&m_clipboard))
+DialogTest::DialogTest() : m_lang(BilingualComponent()), m_scope(m_dialogs), m_clipboardScope(m_clipboard)
 {}
-
-DialogTest::~DialogTest()
-{
-    Clipboard::Install(m_previousClipboard);
-}
 
 void DialogTest::Answer(std::function<void(TDialogForm&)> action)
 {

@@ -4,8 +4,9 @@
 // dialog form.
 
 #include "i18n/TranslationComponents.h"
-#include "ui/Clipboard.h"
-#include "ui/DialogAnswering.h"
+#include "support/ui/AnsweringDialogService.h"
+#include "support/ui/MemoryClipboard.h"
+#include "support/ui/ScopedService.h"
 #include "ui/Form.h"
 
 #include <QRect>
@@ -32,7 +33,6 @@ SeenDialog Snapshot(const TDialogForm& form);
 class DialogTest : public testing::Test {
 protected:
     DialogTest();
-    ~DialogTest() override;
 
     // The next shown form is recorded into Seen, then handled by action.
     void Answer(std::function<void(TDialogForm&)> action);
@@ -45,6 +45,6 @@ protected:
     SeenDialog Seen;
 
 private:
-    ScopedDialogService m_scope;
-    Clipboard* m_previousClipboard;
+    ScopedService<DialogService> m_scope;
+    ScopedService<Clipboard> m_clipboardScope;
 };
