@@ -5,6 +5,7 @@
 #include "base/Strings.h"
 #include "i18n/DialogCaptions.h"
 #include "i18n/EntryFields.h"
+#include "i18n/LangDispatcher.h"
 #include "i18n/UserLocales.h"
 #include "ui/ComponentOwner.h"
 #include "ui/Published.h"
@@ -89,7 +90,11 @@ TtrCustomLang::TtrCustomLang(TComponentOwner* owner, const QString& name) : QObj
         owner->InsertComponent(this);
 }
 
-TtrCustomLang::~TtrCustomLang() = default;
+TtrCustomLang::~TtrCustomLang()
+{
+    if (m_dispatcher)
+        m_dispatcher->UnlinkComponent(this);
+}
 
 QString TtrCustomLang::GetOwnerClassName() const
 {
@@ -165,23 +170,23 @@ void TtrCustomLang::SetNumOfLanguages(int n)
     m_numLang = n;
     while (m_langNames->Count() < n)
         m_langNames->Add(languageName(m_langNames->Count() + 1));
-    if (m_actLang > n)
-        m_actLang = n;
     if (!m_loading) {
         NormalizeStringLists();
         m_tableStale = true;
     }
 }
 
-void TtrCustomLang::SetActiveLanguage(int n)
+void TtrCustomLang::CheckActiveLanguage(int n) const
 {
-    if (n < 1 || (!m_loading && n > m_numLang))
+    if (m_loading || (n >= 1 && n <= m_numLang))
         return;
-    m_actLang = n;
-    if (n <= m_langNames->Count())
-        m_language = m_langNames->Get(n - 1);
-    if (!m_loading)
-        UpdateCurrentCharset();
+    if (m_ownerObject)
+        throw ELanguageError(QStringLiteral("%1: %2 - is not a valid property value!\rValue must be within [1..%3]!")
+                                 .arg(GetOwnerClassName())
+                                 .arg(n)
+                                 .arg(m_numLang));
+    throw ELanguageError(
+        QStringLiteral("%1 - is not a valid property value!\rValue must be within [1..%2]!").arg(n).arg(m_numLang));
 }
 
 void TtrCustomLang::SetLangDelim(int delim)
@@ -211,20 +216,69 @@ void TtrCustomLang::replaceDelimiter(QChar from, QChar to)
 
 void TtrCustomLang::SetLangNames(TStrings* names)
 {
+    if (names == m_langNames)
+        return;
     names ? m_langNames->Assign(*names) : m_langNames->Clear();
     if (m_actLang >= 1 && m_actLang <= m_langNames->Count())
         m_language = m_langNames->Get(m_actLang - 1);
+    m_numLang = std::max(m_langNames->Count(), 1);
 }
 
 void TtrCustomLang::SetLanguage(const QString& name)
 {
-    if (m_loading) {
-        m_language = name;
+    if (name == m_language)
         return;
+    if (m_langNames->IndexOf(name) < 0) {
+        if (!m_loading)
+            throw ELanguageError(QStringLiteral("Language name shall be included in LangNames property!"));
+        m_langNames->Add(name);
     }
+    m_language = name;
     const int index = m_langNames->IndexOf(name);
-    if (index >= 0)
+    if (!m_loading && index >= 0)
         SetActiveLanguage(index + 1);
+}
+
+void TtrCustomLang::SetNeedAllDlgs(bool on)
+{
+    if (on == m_needAllDlgs)
+        return;
+    m_needAllDlgs = on;
+    if (!m_loading)
+        updateDlgsCaptions();
+}
+
+void TtrCustomLang::SetChangeLocales(bool on)
+{
+    if (on == m_sysChange)
+        return;
+    m_sysChange = on;
+    if (on && Locales()->Count() == 0) {
+        for (int k = 0; k < i18n::LocaleKeyCount; ++k)
+            Locales()->Add(i18n::LocaleKeys()[k] + Delim() + m_myLocales.value(k) + Delim());
+    }
+}
+
+TtrLangDispatcher* TtrCustomLang::LangDispatcher() const
+{
+    return m_dispatcher;
+}
+
+void TtrCustomLang::SetLangDispatcher(TtrLangDispatcher* dispatcher)
+{
+    if (dispatcher != m_dispatcher && m_dispatcher)
+        m_dispatcher->UnlinkComponent(this);
+    m_dispatcher = dispatcher;
+    if (!dispatcher)
+        return;
+    if (m_loading) {
+        // The stored language settings come from the dispatcher; linking waits for the end of loading.
+        m_numLang = dispatcher->NumOfLanguages();
+        m_defaultLanguage = dispatcher->DefaultLanguage();
+        m_useDefaultLanguage = dispatcher->UseDefaultLanguage();
+    } else if (m_owner) {
+        dispatcher->LinkComponent(this);
+    }
 }
 
 void TtrCustomLang::SetDefaultLanguage(int n)
@@ -261,7 +315,17 @@ void TtrCustomLang::FinishLoading()
             Locales()->Add(i18n::LocaleKeys()[k] + Delim() + m_myLocales.value(k) + Delim());
     }
     buildStringsTable();
+    if (m_dispatcher)
+        m_dispatcher->LinkComponent(this);
+    if (m_onInher) {
+        ChangeLanguage();
+        return;
+    }
     UpdateCurrentCharset();
+    if (m_forceCurrentLangUpdate) {
+        m_forceCurrentLangUpdate = false;
+        ChangeLanguage();
+    }
 }
 
 void TtrCustomLang::updateDlgsCaptions()
@@ -288,7 +352,7 @@ bool TtrCustomLang::listsUseTab() const
     if (Locales()->Count() > 0 && Locales()->Get(0).contains(tab))
         return true;
     for (const TStrings* l : {Captions(), Locales(), Hints()})
-        if (l->Count() > 0)
-            return l->Get(0).count(tab) == m_numLang + 1;
+        if (l->Count() > 0 && l->Get(0).count(tab) == m_numLang + 1)
+            return true;
     return false;
 }

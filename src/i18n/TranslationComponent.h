@@ -1,11 +1,14 @@
 #pragma once
 // The translation component of a window: per category a list of entries (key D text-1 D ... D), the
-// language settings, the stored data reader and writer, the sorted table of message texts and the
-// lookups by key. TtrLang and TtrLangLinked publish its lists and settings; each window holds one.
+// language settings, the stored data reader and writer, the sorted table of message texts, the lookups by
+// key, and the language switch that writes the active language's texts into the window's components.
+// TtrLang and TtrLangLinked publish its lists and settings; each window holds one.
 
 #include "i18n/LanguageError.h"
+#include "i18n/LanguageEvents.h"
 #include "i18n/StringsTable.h"
 #include "i18n/StringsType.h"
+#include "ui/Published.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,7 +19,7 @@
 class TComponentOwner;
 class TStringList;
 class TStrings;
-class TtrLinkedComponents;
+class TtrLangDispatcher;
 
 class TtrCustomLang : public QObject {
     Q_OBJECT
@@ -28,6 +31,7 @@ public:
     // Joins the owner (which may be null) under that name and is destroyed with it; loading when the
     // owner is loading. Throws std::runtime_error when the owner already holds a translation component.
     explicit TtrCustomLang(TComponentOwner* owner, const QString& name = QString());
+    // Leaves its dispatcher.
     ~TtrCustomLang() override;
 
     TComponentOwner* Owner() const { return m_owner; }
@@ -39,7 +43,8 @@ public:
     bool Loading() const { return m_loading; }
     void BeginLoading() { m_loading = true; }
     // After the stored values and data are set: dialog captions, delimiter upgrade, older locale
-    // layout, the sorted table of Strings, the charset of the active language.
+    // layout, the sorted table of Strings, the link to the dispatcher (which applies its language when
+    // it differs from the stored one), the charset of the active language.
     virtual void FinishLoading();
 
     // The lists; none for a category the class does not publish.
@@ -73,14 +78,22 @@ public:
     int NumOfLanguages() const { return m_numLang; }
     void SetNumOfLanguages(int n);
     int ActiveLanguage() const { return m_actLang; }
+    // Nothing when unchanged. Outside 1..NumOfLanguages: ignored while loading, ELanguageError otherwise.
+    // Asks OnLanguageChanging (unless the dispatcher has asked already), stores the language, takes
+    // Language from LangNames and, unless loading, applies it (ChangeLanguage).
     void SetActiveLanguage(int n);
+    // The ELanguageError SetActiveLanguage raises for n, if any.
+    void CheckActiveLanguage(int n) const;
     int LangDelim() const { return m_langDelim; }
     // Outside loading, every list changes its delimiter characters to the new one.
     void SetLangDelim(int delim);
     QChar Delim() const { return QChar(char16_t(m_langDelim)); }
     TStrings* LangNames() const;
+    // Copies the names (the number of languages follows them) and takes Language from them.
     void SetLangNames(TStrings* names);
     QString Language() const { return m_language; }
+    // A name of LangNames switches to that language. Another name is appended to LangNames while
+    // loading and raises ELanguageError otherwise.
     void SetLanguage(const QString& name);
     QString Version() const { return QString::fromLatin1(VersionText); }
     void SetVersion(const QString&) {}
@@ -97,7 +110,8 @@ public:
     TtrLangOptions Options() const { return m_options; }
     void SetOptions(TtrLangOptions o) { m_options = o; }
     bool NeedAllDlgs() const { return m_needAllDlgs; }
-    void SetNeedAllDlgs(bool on) { m_needAllDlgs = on; }
+    // Outside loading, completes or cuts DlgsCaptions at once.
+    void SetNeedAllDlgs(bool on);
     bool DoRaiseExceptions() const { return m_raiseExc; }
     void SetDoRaiseExceptions(bool on) { m_raiseExc = on; }
     bool IsInheritedOwner() const { return m_onInher; }
@@ -117,10 +131,32 @@ public:
     // ELanguageError outside 1..NumOfLanguages (accepted while loading).
     void SetResourceLanguageIndex(int n);
     bool DontHandleFonts() const { return m_dontHandleFonts; }
+    bool ChangeLocales() const { return m_sysChange; }
+    // Switched on with an empty Locales list, fills it with the user's values of the 15 locale keys.
+    void SetChangeLocales(bool on);
+    bool TranslateExtendedFirst() const { return m_translateExtendedFirst; }
+    void SetTranslateExtendedFirst(bool on) { m_translateExtendedFirst = on; }
+    bool OverrideActionsValues() const { return m_overrideActionsValues; }
+    void SetOverrideActionsValues(bool on) { m_overrideActionsValues = on; }
+    // A cursor shape shown while the language changes; -1 shows none.
+    int ChangingCursor() const { return m_changingCursor; }
+    void SetChangingCursor(int cursor) { m_changingCursor = cursor; }
+    // While set, ChangeLanguage does nothing.
+    bool BlockLanguageChanging = false;
+    // Lookups of Strings undo C escapes.
+    bool UsedInCPP = false;
 
-    TtrLinkedComponents* LangDispatcher() const { return m_dispatcher; }
-    // While loading only stored; the dispatcher links the component when it finishes loading.
-    void SetLangDispatcher(TtrLinkedComponents* dispatcher) { m_dispatcher = dispatcher; }
+    const TLanguageChangingEvent& OnLanguageChanging() const { return m_onLanguageChanging; }
+    void SetOnLanguageChanging(TLanguageChangingEvent handler) { m_onLanguageChanging = std::move(handler); }
+    void SetOnChangeLanguage(TNotifyEvent handler) { m_onChangeLanguage = std::move(handler); }
+
+    TtrLangDispatcher* LangDispatcher() const;
+    // Leaves the current dispatcher. While loading only takes the dispatcher's number of languages and
+    // default-language settings (the end of loading links); otherwise, with an owner, links at once.
+    void SetLangDispatcher(TtrLangDispatcher* dispatcher);
+    // Supplies the charsets when this component's CharSets has no entry for its owner.
+    TtrCustomLang* FontsInfoHolder() const { return m_fontsInfoHolder; }
+    void SetFontsInfoHolder(TtrCustomLang* holder) { m_fontsInfoHolder = holder; }
 
     // Stored data: the binary "TranslationData" and the text form; the "trForceLangUpdate" flag.
     QByteArray WriteTranslationData() const;
@@ -153,6 +189,8 @@ public:
     void ReplaceStringValue(TStrings* list, const QString& value, const QString& name, int lang);
     bool AddString(const QString& textID, const QStringList& values);
     bool DeleteString(const QString& textID);
+    // The text without leading and trailing delimiters.
+    QString TrimDelimiters(const QString& text) const;
 
     // Lookups.
     QString GetTextFrom(const TStrings* list, const QString& textID, bool getDefault) const;
@@ -164,10 +202,38 @@ public:
     QString GetLangValue(const QString& entry, QChar delim, int lang) const;
     const TtrStringsCollection& StringsTable() const;
 
+    // The language switch: every list in its order, the owner's own caption, hint and font; then
+    // OnChangeLanguage. Nothing without an owner or while BlockLanguageChanging is set.
+    virtual void ChangeLanguage();
+    // Prunes the list, then writes the active language's texts of its entries.
+    void ApplyList(TStrings* list, TStringsType type);
+    // Takes out of the list the entries that no longer name one of the owner's components (they go to
+    // RemovedEntries), trims surplus delimiters and, with AutoSkipEmpties, drops untranslated entries.
+    void DelOldNames(TStrings* list, TStringsType type);
+    // The entries pruning took out; null until the first pruning.
+    TStrings* RemovedEntries() const;
+    // The owner's class name is not in DoNotTranslate.
+    bool IsOwnerTranslated() const;
+    // The pseudo-translation of the entry's first-language text (the dispatcher's test mode).
+    QString GetPseudoTranslation(const QString& entry, QChar delim) const;
+
+    // Published properties by name (kinds as rtti's). A string property is read and written through
+    // its text; a write calls the set-string hook first (SetStringHook).
+    static bool HasProperty(const QObject* component, const QString& name, rtti::TypeKinds kinds,
+                            const QString& typeName = QString());
+    static QString GetStringPropByName(const QObject* component, const QString& name);
+    static QString GetStringPropValue(const QObject* object, const rtti::PropInfo& prop);
+    static void SetStringPropByName(QObject* component, const QString& name, const QString& text);
+    static void SetStringPropValue(QObject* object, const rtti::PropInfo& prop, const QString& text);
+    // The component's Caption (stCaptions) or Hint (stHints) is its action's: the texts are equal.
+    bool IsValueFromAction(const QObject* component, TStringsType category) const;
+
 protected:
     TStrings* list(TStringsType type) const;
 
 private:
+    friend class TtrLangDispatcher;
+
     void assignList(TStringsType type, TStrings* value);
     void buildStringsTable() const;
     void parseLines(const QStringList& lines, bool eightBitCarrier);
@@ -182,6 +248,19 @@ private:
     void replaceDelimiter(QChar from, QChar to);
     QString charsetName(const TtrCustomLang& source, int language) const;
 
+    // The language switch (TranslationComponentApply.cpp, TranslationComponentPrune.cpp).
+    bool testModeActive() const;
+    void applyOwnerText(TStrings* list, const char* property);
+    void applyOwnerFont();
+    void applyGeneralList(TStrings* list, TStringsType type);
+    void applyCollections(TStrings* list);
+    void applyLocale(const QString& key, const QString& value);
+    QString entryValue(const QString& entry, TStringsType type) const;
+    QObject* ownerOrComponent(const QString& name) const;
+    void moveToRemoved(TStrings* list, int index);
+    void pruneCollections(TStrings* list);
+    void pruneComponents(TStrings* list, TStringsType type);
+
     TComponentOwner* m_owner = nullptr;
     QObject* m_ownerObject = nullptr;
     bool m_loading = false;
@@ -192,7 +271,9 @@ private:
     TStringList* m_excludedProperties;
     TStringList* m_doNotTranslate;
     TStringList* m_smartExcludeProps;
+    TStringList* m_removedEntries = nullptr;
 
+    int m_propForChange = -1; // the list the next ChangeLanguage applies; -1 all
     int m_actLang = 1;
     int m_numLang = 1;
     int m_langDelim = 1;
@@ -211,9 +292,16 @@ private:
     bool m_dontHandleFonts = false;
     bool m_forceCurrentLangUpdate = false;
     bool m_eightBitCarrier = false;
+    bool m_sysChange = false;
+    bool m_translateExtendedFirst = false;
+    bool m_overrideActionsValues = false;
+    bool m_dontFireChanging = false; // raised by the dispatcher while it switches this component
+    int m_changingCursor = -1;
     QStringList m_myLocales;
+    TLanguageChangingEvent m_onLanguageChanging;
+    TNotifyEvent m_onChangeLanguage;
 
-    TtrLinkedComponents* m_dispatcher = nullptr;
+    QPointer<TtrLangDispatcher> m_dispatcher;
     QPointer<TtrCustomLang> m_fontsInfoHolder;
     QList<int> m_csArray;
     int m_currentCharset = 1;
@@ -224,3 +312,8 @@ private:
     mutable TtrStringsCollection m_stringsColl;
     mutable bool m_tableStale = true;
 };
+
+// Called before every string property a translation component sets, with the object, the property's name
+// and the text, which it may change. The program installs none; an empty hook removes it.
+using TSetStringHook = std::function<void(QObject* object, const QString& property, QString& text)>;
+void SetStringHook(TSetStringHook hook);

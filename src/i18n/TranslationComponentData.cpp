@@ -6,7 +6,7 @@
 #include "base/Strings.h"
 #include "i18n/Charsets.h"
 #include "i18n/EntryFields.h"
-#include "i18n/LinkedComponents.h"
+#include "i18n/LangDispatcher.h"
 #include "i18n/TranslationData.h"
 
 QByteArray TtrCustomLang::WriteTranslationData() const
@@ -218,8 +218,10 @@ int TtrCustomLang::GetCharsetForLanguage(int language)
         name = charsetName(*this, language);
     if (name.isEmpty()) {
         if (!m_fontsInfoHolder && m_dispatcher) {
+            // The last other component of a window linked to the same dispatcher.
             for (TtrCustomLang* other : m_dispatcher->LinkedComponents())
-                if (other && other != this && other->Owner())
+                if (other != this && other->Owner() &&
+                    rtti::inheritsFrom(other->m_ownerObject, QStringLiteral("TForm")))
                     m_fontsInfoHolder = other;
         }
         if (m_fontsInfoHolder)

@@ -43,14 +43,26 @@ class TtrLang : public TtrCustomLang {
     Q_PROPERTY(bool NeedAllDlgs READ NeedAllDlgs WRITE SetNeedAllDlgs)
 
 public:
-    using TtrCustomLang::TtrCustomLang;
+    explicit TtrLang(TComponentOwner* owner, const QString& name = QString());
 };
 
+// Takes the dialog words and locales from a common container (another translation component) at the end
+// of loading.
 class TtrLangLinked : public TtrCustomLang {
     Q_OBJECT
     Q_CLASSINFO("DelphiClass", "TtrLangLinked")
     VRX_TRLANG_COMMON_PROPERTIES
+    Q_PROPERTY(TtrCustomLang* CommonContainer READ CommonContainer WRITE SetCommonContainer)
 
 public:
-    using TtrCustomLang::TtrCustomLang;
+    explicit TtrLangLinked(TComponentOwner* owner, const QString& name = QString());
+
+    TtrCustomLang* CommonContainer() const { return m_container; }
+    // Outside loading, the end of loading runs again with the new container.
+    void SetCommonContainer(TtrCustomLang* container);
+    // Then, with a container, copies its DlgsCaptions and Locales in this component's delimiter.
+    void FinishLoading() override;
+
+private:
+    QPointer<TtrCustomLang> m_container;
 };

@@ -52,6 +52,7 @@ class TToolBar;
 class TToolButton;
 class TTrackBar;
 class TtrLang;
+class TtrLangDispatcher;
 
 // What tests shorten or replace; the program uses the defaults.
 struct MainFrmOptions {
@@ -227,6 +228,7 @@ public:
     TTimer* YAutoTimer;
     TTimer* PromptTimer;
     THidDeviceController* HidController;
+    TtrLangDispatcher* trLangDispatcher;
     TtrLang* trLang_MainFrm;
 
     // --- members ---

@@ -3,6 +3,7 @@
 #include "mainwin/MainForm.h"
 
 #include "base/IniFile.h"
+#include "i18n/LangDispatcher.h"
 #include "mainwin/AppStrings.h"
 #include "mainwin/ChannelRows.h"
 #include "protocol/Helper.h"
@@ -27,6 +28,7 @@ void TMainFrm::FormCreate()
     const TIniFile ini(IniFilePath);
     const AppSettings settings = ReadAppSettings(ini);
     En = settings.En;
+    trLangDispatcher->SetActiveLanguage(En ? 1 : 2);
     CalcInstrument = settings.CalcInstrument;
     for (TMenuItem* item : {CalcTempTC, CalcTempRtd}) {
         item->SetEnabled(CalcInstrument);

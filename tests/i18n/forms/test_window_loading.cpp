@@ -2,7 +2,7 @@
 // values in stored order, the window's stored data, then the end of loading.
 
 #include "base/Strings.h"
-#include "i18n/LinkedComponents.h"
+#include "i18n/LangDispatcher.h"
 #include "i18n/StoredTranslation.h"
 #include "i18n/TranslationComponents.h"
 #include "ui/Form.h"
@@ -14,9 +14,19 @@
 
 namespace {
 
-class Dispatcher : public TtrLinkedComponents {
+// The main window, reduced to its language dispatcher.
+class MainWindow : public TForm {
 public:
-    QList<TtrCustomLang*> LinkedComponents() const override { return {}; }
+    MainWindow() : TForm(QStringLiteral("MainFrm"))
+    {
+        BeginLoading();
+        dispatcher = new TtrLangDispatcher(this, QStringLiteral("trLangDispatcher"));
+        LoadStoredDispatcher(*dispatcher);
+        EndLoading();
+        dispatcher->FinishLoading();
+    }
+
+    TtrLangDispatcher* dispatcher;
 };
 
 // The resistance-thermometer calculator, reduced to what its translation component touches.
@@ -25,14 +35,12 @@ class RtdWindow : public TToolForm {
     Q_CLASSINFO("DelphiClass", "TCalcRtdFrm")
 
 public:
-    explicit RtdWindow(TtrLinkedComponents* dispatcher) : TToolForm(QStringLiteral("CalcRtdFrm"))
+    RtdWindow() : TToolForm(QStringLiteral("CalcRtdFrm"))
     {
         BeginLoading();
         new TLabel(this, QStringLiteral("StaticText4"), this);
         trLangLinked = new TtrLangLinked(this, QStringLiteral("trLangLinked"));
-        TtrStoredProperties stored;
-        stored.LangDispatcher = dispatcher;
-        loaded = LoadStoredTranslation(*trLangLinked, stored);
+        loaded = LoadStoredTranslation(*trLangLinked, TtrStoredProperties{});
         EndLoading();
     }
 
@@ -47,13 +55,14 @@ protected:
 
 TEST(WindowLoading, ReadsItsStoredDataAndFinishesLoading)
 {
-    Dispatcher dispatcher;
-    RtdWindow window(&dispatcher);
+    MainWindow mainWindow;
+    RtdWindow window;
     TtrLangLinked& lang = *window.trLangLinked;
     ASSERT_TRUE(window.loaded);
     EXPECT_FALSE(lang.Loading());
     EXPECT_EQ(window.FindComponent("trlanglinked"), &lang);
-    EXPECT_EQ(lang.LangDispatcher(), &dispatcher);
+    EXPECT_EQ(lang.LangDispatcher(), mainWindow.dispatcher);
+    EXPECT_EQ(mainWindow.dispatcher->LinkedComponents(), QList<TtrCustomLang*>{&lang});
     EXPECT_EQ(lang.NumOfLanguages(), 2);
     EXPECT_EQ(lang.Language(), "English");
     EXPECT_FALSE(lang.DontHandleFonts());
@@ -68,8 +77,7 @@ TEST(WindowLoading, ReadsItsStoredDataAndFinishesLoading)
 
 TEST(WindowLoading, SecondTranslationComponentIsRefused)
 {
-    Dispatcher dispatcher;
-    RtdWindow window(&dispatcher);
+    RtdWindow window;
     EXPECT_THROW(TtrLang(&window, QStringLiteral("trLang")), std::runtime_error);
 }
 
