@@ -14,19 +14,75 @@
 
 namespace {
 
-// The main window, reduced to its language dispatcher.
+QString E(std::initializer_list<QString> fields)
+{
+    QString entry;
+    for (const QString& field : fields)
+        entry += field + QChar(1);
+    return entry;
+}
+
+// The main window, reduced to its language dispatcher and its own translation component, whose
+// charsets name the main window only.
 class MainWindow : public TForm {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TMainFrm")
+
 public:
     MainWindow() : TForm(QStringLiteral("MainFrm"))
     {
         BeginLoading();
         dispatcher = new TtrLangDispatcher(this, QStringLiteral("trLangDispatcher"));
         LoadStoredDispatcher(*dispatcher);
+        lang = new TtrLang(this, QStringLiteral("trLang_MainFrm"));
+        lang->SetNumOfLanguages(2);
+        lang->CharSets()->Add(E({"TMainFrm", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"}));
+        lang->SetLangDispatcher(dispatcher);
         EndLoading();
-        dispatcher->FinishLoading();
     }
 
     TtrLangDispatcher* dispatcher;
+    TtrLang* lang;
+
+protected:
+    void Loaded() override
+    {
+        dispatcher->FinishLoading();
+        lang->FinishLoading();
+    }
+};
+
+// A component owner that is not a window.
+class PlainOwner : public QObject, public TComponentOwner {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TPlain")
+};
+
+// The CvD calculator, designed in Russian: its component is stored with language 2.
+class CvdWindow : public TToolForm {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TCalcFrm")
+
+public:
+    CvdWindow() : TToolForm(QStringLiteral("CalcFrm"))
+    {
+        BeginLoading();
+        SetCaption(QStringLiteral("as designed"));
+        label = new TLabel(this, QStringLiteral("StaticText1"), this);
+        label->SetCaption(QStringLiteral("as designed"));
+        trLangLinked = new TtrLangLinked(this, QStringLiteral("trLangLinked"));
+        TtrStoredProperties stored;
+        stored.ActiveLanguage = 2;
+        stored.Language = QStringLiteral("Russian");
+        LoadStoredTranslation(*trLangLinked, stored);
+        EndLoading();
+    }
+
+    TtrLangLinked* trLangLinked;
+    TLabel* label;
+
+protected:
+    void Loaded() override { trLangLinked->FinishLoading(); }
 };
 
 // The resistance-thermometer calculator, reduced to what its translation component touches.
@@ -62,7 +118,7 @@ TEST(WindowLoading, ReadsItsStoredDataAndFinishesLoading)
     EXPECT_FALSE(lang.Loading());
     EXPECT_EQ(window.FindComponent("trlanglinked"), &lang);
     EXPECT_EQ(lang.LangDispatcher(), mainWindow.dispatcher);
-    EXPECT_EQ(mainWindow.dispatcher->LinkedComponents(), QList<TtrCustomLang*>{&lang});
+    EXPECT_EQ(mainWindow.dispatcher->LinkedComponents(), (QList<TtrCustomLang*>{mainWindow.lang, &lang}));
     EXPECT_EQ(lang.NumOfLanguages(), 2);
     EXPECT_EQ(lang.Language(), "English");
     EXPECT_FALSE(lang.DontHandleFonts());
@@ -73,6 +129,41 @@ TEST(WindowLoading, ReadsItsStoredDataAndFinishesLoading)
     EXPECT_EQ(lang.Language(), "Russian");
     EXPECT_EQ(lang.CurrentCharset(), 204);
     EXPECT_EQ(lang.GetTextOrDefault("IDS_9"), QString::fromUtf16(u"Значение сопротивления не является числом"));
+}
+
+TEST(WindowLoading, AWindowDesignedInAnotherLanguageSwitchesWhenLinked)
+{
+    MainWindow mainWindow;
+    {
+        CvdWindow window;
+        EXPECT_EQ(window.trLangLinked->ActiveLanguage(), 1);
+        EXPECT_EQ(window.trLangLinked->Language(), "English");
+        EXPECT_EQ(window.Caption(), "CvD coefficients calculation");
+        EXPECT_EQ(window.label->Caption(), "Module.Channel");
+    }
+    mainWindow.dispatcher->SetActiveLanguage(2);
+    CvdWindow window;
+    EXPECT_EQ(window.trLangLinked->ActiveLanguage(), 2);
+    // Stored with the dispatcher's language: nothing is applied, the window stays as designed.
+    EXPECT_EQ(window.Caption(), "as designed");
+    EXPECT_EQ(window.label->Caption(), "as designed");
+}
+
+TEST(WindowLoading, AWindowWithoutCharsetsTakesThemFromAnotherLinkedWindow)
+{
+    MainWindow mainWindow;
+    RtdWindow window;
+    PlainOwner plain;
+    auto* notAWindow = new TtrLangLinked(&plain, QStringLiteral("trLangLinked"));
+    notAWindow->SetNumOfLanguages(2);
+    notAWindow->CharSets()->Add(E({"TPlain", "GREEK_CHARSET", "GREEK_CHARSET"}));
+    notAWindow->SetLangDispatcher(mainWindow.dispatcher);
+    ASSERT_EQ(mainWindow.dispatcher->TrLangsCount(), 3);
+
+    window.trLangLinked->CharSets()->Clear();
+    EXPECT_EQ(window.trLangLinked->GetCharsetForLanguage(2), 204);
+    EXPECT_EQ(window.trLangLinked->GetCharsetForLanguage(1), 1);
+    EXPECT_EQ(window.trLangLinked->FontsInfoHolder(), mainWindow.lang);
 }
 
 TEST(WindowLoading, SecondTranslationComponentIsRefused)
