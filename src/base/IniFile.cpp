@@ -1,64 +1,98 @@
 #include "base/IniFile.h"
 
-#include "base/IniDocument.h"
+#include "base/AtomicFile.h"
 #include "base/NumberParse.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 EIniFileException::EIniFileException(const QString& message) : std::runtime_error(message.toStdString())
 {}
 
-TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName))
+TCustomIniFile::TCustomIniFile(QString fileName) : m_fileName(std::move(fileName))
 {}
+
+int TCustomIniFile::ReadInteger(const QString& section, const QString& ident, int defaultValue) const
+{
+    return StrToIntDef(ReadString(section, ident, QString()), defaultValue);
+}
+
+bool TCustomIniFile::ReadBool(const QString& section, const QString& ident, bool defaultValue) const
+{
+    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
+}
+
+void TCustomIniFile::WriteInteger(const QString& section, const QString& ident, int value)
+{
+    WriteString(section, ident, QString::number(value));
+}
+
+void TCustomIniFile::WriteBool(const QString& section, const QString& ident, bool value)
+{
+    WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QByteArray TCustomIniFile::ReadExisting() const
+{
+    QFile file(m_fileName);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        throw EIniFileException(QStringLiteral("Unable to read %1: %2").arg(m_fileName, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EIniFileException(QStringLiteral("Unable to read %1: %2").arg(m_fileName, file.errorString()));
+    return bytes;
+}
+
+void TCustomIniFile::Commit(const IniDocument& document) const
+{
+    QString error;
+    if (!WriteFileAtomically(m_fileName, document.Serialize(), &error))
+        throw EIniFileException(error);
+}
 
 QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
 {
-    QFile file(m_fileName);
+    QFile file(FileName());
     if (!file.open(QIODevice::ReadOnly))
         return defaultValue;
     return IniDocument::Parse(file.readAll()).Value(section, ident).value_or(defaultValue);
 }
 
-int TIniFile::ReadInteger(const QString& section, const QString& ident, int defaultValue) const
-{
-    return StrToIntDef(ReadString(section, ident, QString()), defaultValue);
-}
-
-bool TIniFile::ReadBool(const QString& section, const QString& ident, bool defaultValue) const
-{
-    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
-}
-
 void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value)
 {
-    // The rest of the file is kept as it is on disk now, so it must be read first; a file that exists
-    // but cannot be read is never replaced by one holding only this value.
-    QByteArray old;
-    if (QFile file(m_fileName); file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            throw EIniFileException(QStringLiteral("Unable to read %1: %2").arg(m_fileName, file.errorString()));
-        old = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw EIniFileException(QStringLiteral("Unable to read %1: %2").arg(m_fileName, file.errorString()));
+    // The rest of the file is kept as it is on disk now, so it is read first.
+    IniDocument document = IniDocument::Parse(ReadExisting());
+    document.SetValue(section, ident, value);
+    Commit(document);
+}
+
+TMemIniFile::TMemIniFile(QString fileName) : TCustomIniFile(std::move(fileName))
+{
+    try {
+        m_document = IniDocument::Parse(ReadExisting());
+    } catch (const EIniFileException& e) {
+        m_readError = QString::fromUtf8(e.what());
     }
-    IniDocument doc = IniDocument::Parse(old);
-    doc.SetValue(section, ident, value);
-
-    // Unbuffered: a buffered QSaveFile flushes at commit and takes a short write (file size limit, full
-    // disk) for success, committing a truncated file.
-    QSaveFile file(m_fileName);
-    const QByteArray bytes = doc.Serialize();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EIniFileException(QStringLiteral("Unable to write to %1: %2").arg(m_fileName, file.errorString()));
 }
 
-void TIniFile::WriteInteger(const QString& section, const QString& ident, int value)
+QString TMemIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
 {
-    WriteString(section, ident, QString::number(value));
+    return m_document.Value(section, ident).value_or(defaultValue);
 }
 
-void TIniFile::WriteBool(const QString& section, const QString& ident, bool value)
+void TMemIniFile::WriteString(const QString& section, const QString& ident, const QString& value)
 {
-    WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
+    if (m_document.Value(section, ident) == value)
+        return;
+    m_document.SetValue(section, ident, value);
+    m_modified = true;
+}
+
+void TMemIniFile::UpdateFile()
+{
+    if (!m_readError.isEmpty())
+        throw EIniFileException(m_readError);
+    Commit(m_document);
+    m_modified = false;
 }

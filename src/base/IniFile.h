@@ -1,7 +1,11 @@
 #pragma once
-// The settings file as the Windows profile functions handle it: every read looks at the file as it is
-// now, and every write puts the value into the file at once. The file is replaced atomically, so a
-// failed write leaves the old file whole. Reading and writing follow IniDocument's rules.
+// Settings files by the Windows profile rules (IniDocument.h), in two forms:
+// - TIniFile: every read looks at the file as it is now, and every write puts the value into the file at
+//   once (atomically, so a failed write leaves the old file whole);
+// - TMemIniFile: the file is read once when the object is made, reads and writes change the text in
+//   memory, and UpdateFile commits it in one atomic write.
+
+#include "base/IniDocument.h"
 
 #include <QString>
 
@@ -14,27 +18,63 @@ public:
     QString Message() const { return QString::fromUtf8(what()); }
 };
 
-class TIniFile {
+class TCustomIniFile {
 public:
-    explicit TIniFile(QString fileName);
+    explicit TCustomIniFile(QString fileName);
+    virtual ~TCustomIniFile() = default;
 
     const QString& FileName() const { return m_fileName; }
 
     // A missing or unreadable file, section or key gives the default.
-    QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
+    virtual QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const = 0;
     // Decimal, or hexadecimal after "0x", "$" and the other prefixes of TryStrToInt; any value that is
     // not an integer gives the default.
     int ReadInteger(const QString& section, const QString& ident, int defaultValue) const;
     // Read as an integer; non-zero is true.
     bool ReadBool(const QString& section, const QString& ident, bool defaultValue) const;
 
-    // Throw EIniFileException when the file cannot be read back or written, and std::invalid_argument
-    // for a name or value that cannot be written (IniDocument::SetValue).
-    void WriteString(const QString& section, const QString& ident, const QString& value);
+    // Throws std::invalid_argument for a name or value that cannot be written (IniDocument::SetValue);
+    // TIniFile also throws EIniFileException when the file cannot be read back or written.
+    virtual void WriteString(const QString& section, const QString& ident, const QString& value) = 0;
     void WriteInteger(const QString& section, const QString& ident, int value);
     // "1" or "0".
     void WriteBool(const QString& section, const QString& ident, bool value);
 
+protected:
+    // The file's bytes; empty when it does not exist. Throws EIniFileException when it exists but cannot
+    // be read, so that such a file is never replaced by one holding only the new values.
+    QByteArray ReadExisting() const;
+    // Throws EIniFileException.
+    void Commit(const IniDocument& document) const;
+
 private:
     QString m_fileName;
+};
+
+class TIniFile : public TCustomIniFile {
+public:
+    using TCustomIniFile::TCustomIniFile;
+
+    QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const override;
+    void WriteString(const QString& section, const QString& ident, const QString& value) override;
+};
+
+class TMemIniFile : public TCustomIniFile {
+public:
+    // Reads the file once; a missing file reads as empty.
+    explicit TMemIniFile(QString fileName);
+
+    QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const override;
+    void WriteString(const QString& section, const QString& ident, const QString& value) override;
+
+    // True when a write changed the text since it was read or last committed.
+    bool Modified() const { return m_modified; }
+    // Writes the text, whole and atomically; throws EIniFileException when it did not reach the file, or
+    // when the file existed but could not be read at start (it is then left as it is).
+    void UpdateFile();
+
+private:
+    IniDocument m_document;
+    QString m_readError;
+    bool m_modified = false;
 };

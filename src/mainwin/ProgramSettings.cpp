@@ -37,7 +37,7 @@ QString IniPath()
     return IniPathFor(QCoreApplication::applicationDirPath());
 }
 
-ChannelSettings ReadChannelSettings(const TIniFile& ini)
+ChannelSettings ReadChannelSettings(const TCustomIniFile& ini)
 {
     ChannelSettings channels;
     for (int i = 0; i < ChannelRowCount; ++i) {
@@ -48,7 +48,7 @@ ChannelSettings ReadChannelSettings(const TIniFile& ini)
     return channels;
 }
 
-void WriteChannelSettings(TIniFile& ini, const ChannelSettings& channels)
+void WriteChannelSettings(TCustomIniFile& ini, const ChannelSettings& channels)
 {
     for (int i = 0; i < ChannelRowCount; ++i) {
         const QString section = ChannelSection(i + 1);
@@ -57,7 +57,7 @@ void WriteChannelSettings(TIniFile& ini, const ChannelSettings& channels)
     }
 }
 
-AppSettings ReadAppSettings(const TIniFile& ini)
+AppSettings ReadAppSettings(const TCustomIniFile& ini)
 {
     AppSettings s;
     s.En = ini.ReadBool(App, QStringLiteral("En"), s.En);
@@ -80,7 +80,7 @@ AppSettings ReadAppSettings(const TIniFile& ini)
     return s;
 }
 
-void WriteAppSettings(TIniFile& ini, const AppSettings& s)
+void WriteAppSettings(TCustomIniFile& ini, const AppSettings& s)
 {
     ini.WriteBool(App, QStringLiteral("En"), s.En);
     ini.WriteInteger(App, QStringLiteral("PollTime"), s.PollTime);

@@ -2,19 +2,19 @@
 // The settings file "vrx.ini": where it lives, and the values the main window reads at start and writes
 // when it closes. A missing file, section or key, or a value that is not an integer, gives the default.
 
+#include "mainwin/ChannelRows.h"
+
 #include <QString>
 
 #include <array>
 
-class TIniFile;
+class TCustomIniFile;
 
 // The file beside the executable when that directory is writable, otherwise in the user's configuration
 // directory (made when missing).
 QString IniPathFor(const QString& exeDir);
 // The running program's settings file.
 QString IniPath();
-
-inline constexpr int ChannelRowCount = 24;
 
 // Sections "Channel1" to "Channel24": the Polling switch and colour of one grid row.
 struct ChannelSetting {
@@ -24,8 +24,8 @@ struct ChannelSetting {
 using ChannelSettings = std::array<ChannelSetting, ChannelRowCount>;
 
 // Colours default to the rows' default colours.
-ChannelSettings ReadChannelSettings(const TIniFile& ini);
-void WriteChannelSettings(TIniFile& ini, const ChannelSettings& channels);
+ChannelSettings ReadChannelSettings(const TCustomIniFile& ini);
+void WriteChannelSettings(TCustomIniFile& ini, const ChannelSettings& channels);
 
 // Sections "App", "USB" and "Chart".
 struct AppSettings {
@@ -44,6 +44,6 @@ struct AppSettings {
 
 // SaveTime outside 1 to 60 gives 10; a PollTime of 0 or below (no period at all) gives 2000; a Frame
 // outside 0 to 4 (no such frame) gives 1.
-AppSettings ReadAppSettings(const TIniFile& ini);
+AppSettings ReadAppSettings(const TCustomIniFile& ini);
 // Writes En, PollTime, Log, DetailLog, SaveTime, Autosave, then RAxis, Frame and MaxY.
-void WriteAppSettings(TIniFile& ini, const AppSettings& settings);
+void WriteAppSettings(TCustomIniFile& ini, const AppSettings& settings);

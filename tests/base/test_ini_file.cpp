@@ -1,5 +1,7 @@
 #include "base/IniFile.h"
 
+#include "support/FilePermissions.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -161,15 +163,53 @@ TEST_F(IniFileTest, FailedWriteLeavesOldFileWhole)
 
 TEST_F(IniFileTest, ReadOnlyDirectoryLeavesOldFileWhole)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only directories";
     const QByteArray old = "[App]\nEn=1\n";
     Store(old);
     QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    TIniFile ini(Path());
-    EXPECT_THROW(ini.WriteBool(QStringLiteral("App"), QStringLiteral("En"), false), EIniFileException);
+    {
+        const ScopedFileModesBindRoot modesBind;
+        ASSERT_TRUE(modesBind.Active() || geteuid() != 0);
+        TIniFile ini(Path());
+        EXPECT_THROW(ini.WriteBool(QStringLiteral("App"), QStringLiteral("En"), false), EIniFileException);
+        TMemIniFile memory(Path());
+        memory.WriteBool(QStringLiteral("App"), QStringLiteral("En"), false);
+        EXPECT_THROW(memory.UpdateFile(), EIniFileException);
+    }
     QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(Stored(), old);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("vrx.ini")});
+}
+
+TEST_F(IniFileTest, MemoryFileReadsOnceAndCommitsOnce)
+{
+    Store("; typed by the user\r\n[App]\r\nCalcInstrument = 1 \r\nPollTime=2000\r\n");
+    TMemIniFile ini(Path());
+    // Changes on disk after the start are not seen, and nothing is written before UpdateFile.
+    Store("[App]\r\nPollTime=1\r\n");
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("app"), QStringLiteral("POLLTIME"), 0), 2000);
+    ini.WriteInteger(QStringLiteral("App"), QStringLiteral("PollTime"), 5000);
+    ini.WriteBool(QStringLiteral("Channel1"), QStringLiteral("Active"), true);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("App"), QStringLiteral("PollTime"), 0), 5000);
+    EXPECT_TRUE(ini.Modified());
+    EXPECT_EQ(Stored(), "[App]\r\nPollTime=1\r\n");
+
+    ini.UpdateFile();
+    EXPECT_FALSE(ini.Modified());
+    EXPECT_EQ(Stored(), "; typed by the user\r\n[App]\r\nCalcInstrument = 1 \r\nPollTime=5000\r\n\r\n"
+                        "[Channel1]\r\nActive=1\r\n");
+    // Writing a value it already holds changes nothing.
+    ini.WriteInteger(QStringLiteral("App"), QStringLiteral("PollTime"), 5000);
+    EXPECT_FALSE(ini.Modified());
+}
+
+TEST_F(IniFileTest, MemoryFileNeverReplacesAFileItCouldNotRead)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("vrx.ini")));
+    TMemIniFile ini(Path());
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("App"), QStringLiteral("PollTime"), 2000), 2000);
+    ini.WriteInteger(QStringLiteral("App"), QStringLiteral("PollTime"), 1);
+    EXPECT_THROW(ini.UpdateFile(), EIniFileException);
+    EXPECT_TRUE(QFileInfo(Path()).isDir());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "mainwin/MainForm.h"
 #include "support/TestHidDevice.h"
 #include "ui/DialogAnswering.h"
+#include "ui/Memo.h"
 #include "ui/PageControl.h"
 #include "ui/StatusBar.h"
 
@@ -24,10 +25,15 @@ protected:
         ASSERT_TRUE(dir.isValid());
         MainFrmOptions options;
         options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
+        options.lender = &lender;
         window = std::make_unique<TMainFrm>(options);
-        window->Log = true;
+        window->Settings.Log = true;
+        ConnectThroughTheMenu(*window, device);
+        ASSERT_EQ(window->connection().DiscoveryState(), Connection::Discovery::Running);
+        ASSERT_EQ(Sent(), "msta?\n");
+        // The engine forgets that question; each test hands the window its replies itself.
         window->Protocol.SetDevice(&device);
-        window->DiscoveryState = TMainFrm::Discovery::Running;
+        window->LogMemo->clear();
     }
 
     // The command of the first report written since the last call, up to its line feed.
@@ -44,6 +50,7 @@ protected:
     AnsweringDialogService dialogs;
     ScopedDialogService scoped{dialogs};
     TestHidDevice device;
+    OneDeviceLender lender{device};
     std::unique_ptr<TMainFrm> window;
 };
 
@@ -62,7 +69,7 @@ TEST_P(ModuleStateReplies, DecideTheNextQuestion)
     window->OnGetMState(Vrx::Ok, reply, 0);
     EXPECT_EQ(Sent(), QByteArray(c.next));
     const bool malformed = !*c.next;
-    EXPECT_EQ(window->DiscoveryState == TMainFrm::Discovery::Failed, malformed);
+    EXPECT_EQ(window->connection().DiscoveryState() == Connection::Discovery::Failed, malformed);
     EXPECT_EQ(LogLinesWith(*window, "'msta?' query error: ").size(), malformed ? 1 : 0);
 }
 
@@ -81,7 +88,7 @@ TEST_F(DiscoveryReplies, IdentitiesMakeTheModulesAndTheStatusText)
     QByteArray cfg("2,4");
     window->OnGetCfg(Vrx::Ok, cfg, 0);
     EXPECT_EQ(Sent(), "*idn?\n");
-    EXPECT_EQ(window->PendingIdentities, 3);
+    EXPECT_EQ(window->connection().PendingIdentities(), 3);
     EXPECT_EQ(window->TabControl->Tabs()->ToStringList(), QStringList({"ModuleII", "ModuleIV"}));
 
     struct {
@@ -101,7 +108,7 @@ TEST_F(DiscoveryReplies, IdentitiesMakeTheModulesAndTheStatusText)
     EXPECT_TRUE(window->Modules[4].isKvlu);
     EXPECT_EQ(window->Modules[4].serialNo, "U0454");
     EXPECT_EQ(window->Modules[4].version, "v1.13");
-    EXPECT_EQ(window->DiscoveryState, TMainFrm::Discovery::Done);
+    EXPECT_EQ(window->connection().DiscoveryState(), Connection::Discovery::Done);
 }
 
 TEST_F(DiscoveryReplies, ShortIdentitiesAreLoggedAndLeaveTheModuleAsItWas)
@@ -117,7 +124,7 @@ TEST_F(DiscoveryReplies, ShortIdentitiesAreLoggedAndLeaveTheModuleAsItWas)
     EXPECT_TRUE(window->Modules[1].isKvlu);
     EXPECT_TRUE(window->Modules[1].serialNo.isEmpty());
     EXPECT_TRUE(window->StatusBar->Panels(1)->Text().isEmpty());
-    EXPECT_EQ(window->DiscoveryState, TMainFrm::Discovery::Done);
+    EXPECT_EQ(window->connection().DiscoveryState(), Connection::Discovery::Done);
 }
 
 // Replies no instrument should send: huge, all separators, control bytes. Nothing breaks.
@@ -136,7 +143,7 @@ TEST_F(DiscoveryReplies, HostileRepliesAreSurvived)
         reply = text;
         window->OnGetMState(Vrx::Ok, reply, 0);
         reply = text;
-        window->OnMeas(Vrx::Ok, reply, 1 | TMainFrm::LastOfCycle);
+        window->OnMeas(Vrx::Ok, reply, 1 | Recorder::LastOfCycle);
     }
     EXPECT_LE(window->Modules.size(), 4u);
     EXPECT_LE(window->TabControl->Tabs()->Count(), 4);

@@ -175,6 +175,6 @@ TEST_F(OnTheSimulator, SwitchingWhileRecordingLosesNothing)
         for (int i = 1; i < 5; ++i)
             EXPECT_TRUE(std::isfinite(line[i].trimmed().toDouble())) << line.join("; ").toStdString();
     }
-    EXPECT_EQ(window->MeasTimeouts, 0);
+    EXPECT_EQ(window->recorder().MeasTimeouts(), 0);
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
 }

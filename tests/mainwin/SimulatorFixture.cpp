@@ -64,7 +64,10 @@ void OnTheSimulator::OpenWindow(unsigned replyTimeoutMs)
 void OnTheSimulator::WaitUntilDiscovered()
 {
     ASSERT_TRUE(SpinEventLoopUntil(
-        [this] { return window->Protocol.IsConnected() && window->DiscoveryState == TMainFrm::Discovery::Done; },
+        [this] {
+            return window->Protocol.IsConnected() &&
+                   window->connection().DiscoveryState() == Connection::Discovery::Done;
+        },
         10000));
 }
 
@@ -75,9 +78,9 @@ void OnTheSimulator::AddFault(const std::string& pattern, vrxsim::Trigger trigge
 
 void OnTheSimulator::RecordLines(int lines)
 {
-    if (!window->Recording)
+    if (!window->recorder().Recording())
         window->RecordBtnClick();
-    ASSERT_TRUE(window->Recording);
+    ASSERT_TRUE(window->recorder().Recording());
     ASSERT_TRUE(SpinEventLoopUntil([&] { return static_cast<int>(DataLines().size()) >= lines; }, 10000));
 }
 

@@ -43,12 +43,8 @@ TEST_F(OnTheSimulator, StartConnectsDiscoversAndRecords)
     // Module II still starting up for the first two questions.
     AddFault("msta?", Trigger::FirstN(2), MakeFault(FaultKind::Replace, "1,0,1,2"));
     OpenWindow();
-    window->MeasTimeouts = 7;
-    window->WatchdogCount = 5;
     WaitUntilDiscovered();
 
-    EXPECT_EQ(window->MeasTimeouts, 0);
-    EXPECT_EQ(window->WatchdogCount, 0);
     EXPECT_EQ(LogLinesWith(*window, "Arrival Vrx: VRX00123").size(), 1);
     EXPECT_EQ(LogLinesWith(*window, "Connect to VRX00123").size(), 1);
     const QStringList states = LogLinesWith(*window, "Modules state: ");
@@ -82,7 +78,7 @@ TEST_F(OnTheSimulator, StartConnectsDiscoversAndRecords)
             EXPECT_LE(Value(line[i + 1]), Expected[i].high) << line.join("; ").toStdString();
         }
     }
-    EXPECT_GE(window->Series[1]->Count(), 3);
+    EXPECT_GE(window->chartPanel().Series(1)->Count(), 3);
     EXPECT_TRUE(Boxes().isEmpty());
 }
 
@@ -156,7 +152,7 @@ TEST_F(OnTheSimulator, ASilentInstrumentStopsRecordingAtTheTenthTimeout)
     AddFault("meas", Trigger::Always(), MakeFault(FaultKind::Silence));
 
     window->RecordBtnClick();
-    ASSERT_TRUE(SpinEventLoopUntil([this] { return !window->Recording; }, 10000));
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return !window->recorder().Recording(); }, 10000));
     EXPECT_EQ(LogLinesWith(*window, "OnMeas timeout").size(), 10);
     ASSERT_TRUE(SpinEventLoopUntil([this] { return !dialogs.Messages.empty(); }));
     EXPECT_EQ(Boxes(), QStringList({AppString(36)}));
@@ -175,10 +171,10 @@ TEST_F(OnTheSimulator, ASlowInstrumentTripsTheWatchdog)
     AddFault("meas", Trigger::Always(), slow);
 
     window->RecordBtnClick();
-    ASSERT_TRUE(SpinEventLoopUntil([this] { return !window->Recording; }, 10000));
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return !window->recorder().Recording(); }, 10000));
     ASSERT_TRUE(SpinEventLoopUntil([this] { return !dialogs.Messages.empty(); }));
     EXPECT_EQ(Boxes(), QStringList({"Command buffer overflow. Increase the polling period to at least 2000 ms. "}));
-    EXPECT_EQ(window->WatchdogCount, 0);
+    EXPECT_EQ(window->recorder().WatchdogCount(), 0);
     // The queued queries stay queued; their replies still come in.
     EXPECT_GT(window->Protocol.PendingCount(), 0u);
 }

@@ -1,0 +1,78 @@
+#include "base/AtomicFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// A rename is durable only once the directory holding the new entry is synced.
+void SyncDirectoryOf(const QString& path)
+{
+    const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+TAtomicFile::TAtomicFile(const QString& path) : m_file(path)
+{}
+
+TAtomicFile::~TAtomicFile()
+{
+    if (m_file.isOpen())
+        m_file.cancelWriting();
+}
+
+bool TAtomicFile::Fail(const QString& what)
+{
+    if (m_error.isEmpty())
+        m_error =
+            QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(m_file.fileName()), m_file.errorString());
+    if (m_file.isOpen())
+        m_file.cancelWriting();
+    return false;
+}
+
+bool TAtomicFile::Open()
+{
+    // Unbuffered: a buffered QSaveFile flushes at commit and takes a short write for success.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return Fail(QStringLiteral("Unable to create"));
+    return true;
+}
+
+bool TAtomicFile::Write(QByteArrayView bytes)
+{
+    if (!m_error.isEmpty() || !m_file.isOpen())
+        return false;
+    if (m_file.write(bytes.data(), bytes.size()) != bytes.size())
+        return Fail(QStringLiteral("Unable to write to"));
+    return true;
+}
+
+bool TAtomicFile::Commit()
+{
+    if (!m_error.isEmpty() || !m_file.isOpen())
+        return false;
+    // commit() syncs the temporary file to the disk before it renames it.
+    if (!m_file.commit())
+        return Fail(QStringLiteral("Unable to write to"));
+    SyncDirectoryOf(m_file.fileName());
+    return true;
+}
+
+bool WriteFileAtomically(const QString& path, QByteArrayView bytes, QString* error)
+{
+    TAtomicFile file(path);
+    const bool ok = file.Open() && file.Write(bytes) && file.Commit();
+    if (!ok && error)
+        *error = file.ErrorString();
+    return ok;
+}
