@@ -1,6 +1,7 @@
 // The language switch over a window's controls: every list written into the live controls and read
 // back, the rules of each category, the pruning of the lists, collection items, test mode.
 
+#include "../I18nTestSupport.h"
 #include "SwitchTestComponents.h"
 #include "base/LocaleFormats.h"
 #include "i18n/EntryFields.h"
@@ -24,14 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString E(std::initializer_list<QString> fields)
-{
-    QString entry;
-    for (const QString& field : fields)
-        entry += field + QChar(1);
-    return entry;
-}
 
 const QString RelativePath = QStringLiteral("../data");
 
@@ -75,44 +68,44 @@ public:
         TStringList names({"English", "Russian"});
         lang->SetLangNames(&names);
         lang->Captions()->Assign(QStringList{
-            E({"TTestFrm", "Window", "Окно"}),
-            E({"Label1", "Label", "Метка"}),
-            E({"OkBtn", "OK", "Готово"}),
-            E({"OpenBtn", "Open", "Открыть"}),
-            E({"OpenAction", "Open", "Открыть"}),
-            E({"Ghost", "Gone", "Нет"}),
-            E({"Mono", "", ""}),
-            E({"Group", "Frame", "Рамка"}) + QChar(1) + QChar(1),
-            E({"Path", RelativePath, RelativePath}),
+            Entry({"TTestFrm", "Window", "Окно"}),
+            Entry({"Label1", "Label", "Метка"}),
+            Entry({"OkBtn", "OK", "Готово"}),
+            Entry({"OpenBtn", "Open", "Открыть"}),
+            Entry({"OpenAction", "Open", "Открыть"}),
+            Entry({"Ghost", "Gone", "Нет"}),
+            Entry({"Mono", "", ""}),
+            Entry({"Group", "Frame", "Рамка"}) + QChar(1) + QChar(1),
+            Entry({"Path", RelativePath, RelativePath}),
         });
-        lang->Hints()->Assign(QStringList{E({"OkBtn", "Confirm", ""})});
-        lang->DisplayLabels()->Assign(QStringList{E({"Label1", "Name", "Имя"})});
-        lang->Fonts()->Assign(QStringList{E({"TTestFrm", "Tahoma", "Verdana"}),
-                                          E({"Group", "Courier New", "Courier New"}),
-                                          E({"Mono", "Courier New", "Times New Roman"})});
-        lang->CharSets()->Assign(QStringList{E({"TTestFrm", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"}),
-                                             E({"Group", "RUSSIAN_CHARSET", "RUSSIAN_CHARSET"}),
-                                             E({"Mono", "DEFAULT_CHARSET", "russian_charset"})});
+        lang->Hints()->Assign(QStringList{Entry({"OkBtn", "Confirm", ""})});
+        lang->DisplayLabels()->Assign(QStringList{Entry({"Label1", "Name", "Имя"})});
+        lang->Fonts()->Assign(QStringList{Entry({"TTestFrm", "Tahoma", "Verdana"}),
+                                          Entry({"Group", "Courier New", "Courier New"}),
+                                          Entry({"Mono", "Courier New", "Times New Roman"})});
+        lang->CharSets()->Assign(QStringList{Entry({"TTestFrm", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"}),
+                                             Entry({"Group", "RUSSIAN_CHARSET", "RUSSIAN_CHARSET"}),
+                                             Entry({"Mono", "DEFAULT_CHARSET", "russian_charset"})});
         lang->MultiLines()->Assign(QStringList{
-            E({"cbKind.Items", "a,b,c,d,e", "а,б,в"}),
-            E({"Memo1.Lines", "x,y", "икс,игрек,зет"}),
-            E({"Grid.Properties.Lines", "one", "один,два"}),
+            Entry({"cbKind.Items", "a,b,c,d,e", "а,б,в"}),
+            Entry({"Memo1.Lines", "x,y", "икс,игрек,зет"}),
+            Entry({"Grid.Properties.Lines", "one", "один,два"}),
         });
         lang->OtherStrings()->Assign(QStringList{
-            E({"edName.Text", "name", "имя"}),
-            E({"Grid.Properties.Note", "note", "заметка"}),
-            E({"edPath.Text", RelativePath, RelativePath}),
+            Entry({"edName.Text", "name", "имя"}),
+            Entry({"Grid.Properties.Note", "note", "заметка"}),
+            Entry({"edPath.Text", RelativePath, RelativePath}),
         });
         lang->Collections()->Assign(QStringList{
-            E({"Grid.Columns[0].Caption", "First", "Первый"}),
-            E({"Grid.Columns[x].Caption", "Bad", "Плохой"}),
-            E({"Grid.Unassigned.Columns[0].Caption", "Skipped", "Пропущен"}),
-            E({"Grid.Columns[1].Title.Caption", "Second", "Второй"}),
-            E({"Grid.Columns[5].Caption", "Sixth", "Шестой"}),
-            E({"Grid.Columns[0].Missing", "Missing", "Нет"}),
-            E({"Grid.Properties.Columns[1].Caption", "Props", "Свойства"}),
-            E({"Grid.Columns[2].PickList", "up\r\ndown", "вверх\r\nвниз\r\nстоп"}),
-            E({"Grid.Columns[2].Width", "80", "120"}),
+            Entry({"Grid.Columns[0].Caption", "First", "Первый"}),
+            Entry({"Grid.Columns[x].Caption", "Bad", "Плохой"}),
+            Entry({"Grid.Unassigned.Columns[0].Caption", "Skipped", "Пропущен"}),
+            Entry({"Grid.Columns[1].Title.Caption", "Second", "Второй"}),
+            Entry({"Grid.Columns[5].Caption", "Sixth", "Шестой"}),
+            Entry({"Grid.Columns[0].Missing", "Missing", "Нет"}),
+            Entry({"Grid.Properties.Columns[1].Caption", "Props", "Свойства"}),
+            Entry({"Grid.Columns[2].PickList", "up\r\ndown", "вверх\r\nвниз\r\nстоп"}),
+            Entry({"Grid.Columns[2].Width", "80", "120"}),
         });
         EndLoading();
     }
@@ -252,30 +245,29 @@ TEST(LanguageSwitch, PruningMovesDeletesAndTrims)
     const TtrLangLinked& lang = *window.lang;
     // The component is gone: moved. Linked to an action: deleted (the action's entry translates it). All
     // texts empty: dropped. Surplus delimiters: trimmed.
-    EXPECT_EQ(lang.RemovedEntries()->ToStringList(),
-              (QStringList{E({"Ghost", "Gone", "Нет"}), E({"Grid.Columns[5].Caption", "Sixth", "Шестой"})}));
-    EXPECT_EQ(lang.Captions()->ToStringList(), (QStringList{
-                                                   E({"TTestFrm", "Window", "Окно"}),
-                                                   E({"Label1", "Label", "Метка"}),
-                                                   E({"OkBtn", "OK", "Готово"}),
-                                                   E({"OpenAction", "Open", "Открыть"}),
-                                                   E({"Group", "Frame", "Рамка"}),
-                                                   E({"Path", RelativePath, RelativePath}),
-                                               }));
+    EXPECT_EQ(Lines(lang.RemovedEntries()),
+              (QStringList{Entry({"Ghost", "Gone", "Нет"}), Entry({"Grid.Columns[5].Caption", "Sixth", "Шестой"})}));
+    EXPECT_EQ(Lines(lang.Captions()), (QStringList{
+                                          Entry({"TTestFrm", "Window", "Окно"}),
+                                          Entry({"Label1", "Label", "Метка"}),
+                                          Entry({"OkBtn", "OK", "Готово"}),
+                                          Entry({"OpenAction", "Open", "Открыть"}),
+                                          Entry({"Group", "Frame", "Рамка"}),
+                                          Entry({"Path", RelativePath, RelativePath}),
+                                      }));
     // A label has no DisplayLabel: the entry is skipped and stays.
-    EXPECT_EQ(lang.DisplayLabels()->ToStringList(), QStringList{E({"Label1", "Name", "Имя"})});
+    EXPECT_EQ(Lines(lang.DisplayLabels()), QStringList{Entry({"Label1", "Name", "Имя"})});
     // Entries whose item property does not resolve are deleted; a key of another shape and an entry
     // whose intermediate object is unassigned stay.
-    EXPECT_EQ(lang.Collections()->ToStringList(),
-              (QStringList{
-                  E({"Grid.Columns[0].Caption", "First", "Первый"}),
-                  E({"Grid.Columns[x].Caption", "Bad", "Плохой"}),
-                  E({"Grid.Unassigned.Columns[0].Caption", "Skipped", "Пропущен"}),
-                  E({"Grid.Columns[1].Title.Caption", "Second", "Второй"}),
-                  E({"Grid.Properties.Columns[1].Caption", "Props", "Свойства"}),
-                  E({"Grid.Columns[2].PickList", "up\r\ndown", "вверх\r\nвниз\r\nстоп"}),
-                  E({"Grid.Columns[2].Width", "80", "120"}),
-              }));
+    EXPECT_EQ(Lines(lang.Collections()), (QStringList{
+                                             Entry({"Grid.Columns[0].Caption", "First", "Первый"}),
+                                             Entry({"Grid.Columns[x].Caption", "Bad", "Плохой"}),
+                                             Entry({"Grid.Unassigned.Columns[0].Caption", "Skipped", "Пропущен"}),
+                                             Entry({"Grid.Columns[1].Title.Caption", "Second", "Второй"}),
+                                             Entry({"Grid.Properties.Columns[1].Caption", "Props", "Свойства"}),
+                                             Entry({"Grid.Columns[2].PickList", "up\r\ndown", "вверх\r\nвниз\r\nстоп"}),
+                                             Entry({"Grid.Columns[2].Width", "80", "120"}),
+                                         }));
 }
 
 TEST(LanguageSwitch, ExcludedComponentsAndOwnerTextsStay)
@@ -343,9 +335,9 @@ TEST(LanguageSwitch, LocalesApplyOnlyWhenAskedFor)
     LocaleFormat.DecimalSeparator = u'.';
     LocaleFormat.ShortMonthNames = QStringList(12, QStringLiteral("m"));
     SwitchWindow window;
-    window.lang->Locales()->Assign(QStringList{E({"Decimal Separator", ".", ",;"}),
-                                               E({"Short Month Names", "Jan", "янв,фев"}),
-                                               E({"decimal separator", "", "!"})});
+    window.lang->Locales()->Assign(QStringList{Entry({"Decimal Separator", ".", ",;"}),
+                                               Entry({"Short Month Names", "Jan", "янв,фев"}),
+                                               Entry({"decimal separator", "", "!"})});
     window.lang->SetActiveLanguage(2);
     EXPECT_EQ(LocaleFormat.DecimalSeparator, u'.');
     window.lang->SetActiveLanguage(1);

@@ -1,6 +1,7 @@
 // A window builds its translation component as its stored form would: created while loading, stored
 // values in stored order, the window's stored data, then the end of loading.
 
+#include "../I18nTestSupport.h"
 #include "base/Strings.h"
 #include "i18n/LangDispatcher.h"
 #include "i18n/StoredTranslation.h"
@@ -13,14 +14,6 @@
 #include <stdexcept>
 
 namespace {
-
-QString E(std::initializer_list<QString> fields)
-{
-    QString entry;
-    for (const QString& field : fields)
-        entry += field + QChar(1);
-    return entry;
-}
 
 // The main window, reduced to its language dispatcher and its own translation component, whose
 // charsets name the main window only.
@@ -36,7 +29,7 @@ public:
         LoadStoredDispatcher(*dispatcher);
         lang = new TtrLang(this, QStringLiteral("trLang_MainFrm"));
         lang->SetNumOfLanguages(2);
-        lang->CharSets()->Add(E({"TMainFrm", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"}));
+        lang->CharSets()->Add(Entry({"TMainFrm", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"}));
         lang->SetLangDispatcher(dispatcher);
         EndLoading();
     }
@@ -156,7 +149,7 @@ TEST(WindowLoading, AWindowWithoutCharsetsTakesThemFromAnotherLinkedWindow)
     PlainOwner plain;
     auto* notAWindow = new TtrLangLinked(&plain, QStringLiteral("trLangLinked"));
     notAWindow->SetNumOfLanguages(2);
-    notAWindow->CharSets()->Add(E({"TPlain", "GREEK_CHARSET", "GREEK_CHARSET"}));
+    notAWindow->CharSets()->Add(Entry({"TPlain", "GREEK_CHARSET", "GREEK_CHARSET"}));
     notAWindow->SetLangDispatcher(mainWindow.dispatcher);
     ASSERT_EQ(mainWindow.dispatcher->TrLangsCount(), 3);
 
