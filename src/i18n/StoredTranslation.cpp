@@ -1,6 +1,7 @@
 #include "i18n/StoredTranslation.h"
 
 #include "base/Strings.h"
+#include "i18n/ExtendedItems.h"
 #include "i18n/LangDispatcher.h"
 #include "i18n/TranslationComponent.h"
 #include "ui/ComponentOwner.h"
@@ -27,6 +28,11 @@ QString StoredTranslationResource(const QString& windowClass)
     return QStringLiteral(":/i18n/%1.trdata").arg(windowClass);
 }
 
+QString StoredExtendedItemsResource(const QString& windowClass)
+{
+    return QStringLiteral(":/i18n/%1.trext").arg(windowClass);
+}
+
 bool LoadStoredTranslation(TtrCustomLang& lang, const TtrStoredProperties& stored)
 {
     lang.SetNumOfLanguages(stored.NumOfLanguages);
@@ -37,6 +43,9 @@ bool LoadStoredTranslation(TtrCustomLang& lang, const TtrStoredProperties& store
     lang.SetLangNames(&names);
     lang.SetLanguage(stored.Language);
 
+    QFile extended(StoredExtendedItemsResource(lang.GetOwnerClassName()));
+    if (extended.open(QIODevice::ReadOnly))
+        ReadStoredExtendedItems(*lang.ExtendedTranslations(), extended.readAll());
     QFile resource(StoredTranslationResource(lang.GetOwnerClassName()));
     if (!resource.open(QIODevice::ReadOnly))
         return false;

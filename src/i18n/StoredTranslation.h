@@ -1,7 +1,8 @@
 #pragma once
 // What a window's stored form gives its translation component: the stored property values, set in
 // their stored order while the component is loading, then the window's stored translation data
-// (":/i18n/<WindowClass>.trdata"). The window calls FinishLoading once all its components exist.
+// (":/i18n/<WindowClass>.trdata"), read after the window's extended items (":/i18n/<WindowClass>.trext",
+// when it has any). The window calls FinishLoading once all its components exist.
 // The main window's stored form also gives its language dispatcher its values.
 
 #include <QString>
@@ -22,6 +23,7 @@ struct TtrStoredProperties {
 };
 
 QString StoredTranslationResource(const QString& windowClass);
+QString StoredExtendedItemsResource(const QString& windowClass);
 // The component must be loading. False (and no list read) when the window has no stored data.
 bool LoadStoredTranslation(TtrCustomLang& lang, const TtrStoredProperties& stored);
 // The dispatcher must be loading: two languages, "English" and "Russian", English active.

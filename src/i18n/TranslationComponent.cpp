@@ -5,7 +5,9 @@
 #include "base/Strings.h"
 #include "i18n/DialogCaptions.h"
 #include "i18n/EntryFields.h"
+#include "i18n/ExtendedItems.h"
 #include "i18n/LangDispatcher.h"
+#include "i18n/TextHelpers.h"
 #include "i18n/UserLocales.h"
 #include "ui/ComponentOwner.h"
 #include "ui/Published.h"
@@ -81,6 +83,8 @@ TtrCustomLang::TtrCustomLang(TComponentOwner* owner, const QString& name) : QObj
     m_excludedProperties = new TStringList(DefaultExcludedProperties, this);
     m_doNotTranslate = new TStringList(this);
     m_smartExcludeProps = new TStringList(this);
+    m_fixedLanguages = new TStringList(this);
+    m_extendedTranslations = new TtrExtendedItems(this);
 
     if (m_ownerObject) {
         const auto font = rtti::findProp(m_ownerObject, QStringLiteral("Font"));
@@ -108,10 +112,15 @@ TStrings* TtrCustomLang::list(TStringsType type) const
 
 void TtrCustomLang::assignList(TStringsType type, TStrings* value)
 {
-    if (value)
-        list(type)->Assign(*value);
-    else
-        list(type)->Clear();
+    TStrings* own = list(type);
+    if (value == own)
+        return;
+    value ? own->Assign(*value) : own->Clear();
+    if (type == TStringsType::stDlgsCaptions)
+        return;
+    // The owner's own texts and font, and the new list's entries (none for Strings, which is read by key).
+    m_propForChange = static_cast<int>(type);
+    ChangeLanguage();
 }
 
 TStrings* TtrCustomLang::GetPropListByType(TStringsType type) const
@@ -146,6 +155,15 @@ TStrings* TtrCustomLang::SmartExcludeProps() const
     return m_smartExcludeProps;
 }
 
+TStrings* TtrCustomLang::FixedLanguages() const
+{
+    return m_fixedLanguages;
+}
+void TtrCustomLang::SetFixedLanguages(TStrings* v)
+{
+    v ? m_fixedLanguages->Assign(*v) : m_fixedLanguages->Clear();
+}
+
 void TtrCustomLang::SetStringsTypes(TStrings* v)
 {
     v ? m_stringsTypes->Assign(*v) : m_stringsTypes->Clear();
@@ -153,6 +171,8 @@ void TtrCustomLang::SetStringsTypes(TStrings* v)
 void TtrCustomLang::SetExcludedProperties(TStrings* v)
 {
     v ? m_excludedProperties->Assign(*v) : m_excludedProperties->Clear();
+    if (!m_loading)
+        ExcludeProperties();
 }
 void TtrCustomLang::SetDoNotTranslate(TStrings* v)
 {
@@ -165,11 +185,32 @@ void TtrCustomLang::SetSmartExcludeProps(TStrings* v)
 
 void TtrCustomLang::SetNumOfLanguages(int n)
 {
-    if (n < 1 || n == m_numLang)
+    if (n == m_numLang)
         return;
+    if (n < 1)
+        throw ELanguageError(
+            QStringLiteral("%1 - is not a valid property value !\rValue must be more than ZERO !").arg(n));
+    if (n < m_numLang) {
+        const QString delim(Delim());
+        for (TStringsType type : AllStringsTypes) {
+            TStrings* l = GetPropListByType(type);
+            if (!l)
+                continue;
+            l->BeginUpdate();
+            for (int i = 0; i < l->Count(); ++i) {
+                const QString entry = l->Get(i);
+                const qsizetype cut = i18n::FieldPosition(n + 2, entry, delim);
+                if (cut >= 0)
+                    l->Put(i, entry.left(cut));
+            }
+            l->EndUpdate();
+        }
+    }
     m_numLang = n;
     while (m_langNames->Count() < n)
         m_langNames->Add(languageName(m_langNames->Count() + 1));
+    while (m_langNames->Count() > n)
+        m_langNames->Delete(m_langNames->Count() - 1);
     if (!m_loading) {
         NormalizeStringLists();
         m_tableStale = true;
@@ -191,26 +232,36 @@ void TtrCustomLang::CheckActiveLanguage(int n) const
 
 void TtrCustomLang::SetLangDelim(int delim)
 {
-    if (delim < 0 || delim > 255 || delim == m_langDelim)
+    if (delim == m_langDelim)
         return;
+    // A delimiter cuts the stored lines into fields: never nothing, a line break or a character beyond
+    // the 8-bit range.
+    if (delim < 1 || delim > 255 || delim == u'\r' || delim == u'\n')
+        throw ELanguageError(QStringLiteral("%1 - is not a valid delimiter!").arg(delim));
     const QChar from = Delim();
-    m_langDelim = delim;
+    const QChar to = QChar(char16_t(delim));
     if (!m_loading)
-        replaceDelimiter(from, Delim());
+        ChangeLangDelim(from, to);
+    m_langDelim = delim;
 }
 
-void TtrCustomLang::replaceDelimiter(QChar from, QChar to)
+void TtrCustomLang::ChangeLangDelim(QChar oldDelim, QChar newDelim)
 {
+    // Every list the component holds, published or not, so that all of them keep reading their fields.
     for (TStringList* l : m_lists) {
         if (!l)
             continue;
         l->BeginUpdate();
         for (int i = 0; i < l->Count(); ++i) {
             QString entry = l->Get(i);
-            entry.replace(from, to);
-            l->Put(i, entry);
+            if (entry.contains(oldDelim))
+                l->Put(i, entry.replace(oldDelim, newDelim));
         }
         l->EndUpdate();
+    }
+    for (int i = 0; i < m_extendedTranslations->Count(); ++i) {
+        TtrExtendedItem* item = m_extendedTranslations->ItemAt(i);
+        item->SetValues(QString(item->Values()).replace(oldDelim, newDelim));
     }
 }
 
@@ -308,12 +359,15 @@ void TtrCustomLang::FinishLoading()
     }
     if (m_langDelim == 9)
         SetLangDelim(1);
-    if (listsUseTab())
-        replaceDelimiter(QChar(u'\t'), Delim());
+    if (listsUseTab()) {
+        ChangeLangDelim(Delim(), QChar(u'\t'));
+        ChangeLangDelim(QChar(u'\t'), Delim());
+    }
     if (Locales()->Count() == 11) {
         for (int k = 11; k < i18n::LocaleKeyCount; ++k)
             Locales()->Add(i18n::LocaleKeys()[k] + Delim() + m_myLocales.value(k) + Delim());
     }
+    ExcludeProperties();
     buildStringsTable();
     if (m_dispatcher)
         m_dispatcher->LinkComponent(this);

@@ -19,7 +19,13 @@
 class TComponentOwner;
 class TStringList;
 class TStrings;
+class TtrExtendedItem;
+class TtrExtendedItems;
 class TtrLangDispatcher;
+
+// Before an extended item's value is written: the handler may replace the value.
+using TExtendedItemChangingEvent =
+    std::function<void(QObject* sender, int newLanguage, TtrExtendedItem* item, QString& newValue)>;
 
 class TtrCustomLang : public QObject {
     Q_OBJECT
@@ -76,6 +82,9 @@ public:
 
     // Settings.
     int NumOfLanguages() const { return m_numLang; }
+    // ELanguageError below 1 (nothing changes). Fewer languages cut every entry after the last one kept;
+    // LangNames grows with "Language N<n>" or loses its last names; outside loading the message lists are
+    // padded to the new number and the sorted table follows.
     void SetNumOfLanguages(int n);
     int ActiveLanguage() const { return m_actLang; }
     // Nothing when unchanged. Outside 1..NumOfLanguages: ignored while loading, ELanguageError otherwise.
@@ -85,8 +94,11 @@ public:
     // The ELanguageError SetActiveLanguage raises for n, if any.
     void CheckActiveLanguage(int n) const;
     int LangDelim() const { return m_langDelim; }
-    // Outside loading, every list changes its delimiter characters to the new one.
+    // Outside loading, every list and extended item changes its delimiter characters to the new one.
+    // ELanguageError, and nothing changes, for a value outside 1..255 or one of CR and LF.
     void SetLangDelim(int delim);
+    // Every oldDelim character of every list and extended item becomes newDelim.
+    void ChangeLangDelim(QChar oldDelim, QChar newDelim);
     QChar Delim() const { return QChar(char16_t(m_langDelim)); }
     TStrings* LangNames() const;
     // Copies the names (the number of languages follows them) and takes Language from them.
@@ -100,11 +112,16 @@ public:
     TStrings* StringsTypes() const;
     void SetStringsTypes(TStrings* v);
     TStrings* ExcludedProperties() const;
+    // Outside loading, the lists lose the entries of the excluded properties at once.
     void SetExcludedProperties(TStrings* v);
     TStrings* DoNotTranslate() const;
     void SetDoNotTranslate(TStrings* v);
     TStrings* SmartExcludeProps() const;
     void SetSmartExcludeProps(TStrings* v);
+    // The languages a binary translation file keeps as they are.
+    TStrings* FixedLanguages() const;
+    void SetFixedLanguages(TStrings* v);
+    TtrExtendedItems* ExtendedTranslations() const { return m_extendedTranslations; }
     TTranslateType TranslateType() const { return m_translateType; }
     void SetTranslateType(TTranslateType t) { m_translateType = t; }
     TtrLangOptions Options() const { return m_options; }
@@ -149,6 +166,7 @@ public:
     const TLanguageChangingEvent& OnLanguageChanging() const { return m_onLanguageChanging; }
     void SetOnLanguageChanging(TLanguageChangingEvent handler) { m_onLanguageChanging = std::move(handler); }
     void SetOnChangeLanguage(TNotifyEvent handler) { m_onChangeLanguage = std::move(handler); }
+    void SetOnExtendedChanging(TExtendedItemChangingEvent handler) { m_onExtendedChanging = std::move(handler); }
 
     TtrLangDispatcher* LangDispatcher() const;
     // Leaves the current dispatcher. While loading only takes the dispatcher's number of languages and
@@ -217,6 +235,44 @@ public:
     // The pseudo-translation of the entry's first-language text (the dispatcher's test mode).
     QString GetPseudoTranslation(const QString& entry, QChar delim) const;
 
+    // Extended items. A path names a published property: its first segment the owner (by class name) or
+    // one of its components, each further segment an object property, "Name[i]" item i of a collection.
+    // The object holding the path's last property; null when a segment does not resolve.
+    QObject* GetObjByPath(const QString& path) const;
+    // The kind of the path's property; tkClass only for a string list, tkUnknown when missing.
+    rtti::TypeKind GetPropTypeByPath(const QString& path) const;
+    // The property's value as text by its kind; empty when missing.
+    QString GetPropValueByPath(const QString& path) const;
+    // Converts the text by the property's kind and writes it; a text that does not convert, or a path
+    // that does not resolve, leaves everything as it was.
+    void SetPropValueByPath(const QString& path, const QString& value);
+    // Writes each item's value of the active language (with the test-mode and default-language fallbacks).
+    void ChangeLangForExtended();
+    // Drops items whose path no longer resolves and takes each property's current text as the value of
+    // the active language.
+    void RefreshExtendedItems();
+
+    // Exclusions. Empties or purges every list by ExcludedProperties and SmartExcludeProps.
+    void ExcludeProperties();
+    void ExcludeFromList(TStringsType type);
+    // The path (or one of its dotted parts) is in ExcludedProperties, the component's path or "!" + its
+    // class and the path is in SmartExcludeProps, or the path is "Name".
+    bool IsPropertyExcluded(const QString& component, const QString& path) const;
+    // Deletes a component's entry of a property (every matching entry of Collections).
+    void DeleteEntry(TStrings* list, const QString& component, TStringsType type, const QString& property);
+    // Deletes the entries whose component or property no longer resolves.
+    void PurgeInvalidEntries();
+    // The keys of a component renamed in every list, DoNotTranslate, SmartExcludeProps and extended item.
+    void ComponentRenamed(const QString& oldName, const QString& newName);
+    bool IsStringsTypeClass(const QString& className) const;
+
+    // The Strings entries by position and by key. EListError for a position out of range; -1 for a
+    // missing key.
+    QString GetStringID(int index) const;
+    int GetIDIndex(const QString& id) const;
+    // Language fields in all, and filled ones, over every list and extended item.
+    void GetTranslationProgress(int& total, int& translated) const;
+
     // Published properties by name (kinds as rtti's). A string property is read and written through
     // its text; a write calls the set-string hook first (SetStringHook).
     static bool HasProperty(const QObject* component, const QString& name, rtti::TypeKinds kinds,
@@ -245,7 +301,6 @@ private:
     [[noreturn]] void missingKey(const QString& textID) const;
     void updateDlgsCaptions();
     bool listsUseTab() const;
-    void replaceDelimiter(QChar from, QChar to);
     QString charsetName(const TtrCustomLang& source, int language) const;
 
     // The language switch (TranslationComponentApply.cpp, TranslationComponentPrune.cpp).
@@ -258,6 +313,7 @@ private:
     QString entryValue(const QString& entry, TStringsType type) const;
     QObject* ownerOrComponent(const QString& name) const;
     void moveToRemoved(TStrings* list, int index);
+    void purgeInvalid(TStrings* list, TStringsType type);
     void pruneCollections(TStrings* list);
     void pruneComponents(TStrings* list, TStringsType type);
 
@@ -271,7 +327,9 @@ private:
     TStringList* m_excludedProperties;
     TStringList* m_doNotTranslate;
     TStringList* m_smartExcludeProps;
+    TStringList* m_fixedLanguages;
     TStringList* m_removedEntries = nullptr;
+    TtrExtendedItems* m_extendedTranslations;
 
     int m_propForChange = -1; // the list the next ChangeLanguage applies; -1 all
     int m_actLang = 1;
@@ -300,6 +358,7 @@ private:
     QStringList m_myLocales;
     TLanguageChangingEvent m_onLanguageChanging;
     TNotifyEvent m_onChangeLanguage;
+    TExtendedItemChangingEvent m_onExtendedChanging;
 
     QPointer<TtrLangDispatcher> m_dispatcher;
     QPointer<TtrCustomLang> m_fontsInfoHolder;

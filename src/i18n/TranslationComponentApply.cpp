@@ -228,6 +228,8 @@ void TtrCustomLang::ChangeLanguage()
     const auto selected = [this](TStringsType type) {
         return m_propForChange == -1 || m_propForChange == static_cast<int>(type);
     };
+    if (m_translateExtendedFirst && m_propForChange == -1)
+        ChangeLangForExtended();
     try {
         applyOwnerText(Captions(), "Caption");
         applyOwnerText(Hints(), "Hint");
@@ -248,6 +250,8 @@ void TtrCustomLang::ChangeLanguage()
         ApplyList(Locales(), TStringsType::stLocales);
     if (selected(TStringsType::stCollections))
         ApplyList(Collections(), TStringsType::stCollections);
+    if (!m_translateExtendedFirst && m_propForChange == -1)
+        ChangeLangForExtended();
     if (m_onChangeLanguage)
         m_onChangeLanguage(this);
 }

@@ -57,7 +57,11 @@ void TtrCustomLang::SetStringPropValue(QObject* object, const rtti::PropInfo& pr
     QString value = text;
     if (const TSetStringHook& hook = setStringHook())
         hook(object, prop.name, value);
-    prop.meta.write(object, value);
+    // A character property takes the text's first character.
+    if (prop.kind == rtti::TypeKind::tkWChar)
+        prop.meta.write(object, value.isEmpty() ? QChar() : value.front());
+    else
+        prop.meta.write(object, value);
 }
 
 bool TtrCustomLang::IsValueFromAction(const QObject* component, TStringsType category) const

@@ -3,6 +3,7 @@
 // TtrLangLinked (the secondary windows', without DlgsCaptions, Locales and NeedAllDlgs).
 
 #include "base/Strings.h"
+#include "i18n/ExtendedItems.h"
 #include "i18n/TranslationComponent.h"
 
 #define VRX_TRLANG_COMMON_PROPERTIES                                                                                   \
@@ -32,7 +33,8 @@
     Q_PROPERTY(bool AutoSkipEmpties READ AutoSkipEmpties WRITE SetAutoSkipEmpties)                                     \
     Q_PROPERTY(bool StoreAsUTF8 READ StoreAsUTF8 WRITE SetStoreAsUTF8)                                                 \
     Q_PROPERTY(bool HandleResourceStrings READ HandleResourceStrings WRITE SetHandleResourceStrings)                   \
-    Q_PROPERTY(int ResourceLanguageIndex READ ResourceLanguageIndex WRITE SetResourceLanguageIndex)
+    Q_PROPERTY(int ResourceLanguageIndex READ ResourceLanguageIndex WRITE SetResourceLanguageIndex)                    \
+    Q_PROPERTY(TtrExtendedItems* ExtendedTranslations READ ExtendedTranslations)
 
 class TtrLang : public TtrCustomLang {
     Q_OBJECT

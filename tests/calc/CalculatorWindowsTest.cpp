@@ -21,6 +21,8 @@ struct CalculatorCase {
     const char* caption[2];
     const char* key;
     const char* text[2];
+    // The window's stored extended items.
+    QStringList extendedItems;
 };
 
 // TCalcFrm and TCalcPolyFrm are designed in Russian; every calculator shows the dispatcher's language.
@@ -29,25 +31,28 @@ const CalculatorCase Calculators[] = {
      "TCalcFrm",
      {"CvD coefficients calculation", "Расчет индивидуальных коэффициентов КВД"},
      "IDS_0",
-     {"CvD coefficients calculation", "Расчет индивидуальных коэффициентов КВД"}},
+     {"CvD coefficients calculation", "Расчет индивидуальных коэффициентов КВД"},
+     {"cbMod.Left", "cbCnl.Left", "stDot.Left"}},
     {"CalcTCFrm",
      "TCalcTCFrm",
      {"Tcouple TEMF and temperature calculation by the connected thermometer",
       "Вычисление температуры и ТЭДС термопар, подключенным термометром"},
      nullptr,
-     {}},
+     {},
+     {"cbTCouple.Left"}},
     {"CalcPolyFrm",
      "TCalcPolyFrm",
      {"Polynomial coefficients calculation", "Расчет индивидуальных коэффициентов полинома"},
      "IDS_4",
-     {"|Δmax| = %1.3f in line %d", "|Δmax| = %1.3f в строке %d"}},
+     {"|Δmax| = %1.3f in line %d", "|Δmax| = %1.3f в строке %d"},
+     {"cbMod.Left", "cbCnl.Left", "stDot.Left"}},
     {"CalcRtdFrm",
      "TCalcRtdFrm",
      {"RTD temperature calculation by the connected thermometer",
       "Вычисление температуры ТС, подключенным термометром"},
      "IDS_8",
-     {"The coefficient value in string '%s' is not a number",
-      "Значение коэффициента в строке '%s' не является числом"}},
+     {"The coefficient value in string '%s' is not a number", "Значение коэффициента в строке '%s' не является числом"},
+     {"edRx.EditLabel.Caption"}},
 };
 
 } // namespace
@@ -80,6 +85,10 @@ TEST(CalculatorWindows, EachLoadsItsStoredTranslationAndFollowsTheDispatcher)
         EXPECT_EQ(lang->LangDispatcher(), mainWindow.trLangDispatcher);
         EXPECT_EQ(lang->NumOfLanguages(), 2);
         EXPECT_TRUE(lang->Captions()->Get(0).startsWith(QString::fromLatin1(c.windowClass) + QChar(1)));
+        QStringList items;
+        for (int k = 0; k < lang->ExtendedTranslations()->Count(); ++k)
+            items << lang->ExtendedTranslations()->ItemAt(k)->Identifier();
+        EXPECT_EQ(items, c.extendedItems);
     }
     // Linked in the order the program creates its windows, after the main window's own component.
     const QList<TtrCustomLang*> linked = mainWindow.trLangDispatcher->LinkedComponents();

@@ -124,6 +124,9 @@ TEST_F(LanguageSwitch, EveryWindowShowsEachLanguageInItsWidgets)
     }
     ASSERT_NE(mainFrm->AppStrings->Lines(), nullptr);
     EXPECT_EQ(mainFrm->AppStrings->Lines()->Count(), 52);
+    // The stored extended items are there; the settings window's controls they move come with the dialog.
+    EXPECT_EQ(mainFrm->trLang_MainFrm->ExtendedTranslations()->Count(), 0);
+    EXPECT_EQ(settingsFrm->trLangLinked->ExtendedTranslations()->Count(), 3);
 }
 
 TEST_F(LanguageSwitch, StartsInTheLanguageOfTheSettingsFile)

@@ -27,23 +27,23 @@ class TTestColumn : public QObject {
     Q_PROPERTY(QString Caption MEMBER caption)
     Q_PROPERTY(int Width MEMBER width)
     Q_PROPERTY(TTestTitle* Title READ Title WRITE SetTitle)
-    Q_PROPERTY(TStrings* PickList READ PickList WRITE SetPickList)
+    Q_PROPERTY(TStrings* Lines READ Lines WRITE SetLines)
 
 public:
     explicit TTestColumn(QObject* parent)
-        : QObject(parent), m_title(new TTestTitle(this)), m_pickList(new TStringList(this))
+        : QObject(parent), m_title(new TTestTitle(this)), m_lines(new TStringList(this))
     {}
     TTestTitle* Title() const { return m_title; }
     void SetTitle(TTestTitle*) {}
-    TStrings* PickList() const { return m_pickList; }
-    void SetPickList(TStrings* list) { m_pickList->Assign(*list); }
+    TStrings* Lines() const { return m_lines; }
+    void SetLines(TStrings* list) { m_lines->Assign(*list); }
 
     QString caption;
     int width = 0;
 
 private:
     TTestTitle* m_title;
-    TStringList* m_pickList;
+    TStringList* m_lines;
 };
 
 class TTestColumns : public TCollection {
@@ -109,4 +109,51 @@ public:
 
     TTestColumns* columns;
     TTestGridProperties* properties;
+};
+
+// One published property of each kind the extended items convert.
+class TTestKinds : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TTestKinds")
+    Q_PROPERTY(int Count MEMBER count)
+    Q_PROPERTY(qlonglong Big MEMBER big)
+    Q_PROPERTY(double Ratio MEMBER ratio)
+    Q_PROPERTY(bool Flag MEMBER flag)
+    Q_PROPERTY(TAlign Align MEMBER align)
+    Q_PROPERTY(TAnchors Anchors READ Anchors WRITE SetAnchors)
+    Q_PROPERTY(QString Text MEMBER text)
+    Q_PROPERTY(QChar Letter MEMBER letter)
+    Q_PROPERTY(TStrings* Lines READ Lines WRITE SetLines)
+    Q_PROPERTY(TTestTitle* Title READ Title WRITE SetTitle)
+
+public:
+    enum TAlign { alNone, alTop, alClient };
+    Q_ENUM(TAlign)
+    enum TAnchor { akLeft = 1, akTop = 2, akRight = 4 };
+    Q_DECLARE_FLAGS(TAnchors, TAnchor)
+    Q_FLAG(TAnchors)
+
+    TTestKinds(TComponentOwner* owner, const QString& name)
+        : QObject(dynamic_cast<QObject*>(owner)), lines(new TStringList(this)), title(new TTestTitle(this))
+    {
+        setObjectName(name);
+        owner->InsertComponent(this);
+    }
+    TStrings* Lines() const { return lines; }
+    void SetLines(TStrings* other) { lines->Assign(*other); }
+    TTestTitle* Title() const { return title; }
+    void SetTitle(TTestTitle*) {}
+    TAnchors Anchors() const { return anchors; }
+    void SetAnchors(TAnchors value) { anchors = value; }
+
+    int count = 0;
+    qlonglong big = 0;
+    double ratio = 0;
+    bool flag = false;
+    TAlign align = alNone;
+    TAnchors anchors;
+    QString text;
+    QChar letter;
+    TStringList* lines;
+    TTestTitle* title;
 };

@@ -104,7 +104,7 @@ public:
             Entry({"Grid.Columns[5].Caption", "Sixth", "Шестой"}),
             Entry({"Grid.Columns[0].Missing", "Missing", "Нет"}),
             Entry({"Grid.Properties.Columns[1].Caption", "Props", "Свойства"}),
-            Entry({"Grid.Columns[2].PickList", "up\r\ndown", "вверх\r\nвниз\r\nстоп"}),
+            Entry({"Grid.Columns[2].Lines", "up\r\ndown", "вверх\r\nвниз\r\nстоп"}),
             Entry({"Grid.Columns[2].Width", "80", "120"}),
         });
         EndLoading();
@@ -156,7 +156,7 @@ const Shown ShownTexts[] = {
      [](const SwitchWindow& w) { return w.Grid->columns->Column(1)->Title()->caption; }, "Second", "Второй"},
     {"Grid.Properties.Columns[1].Caption",
      [](const SwitchWindow& w) { return w.Grid->properties->columns->Column(1)->caption; }, "Props", "Свойства"},
-    {"Grid.Columns[2].PickList", [](const SwitchWindow& w) { return w.Grid->columns->Column(2)->PickList()->Text(); },
+    {"Grid.Columns[2].Lines", [](const SwitchWindow& w) { return w.Grid->columns->Column(2)->Lines()->Text(); },
      "up\r\ndown\r\n", "вверх\r\nвниз\r\nстоп\r\n"},
     {"Grid.Columns[2].Width", [](const SwitchWindow& w) { return QString::number(w.Grid->columns->Column(2)->width); },
      "80", "120"},
@@ -265,7 +265,7 @@ TEST(LanguageSwitch, PruningMovesDeletesAndTrims)
                                              Entry({"Grid.Unassigned.Columns[0].Caption", "Skipped", "Пропущен"}),
                                              Entry({"Grid.Columns[1].Title.Caption", "Second", "Второй"}),
                                              Entry({"Grid.Properties.Columns[1].Caption", "Props", "Свойства"}),
-                                             Entry({"Grid.Columns[2].PickList", "up\r\ndown", "вверх\r\nвниз\r\nстоп"}),
+                                             Entry({"Grid.Columns[2].Lines", "up\r\ndown", "вверх\r\nвниз\r\nстоп"}),
                                              Entry({"Grid.Columns[2].Width", "80", "120"}),
                                          }));
 }
