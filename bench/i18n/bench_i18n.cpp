@@ -6,7 +6,6 @@
 #include "i18n/LangDispatcher.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/SettingsForm.h"
-#include "ui/DialogAnswering.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -26,8 +25,6 @@ namespace {
 void BM_SwitchLanguageAllWindows(benchmark::State& state)
 {
     QTemporaryDir dir;
-    AnsweringDialogService dialogs;
-    ScopedDialogService scoped{dialogs};
     MainFrmOptions options;
     options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
     TMainFrm mainFrm(options);

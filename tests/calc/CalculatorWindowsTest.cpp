@@ -5,7 +5,8 @@
 #include "i18n/LangDispatcher.h"
 #include "i18n/TranslationComponents.h"
 #include "mainwin/MainForm.h"
-#include "ui/DialogAnswering.h"
+#include "support/ui/AnsweringDialogService.h"
+#include "support/ui/ScopedService.h"
 #include "ui/Published.h"
 
 #include <QTemporaryDir>
@@ -61,7 +62,7 @@ TEST(CalculatorWindows, EachLoadsItsStoredTranslationAndFollowsTheDispatcher)
 {
     QTemporaryDir dir;
     AnsweringDialogService dialogs;
-    ScopedDialogService scoped{dialogs};
+    ScopedService<DialogService> scoped{dialogs};
     MainFrmOptions options;
     options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
     TMainFrm mainWindow(options);

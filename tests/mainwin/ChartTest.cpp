@@ -1,15 +1,19 @@
 // The plot page's chart: Y scales, time frames, whole record, scrolling, following the newest values,
 // zoom and undo zoom, statistics of a clicked curve, printing and copying.
 
-#include "ui/Chart.h"
+#include "WindowFixture.h"
+
 #include "base/DateTime.h"
 #include "mainwin/ChannelRows.h"
 #include "mainwin/MainForm.h"
 #include "support/EventLoop.h"
+#include "support/ui/MemoryClipboard.h"
+#include "support/ui/PdfPrinterService.h"
+#include "support/ui/ScopedService.h"
 #include "ui/Action.h"
 #include "ui/Buttons.h"
+#include "ui/Chart.h"
 #include "ui/Clipboard.h"
-#include "ui/DialogAnswering.h"
 #include "ui/Labels.h"
 #include "ui/Menus.h"
 #include "ui/PrinterService.h"
@@ -32,31 +36,15 @@ namespace {
 constexpr double Hour = 1 / HoursPerDay;
 constexpr double Second = 1 / SecsPerDay;
 
-class PdfPrinterService : public PrinterService {
-public:
-    QPrinter& Printer() override { return printer; }
-    QPrinter printer{QPrinter::HighResolution};
-};
-
-class ChartWindow : public ::testing::Test {
+class ChartWindow : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        pdf.printer.setOutputFormat(QPrinter::PdfFormat);
-        MainFrmOptions options;
-        options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
-        window = std::make_unique<TMainFrm>(options);
+        MainWindowTest::SetUp();
+        Open();
         window->resize(1200, 800);
         window->show();
         window->Chart->Refresh();
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        Clipboard::Install(previousClipboard);
-        PrinterService::Install(previousPrinter);
     }
 
     // Points of one curve at x0, x0 + step, ..., y = value(i).
@@ -70,14 +58,10 @@ protected:
     TChartAxis& Right() { return window->Chart->RightAxis(); }
     void ChooseFrame(int index) { window->FramePopup->Items()[index]->trigger(); }
 
-    QTemporaryDir dir;
-    AnsweringDialogService dialogs;
-    ScopedDialogService scoped{dialogs};
     MemoryClipboard clipboard;
-    Clipboard* previousClipboard = Clipboard::Install(&clipboard);
+    ScopedService<Clipboard> scopedClipboard{clipboard};
     PdfPrinterService pdf;
-    PrinterService* previousPrinter = PrinterService::Install(&pdf);
-    std::unique_ptr<TMainFrm> window;
+    ScopedService<PrinterService> scopedPrinter{pdf};
 };
 
 struct ScaleCase {
@@ -256,6 +240,38 @@ TEST_F(ChartWindow, FollowingMovesForwardOnlyWhileTheNewestPointIsBeyondTheEnd)
     window->AutoScroll();
     EXPECT_DOUBLE_EQ(Bottom().Minimum(), zoomedMin);
     EXPECT_DOUBLE_EQ(Right().Maximum(), zoomedTop);
+}
+
+// A poll period longer than a tenth of the frame (60 s in a 5-minute frame): every new point is still
+// in view after the chart followed it.
+TEST_F(ChartWindow, FollowingKeepsTheNewestPointInViewWhateverThePollPeriod)
+{
+    ChooseFrame(0);
+    const double origin = 45000;
+    window->chartPanel().StartAt(origin);
+    for (int i = 1; i <= 30; ++i) {
+        const double t = origin + i * 60 * Second;
+        window->chartPanel().AddCycle(t, {1}, {double(i)});
+        EXPECT_LE(t, Bottom().Maximum()) << i;
+        EXPECT_GE(t, Bottom().Minimum()) << i;
+    }
+    EXPECT_NEAR(Bottom().Maximum() - Bottom().Minimum(), 5 / MinsPerDay, 1e-9);
+}
+
+// A frame chosen after the start of a recording and before its first point stays at the recording's
+// time origin, and following shows the first points.
+TEST_F(ChartWindow, AFrameChosenBeforeTheFirstPointStaysAtTheTimeOrigin)
+{
+    window->RecordBtnClick();
+    const double origin = window->recorder().TimeOrigin();
+    ASSERT_GT(origin, 40000);
+    ChooseFrame(4);
+    EXPECT_DOUBLE_EQ(Bottom().Maximum(), origin);
+    EXPECT_NEAR(Bottom().Maximum() - Bottom().Minimum(), 2 * Hour, 1e-9);
+    window->chartPanel().AddCycle(origin + 2 * Second, {1}, {20.0});
+    EXPECT_GE(origin + 2 * Second, Bottom().Minimum());
+    EXPECT_LE(origin + 2 * Second, Bottom().Maximum());
+    window->RecordBtnClick();
 }
 
 TEST_F(ChartWindow, FollowingRecentresTheYAxisOnTheTrackedCurve)

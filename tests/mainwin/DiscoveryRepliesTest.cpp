@@ -3,9 +3,9 @@
 
 #include "WindowHelpers.h"
 
+#include "WindowFixture.h"
 #include "mainwin/MainForm.h"
 #include "support/TestHidDevice.h"
-#include "ui/DialogAnswering.h"
 #include "ui/Memo.h"
 #include "ui/PageControl.h"
 #include "ui/StatusBar.h"
@@ -18,15 +18,14 @@
 
 namespace {
 
-class DiscoveryReplies : public ::testing::Test {
+class DiscoveryReplies : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        MainFrmOptions options;
-        options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
+        MainWindowTest::SetUp();
+        MainFrmOptions options = Options();
         options.lender = &lender;
-        window = std::make_unique<TMainFrm>(options);
+        Open(options);
         window->Settings.Log = true;
         ConnectThroughTheMenu(*window, device);
         ASSERT_EQ(window->connection().DiscoveryState(), Connection::Discovery::Running);
@@ -46,12 +45,8 @@ protected:
         return report.mid(1, report.indexOf('\n'));
     }
 
-    QTemporaryDir dir;
-    AnsweringDialogService dialogs;
-    ScopedDialogService scoped{dialogs};
     TestHidDevice device;
     OneDeviceLender lender{device};
-    std::unique_ptr<TMainFrm> window;
 };
 
 struct StateCase {

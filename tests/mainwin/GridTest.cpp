@@ -8,7 +8,6 @@
 #include "mainwin/ChannelRows.h"
 #include "support/EventLoop.h"
 #include "ui/Chart.h"
-#include "ui/DialogAnswering.h"
 #include "ui/DialogColor.h"
 #include "ui/StringGrid.h"
 
@@ -45,32 +44,22 @@ QStringList RowTexts(const TMainFrm& window, int row)
     return texts;
 }
 
-class GridWindow : public ::testing::Test {
+class GridWindow : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        window = Open();
+        MainWindowTest::SetUp();
+        OpenShown();
     }
 
-    QString Path() const { return dir.filePath(QStringLiteral("vrx.ini")); }
-
-    std::unique_ptr<TMainFrm> Open()
+    void OpenShown()
     {
-        MainFrmOptions options;
-        options.iniPath = Path();
-        auto opened = std::make_unique<TMainFrm>(options);
-        opened->resize(1200, 800);
-        opened->show();
-        return opened;
+        Open();
+        window->resize(1200, 800);
+        window->show();
     }
 
     QString Cell(int col, int row) const { return window->GGrid->Cells(col, row); }
-
-    QTemporaryDir dir;
-    AnsweringDialogService dialogs;
-    ScopedDialogService scoped{dialogs};
-    std::unique_ptr<TMainFrm> window;
 };
 
 // Every case runs for each mouse button: they all act alike.
@@ -211,12 +200,12 @@ TEST_F(GridWindow, PollingAndColourClicksAreSavedAndRestored)
     window->close();
     window.reset();
 
-    const TIniFile ini(Path());
+    const TIniFile ini(IniPath());
     EXPECT_EQ(ini.ReadString("Channel3", "Active", ""), "1");
     EXPECT_EQ(ini.ReadString("Channel24", "Active", ""), "1");
     EXPECT_EQ(ini.ReadString("Channel5", "Color", ""), QString::number(0x00ff80));
 
-    window = Open();
+    OpenShown();
     for (int row = 1; row <= ChannelRowCount; ++row) {
         const bool polled = row == 3 || row == 24;
         EXPECT_EQ(window->GGrid->Cells(ColPolling, row), polled ? CellOn : CellOff) << row;
@@ -292,7 +281,7 @@ TEST_F(GridWindow, ResultTextIsRedForAnInvalidReading)
 // Polling switched on by clicks, then a recording: the Result cells show live readings.
 TEST_F(OnTheSimulator, PollingClickedOnFillsTheResultCellsWhileRecording)
 {
-    Settings("[App]\nPollTime=100\n");
+    WriteSettings("[App]\nPollTime=100\n");
     PlugInstrument();
     OpenWindow();
     window->show();

@@ -52,7 +52,7 @@ protected:
 
     QTemporaryDir dir;
     AnsweringDialogService dialogs;
-    ScopedDialogService scoped{dialogs};
+    ScopedService<DialogService> scoped{dialogs};
     std::unique_ptr<TMainFrm> mainFrm;
     TSettingsFrm* settingsFrm = nullptr;
 };

@@ -2,11 +2,11 @@
 
 #include "WindowHelpers.h"
 
+#include "WindowFixture.h"
 #include "mainwin/AppStrings.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/ReplyText.h"
 #include "support/EventLoop.h"
-#include "ui/DialogAnswering.h"
 #include "ui/Memo.h"
 #include "ui/Published.h"
 
@@ -20,21 +20,14 @@
 
 namespace {
 
-class Messages : public ::testing::Test {
+class Messages : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        MainFrmOptions options;
-        options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
-        window = std::make_unique<TMainFrm>(options);
+        MainWindowTest::SetUp();
+        Open();
         window->Settings.Log = true;
     }
-
-    QTemporaryDir dir;
-    AnsweringDialogService dialogs;
-    ScopedDialogService scoped{dialogs};
-    std::unique_ptr<TMainFrm> window;
 };
 
 TEST_F(Messages, AppStringOutOfRangeGivesLineZero)

@@ -19,10 +19,10 @@ void OnTheSimulator::SetUp()
     qputenv("VRX_HID_LIBRARY", VRX_HIDSIM_LIBRARY);
     hidsim_reset();
     vrxhid_monitor_drain();
-    ASSERT_TRUE(dir.isValid());
+    MainWindowTest::SetUp();
     // Log on, a short poll period; I.1 V and T, I.2 T, II.1 T polled.
-    Settings("[App]\nLog=1\nPollTime=100\n[Channel1]\nActive=1\n[Channel2]\nActive=1\n[Channel4]\nActive=1\n"
-             "[Channel8]\nActive=1\n");
+    WriteSettings("[App]\nLog=1\nPollTime=100\n[Channel1]\nActive=1\n[Channel2]\nActive=1\n[Channel4]\nActive=1\n"
+                  "[Channel8]\nActive=1\n");
 }
 
 void OnTheSimulator::TearDown()
@@ -33,13 +33,6 @@ void OnTheSimulator::TearDown()
     driver.reset();
     hidsim_reset();
     vrxhid_monitor_drain();
-}
-
-void OnTheSimulator::Settings(const QByteArray& text)
-{
-    QFile file(dir.filePath(QStringLiteral("vrx.ini")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
 }
 
 void OnTheSimulator::PlugInstrument(int64_t bootMs)
@@ -53,12 +46,11 @@ void OnTheSimulator::PlugInstrument(int64_t bootMs)
 
 void OnTheSimulator::OpenWindow(unsigned replyTimeoutMs)
 {
-    MainFrmOptions options;
-    options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
+    MainFrmOptions options = Options();
     options.replyTimeoutMs = replyTimeoutMs;
     options.connectDelayMs = 50;
     options.clock = [this] { return Now() + clockOffset; };
-    window = std::make_unique<TMainFrm>(options);
+    Open(options);
 }
 
 void OnTheSimulator::WaitUntilDiscovered()

@@ -101,8 +101,8 @@ TEST_P(CycleFaults, LeaveEveryOtherValueInItsColumn)
     // A reply's pieces follow each other at once and the poll period is long beside that, so a piece never
     // arrives after the next cycle has begun: that would be taken for the next query's reply, a shift no
     // program can tell from a real reply.
-    Settings("[App]\nLog=1\nPollTime=500\n[Channel1]\nActive=1\n[Channel2]\nActive=1\n[Channel4]\nActive=1\n"
-             "[Channel8]\nActive=1\n");
+    WriteSettings("[App]\nLog=1\nPollTime=500\n[Channel1]\nActive=1\n[Channel2]\nActive=1\n[Channel4]\nActive=1\n"
+                  "[Channel8]\nActive=1\n");
     PlugInstrument();
     OpenWindow();
     WaitUntilDiscovered();
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OnTheSimulator, ASilentInstrumentStopsRecordingAtTheTenthTimeout)
 {
-    Settings("[App]\nLog=1\nPollTime=150\n[Channel2]\nActive=1\n[Channel4]\nActive=1\n");
+    WriteSettings("[App]\nLog=1\nPollTime=150\n[Channel2]\nActive=1\n[Channel4]\nActive=1\n");
     PlugInstrument();
     OpenWindow(60);
     WaitUntilDiscovered();
@@ -162,7 +162,7 @@ TEST_F(OnTheSimulator, ASilentInstrumentStopsRecordingAtTheTenthTimeout)
 
 TEST_F(OnTheSimulator, ASlowInstrumentTripsTheWatchdog)
 {
-    Settings("[App]\nLog=1\nPollTime=50\n[Channel2]\nActive=1\n[Channel4]\nActive=1\n[Channel8]\nActive=1\n");
+    WriteSettings("[App]\nLog=1\nPollTime=50\n[Channel2]\nActive=1\n[Channel4]\nActive=1\n[Channel8]\nActive=1\n");
     PlugInstrument();
     OpenWindow();
     WaitUntilDiscovered();
