@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <ranges>
 
 namespace {
 
@@ -37,12 +36,12 @@ int AlignedEnd(int from, int to)
     return from + (to - from) / TChartStore::BlockRows * TChartStore::BlockRows;
 }
 
-// The first of rows [from, to) for which `before` is false, where `before` holds for a leading stretch
-// of them and for none after it.
-template <typename Before> int FirstRowNot(int from, int to, Before before)
+// The first of rows [from, to) whose time `before` is false for, where it holds for the times of a
+// leading stretch of them and for none after it.
+template <typename Before> int FirstRowNot(const TChartColumn<double>& times, int from, int to, Before before)
 {
-    const auto rows = std::views::iota(from, to);
-    return from + static_cast<int>(std::ranges::partition_point(rows, before) - rows.begin());
+    const auto first = times.begin() + from;
+    return from + static_cast<int>(std::partition_point(first, times.begin() + to, before) - first);
 }
 
 // The first block boundary after `row`, at most `limit`.
@@ -66,12 +65,12 @@ int TChartStore::AddColumn()
 
 int TChartStore::LowerBound(double x) const
 {
-    return FirstRowNot(0, RowCount(), [&](int row) { return m_time[row] < x; });
+    return FirstRowNot(m_time, 0, RowCount(), [x](double time) { return time < x; });
 }
 
 int TChartStore::UpperBound(double x) const
 {
-    return FirstRowNot(0, RowCount(), [&](int row) { return m_time[row] <= x; });
+    return FirstRowNot(m_time, 0, RowCount(), [x](double time) { return time <= x; });
 }
 
 const std::vector<int>& TChartStore::LowerBounds(const std::vector<double>& times) const
@@ -83,16 +82,16 @@ const std::vector<int>& TChartStore::LowerBounds(const std::vector<double>& time
     const int rows = RowCount();
     int low = 0;
     for (size_t i = 0; i < times.size(); ++i) {
-        const auto before = [&](int row) { return m_time[row] < times[i]; };
+        const auto before = [&](double time) { return time < times[i]; };
         // Gallop from the previous bound: the next one is usually a few hundred rows on.
         int step = 1;
         int high = low;
-        while (high < rows && before(high)) {
+        while (high < rows && before(m_time[high])) {
             low = high + 1;
             high += step;
             step *= 2;
         }
-        low = FirstRowNot(low, std::min(high, rows), before);
+        low = FirstRowNot(m_time, low, std::min(high, rows), before);
         m_bounds[i] = low;
     }
     m_rowsChanged = false;
