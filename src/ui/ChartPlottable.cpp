@@ -90,8 +90,14 @@ std::vector<TChartPlottable::Stroke> TChartPlottable::PerPixelColumn(int first, 
             span.LastRow == span.FirstRow ? firstX : mKeyAxis->coordToPixel(m_store.Time(span.LastRow));
         // Far outside the view only the distance counts: kept within the range of int.
         const double outside = std::clamp(std::floor(firstX), -1e9, 1e9);
-        strokes.push_back({x >= 0 ? x : static_cast<int>(outside), QPointF(firstX, firstY), QPointF(lastX, lastY),
-                           std::min(top, bottom), std::max(top, bottom), joined});
+        // Filled in place: a whole stroke copied in from the stack costs more than all the rest here.
+        Stroke& stroke = strokes.emplace_back();
+        stroke.X = x >= 0 ? x : static_cast<int>(outside);
+        stroke.First = {firstX, firstY};
+        stroke.Last = {lastX, lastY};
+        stroke.Top = std::min(top, bottom);
+        stroke.Bottom = std::max(top, bottom);
+        stroke.Joined = joined;
         joinFrom = span.LastRow;
     };
     // The nearest points outside the view, for the line coming in and going out.
