@@ -38,6 +38,8 @@
 //   terminator crlf|lf|cr|none|"<bytes>"    what ends this reply
 //   trailing "<bytes>"             bytes after the terminator, in the same report
 //   split <offset>... [delay <ms>] the reply's bytes cut at the offsets, each piece a new report, ms apart
+//                                  (the zeros after a piece end the program's reply: to continue one
+//                                  across reports, cut where a report is full, at 64, 128, ...)
 //   split-crlf [delay <ms>]        the CR ends one report, the LF starts the next
 //   short-reports                  the reports end after their last byte, without zero padding
 //   delay <ms>                     the reply ms later (7100: after the program's time-out)
