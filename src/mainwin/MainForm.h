@@ -66,6 +66,7 @@ class TToolBar;
 class TToolButton;
 class TTrackBar;
 class TtrLang;
+class TtrLangDispatcher;
 
 // What tests shorten or replace; the program uses the defaults.
 struct MainFrmOptions {
@@ -145,6 +146,7 @@ public:
     TTimer* YAutoTimer;
     TTimer* PromptTimer;
     THidDeviceController* HidController;
+    TtrLangDispatcher* trLangDispatcher;
     TtrLang* trLang_MainFrm;
 
     // --- what the window is made of ---
