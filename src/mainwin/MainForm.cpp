@@ -127,6 +127,7 @@ void TMainFrm::BuildComponents()
     RecordBtn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     ToolBar1->addWidget(RecordBtn);
     ClearBtn = new TToolButton(this, QStringLiteral("ClearBtn"), ToolBar1);
+    ClearBtn->SetCaption(QStringLiteral("Clear"));
     ToolBar1->addWidget(ClearBtn);
     ToolBar1->addSeparator();
     AdaptersBtn = new TToolButton(this, QStringLiteral("AdaptersBtn"), ToolBar1);
@@ -153,6 +154,7 @@ void TMainFrm::BuildComponents()
     OpenAction->SetCaption(QStringLiteral("Open"));
     OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     SaveAction = new TAction(this, QStringLiteral("SaveAction"), this);
+    SaveAction->SetCaption(QStringLiteral("Save"));
     SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     ExportAction = new TAction(this, QStringLiteral("ExportAction"), this);
     ExportAction->SetCaption(QStringLiteral("Export"));
@@ -162,17 +164,25 @@ void TMainFrm::BuildComponents()
     ToolBar1->addWidget(ToolButton2);
     // The toolbar's Save always asks for the file; Ctrl+S saves to the current one.
     SaveGraphBtn = new TToolButton(this, QStringLiteral("SaveGraphBtn"), ToolBar1);
+    SaveGraphBtn->SetCaption(QStringLiteral("Save"));
     ToolBar1->addWidget(SaveGraphBtn);
     ExportCSVBtn = new TToolButton(this, QStringLiteral("ExportCSVBtn"), ToolBar1);
     ExportCSVBtn->SetAction(ExportAction);
     ToolBar1->addWidget(ExportCSVBtn);
+    const QString recordFiles = QStringLiteral("Application files (*.vrx)|*.vrx|All files (*.*)|*.*");
     SaveDlg = new TSaveDialog(this, QStringLiteral("SaveDlg"), this);
+    SaveDlg->SetTitle(QStringLiteral("Plot save"));
+    SaveDlg->SetFilter(recordFiles);
     SaveDlg->SetDefaultExt(QStringLiteral("vrx"));
     SaveDlg->SetOptions(ofOverwritePrompt | ofHideReadOnly | ofPathMustExist);
     OpenDlg = new TOpenDialog(this, QStringLiteral("OpenDlg"), this);
+    OpenDlg->SetTitle(QStringLiteral("Plot open"));
+    OpenDlg->SetFilter(recordFiles);
     OpenDlg->SetDefaultExt(QStringLiteral("vrx"));
     OpenDlg->SetOptions(ofHideReadOnly | ofFileMustExist);
     ExportDlg = new TSaveDialog(this, QStringLiteral("ExportDlg"), this);
+    ExportDlg->SetTitle(QStringLiteral("Plot export"));
+    ExportDlg->SetFilter(QStringLiteral("Files (*.csv)|*.csv|All files (*.*)|*.*"));
     ExportDlg->SetDefaultExt(QStringLiteral("csv"));
     ExportDlg->SetOptions(ofOverwritePrompt | ofHideReadOnly | ofPathMustExist);
     PrintAction = new TAction(this, QStringLiteral("PrintAction"), this);
@@ -257,6 +267,7 @@ void TMainFrm::BuildPlotPage()
 {
     // The channel grid with the notes under it.
     LeftPanel = new TPanel(this, QStringLiteral("LeftPanel"), GraphTab);
+    LeftPanel->SetCaption(QStringLiteral("Channels"));
     GGrid = new TStringGrid(this, QStringLiteral("GGrid"), LeftPanel);
     GGrid->SetColCount(GridColumnCount);
     GGrid->SetRowCount(1);
@@ -416,6 +427,8 @@ void TMainFrm::WireEvents()
     connect(m_recorder.get(), &Recorder::RecordingChanged, this,
             [this](bool recording) { RecordingChanged(recording); });
     connect(m_recorder.get(), &Recorder::LineRecorded, this, [this] { SetModified(); });
+    // The language sets the window's title: the current file goes back into it.
+    trLang_MainFrm->SetOnChangeLanguage([this](QObject*) { m_files->UpdateCaption(); });
     // While a file is read into the window, nothing else may touch the record.
     connect(m_files.get(), &RecordFiles::OpeningChanged, this, [this](bool opening) {
         ToolBar1->setEnabled(!opening);

@@ -4,6 +4,7 @@
 #include "WindowHelpers.h"
 
 #include "WindowFixture.h"
+#include "i18n/LangDispatcher.h"
 #include "mainwin/ChannelRows.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/RecordView.h"
@@ -188,7 +189,11 @@ TEST_F(RecordFilesWindow, AFailedOpenLeavesNoDataAndNoFile)
     // Save asks for a file.
     dialogs.FileAnswers.push_back(std::nullopt);
     window->SaveActionExecute();
-    EXPECT_EQ(dialogs.FileRequests.size(), 2u);
+    ASSERT_EQ(dialogs.FileRequests.size(), 2u);
+    EXPECT_EQ(dialogs.Journal.back(), "save: Plot save");
+    EXPECT_EQ(dialogs.FileRequests[0].Filter, "Application files (*.vrx)|*.vrx|All files (*.*)|*.*");
+    EXPECT_EQ(dialogs.FileRequests[1].DefaultExt, "vrx");
+    EXPECT_EQ(dialogs.FileRequests[1].Options, ofOverwritePrompt | ofHideReadOnly | ofPathMustExist);
 }
 
 TEST_F(RecordFilesWindow, UnsavedDataAreAskedForBeforeOpening)
@@ -224,9 +229,8 @@ TEST_F(RecordFilesWindow, TheCaptionShowsOneStarWhileModified)
     EXPECT_EQ(Caption(), "Vrx [" + path + "*]");
 
     // The language sets the title: the file part comes back.
-    window->SetCaption("Title [old]");
-    window->recordFiles().UpdateCaption();
-    EXPECT_EQ(Caption(), "Title [" + path + "*]");
+    window->trLangDispatcher->SetActiveLanguage(2);
+    EXPECT_EQ(Caption(), "Vexoplot v7.8.6 [" + path + "*]");
 }
 
 // Lines that arrive while a save is under way keep the data modified: the file does not hold them.
@@ -264,8 +268,9 @@ TEST_P(NotesFiles, FollowTheNotes)
     SaveAs(PathOf("n.vrx"));
     ASSERT_TRUE(dialogs.Messages.empty());
     EXPECT_EQ(QFileInfo::exists(notes), c.after != nullptr);
-    if (c.after)
+    if (c.after) {
         EXPECT_EQ(ReadFile(notes), c.after);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NotesFiles,
@@ -332,11 +337,13 @@ TEST_P(ClosingWithUnsavedData, ClosesOnlyWhenSafe)
     EXPECT_EQ(dialogs.Messages[0].Buttons, TMsgButtons::YesNoCancel);
     EXPECT_EQ(!window->isVisible(), c.closed);
     EXPECT_EQ(QFileInfo::exists(path), c.saved);
-    if (c.saved)
+    if (c.saved) {
         EXPECT_EQ(ReadFile(path), StoreBytes());
+    }
     EXPECT_EQ(dialogs.Messages.size(), boxes);
-    if (failed)
+    if (failed) {
         EXPECT_EQ(dialogs.Messages[1].Text, "Failed to safe file");
+    }
     if (!c.closed) {
         EXPECT_TRUE(window->Modified());
         EXPECT_EQ(RecordLines(*window).size(), 3);
