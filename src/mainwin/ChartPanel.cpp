@@ -344,9 +344,11 @@ void ChartPanel::AddCycle(TDateTime t, const std::vector<int>& rows, const std::
 
 void ChartPanel::ClearCurves()
 {
-    for (TChartSeries* series : m_series)
-        if (series)
-            series->Clear();
+    // All curves at once: one by one, each would rebuild its column over every row of the others.
+    TChartStore empty;
+    for (int i = 0; i < m_ui.Chart->SeriesCount(); ++i)
+        empty.AddColumn();
+    m_ui.Chart->ReplacePoints(std::move(empty));
     m_frameXMax = m_frameLength / 60;
     m_frameXMin = m_frameXMax - m_frameLength;
     if (!m_ui.cbXAuto->Checked())

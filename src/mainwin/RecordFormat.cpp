@@ -9,6 +9,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -204,6 +205,24 @@ double ParseValue(Field field)
     }
     const size_t numberEnd = at;
     plain = plain && SkipBlanks(field, at) == field.size() && numberEnd - digitsStart <= 30;
+    // Up to 15 digits make a whole number a double holds exactly; divided by an exact power of ten it
+    // is the correctly rounded value of the text, as from_chars gives it.
+    if (plain && numberEnd - digitsStart <= 15) {
+        static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        int64_t whole = 0;
+        int fraction = -1;
+        for (size_t i = digitsStart; i < numberEnd; ++i) {
+            if (field[i] == '.') {
+                fraction = 0;
+            } else {
+                whole = whole * 10 + (field[i] - '0');
+                fraction += fraction >= 0;
+            }
+        }
+        const double value = double(whole) / PowersOfTen[std::max(fraction, 0)];
+        return field[numberStart] == '-' ? -value : value;
+    }
     if (plain) {
         double value = 0;
         const auto [end, error] = std::from_chars(field.data() + numberStart, field.data() + numberEnd, value);

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -12,6 +13,10 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -245,6 +250,11 @@ private:
     std::vector<std::thread> m_threads;
 };
 
+int Cores(const RecordReadOptions& options)
+{
+    return std::max(1, options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 bool Cancelled(const RecordReadOptions& options)
 {
     return options.cancel && options.cancel->load(std::memory_order_relaxed);
@@ -256,15 +266,184 @@ void Report(const RecordReadOptions& options, int value)
         options.progress->store(value, std::memory_order_relaxed);
 }
 
+// The cells of the columns, filled by a few threads, each its own columns, batch after batch in the order
+// given, while the merge goes on with the next lines.
+class ColumnFillers {
+public:
+    struct Batch {
+        std::vector<double> times;
+        std::vector<double> cells; // `curves` per row
+        std::atomic<int> pending{0};
+    };
+
+    ColumnFillers(TChartStore& points, int curves, int workers) : m_points(points), m_curves(curves)
+    {
+        for (int w = 0; w < workers; ++w)
+            m_threads.emplace_back([this, w, workers] { Run(w, workers); });
+    }
+    ~ColumnFillers()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+    // The rows of the batch are in the store; their cells follow.
+    void Push(std::unique_ptr<Batch> batch)
+    {
+        batch->pending = static_cast<int>(m_threads.size());
+        std::unique_lock lock(m_mutex);
+        // A few batches ahead at most, so that they do not pile up.
+        m_changed.wait(lock, [&] { return m_batches.size() - m_freed < 4; });
+        m_batches.push_back(std::move(batch));
+        m_changed.notify_all();
+    }
+
+    // Every batch pushed is in the store.
+    void Wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_freed == m_batches.size(); });
+    }
+
+private:
+    void Run(int worker, int workers)
+    {
+        constexpr int TileRows = 128;
+        for (size_t next = 0;; ++next) {
+            Batch* batch = nullptr;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_stop || next < m_batches.size(); });
+                if (next >= m_batches.size())
+                    return;
+                batch = m_batches[next].get();
+            }
+            const int rows = static_cast<int>(batch->times.size());
+            // A few rows at a time, so that the cells read stay in the cache for every column.
+            for (int from = 0; from < rows; from += TileRows) {
+                const int count = std::min(TileRows, rows - from);
+                for (int c = worker; c < m_curves; c += workers)
+                    m_points.FillColumn(c, batch->times.data() + from,
+                                        batch->cells.data() + static_cast<size_t>(from) * m_curves + c, m_curves,
+                                        count);
+            }
+            if (--batch->pending == 0) {
+                std::lock_guard lock(m_mutex);
+                m_batches[next].reset();
+                ++m_freed;
+                m_changed.notify_all();
+            }
+        }
+    }
+
+    TChartStore& m_points;
+    int m_curves;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::unique_ptr<Batch>> m_batches;
+    size_t m_freed = 0;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
+// The points of the data lines, gathered a piece at a time: rows in time order go into the chart's store
+// together, their columns filled by several threads; a row out of order, or one naming a curve twice,
+// point by point.
+class PointRows {
+public:
+    PointRows(TChartStore& points, int curves, int fillers)
+        : m_points(points), m_curves(curves), m_fillers(points, curves, fillers)
+    {}
+
+    // The section's rows (grid rows 1 to 24).
+    void Section(const std::vector<int>& rows)
+    {
+        m_columns.clear();
+        std::vector<bool> named(static_cast<size_t>(m_curves), false);
+        m_distinct = true;
+        for (const int row : rows) {
+            const int column = row - 1;
+            m_columns.push_back(column);
+            if (column >= 0 && column < m_curves) {
+                m_distinct = m_distinct && !named[static_cast<size_t>(column)];
+                named[static_cast<size_t>(column)] = true;
+            }
+        }
+    }
+
+    // A data line with one value per row of the section; the rows it names have data.
+    void Line(double x, const double* values, std::array<bool, ChannelRowCount>& withData)
+    {
+        bool inRange = true;
+        for (const int column : m_columns) {
+            if (column >= 0 && column < m_curves)
+                withData[static_cast<size_t>(column)] = true;
+            else
+                inRange = false;
+        }
+        if (m_distinct && inRange && x > m_last) {
+            if (!m_batch)
+                m_batch = std::make_unique<ColumnFillers::Batch>();
+            m_batch->times.push_back(x);
+            std::vector<double>& cells = m_batch->cells;
+            const size_t base = cells.size();
+            cells.resize(base + static_cast<size_t>(m_curves), std::numeric_limits<double>::quiet_NaN());
+            for (size_t k = 0; k < m_columns.size(); ++k)
+                cells[base + static_cast<size_t>(m_columns[k])] = values[k];
+        } else {
+            // Point by point once every row before is whole.
+            Flush();
+            m_fillers.Wait();
+            for (size_t k = 0; k < m_columns.size(); ++k)
+                if (m_columns[k] >= 0 && m_columns[k] < m_curves && std::isfinite(values[k]))
+                    m_points.Add(m_columns[k], x, values[k]);
+        }
+        m_last = std::max(m_last, x);
+    }
+
+    // The rows gathered go to the fillers.
+    void Flush()
+    {
+        if (!m_batch || m_batch->times.empty())
+            return;
+        m_points.AppendTimes(m_batch->times.data(), static_cast<int>(m_batch->times.size()));
+        m_fillers.Push(std::move(m_batch));
+    }
+
+    // Every point is in the store.
+    void Finish()
+    {
+        Flush();
+        m_fillers.Wait();
+    }
+
+private:
+    TChartStore& m_points;
+    int m_curves;
+    ColumnFillers m_fillers;
+    std::vector<int> m_columns;
+    bool m_distinct = true;
+    double m_last = -std::numeric_limits<double>::infinity();
+    std::unique_ptr<ColumnFillers::Batch> m_batch;
+};
+
 // The lines in order: the section's rows from each header, the points of each data line whose value
 // count matches them, until the end or the first line that cannot be read.
 void Merge(PieceParsers& parsers, const RecordReadOptions& options, int64_t size, RecordReadResult& result,
            bool& crlfOnly, int64_t& textEnd)
 {
+    // A quarter of the cores fill the columns beside this thread; the rest parse.
+    PointRows points(result.points, options.curves, std::max(1, Cores(options) / 4));
     std::vector<int> rows;
     for (size_t p = 0; p < parsers.Count(); ++p) {
         if (Cancelled(options)) {
             result.cancelled = true;
+            points.Finish();
             return;
         }
         const std::unique_ptr<ParsedPiece> piece = parsers.Take(p);
@@ -273,7 +452,7 @@ void Merge(PieceParsers& parsers, const RecordReadOptions& options, int64_t size
         for (const LineEntry& line : piece->lines) {
             if (line.end == LineEnd::None) {
                 result.tornTail = true;
-                return;
+                break;
             }
             ++result.lines;
             result.text.starts.push_back(line.start);
@@ -282,28 +461,26 @@ void Merge(PieceParsers& parsers, const RecordReadOptions& options, int64_t size
             if (line.code != NoError) {
                 result.errorCode = line.code;
                 result.errorLine = static_cast<int>(std::min<int64_t>(result.lines, INT32_MAX));
+                points.Finish();
                 return;
             }
             if (line.kind == LineKind::Header) {
                 rows.assign(numbers, numbers + line.count);
+                points.Section(rows);
                 numbers += line.count;
             } else if (line.kind == LineKind::Data) {
                 const double x = *numbers++;
-                if (line.count == rows.size()) {
-                    for (size_t k = 0; k < rows.size(); ++k) {
-                        const int column = rows[k] - 1;
-                        if (column >= options.curves)
-                            continue;
-                        if (std::isfinite(numbers[k]))
-                            result.points.Add(column, x, numbers[k]);
-                        result.rowsWithData[static_cast<size_t>(column)] = true;
-                    }
-                }
+                if (line.count == rows.size())
+                    points.Line(x, numbers, result.rowsWithData);
                 numbers += line.count;
             }
         }
+        points.Flush();
+        if (result.tornTail)
+            break;
         Report(options, ReadShare + static_cast<int>((Done - ReadShare) * double(parsers.End(p)) / double(size)));
     }
+    points.Finish();
 }
 
 } // namespace
@@ -328,8 +505,9 @@ RecordReadResult ParseRecord(RecordStore::Block&& bytes, const RecordReadOptions
     const char* data = bytes.data.get();
     const int64_t size = bytes.used;
     std::vector<int64_t> ends = PieceEnds(data, size, options.pieceBytes);
-    const int cores = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
-    const int threads = ends.size() > 1 ? std::clamp(cores, 1, static_cast<int>(ends.size())) : 0;
+    // The merge, on the calling thread, and the column fillers need cores of their own.
+    const int parsers = std::max(1, Cores(options) - Cores(options) / 4 - 1);
+    const int threads = ends.size() > 1 ? std::min(parsers, static_cast<int>(ends.size())) : 0;
     bool crlfOnly = true;
     int64_t textEnd = 0;
     {
@@ -357,35 +535,70 @@ RecordReadResult ParseRecord(RecordStore::Block&& bytes, const RecordReadOptions
 
 RecordReadResult ReadRecordFile(const QString& path, const RecordReadOptions& options)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        RecordReadResult result;
-        result.failure =
-            QStringLiteral("Unable to open %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return result;
+    RecordReadResult failed;
+    const auto fail = [&](const char* what) {
+        failed.failure =
+            QStringLiteral("%1 %2: %3")
+                .arg(QLatin1String(what), QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
+        return std::move(failed);
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail("Unable to open");
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        return fail("Unable to read");
     }
-    const int64_t size = file.size();
+    const int64_t size = info.st_size;
     RecordStore::Block bytes;
     bytes.capacity = std::max<int64_t>(size, 1);
     bytes.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(bytes.capacity));
-    constexpr int64_t ReadBytes = 16 << 20;
-    while (bytes.used < size) {
-        if (Cancelled(options)) {
-            RecordReadResult result;
-            result.cancelled = true;
-            return result;
+    // Several threads read a range each: the copying and the memory it first touches are shared out.
+    const int threads = std::clamp(static_cast<int>(size / (32 << 20)) + 1, 1, Cores(options));
+    std::vector<int64_t> got(static_cast<size_t>(threads), 0);
+    std::vector<int> errors(static_cast<size_t>(threads), 0);
+    std::atomic<int64_t> done{0};
+    const auto readRange = [&](int t) {
+        const int64_t begin = size * t / threads;
+        const int64_t end = size * (t + 1) / threads;
+        constexpr int64_t Slice = 8 << 20;
+        for (int64_t at = begin; at < end && !Cancelled(options);) {
+            const ssize_t n = ::pread(fd, bytes.data.get() + at, static_cast<size_t>(std::min(Slice, end - at)), at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                errors[static_cast<size_t>(t)] = n < 0 ? errno : 0;
+                break;
+            }
+            at += n;
+            got[static_cast<size_t>(t)] += n;
+            const int64_t total = done += n;
+            if (t == 0)
+                Report(options, static_cast<int>(ReadShare * double(total) / double(std::max<int64_t>(size, 1))));
         }
-        const int64_t got = file.read(bytes.data.get() + bytes.used, std::min(ReadBytes, size - bytes.used));
-        if (got < 0) {
-            RecordReadResult result;
-            result.failure =
-                QStringLiteral("Unable to read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-            return result;
+    };
+    std::vector<std::thread> readers;
+    for (int t = 1; t < threads; ++t)
+        readers.emplace_back(readRange, t);
+    readRange(0);
+    for (std::thread& reader : readers)
+        reader.join();
+    ::close(fd);
+    if (Cancelled(options)) {
+        failed.cancelled = true;
+        return failed;
+    }
+    // A file that got shorter meanwhile ends where the first range came up short.
+    for (int t = 0; t < threads; ++t) {
+        if (errors[static_cast<size_t>(t)]) {
+            errno = errors[static_cast<size_t>(t)];
+            return fail("Unable to read");
         }
-        if (got == 0)
+        const int64_t begin = size * t / threads;
+        bytes.used = begin + got[static_cast<size_t>(t)];
+        if (bytes.used < size * (t + 1) / threads)
             break;
-        bytes.used += got;
-        Report(options, static_cast<int>(ReadShare * double(bytes.used) / double(size)));
     }
     return ParseRecord(std::move(bytes), options);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -12,10 +13,17 @@ uint64_t NextGeneration()
     return ++counter;
 }
 
+constexpr int64_t MaxSegmentBytes = std::numeric_limits<uint32_t>::max();
+
 } // namespace
 
 RecordStore::RecordStore() : m_generation(NextGeneration())
 {}
+
+void RecordStore::NewSegment(std::shared_ptr<Block> owner, char* data, int firstLine)
+{
+    m_segments.push_back({std::move(owner), data, 0, firstLine});
+}
 
 void RecordStore::Append(const QString& line)
 {
@@ -27,30 +35,33 @@ void RecordStore::AppendUtf8(QByteArrayView utf8)
 {
     const int64_t length = utf8.size();
     const int64_t needed = length + 2;
-    if (m_blocks.empty() || m_blocks.back()->capacity - m_blocks.back()->used < needed) {
+    Segment* last = m_segments.empty() ? nullptr : &m_segments.back();
+    const bool fits = last && last->owner->capacity - (last->data - last->owner->data.get()) - last->used >= needed &&
+                      last->used + needed <= MaxSegmentBytes;
+    if (!fits) {
         auto block = std::make_shared<Block>();
         block->capacity = std::max(BlockBytes, needed);
         block->data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(block->capacity));
-        m_blockStarts.push_back(m_bytes);
-        m_blocks.push_back(std::move(block));
+        char* data = block->data.get();
+        NewSegment(std::move(block), data, Count());
+        last = &m_segments.back();
     }
-    Block& block = *m_blocks.back();
-    char* out = block.data.get() + block.used;
+    char* out = last->data + last->used;
     std::memcpy(out, utf8.data(), static_cast<size_t>(length));
     std::replace_if(
         out, out + length, [](char c) { return c == '\r' || c == '\n'; }, ' ');
     out[length] = '\r';
     out[length + 1] = '\n';
-    block.used += needed;
-    m_starts.push_back(m_bytes);
+    m_starts.push_back(static_cast<uint32_t>(last->used));
+    last->used += needed;
+    last->owner->used = std::max(last->owner->used, (last->data - last->owner->data.get()) + last->used);
     m_bytes += needed;
     m_longest = std::max(m_longest, length);
 }
 
 void RecordStore::Clear()
 {
-    m_blocks.clear();
-    m_blockStarts.clear();
+    m_segments.clear();
     m_starts.clear();
     m_bytes = 0;
     m_longest = 0;
@@ -60,24 +71,44 @@ void RecordStore::Clear()
 void RecordStore::Adopt(Text&& text)
 {
     Clear();
-    if (text.block.used > 0) {
-        m_blockStarts.push_back(0);
-        m_blocks.push_back(std::make_shared<Block>(std::move(text.block)));
-        m_bytes = m_blocks.back()->used;
-    }
-    m_starts = std::move(text.starts);
+    auto block = std::make_shared<Block>(std::move(text.block));
+    m_bytes = block->used;
     m_longest = text.longest;
+    // Segments of at most 4 GiB, each starting at a line.
+    int64_t base = 0;
+    for (size_t line = 0; line < text.starts.size(); ++line) {
+        const int64_t start = text.starts[line];
+        if (m_segments.empty() || start - base > MaxSegmentBytes - (text.longest + 2)) {
+            if (!m_segments.empty())
+                m_segments.back().used = start - base;
+            base = start;
+            NewSegment(block, block->data.get() + base, static_cast<int>(line));
+        }
+        m_starts.push_back(static_cast<uint32_t>(start - base));
+    }
+    if (!m_segments.empty())
+        m_segments.back().used = block->used - base;
+    text.starts.clear();
+}
+
+size_t RecordStore::SegmentOf(int line) const
+{
+    const auto after = std::upper_bound(m_segments.begin(), m_segments.end(), line,
+                                        [](int l, const Segment& segment) { return l < segment.firstLine; });
+    return static_cast<size_t>(after - m_segments.begin()) - 1;
 }
 
 QByteArrayView RecordStore::LineBytes(int index) const
 {
     if (index < 0 || index >= Count())
         return {};
+    const size_t s = SegmentOf(index);
+    const Segment& segment = m_segments[s];
+    const bool lastOfSegment =
+        s + 1 < m_segments.size() ? index + 1 == m_segments[s + 1].firstLine : index + 1 == Count();
     const int64_t begin = m_starts[static_cast<size_t>(index)];
-    const int64_t end = (index + 1 < Count() ? m_starts[static_cast<size_t>(index) + 1] : m_bytes) - 2;
-    const auto block = std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), begin) - m_blockStarts.begin() - 1;
-    const char* data = m_blocks[static_cast<size_t>(block)]->data.get() + (begin - m_blockStarts[block]);
-    return QByteArrayView(data, end - begin);
+    const int64_t end = (lastOfSegment ? segment.used : int64_t(m_starts[static_cast<size_t>(index) + 1])) - 2;
+    return QByteArrayView(segment.data + begin, end - begin);
 }
 
 QString RecordStore::Line(int index) const
@@ -88,9 +119,9 @@ QString RecordStore::Line(int index) const
 RecordStore::Snapshot RecordStore::TakeSnapshot() const
 {
     Snapshot snapshot;
-    snapshot.m_blocks.reserve(m_blocks.size());
-    for (const auto& block : m_blocks)
-        snapshot.m_blocks.emplace_back(block, block->used);
+    snapshot.m_pieces.reserve(m_segments.size());
+    for (const Segment& segment : m_segments)
+        snapshot.m_pieces.push_back({segment.owner, segment.data, segment.used});
     snapshot.m_lines = Count();
     snapshot.m_bytes = m_bytes;
     snapshot.m_generation = m_generation;
@@ -99,8 +130,12 @@ RecordStore::Snapshot RecordStore::TakeSnapshot() const
 
 size_t RecordStore::MemoryBytes() const
 {
-    size_t bytes = m_starts.size() * sizeof(int64_t) + m_blockStarts.capacity() * sizeof(int64_t);
-    for (const auto& block : m_blocks)
-        bytes += static_cast<size_t>(block->capacity) + sizeof(Block);
+    size_t bytes = m_starts.size() * sizeof(uint32_t) + m_segments.capacity() * sizeof(Segment);
+    const Block* counted = nullptr;
+    for (const Segment& segment : m_segments) {
+        if (segment.owner.get() != counted)
+            bytes += static_cast<size_t>(segment.owner->capacity) + sizeof(Block);
+        counted = segment.owner.get();
+    }
     return bytes;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The record (the table page's text): an append-only store of lines held as the record file's own bytes,
-// each line in UTF-8 followed by CR LF, in blocks that never move once written, and the start of each
-// line. So a month of recording (over a million lines) costs its bytes and one offset a line; saving
+// each line in UTF-8 followed by CR LF, in blocks that never move once written, and where each line
+// starts. So a month of recording (over a million lines) costs its bytes and four bytes a line; saving
 // writes the blocks out as they are, opening reads a file into one block, and a worker thread may write
 // out a snapshot (the lines present at some moment) while more lines are added.
 
@@ -35,25 +35,30 @@ public:
         // Which filling of the store it shows: a store that was cleared or given an opened file since
         // holds other lines under the same numbers.
         uint64_t Generation() const { return m_generation; }
-        // Calls visit(QByteArrayView) with the bytes from `from` to the end, a block at a time, until it
+        // Calls visit(QByteArrayView) with the bytes from `from` to the end, a piece at a time, until it
         // returns false; false then.
         template <typename Visit> bool ForEachPiece(int64_t from, Visit visit) const
         {
             int64_t start = 0;
-            for (const auto& [block, used] : m_blocks) {
-                if (from < start + used) {
+            for (const Piece& piece : m_pieces) {
+                if (from < start + piece.used) {
                     const int64_t skip = from > start ? from - start : 0;
-                    if (!visit(QByteArrayView(block->data.get() + skip, used - skip)))
+                    if (!visit(QByteArrayView(piece.data + skip, piece.used - skip)))
                         return false;
                 }
-                start += used;
+                start += piece.used;
             }
             return true;
         }
 
     private:
         friend class RecordStore;
-        std::vector<std::pair<std::shared_ptr<const Block>, int64_t>> m_blocks;
+        struct Piece {
+            std::shared_ptr<const Block> owner;
+            const char* data;
+            int64_t used;
+        };
+        std::vector<Piece> m_pieces;
         int m_lines = 0;
         int64_t m_bytes = 0;
         uint64_t m_generation = 0;
@@ -88,9 +93,19 @@ public:
     size_t MemoryBytes() const;
 
 private:
-    std::vector<std::shared_ptr<Block>> m_blocks;
-    std::vector<int64_t> m_blockStarts; // the first byte of each block in the whole text
-    std::deque<int64_t> m_starts;       // the first byte of each line in the whole text
+    // Consecutive lines in one block, within 4 GiB of its start, so that a line's start takes four bytes.
+    struct Segment {
+        std::shared_ptr<Block> owner;
+        char* data;
+        int64_t used;
+        int firstLine;
+    };
+
+    void NewSegment(std::shared_ptr<Block> owner, char* data, int firstLine);
+    size_t SegmentOf(int line) const;
+
+    std::vector<Segment> m_segments;
+    std::deque<uint32_t> m_starts; // each line's start in its segment
     int64_t m_bytes = 0;
     int64_t m_longest = 0;
     uint64_t m_generation;

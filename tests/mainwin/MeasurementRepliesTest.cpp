@@ -93,8 +93,11 @@ TEST_F(MeasurementReplies, FillTheGridTheChartAndTheRecord)
     EXPECT_EQ(LogLinesWith(*window, "1: 20.5 1.25 0").size(), 1);
 
     window->RecordBtnClick();
-    for (int row = 1; row <= ChannelRowCount; ++row)
+    // A stopped channel's dash is black, whatever colour its last reading had.
+    for (int row = 1; row <= ChannelRowCount; ++row) {
         EXPECT_EQ(window->GGrid->Cells(ColResult, row), NoValue);
+        EXPECT_TRUE(window->channelTable().Valid(row)) << row;
+    }
 }
 
 TEST_F(MeasurementReplies, SpecialValuesGoIntoTheLineButNotIntoTheChart)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -143,6 +144,58 @@ TEST(RecordStore, KeepsEveryLineAsAppended)
     EXPECT_EQ(store.Count(), 0);
     store.Append("x");
     EXPECT_EQ(store.Line(0), "x");
+}
+
+// An opened text and lines recorded after it: every line where it was, and a snapshot taken before more
+// lines came holds exactly the lines of its moment.
+TEST(RecordStore, KeepsAnOpenedTextAndTheLinesAfterIt)
+{
+    const QByteArray opened = ">;x; I.1.V\r\n1;00:00:01; 1.0\r\n\r\n";
+    RecordStore::Text text;
+    text.block.capacity = opened.size();
+    text.block.data = std::make_unique<char[]>(static_cast<size_t>(opened.size()));
+    std::memcpy(text.block.data.get(), opened.constData(), static_cast<size_t>(opened.size()));
+    text.block.used = opened.size();
+    text.starts = {0, 12, 29};
+    text.longest = 15;
+    RecordStore store;
+    const uint64_t before = store.Generation();
+    store.Adopt(std::move(text));
+    EXPECT_NE(store.Generation(), before);
+    store.Append("1;00:00:02; 2.0");
+    const RecordStore::Snapshot snapshot = store.TakeSnapshot();
+    for (int i = 0; i < 3000; ++i)
+        store.Append(QString(500, QLatin1Char('x')));
+    ASSERT_EQ(store.Count(), 3004);
+    EXPECT_EQ(store.Line(0), ">;x; I.1.V");
+    EXPECT_EQ(store.Line(1), "1;00:00:01; 1.0");
+    EXPECT_EQ(store.Line(2), "");
+    EXPECT_EQ(store.Line(3), "1;00:00:02; 2.0");
+    EXPECT_EQ(store.Line(3003), QString(500, QLatin1Char('x')));
+    EXPECT_EQ(store.Longest(), 500);
+    EXPECT_EQ(store.Bytes(), opened.size() + 17 + 3000 * 502);
+
+    QByteArray saved;
+    snapshot.ForEachPiece(0, [&](QByteArrayView piece) {
+        saved += piece;
+        return true;
+    });
+    EXPECT_EQ(saved, opened + "1;00:00:02; 2.0\r\n");
+    EXPECT_EQ(snapshot.Lines(), 4);
+    QByteArray tail;
+    snapshot.ForEachPiece(12, [&](QByteArrayView piece) {
+        tail += piece;
+        return true;
+    });
+    EXPECT_EQ(tail, saved.mid(12));
+    // Cleared meanwhile: the snapshot keeps its bytes.
+    store.Clear();
+    QByteArray again;
+    snapshot.ForEachPiece(0, [&](QByteArrayView piece) {
+        again += piece;
+        return true;
+    });
+    EXPECT_EQ(again, saved);
 }
 
 } // namespace
