@@ -258,27 +258,53 @@ void BM_ExportCsvMonthRecord(benchmark::State& state)
 }
 BENCHMARK(BM_ExportCsvMonthRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// One data line added to the record and its view on screen, then the events that follow it (the view's
-// scroll bar and repaint).
+// One data line added to the record and its view on screen, a month being there (Arg 0) or 40,000 lines
+// (Arg 40000, for comparison): the time is the line stored and the view told. The view catches up when
+// control is back in the event loop: its scroll bar and the lines on screen moved up one line (view_us),
+// then the new line drawn and the window handed to the screen (drawn_us); neither depends on the length
+// of the record, only on the size of the window.
 void BM_RecordAppendAtMonth(benchmark::State& state)
 {
     const MonthRecord& month = MonthRecord::Get();
     if (month.path.isEmpty())
         return state.SkipWithError("no record file");
     Window w;
-    w.Open(month.path);
+    QString path = month.path;
+    if (state.range(0) > 0) {
+        QFile whole(month.path);
+        QFile part(w.dir.filePath(QStringLiteral("part.vrx")));
+        if (!whole.open(QIODevice::ReadOnly) || !part.open(QIODevice::WriteOnly))
+            return state.SkipWithError("no partial record");
+        for (int64_t i = 0; i < state.range(0); ++i)
+            part.write(whole.readLine());
+        path = part.fileName();
+    }
+    w.Open(path);
     w.window->Tabs->setCurrentWidget(w.window->Table);
     QCoreApplication::processEvents();
     w.window->Memo->verticalScrollBar()->setValue(w.window->Memo->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
     const QString line =
         RecordDataLine(EncodeDate(2024, 3, 31), EncodeDate(2024, 3, 1), std::vector<double>(Quantities, 20.12345));
+    double view = 0;
+    double drawn = 0;
     for (auto _ : state) {
         w.window->recorder().Record().Append(line);
+        state.PauseTiming();
+        QElapsedTimer events;
+        events.start();
+        QCoreApplication::sendPostedEvents(w.window->Memo, QEvent::MetaCall);
+        view += double(events.nsecsElapsed());
+        events.restart();
         QCoreApplication::processEvents();
+        drawn += double(events.nsecsElapsed());
+        state.ResumeTiming();
     }
-    state.counters["lines"] = w.Store().Count();
+    state.counters["lines"] = double(w.Store().Count());
+    state.counters["view_us"] = view / 1e3 / double(state.iterations());
+    state.counters["drawn_us"] = drawn / 1e3 / double(state.iterations());
 }
-BENCHMARK(BM_RecordAppendAtMonth)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RecordAppendAtMonth)->Arg(0)->Arg(40000)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(3000);
 
 } // namespace
 

@@ -4,10 +4,12 @@
 
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 void RecordModel::Append(const QString& line)
 {
@@ -44,16 +46,18 @@ void TRecordView::SetRecord(RecordModel* record)
     m_record = record;
     m_anchor = m_cursor = -1;
     if (record) {
+        // The view catches up with added lines once control is back in the event loop, however many came.
         connect(record, &RecordModel::Appended, this, [this] {
-            QScrollBar* bar = verticalScrollBar();
-            const bool atEnd = bar->value() == bar->maximum();
-            UpdateScrollBars();
-            if (atEnd)
-                bar->setValue(bar->maximum());
-            viewport()->update();
+            if (m_shownLines >= 0)
+                return;
+            m_shownLines = LineCount() - 1;
+            m_following = verticalScrollBar()->value() == verticalScrollBar()->maximum();
+            QMetaObject::invokeMethod(
+                this, [this] { ShowAppended(); }, Qt::QueuedConnection);
         });
         connect(record, &RecordModel::Reset, this, [this] {
             m_anchor = m_cursor = -1;
+            m_shownLines = -1;
             UpdateScrollBars();
             verticalScrollBar()->setValue(0);
             viewport()->update();
@@ -61,6 +65,23 @@ void TRecordView::SetRecord(RecordModel* record)
     }
     UpdateScrollBars();
     viewport()->update();
+}
+
+void TRecordView::ShowAppended()
+{
+    const int shown = std::exchange(m_shownLines, -1);
+    if (shown < 0)
+        return;
+    UpdateScrollBars();
+    // Following the end scrolls the lines on screen up and draws only the new ones; lines added below
+    // the screen draw nothing.
+    QScrollBar* bar = verticalScrollBar();
+    if (m_following && bar->value() != bar->maximum())
+        bar->setValue(bar->maximum());
+    const int first = std::max(shown, TopLine());
+    if (first - TopLine() <= PageLines())
+        viewport()->update(0, (first - TopLine()) * LineHeight(), viewport()->width(),
+                           (LineCount() - first) * LineHeight());
 }
 
 int TRecordView::LineCount() const
@@ -103,25 +124,38 @@ void TRecordView::UpdateScrollBars()
     horizontal->setSingleStep(fontMetrics().horizontalAdvance(QLatin1Char('0')));
 }
 
-void TRecordView::paintEvent(QPaintEvent*)
+void TRecordView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     const int height = LineHeight();
-    const int first = TopLine();
-    const int last = std::min(LineCount() - 1, first + PageLines());
+    const QRect dirty = event->rect();
+    const int first = TopLine() + dirty.top() / height;
+    const int last = std::min(LineCount() - 1, TopLine() + dirty.bottom() / height);
     const int selFirst = SelectionFirst();
     const int selLast = SelectionLast();
-    const int x = 4 - horizontalScrollBar()->value();
+    // Only the characters in view are drawn (the font has one width for all).
+    const int charWidth = std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    const int shift = horizontalScrollBar()->value();
+    const int skip = std::max(0, (shift - 4) / charWidth);
+    const int shown = viewport()->width() / charWidth + 2;
+    const int x = 4 - shift + skip * charWidth;
+    const int baseline = fontMetrics().ascent() + (height - fontMetrics().height()) / 2;
     const QPalette& colors = palette();
     for (int line = first; line <= last; ++line) {
-        const QRect row(0, (line - first) * height, viewport()->width(), height);
+        const int top = (line - TopLine()) * height;
         const bool selected = line >= selFirst && line <= selLast;
         if (selected)
-            painter.fillRect(row, colors.brush(QPalette::Highlight));
+            painter.fillRect(QRect(0, top, viewport()->width(), height), colors.brush(QPalette::Highlight));
         painter.setPen(colors.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(QRect(x, row.top(), row.width() - x + 4 * height, height), Qt::AlignLeft | Qt::AlignVCenter,
-                         m_record->Store().Line(line));
+        const QString text = m_record->Store().Line(line);
+        if (text.size() > skip)
+            painter.drawText(QPoint(x, top + baseline), text.mid(skip, shown));
     }
+}
+
+void TRecordView::scrollContentsBy(int dx, int dy)
+{
+    viewport()->scroll(dx, dy * LineHeight());
 }
 
 void TRecordView::resizeEvent(QResizeEvent* event)

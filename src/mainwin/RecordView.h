@@ -55,6 +55,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -68,9 +69,14 @@ private:
     int LineAt(int y) const;
     void UpdateScrollBars();
     void MoveCursor(int line, bool extend);
+    void ShowAppended();
     void ShowLine(int line);
 
     RecordModel* m_record = nullptr;
     int m_anchor = -1;
     int m_cursor = -1;
+    // Lines added since the view last caught up: the count it had then (-1: none), and whether it showed
+    // the last line.
+    int m_shownLines = -1;
+    bool m_following = true;
 };

@@ -115,6 +115,45 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Bytes [from, to) of the text with every "." that stands between two decimal digits replaced by the
+// separator (the neighbours may lie outside the range).
+void DecimalSeparators(QByteArrayView text, int64_t from, int64_t to, const QByteArray& separator, QByteArray& out)
+{
+    const char* data = text.data();
+    const auto between = [&](const char* dot) {
+        const int64_t i = dot - data;
+        return i > 0 && i + 1 < text.size() && IsDigit(data[i - 1]) && IsDigit(data[i + 1]);
+    };
+    if (separator.size() == 1) {
+        // The same length: a copy with the points changed in place.
+        out.resize(to - from);
+        std::memcpy(out.data(), data + from, static_cast<size_t>(to - from));
+        for (const char* at = data + from;;) {
+            const auto* dot = static_cast<const char*>(std::memchr(at, '.', static_cast<size_t>(data + to - at)));
+            if (!dot)
+                break;
+            if (between(dot))
+                out[dot - data - from] = separator[0];
+            at = dot + 1;
+        }
+        return;
+    }
+    out.clear();
+    const char* copied = data + from;
+    for (const char* at = copied;;) {
+        const auto* dot = static_cast<const char*>(std::memchr(at, '.', static_cast<size_t>(data + to - at)));
+        if (!dot)
+            break;
+        if (between(dot)) {
+            out.append(copied, dot - copied);
+            out.append(separator);
+            copied = dot + 1;
+        }
+        at = dot + 1;
+    }
+    out.append(copied, data + to - copied);
+}
+
 } // namespace
 
 FileIdentity IdentityOf(const QString& path)
@@ -202,17 +241,7 @@ bool ExportRecord(const ExportJob& job, QString& error)
                 if (!file.Write(piece.sliced(at, end - at)))
                     return false;
             } else {
-                converted.clear();
-                int64_t copied = at;
-                for (int64_t i = at; i < end; ++i) {
-                    if (piece[i] == '.' && i > 0 && i + 1 < piece.size() && IsDigit(piece[i - 1]) &&
-                        IsDigit(piece[i + 1])) {
-                        converted.append(piece.data() + copied, i - copied);
-                        converted.append(separator);
-                        copied = i + 1;
-                    }
-                }
-                converted.append(piece.data() + copied, end - copied);
+                DecimalSeparators(piece, at, end, separator, converted);
                 if (!file.Write(converted))
                     return false;
             }

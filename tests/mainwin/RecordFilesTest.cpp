@@ -524,6 +524,51 @@ TEST_F(RecordFilesWindow, ExportsWithTheUsersDecimalSeparator)
     EXPECT_FALSE(window->ProgressBar->Visible());
 }
 
+// The export's rule on its own: a "." between two decimal digits becomes the separator, whatever its
+// length; every other character stays.
+struct ExportCase {
+    const char* name;
+    const char* separator;
+    const char* expected;
+};
+
+class ExportedText : public ::testing::TestWithParam<ExportCase> {};
+
+TEST_P(ExportedText, ReplacesOnlyPointsBetweenDigits)
+{
+    const ExportCase& c = GetParam();
+    RecordStore store;
+    for (const char* line :
+         {">;01/02/2026 00:00:00; I.1.V; II.3.T", "1;00:00:02; 20.01234; -0.5", ".5;5.;a.5;5.a;1.2.3"})
+        store.Append(QString::fromLatin1(line));
+    QTemporaryDir dir;
+    ExportJob job;
+    job.path = dir.filePath("e.csv");
+    job.record = store.TakeSnapshot();
+    job.decimalSeparator = QString::fromUtf8(c.separator);
+    QString error;
+    ASSERT_TRUE(ExportRecord(job, error)) << error.toStdString();
+    QFile file(job.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExportedText,
+    ::testing::Values(ExportCase{"Point", ".",
+                                 ">;01/02/2026 00:00:00; I.1.V; II.3.T\r\n1;00:00:02; 20.01234; -0.5\r\n"
+                                 ".5;5.;a.5;5.a;1.2.3\r\n"},
+                      ExportCase{"Comma", ",",
+                                 "\xEF\xBB\xBF>;01/02/2026 00:00:00; I.1.V; II.3.T\r\n1;00:00:02; 20,01234; -0,5\r\n"
+                                 ".5;5.;a.5;5.a;1,2,3\r\n"},
+                      ExportCase{"ArabicSeparator", "\xD9\xAB",
+                                 "\xEF\xBB\xBF>;01/02/2026 00:00:00; I.1.V; II.3.T\r\n1;00:00:02; 20\xD9\xAB"
+                                 "01234; -0\xD9\xAB"
+                                 "5\r\n.5;5.;a.5;5.a;1\xD9\xAB"
+                                 "2\xD9\xAB"
+                                 "3\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RecordFilesWindow, AFailedExportIsTold)
 {
     RecordCycles(1);
@@ -639,9 +684,12 @@ TEST_F(RecordTable, FollowsTheNewestLineFromTheEnd)
     ASSERT_GT(page, 2);
     view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
     record.Append("new");
-    EXPECT_EQ(view.TopLine(), 61 - page);
-    view.verticalScrollBar()->setValue(0);
     record.Append("newer");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.TopLine(), 62 - page);
+    view.verticalScrollBar()->setValue(0);
+    record.Append("newest");
+    QCoreApplication::processEvents();
     EXPECT_EQ(view.TopLine(), 0);
     record.Clear();
     EXPECT_EQ(view.TopLine(), 0);
