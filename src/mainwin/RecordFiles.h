@@ -102,6 +102,8 @@ public:
 
     bool Modified() const { return m_modified; }
     const QString& CurrentFile() const { return m_currentFile; }
+    // What the last save that succeeded wrote.
+    const SavedRecord& LastSaved() const { return m_saved; }
     bool Saving() const { return m_saveThread.joinable(); }
     bool Opening() const { return m_openThread.joinable(); }
     bool Exporting() const { return m_exportThread.joinable(); }

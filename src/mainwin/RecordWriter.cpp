@@ -133,7 +133,7 @@ void DecimalSeparators(QByteArrayView text, int64_t from, int64_t to, const QByt
             if (!dot)
                 break;
             if (between(dot))
-                out[dot - data - from] = separator[0];
+                out.data()[dot - data - from] = separator[0];
             at = dot + 1;
         }
         return;
