@@ -91,6 +91,7 @@ TMainFrm::TMainFrm(MainFrmOptions options, QWidget* parent)
     LoadStoredTranslation(*trLang_MainFrm, TtrStoredProperties{});
     EndLoading();
     MakeSubjects();
+    MakeConsolePages();
     WireEvents();
     ShowKeyedTexts(*this, *m_grid);
     InitProgramFormats();
@@ -185,10 +186,8 @@ void TMainFrm::BuildComponents()
     options->addWidget(TabControl);
     options->addWidget(ModuleGroupBox, 1);
 
-    edConsole = new TMemo(this, QStringLiteral("edConsole"), ConsoleTab);
     AppStrings = new TAppStrings(this);
     InsertComponent(AppStrings);
-    (new QVBoxLayout(ConsoleTab))->addWidget(edConsole);
 
     LogMemo = new TRichEdit(this, QStringLiteral("LogMemo"), LogTab);
     LogMemo->SetReadOnly(true);
@@ -216,6 +215,8 @@ void TMainFrm::BuildComponents()
     HidController = new THidDeviceController(this);
     HidController->setObjectName(QStringLiteral("HidController"));
     InsertComponent(HidController);
+
+    BuildConsolePages();
 }
 
 // The grid on the left, the chart with its scale controls on the right.
@@ -435,7 +436,7 @@ void TMainFrm::SetConnected()
         CalcTempTC->SetEnabled(true);
         CalcTempRtd->SetEnabled(true);
     }
-    edConsole->SetReadOnly(false);
+    SetConsoleEnabled(true);
 }
 
 void TMainFrm::SetDisconnected()
@@ -450,7 +451,7 @@ void TMainFrm::SetDisconnected()
         item->SetChecked(false);
     }
     TabControl->Tabs()->Clear();
-    edConsole->SetReadOnly(true);
+    SetConsoleEnabled(false);
     ClearModules();
 }
 

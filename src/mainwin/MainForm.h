@@ -8,14 +8,18 @@
 //   Connection    device acceptance, the device list, reconnection, module discovery
 //   Recorder      recording: the poll cycle, measurement replies, the watchdog, the record
 //   ChartPanel    the chart: curves, scales, frames, following, statistics, printing
+//   Console       the console page: raw commands, replies, the command history
+//   CalibrationPage  the calibration log, coefficient backup and restore
 //
 // Reply handlers run inside the engine's dispatch; their message boxes are deferred until the dispatch
 // has returned (MessageBoxQueue.h), so no nested event loop ever runs inside the engine.
 
 #include "base/DateTime.h"
+#include "mainwin/CalibrationPage.h"
 #include "mainwin/ChannelTable.h"
 #include "mainwin/ChartPanel.h"
 #include "mainwin/Connection.h"
+#include "mainwin/Console.h"
 #include "mainwin/LogPage.h"
 #include "mainwin/ProgramSettings.h"
 #include "mainwin/Recorder.h"
@@ -34,6 +38,7 @@ class QPainter;
 class QRect;
 class TAction;
 class TAppStrings;
+class TButton;
 class TChart;
 class TChartSeries;
 class TCheckBox;
@@ -44,10 +49,12 @@ class TGroupBox;
 class TMemIniFile;
 class TMemo;
 class TMenuItem;
+class TOpenDialog;
 class TPageControl;
 class TPopupMenu;
 class TRecordView;
 class TRichEdit;
+class TSaveDialog;
 class TScrollBar;
 class TStaticText;
 class TStatusBar;
@@ -127,6 +134,18 @@ public:
     TTimer* PromptTimer;
     THidDeviceController* HidController;
     TtrLang* trLang_MainFrm;
+
+    // --- components of the console page, the calibration page and the settings button ---
+    TToolButton* SettingsBtn;
+    TGroupBox* GroupBox1;
+    TButton* ClbLogReadBtn;
+    TButton* ClbLogDeleteBtn;
+    TGroupBox* GroupBox2;
+    TButton* ClbCoefReadBtn;
+    TButton* ClbCoefWriteBtn;
+    TMemo* ClbLogMemo;
+    TSaveDialog* SaveAllCoefDlg;
+    TOpenDialog* OpenAllCoefDlg;
 
     // --- what the window is made of ---
     // The protocol engine and the modules of the connected instrument.
@@ -212,6 +231,34 @@ public:
     void CopyActionExecute();
     void AutoScroll();
 
+    // --- console (MainFormConsolePages.cpp) ---
+    Console& console() { return *m_console; }
+    const Console& console() const { return *m_console; }
+    const Circle_buf& History() const { return m_console->History(); }
+    void SetConsoleEnabled(bool connected);
+    void ConsoleWrite(const QString& text);
+    void ConsolePrompt();
+    void PromptTimerTimer();
+    void edConsoleKeyDown(int& key, Qt::KeyboardModifiers shift);
+    void OnConsoleReply(int status, QByteArray& reply, int tag);
+
+    // --- calibration page (MainFormConsolePages.cpp) ---
+    CalibrationPage& calibrationPage() { return *m_calibration; }
+    const CalibrationPage& calibrationPage() const { return *m_calibration; }
+    void ClbLogReadBtnClick();
+    void ClbLogDeleteBtnClick();
+    void ClbCoefReadBtnClick();
+    void ClbCoefWriteBtnClick();
+    void OnGetLogCount(int status, QByteArray& reply, int tag);
+    void OnGetLogAt(int status, QByteArray& reply, int tag);
+    void OnClearLog(int status, QByteArray& reply, int tag);
+    void OnGetAllCoef(int status, QByteArray& reply, int tag);
+    void OnSetAllCoef(int status, QByteArray& reply, int tag);
+    QString ModulePrefix(unsigned module) const;
+
+    // --- settings dialog (MainFormConsolePages.cpp) ---
+    void SettingsBtnClick();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // The translation component finishes loading once every component exists.
@@ -235,6 +282,12 @@ private:
     std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<ChannelGrid> m_grid;
     bool m_closed = false;
+
+    // --- console page, calibration page, settings button ---
+    void BuildConsolePages();
+    void MakeConsolePages();
+    std::unique_ptr<Console> m_console;
+    std::unique_ptr<CalibrationPage> m_calibration;
 };
 
 // The main window of the running program (null before it exists and after it is gone).

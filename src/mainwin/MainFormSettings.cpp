@@ -36,6 +36,7 @@ void TMainFrm::FormCreate()
 
     edConsole->Lines()->Clear();
     edConsole->SetColor(40 + 256 * 40 + 65536 * 40);
+    ConsolePrompt();
 }
 
 void TMainFrm::LoadChannelSettings(const TCustomIniFile& ini)
