@@ -255,6 +255,8 @@ public:
     void OnGetAllCoef(int status, QByteArray& reply, int tag);
     void OnSetAllCoef(int status, QByteArray& reply, int tag);
     QString ModulePrefix(unsigned module) const;
+    // Ctrl+Shift+Alt+L shows or hides the page.
+    void ToggleCalibrationPage();
 
     // --- settings dialog (MainFormConsolePages.cpp) ---
     void SettingsBtnClick();

@@ -15,6 +15,7 @@
 #include "ui/PageControl.h"
 #include "ui/Timer.h"
 
+#include <QAction>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -98,6 +99,12 @@ void TMainFrm::MakeConsolePages()
     connect(ClbCoefReadBtn, &QPushButton::clicked, this, [this] { ClbCoefReadBtnClick(); });
     connect(ClbCoefWriteBtn, &QPushButton::clicked, this, [this] { ClbCoefWriteBtnClick(); });
     connect(SettingsBtn, &QToolButton::clicked, this, [this] { SettingsBtnClick(); });
+
+    // The calibration page is for service work: only this key shows it.
+    auto* clbLogKey = new QAction(this);
+    clbLogKey->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_L));
+    addAction(clbLogKey);
+    connect(clbLogKey, &QAction::triggered, this, [this] { ToggleCalibrationPage(); });
 }
 
 // --- console ---
@@ -182,6 +189,11 @@ void TMainFrm::OnSetAllCoef(int status, QByteArray& reply, int tag)
 QString TMainFrm::ModulePrefix(unsigned module) const
 {
     return CalibrationPage::ModulePrefix(module);
+}
+
+void TMainFrm::ToggleCalibrationPage()
+{
+    ClbLogTab->SetTabVisible(!ClbLogTab->TabVisible());
 }
 
 // --- settings dialog ---

@@ -278,6 +278,11 @@ struct CutShort {
     bool module3EntryShown;
 };
 
+void PrintTo(const CutShort& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LogReadCutShort : public CalibrationAlone, public ::testing::WithParamInterface<CutShort> {};
 
 TEST_P(LogReadCutShort, EndsAndSaysSo)
@@ -367,6 +372,11 @@ struct HeaderCase {
     const char* header;
     bool fits;
 };
+
+void PrintTo(const HeaderCase& c, std::ostream* os)
+{
+    *os << '"' << c.header << '"';
+}
 
 class RestoreHeader : public CalibrationAlone, public ::testing::WithParamInterface<HeaderCase> {};
 

@@ -150,6 +150,11 @@ const KeyCase KeyCases[] = {
     {"RightIsTheControls", 1, 1, Qt::Key_Right, Qt::NoModifier, false, 1, 1},
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ConsoleKeys : public ConsoleAlone, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(ConsoleKeys, FollowTheConsoleRules)
@@ -295,6 +300,11 @@ const PageCase PageCases[] = {
     {"UnpluggedOnThePageStaysStopped", true, true, false, 1},
     {"NotRecordingAndUnplugged", false, true, false, 0},
 };
+
+void PrintTo(const PageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ConsolePage : public ConsoleAlone, public ::testing::WithParamInterface<PageCase> {};
 

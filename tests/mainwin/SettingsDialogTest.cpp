@@ -48,6 +48,11 @@ struct OkCase {
     int expectedSaveTime;
 };
 
+void PrintTo(const OkCase& c, std::ostream* os)
+{
+    *os << "poll \"" << c.pollTime << "\", autosave \"" << c.saveTime << '"';
+}
+
 class SettingsOkRules : public ::testing::TestWithParam<OkCase> {};
 
 TEST_P(SettingsOkRules, KeepTheValuesInTheirLimits)

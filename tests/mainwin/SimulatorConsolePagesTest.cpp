@@ -8,6 +8,7 @@
 #include "support/EventLoop.h"
 #include "ui/Buttons.h"
 #include "ui/Memo.h"
+#include "ui/PageControl.h"
 #include "ui/Timer.h"
 
 #include <QFile>
@@ -258,6 +259,22 @@ TEST_F(CalibrationOnTheSimulator, ARestoreLineWithAQuoteIsNeverSent)
     EXPECT_EQ(Stored()[1], changed[1]) << "module 2 untouched";
     EXPECT_TRUE(PageLines().contains(" 2: " + Failed37 + "' " + dump2 + "'''"));
     EXPECT_EQ(PageLines().last(), "1: done with exit code: 0");
+}
+
+TEST_F(MainWindowTest, CtrlShiftAltLShowsAndHidesTheCalibrationPage)
+{
+    Open();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_FALSE(window->ClbLogTab->TabVisible());
+    const auto keys = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
+    QTest::keyClick(window.get(), Qt::Key_L, keys);
+    EXPECT_TRUE(window->ClbLogTab->TabVisible());
+    QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(window->ClbLogTab->TabVisible()) << "all three modifiers, or nothing";
+    QTest::keyClick(window.get(), Qt::Key_L, keys);
+    EXPECT_FALSE(window->ClbLogTab->TabVisible());
 }
 
 } // namespace
