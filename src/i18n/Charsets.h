@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 namespace i18n {
 
 constexpr int DEFAULT_CHARSET = 1;
@@ -21,5 +23,23 @@ QByteArray WideToAnsiByCharset(const QString& text, int charset);
 // The system ANSI code page.
 QString AnsiToWide(const QByteArray& bytes);
 QByteArray WideToAnsi(const QString& text);
+
+// One charset's conversions with the code-page converters opened once, for converting many texts in a
+// row (the functions above open them for every call). The same results as AnsiToWideByCharset and
+// WideToAnsiByCharset. One object is not for two threads at once.
+class CodePageConverter {
+public:
+    explicit CodePageConverter(int charset);
+    ~CodePageConverter();
+    CodePageConverter(const CodePageConverter&) = delete;
+    CodePageConverter& operator=(const CodePageConverter&) = delete;
+
+    QString ToWide(const QByteArray& bytes);
+    QByteArray FromWide(const QString& text);
+
+private:
+    struct Converters;
+    std::unique_ptr<Converters> m_converters;
+};
 
 } // namespace i18n

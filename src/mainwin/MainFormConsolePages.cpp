@@ -206,7 +206,7 @@ void TMainFrm::SettingsBtnClick()
         return;
     DataTimer->SetEnabled(false);
     AutosaveTimer->SetEnabled(false);
-    if (SettingsFrm->ShowModal(Settings) == mrOk) {
+    if (SettingsFrm->EditSettings(Settings) == mrOk) {
         ApplyPollTime();
         ApplySaveTime();
         LogTab->SetTabVisible(Settings.Log);

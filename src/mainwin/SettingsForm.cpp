@@ -62,9 +62,10 @@ TSettingsFrm::TSettingsFrm(QWidget* parent) : TDialogForm(QStringLiteral("Settin
     Label2->setGeometry(200, 110, 110, 17);
     OkBtn = new TButton(this, QStringLiteral("OkBtn"), this);
     OkBtn->setGeometry(80, 148, 80, 27);
-    OkBtn->setDefault(true);
+    OkBtn->SetDefault(true);
     CancelBtn = new TButton(this, QStringLiteral("CancelBtn"), this);
     CancelBtn->setGeometry(170, 148, 80, 27);
+    CancelBtn->SetModalResult(mrCancel);
 
     trLangLinked = new TtrLangLinked(this, QStringLiteral("trLangLinked"));
     LoadStoredTranslation(*trLangLinked, TtrStoredProperties{});
@@ -76,7 +77,6 @@ TSettingsFrm::TSettingsFrm(QWidget* parent) : TDialogForm(QStringLiteral("Settin
     connect(cbLogging, &TCheckBox::Click, this, [this] { cbLoggingClick(); });
     SetOnKeyPress(edPollingTime, [this](QChar& key) { edPollingTimeKeyPress(key); });
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
     SettingsFrm = this;
 }
 
@@ -91,10 +91,10 @@ void TSettingsFrm::Loaded()
     trLangLinked->FinishLoading();
 }
 
-int TSettingsFrm::ShowModal(AppSettings& settings)
+int TSettingsFrm::EditSettings(AppSettings& settings)
 {
     m_settings = &settings;
-    const int result = exec() == mrOk ? mrOk : mrCancel;
+    const int result = ShowModal() == mrOk ? mrOk : mrCancel;
     m_settings = nullptr;
     return result;
 }
@@ -132,7 +132,7 @@ bool TSettingsFrm::FormShortCut(int key)
 {
     if (key != Qt::Key_Escape)
         return false;
-    done(mrCancel);
+    SetModalResult(mrCancel);
     return true;
 }
 
@@ -152,5 +152,5 @@ void TSettingsFrm::OkBtnClick()
         m_settings->SaveTime = SaveTimeFromText(edAutosaveTime->Text());
         m_settings->Autosave = cbAutosave->Checked();
     }
-    done(mrOk);
+    SetModalResult(mrOk);
 }

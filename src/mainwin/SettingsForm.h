@@ -40,8 +40,8 @@ public:
     TButton* CancelBtn;
     TtrLangLinked* trLangLinked;
 
-    // Shows the dialog modally over the values; mrOk or mrCancel.
-    int ShowModal(AppSettings& settings);
+    // Shows the dialog modally (ShowModal) over the values; mrOk or mrCancel.
+    int EditSettings(AppSettings& settings);
 
     // The controls loaded from the values, each time the dialog is shown.
     void FormActivate();

@@ -13,7 +13,6 @@
 #include "ui/Timer.h"
 
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -21,20 +20,20 @@
 
 namespace {
 
-// Shows the dialog modally and acts as its user once it is open; a user who leaves it open gets it
-// cancelled (and the test fails) instead of a test that hangs.
-int ShowAndUse(TSettingsFrm& dialog, AppSettings& settings, const std::function<void(TSettingsFrm&)>& user)
-{
-    QTimer::singleShot(0, &dialog, [&] { user(dialog); });
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &dialog, [&] {
-        ADD_FAILURE() << "the dialog was left open";
-        dialog.done(mrCancel);
-    });
-    bound.start(5000);
-    return dialog.ShowModal(settings);
-}
+class SettingsDialog : public ::testing::Test {
+protected:
+    // Opens the dialog over the settings; the user acts while it shows.
+    int Edit(const std::function<void(TSettingsFrm&)>& user)
+    {
+        dialogs.FormActions.push_back([&](TDialogForm& form) { user(static_cast<TSettingsFrm&>(form)); });
+        return dialog.EditSettings(settings);
+    }
+
+    AnsweringDialogService dialogs;
+    ScopedService<DialogService> scoped{dialogs};
+    TSettingsFrm dialog;
+    AppSettings settings;
+};
 
 void PressOk(TSettingsFrm& dialog)
 {
@@ -53,14 +52,12 @@ void PrintTo(const OkCase& c, std::ostream* os)
     *os << "poll \"" << c.pollTime << "\", autosave \"" << c.saveTime << '"';
 }
 
-class SettingsOkRules : public ::testing::TestWithParam<OkCase> {};
+class SettingsOkRules : public SettingsDialog, public ::testing::WithParamInterface<OkCase> {};
 
 TEST_P(SettingsOkRules, KeepTheValuesInTheirLimits)
 {
     const OkCase& c = GetParam();
-    TSettingsFrm dialog;
-    AppSettings settings;
-    const int result = ShowAndUse(dialog, settings, [&](TSettingsFrm& d) {
+    const int result = Edit([&](TSettingsFrm& d) {
         d.edPollingTime->SetText(QString::fromLatin1(c.pollTime));
         d.edAutosaveTime->SetText(QString::fromLatin1(c.saveTime));
         PressOk(d);
@@ -80,16 +77,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsOkRules,
                                            OkCase{"1000", "", 1000, 1}, OkCase{"1000", "0", 1000, 1},
                                            OkCase{"1000", "7x", 1000, 7}, OkCase{"1000", "+15", 1000, 15}));
 
-TEST(SettingsDialog, ShowsTheValuesAndKeepsTheDetailedLogTickWhileLoggingIsOff)
+TEST_F(SettingsDialog, ShowsTheValuesAndKeepsTheDetailedLogTickWhileLoggingIsOff)
 {
-    TSettingsFrm dialog;
-    AppSettings settings;
     settings.PollTime = 2500;
     settings.Log = false;
     settings.DetailLog = true;
     settings.Autosave = true;
     settings.SaveTime = 15;
-    const int result = ShowAndUse(dialog, settings, [](TSettingsFrm& d) {
+    const int result = Edit([](TSettingsFrm& d) {
         EXPECT_EQ(d.edPollingTime->Text(), "2500");
         EXPECT_FALSE(d.cbLogging->Checked());
         EXPECT_TRUE(d.cbDetailLog->Checked());
@@ -109,11 +104,9 @@ TEST(SettingsDialog, ShowsTheValuesAndKeepsTheDetailedLogTickWhileLoggingIsOff)
     EXPECT_EQ(dialog.cbAutosave->Caption(), "Auto save every");
 }
 
-TEST(SettingsDialog, OnlyDigitsReachThePollPeriodAndEnterConfirms)
+TEST_F(SettingsDialog, OnlyDigitsReachThePollPeriodAndEnterConfirms)
 {
-    TSettingsFrm dialog;
-    AppSettings settings;
-    const int result = ShowAndUse(dialog, settings, [](TSettingsFrm& d) {
+    const int result = Edit([](TSettingsFrm& d) {
         d.edPollingTime->clear();
         QTest::keyClicks(d.edPollingTime, QStringLiteral("12a3,b.4 5"));
         EXPECT_EQ(d.edPollingTime->Text(), "12345");
@@ -125,12 +118,10 @@ TEST(SettingsDialog, OnlyDigitsReachThePollPeriodAndEnterConfirms)
     EXPECT_EQ(settings.PollTime, 1234);
 }
 
-TEST(SettingsDialog, EscChangesNothing)
+TEST_F(SettingsDialog, EscChangesNothing)
 {
-    TSettingsFrm dialog;
-    AppSettings settings;
     const AppSettings before = settings;
-    const int result = ShowAndUse(dialog, settings, [](TSettingsFrm& d) {
+    const int result = Edit([](TSettingsFrm& d) {
         d.edPollingTime->SetText(QStringLiteral("5000"));
         d.cbLogging->SetChecked(true);
         d.cbAutosave->SetChecked(true);
@@ -155,11 +146,12 @@ protected:
     // Opens the dialog from the toolbar button; the user acts while it is open.
     void OpenSettings(const std::function<void(TSettingsFrm&)>& user)
     {
-        QTimer::singleShot(0, settingsFrm, [this, user] {
+        dialogs.FormActions.push_back([this, user](TDialogForm& form) {
             timersWhileOpen = window->DataTimer->Enabled() || window->AutosaveTimer->Enabled();
-            user(*settingsFrm);
+            user(static_cast<TSettingsFrm&>(form));
         });
         window->SettingsBtnClick();
+        EXPECT_EQ(dialogs.Journal.last(), "form: Settings");
     }
 
     TSettingsFrm* settingsFrm = nullptr;
