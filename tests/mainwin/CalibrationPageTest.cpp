@@ -51,21 +51,10 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // The commands written since the last call, put together from their reports.
+    // The commands written since the last call; all of them are kept in `sent`.
     QStringList Sent()
     {
-        QStringList commands;
-        for (const QByteArray& report : device.Written()) {
-            const QByteArray payload = report.mid(1);
-            const qsizetype end = payload.indexOf('\n');
-            if (end < 0) {
-                partial += payload;
-                continue;
-            }
-            commands << QString::fromLatin1(partial + payload.left(end));
-            partial.clear();
-        }
-        device.ClearWritten();
+        const QStringList commands = device.TakeCommands();
         sent << commands;
         return commands;
     }
@@ -149,7 +138,6 @@ protected:
         [](const QString& key) { return QLatin1Char('<') + key + QLatin1Char('>'); }};
     std::map<QString, QByteArray> replies;
     QStringList sent;
-    QByteArray partial;
 };
 
 // Entries longer than one report, as the instrument writes them.

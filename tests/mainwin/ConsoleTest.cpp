@@ -88,15 +88,7 @@ protected:
     {
         return SpinEventLoopUntil([this] { return Text().endsWith(QLatin1Char('>')) && !promptTimer.Enabled(); });
     }
-    // The commands written since the last call.
-    QStringList Sent()
-    {
-        QStringList commands;
-        for (const QByteArray& report : device.Written())
-            commands << QString::fromLatin1(report.mid(1, report.indexOf('\n') - 1));
-        device.ClearWritten();
-        return commands;
-    }
+    QStringList Sent() { return device.TakeCommands(); }
     void Answer(const char* reply) { device.DeliverPayload(QByteArray(reply) + "\r\n"); }
 
     TestHidDevice device;

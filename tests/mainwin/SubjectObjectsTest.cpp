@@ -105,15 +105,7 @@ protected:
     }
     void TearDown() override { protocol.SetDevice(nullptr); }
 
-    // The commands written since the last call.
-    QStringList Sent()
-    {
-        QStringList commands;
-        for (const QByteArray& report : device.Written())
-            commands << QString::fromLatin1(report.mid(1, report.indexOf('\n') - 1));
-        device.ClearWritten();
-        return commands;
-    }
+    QStringList Sent() { return device.TakeCommands(); }
 
     void Answer(const char* reply) { device.DeliverPayload(QByteArray(reply) + "\r\n"); }
 
