@@ -127,10 +127,15 @@ const char* codePageName(int charset)
 
 int CharsetFromName(const QString& name)
 {
+    return CharsetCode(name, Qt::CaseSensitive).value_or(DEFAULT_CHARSET);
+}
+
+std::optional<int> CharsetCode(const QString& name, Qt::CaseSensitivity cs)
+{
     for (const CharsetInfo& info : Charsets)
-        if (name == QLatin1String(info.name))
+        if (name.compare(QLatin1String(info.name), cs) == 0)
             return info.code;
-    return DEFAULT_CHARSET;
+    return std::nullopt;
 }
 
 QByteArray CodePageOfCharset(int charset)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace i18n {
 
@@ -15,6 +16,8 @@ constexpr int RUSSIAN_CHARSET = 204;
 
 // The code of a charset name, compared exactly; DEFAULT_CHARSET for any other name.
 int CharsetFromName(const QString& name);
+// The code of one of the 19 charset names; none for any other name.
+std::optional<int> CharsetCode(const QString& name, Qt::CaseSensitivity cs);
 // The iconv name of the code page Windows gives a charset; the system ANSI code page when none.
 QByteArray CodePageOfCharset(int charset);
 

@@ -66,6 +66,7 @@ class TToolBar;
 class TToolButton;
 class TTrackBar;
 class TtrLang;
+class TtrLangDispatcher;
 
 // What tests shorten or replace; the program uses the defaults.
 struct MainFrmOptions {
@@ -133,6 +134,7 @@ public:
     TTimer* YAutoTimer;
     TTimer* PromptTimer;
     THidDeviceController* HidController;
+    TtrLangDispatcher* trLangDispatcher;
     TtrLang* trLang_MainFrm;
 
     // --- components of the console page, the calibration page and the settings button ---

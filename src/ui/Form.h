@@ -107,3 +107,8 @@ class TToolForm : public TFormBase<QWidget> {
 public:
     explicit TToolForm(const QString& formName, QWidget* parent = nullptr);
 };
+
+// A stored reference to a component of another window, "FormName.ComponentName", as a window's stored
+// values name it: the component of that name owned by the open window of that form name (names compare
+// without regard to case); null when either is missing.
+QObject* FindGlobalComponent(const QString& reference);
