@@ -174,9 +174,7 @@ void TMainFrm::BuildComponents()
     OptionsTab->SetCaption(QStringLiteral("Settings"));
     OptionsTab->SetTabVisible(false);
     ClbLogTab = new TTabSheet(this, QStringLiteral("ClbLogTab"), Tabs);
-    ClbLogTab->SetCaption(QStringLiteral("Calibration"));
     ConsoleTab = new TTabSheet(this, QStringLiteral("ConsoleTab"), Tabs);
-    ConsoleTab->SetCaption(QStringLiteral("Console"));
     LogTab = new TTabSheet(this, QStringLiteral("LogTab"), Tabs);
     LogTab->SetCaption(QStringLiteral("Log"));
 

@@ -45,21 +45,21 @@ TSettingsFrm::TSettingsFrm(QWidget* parent) : TDialogForm(QStringLiteral("Settin
     // Fixed places: the Russian texts move the autosave period and its label to the right.
     setFixedSize(330, 190);
     Label1 = new TLabel(this, QStringLiteral("Label1"), this);
-    Label1->setGeometry(16, 19, 125, 17);
+    Label1->setGeometry(8, 19, 130, 17);
     edPollingTime = new TEdit(this, QStringLiteral("edPollingTime"), this);
     edPollingTime->setGeometry(145, 16, 90, 23);
     cbLogging = new TCheckBox(this, QStringLiteral("cbLogging"), this);
-    cbLogging->setGeometry(16, 52, 290, 19);
+    cbLogging->setGeometry(8, 52, 300, 19);
     cbDetailLog = new TCheckBox(this, QStringLiteral("cbDetailLog"), this);
-    cbDetailLog->setGeometry(36, 76, 270, 19);
+    cbDetailLog->setGeometry(28, 76, 280, 19);
     cbAutosave = new TCheckBox(this, QStringLiteral("cbAutosave"), this);
-    cbAutosave->setGeometry(16, 109, 135, 19);
+    cbAutosave->setGeometry(8, 109, 135, 19);
     edAutosaveTime = new TSpinEdit(this, QStringLiteral("edAutosaveTime"), this);
     edAutosaveTime->SetMinValue(1);
     edAutosaveTime->SetMaxValue(60);
     edAutosaveTime->setGeometry(145, 107, 50, 23);
     Label2 = new TLabel(this, QStringLiteral("Label2"), this);
-    Label2->setGeometry(200, 110, 110, 17);
+    Label2->setGeometry(200, 110, 60, 17);
     OkBtn = new TButton(this, QStringLiteral("OkBtn"), this);
     OkBtn->setGeometry(80, 148, 80, 27);
     OkBtn->SetDefault(true);
