@@ -1,7 +1,8 @@
 // The program: the application, its six windows in their order (the main window first), the event
 // loop. An exception that reaches this level is shown, and the program ends.
 
-#include "calc/CalculatorShells.h"
+#include "CalculatorWiring.h"
+
 #include "mainwin/MainForm.h"
 #include "mainwin/SettingsForm.h"
 #include "ui/DialogService.h"
@@ -27,9 +28,10 @@ int main(int argc, char** argv)
     try {
         TMainFrm mainFrm;
         TSettingsFrm settingsFrm(&mainFrm);
-        CreateCalculatorWindows(&mainFrm);
+        CalculatorWiring calculators(mainFrm);
         mainFrm.show();
         QApplication::exec();
+        calculators.SaveGeometry();
     } catch (const std::exception& error) {
         ShowException(QString::fromUtf8(error.what()));
     } catch (...) {

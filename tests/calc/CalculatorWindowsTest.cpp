@@ -1,6 +1,8 @@
 // The four calculator windows, created as the program creates them, each with its translation
 // component loaded from its stored data: stored values, lists, the end of loading.
 
+#include "FakeCalculatorHost.h"
+
 #include "calc/CalculatorShells.h"
 #include "i18n/TranslationComponents.h"
 #include "ui/Published.h"
@@ -60,7 +62,8 @@ const CalculatorCase Calculators[] = {
 TEST(CalculatorWindows, EachLoadsItsStoredTranslation)
 {
     QWidget mainWindow;
-    CreateCalculatorWindows(&mainWindow);
+    FakeCalculatorHost host;
+    CreateCalculatorWindows(host, &mainWindow);
     const QList<TCalculatorShell*> windows = mainWindow.findChildren<TCalculatorShell*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(windows.size(), std::size(Calculators));
 
