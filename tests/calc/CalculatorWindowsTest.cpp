@@ -3,6 +3,10 @@
 
 #include "FakeCalculatorHost.h"
 
+#include "calc/CalcForm.h"
+#include "calc/CalcPolyForm.h"
+#include "calc/CalcRtdForm.h"
+#include "calc/CalcTCForm.h"
 #include "calc/CalculatorShells.h"
 #include "i18n/TranslationComponents.h"
 #include "ui/Published.h"
@@ -94,4 +98,21 @@ TEST(CalculatorWindows, EachLoadsItsStoredTranslation)
             EXPECT_EQ(lang->GetTextOrDefault(QString::fromLatin1(c.key)), QString::fromUtf8(c.text));
         }
     }
+}
+
+TEST(CalculatorWindows, OnlyTheFittingWindowsKeepTheirGeometry)
+{
+    QWidget mainWindow;
+    FakeCalculatorHost host;
+    const TCalculatorWindows windows = CreateCalculatorWindows(host, &mainWindow);
+    EXPECT_EQ(windows.ByTag(0), static_cast<TCalculatorShell*>(windows.CalcFrm));
+    EXPECT_EQ(windows.ByTag(1), static_cast<TCalculatorShell*>(windows.CalcPolyFrm));
+    EXPECT_EQ(windows.ByTag(2), static_cast<TCalculatorShell*>(windows.CalcTCFrm));
+    EXPECT_EQ(windows.ByTag(3), static_cast<TCalculatorShell*>(windows.CalcRtdFrm));
+    EXPECT_EQ(windows.ByTag(4), nullptr);
+    windows.SaveGeometry();
+    for (const char* section : {"CalcFrm", "CalcPolyFrm"})
+        EXPECT_EQ(host.settings.ReadInteger(section, "width", 0), mainWindow.findChild<QWidget*>(section)->width());
+    for (const char* section : {"CalcTCFrm", "CalcRtdFrm"})
+        EXPECT_EQ(host.settings.ReadString(section, "width", "none"), "none");
 }

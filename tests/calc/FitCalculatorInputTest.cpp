@@ -11,6 +11,7 @@
 #include "ui/StatusBar.h"
 
 #include <QMimeData>
+#include <QPainter>
 #include <QTest>
 
 #include <memory>
@@ -66,6 +67,13 @@ const ValidationCase ValidationCases[] = {
     {"errors in both columns: the reference first", {{"20", "x"}, {"y", "100"}}, {}, false, 2, 2},
     {"within a column the topmost row", {{"20", "100"}, {"a", "100"}, {"b", "100"}}, {}, false, 2, 2},
 };
+
+void CalculatorWindowsGeometry(TCalcPolyFrm& poly)
+{
+    TCalculatorWindows windows;
+    windows.CalcPolyFrm = &poly;
+    windows.SaveGeometry();
+}
 
 TEST_F(FitInput, CollectsThePointsOrSelectsTheFirstBadCell)
 {
@@ -189,6 +197,59 @@ TEST_F(FitInput, ModuleListFollowsEveryActivation)
     window.FormActivate();
     EXPECT_EQ(window.cbMod->count(), 0);
     EXPECT_FALSE(window.WriteCoefBtn->isEnabled());
+}
+
+TEST_F(FitInput, TheModuleListIsRebuiltWhenTheWindowIsActivated)
+{
+    host.modules = {2};
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(window.cbMod->Items()->ToStringList(), QStringList{"II"});
+}
+
+TEST_F(FitInput, ExcludedRowsAndRangeSelectionsAreDrawnApart)
+{
+    QImage image(60, 20, QImage::Format_RGB32);
+    auto background = [&](int col, int row, TGridDrawState state) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        window.GridDrawCell(painter, col, row, QRect(0, 0, 60, 20), state);
+        painter.end();
+        return image.pixelColor(1, 1);
+    };
+    window.Grid->SetSelection({2, 1, 2, 1});
+    EXPECT_EQ(background(2, 1, gdSelected), QColor(Qt::white)); // one selected cell
+    window.Grid->SetSelection({2, 1, 3, 2});
+    EXPECT_EQ(background(2, 1, gdSelected), QColor(216, 228, 248));
+    EXPECT_EQ(background(2, 3, 0), QColor(Qt::white));
+
+    window.Grid->SetCells(2, 3, "88888");
+    auto hasTextIn = [&](const QColor& color) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == color)
+                    return true;
+        return false;
+    };
+    background(2, 3, 0);
+    EXPECT_TRUE(hasTextIn(Qt::black));
+    window.Grid->SetCells(1, 3, Sign);
+    background(2, 3, 0);
+    EXPECT_FALSE(hasTextIn(Qt::black));
+    EXPECT_TRUE(hasTextIn(QColor(128, 128, 128)));
+}
+
+TEST_F(FitInput, GeometryComesFromAndGoesToTheSettingsFile)
+{
+    host.settings.WriteInteger("CalcPolyFrm", "width", 777);
+    host.settings.WriteInteger("CalcPolyFrm", "left", 33);
+    TCalcPolyFrm poly(host);
+    EXPECT_EQ(poly.width(), 777);
+    EXPECT_EQ(poly.x(), 33);
+    poly.resize(701, poly.height());
+    CalculatorWindowsGeometry(poly);
+    EXPECT_EQ(host.settings.ReadInteger("CalcPolyFrm", "width", 0), 701);
+    EXPECT_EQ(host.settings.ReadString("CalcPolyFrm", "maximized", ""), "0");
 }
 
 TEST_F(FitInput, ALanguageSwitchEmptiesTheStatusPanels)

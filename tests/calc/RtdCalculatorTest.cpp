@@ -4,6 +4,7 @@
 #include "CalculatorTestSupport.h"
 
 #include "calc/CalcRtdForm.h"
+#include "i18n/TranslationComponents.h"
 #include "ui/Buttons.h"
 #include "ui/ComboBox.h"
 #include "ui/Edits.h"
@@ -98,6 +99,15 @@ TEST_F(RtdCalculator, RefusesBadCoefficientsAndResistances)
         EXPECT_EQ(BoxIcons().back(), TMsgIcon::Warning);
     }
     EXPECT_TRUE(host.requests.empty());
+}
+
+TEST_F(RtdCalculator, ABadlyTranslatedMessageFallsBackToTheOwnOne)
+{
+    window.trLangLinked->ReplaceStringValue(window.trLangLinked->Strings(), "%d in %s", "IDS_8", 1);
+    Coefficients({"100", "x", "0", "0"});
+    window.edRx->SetText("100");
+    window.CalcTempBtnClick();
+    EXPECT_EQ(Boxes(), QStringList{"The coefficient value in string 'A' is not a number"});
 }
 
 TEST_F(RtdCalculator, ShowsTheAnswerWithThreeDecimals)
