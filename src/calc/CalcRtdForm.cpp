@@ -5,7 +5,6 @@
 #include "calc/CalculatorHost.h"
 #include "calc/NumberRules.h"
 #include "i18n/TranslationComponents.h"
-#include "protocol/Helper.h"
 #include "ui/Buttons.h"
 #include "ui/ComboBox.h"
 #include "ui/Containers.h"
@@ -113,10 +112,7 @@ void TCalcRtdFrm::cbTFunctionChange()
 void TCalcRtdFrm::FormActivate()
 {
     cbTFunctionChange();
-    cbModule->Items()->Clear();
-    Modules = Host().GetKvluModuleNumbers();
-    for (unsigned module : Modules)
-        cbModule->Items()->Add(IntToRoman(module));
+    Modules = FillModuleList(*cbModule);
     cbModule->SetItemIndex(0);
     CalcTempBtn->setEnabled(!Modules.empty());
 }
@@ -146,13 +142,8 @@ void TCalcRtdFrm::GridKeyDown(int& key, Qt::KeyboardModifiers shift)
     } else if (key == Qt::Key_A && Ctrl(shift)) {
         select = {1, 0, lastCol, lastRow};
     } else if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
-        if (!editing) {
-            const TGridRect s = Grid->Selection();
-            for (int row = s.Top; row <= s.Bottom; ++row)
-                for (int col = s.Left; col <= s.Right; ++col)
-                    Grid->SetCells(col, row, QString());
-            Grid->viewport()->update();
-        }
+        if (!editing)
+            GridClearSelection(*Grid);
     } else {
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         Grid->SetEditing(!(enter && Grid->Editing()));

@@ -4,7 +4,6 @@
 #include "base/LocaleFormats.h"
 #include "calc/CalculatorHost.h"
 #include "calc/NumberRules.h"
-#include "protocol/Helper.h"
 #include "ui/Buttons.h"
 #include "ui/ComboBox.h"
 #include "ui/Edits.h"
@@ -82,10 +81,7 @@ TCalcTCFrm::TCalcTCFrm(TCalculatorHost& host, QWidget* parent)
 
 void TCalcTCFrm::FormActivate()
 {
-    cbModule->Items()->Clear();
-    Modules = Host().GetKvluModuleNumbers();
-    for (unsigned module : Modules)
-        cbModule->Items()->Add(IntToRoman(module));
+    Modules = FillModuleList(*cbModule);
     cbModule->SetItemIndex(0);
     CalcTempBtn->setEnabled(!Modules.empty());
     CalcEmfBtn->setEnabled(!Modules.empty());

@@ -6,6 +6,8 @@
 #include "calc/CalcTCForm.h"
 #include "calc/CalculatorHost.h"
 #include "i18n/TranslationComponents.h"
+#include "protocol/Helper.h"
+#include "ui/ComboBox.h"
 #include "ui/MessageBoxQueue.h"
 
 #include <QEvent>
@@ -45,6 +47,15 @@ bool TCalculatorShell::event(QEvent* event)
 QString TCalculatorShell::AppString(int index) const
 {
     return m_host.AppString(index);
+}
+
+std::vector<unsigned> TCalculatorShell::FillModuleList(TComboBox& combo) const
+{
+    std::vector<unsigned> modules = m_host.GetKvluModuleNumbers();
+    combo.Items()->Clear();
+    for (unsigned module : modules)
+        combo.Items()->Add(IntToRoman(module));
+    return modules;
 }
 
 void TCalculatorShell::ShowMessage(const QString& text, TMsgIcon icon)

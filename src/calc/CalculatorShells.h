@@ -8,11 +8,14 @@
 #include "ui/DialogService.h"
 #include "ui/Form.h"
 
+#include <vector>
+
 class TCalcFrm;
 class TCalcPolyFrm;
 class TCalcRtdFrm;
 class TCalcTCFrm;
 class TCalculatorHost;
+class TComboBox;
 class TtrLangLinked;
 
 class TCalculatorShell : public TToolForm {
@@ -37,6 +40,8 @@ protected:
     bool event(QEvent* event) override;
 
     QString AppString(int index) const;
+    // Fills the combo box with the Roman numbers of the modules that can take part; their numbers.
+    std::vector<unsigned> FillModuleList(TComboBox& combo) const;
     // Shows the box at once (deferred while an instrument reply is being dispatched).
     void ShowMessage(const QString& text, TMsgIcon icon);
 

@@ -6,7 +6,6 @@
 #include "calc/NumberRules.h"
 #include "calibration/Deviations.h"
 #include "i18n/TranslationComponents.h"
-#include "protocol/Helper.h"
 #include "ui/Action.h"
 #include "ui/Buttons.h"
 #include "ui/Clipboard.h"
@@ -206,11 +205,8 @@ void TFitCalculatorForm::SaveGeometry()
 
 void TFitCalculatorForm::FormActivate()
 {
-    Modules = Host().GetKvluModuleNumbers();
     const int previous = cbMod->ItemIndex();
-    cbMod->Items()->Clear();
-    for (unsigned module : Modules)
-        cbMod->Items()->Add(IntToRoman(module));
+    Modules = FillModuleList(*cbMod);
     cbMod->SetItemIndex(previous >= 0 && previous < cbMod->count() ? previous : 0);
     WriteCoefBtn->setEnabled(!Modules.empty());
 }

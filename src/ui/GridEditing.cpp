@@ -73,6 +73,15 @@ void GridPaste(TStringGrid& grid, bool allowLastColumn)
     }
 }
 
+void GridClearSelection(TStringGrid& grid)
+{
+    const TGridRect s = grid.Selection();
+    for (int row = s.Top; row <= s.Bottom; ++row)
+        for (int col = s.Left; col <= s.Right; ++col)
+            grid.SetCells(col, row, QString());
+    grid.viewport()->update();
+}
+
 void GridEditKeyDown(TStringGrid& grid, int& key, Qt::KeyboardModifiers shift)
 {
     const bool editing = grid.EditorMode();
@@ -101,11 +110,7 @@ void GridEditKeyDown(TStringGrid& grid, int& key, Qt::KeyboardModifiers shift)
         }
     } else if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         if (!editing) {
-            const TGridRect s = grid.Selection();
-            for (int row = s.Top; row <= s.Bottom; ++row)
-                for (int col = s.Left; col <= s.Right; ++col)
-                    grid.SetCells(col, row, QString());
-            grid.viewport()->update();
+            GridClearSelection(grid);
             key = 0;
         }
     } else if (grid.Col() != 1) {

@@ -17,6 +17,9 @@ void GridCopy(const TStringGrid& grid);
 // below row 0 (the calculators' data columns) and the grid's last column is never written.
 void GridPaste(TStringGrid& grid, bool allowLastColumn);
 
+// Empties every cell of the selection.
+void GridClearSelection(TStringGrid& grid);
+
 // The editing keys of a calculator's data grid, before the grid handles the key. While no cell editor
 // is open: Ctrl+V or Shift+Insert pastes, Ctrl+C or Ctrl+Insert copies, Home and End go to the first
 // or last column (with Ctrl also the first or last point row), Ctrl+A selects columns and rows 1 to

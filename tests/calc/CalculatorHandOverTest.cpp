@@ -116,7 +116,7 @@ TEST_F(HandOver, APolynomialIsMarkedByOneAsCoefficientSix)
 
 TEST_F(HandOver, ARefusedCoefficientEndsWithTheFailureMessage)
 {
-    AddFault("coef2 ", vrxsim::Trigger::Once(), MakeFault(vrxsim::FaultKind::ErrorReply, "!E2 bad argument"));
+    AddFault("coef2 ", vrxsim::Trigger::Once(), vrxsim::FaultKind::ErrorReply, "!E2 bad argument");
     handOver.WriteSensorCoefs({"100", "3.9083E-3", "-5.775E-7", "-4.183E-12"}, 1, 2);
     ASSERT_TRUE(SpinEventLoopUntil([this] { return !shown.empty(); }));
     EXPECT_EQ(reports, (std::vector<ReportCall>{{Vrx::DeviceError, 38, 39, "!E2 bad argument"}}));
@@ -148,7 +148,7 @@ TEST_F(HandOver, ACoefficientTextTypedWithACommaReachesTheModuleWithAPoint)
 
 TEST_F(HandOver, AStoreThatTimesOutReportsOnlyTheTimeOut)
 {
-    AddFault("mem:store3", vrxsim::Trigger::Always(), MakeFault(vrxsim::FaultKind::Silence));
+    AddFault("mem:store3", vrxsim::Trigger::Always(), vrxsim::FaultKind::Silence);
     handOver.WriteSensorCoefs({"100", "3.9083E-3", "-5.775E-7", "-4.183E-12"}, 1, 1);
     ASSERT_TRUE(WaitForOutcome());
     EXPECT_EQ(reports, (std::vector<ReportCall>{{Vrx::Timeout, 38, 39, ""}}));
@@ -279,7 +279,7 @@ TEST_F(HandOver, AFailedCalculationIsReportedAndLeavesTheResultEmpty)
         SCOPED_TRACE(c.what);
         reports.clear();
         driver->With([](vrxsim::InstrumentEndpoint& endpoint) { endpoint.Faults().Clear(); });
-        AddFault(c.pattern, vrxsim::Trigger::Once(), MakeFault(c.kind, c.text));
+        AddFault(c.pattern, vrxsim::Trigger::Once(), c.kind, c.text);
         tc.CalcTempBtnClick();
         ASSERT_TRUE(SpinEventLoopUntil([&] { return !reports.empty() || !tc.edCalcTemp->Text().isEmpty(); }, 3000));
         EXPECT_EQ(reports, c.reports);
@@ -290,7 +290,7 @@ TEST_F(HandOver, AFailedCalculationIsReportedAndLeavesTheResultEmpty)
 TEST_F(HandOver, ARtdCalculationErrorIsReported)
 {
     rtd.FormActivate();
-    AddFault("rtd:", vrxsim::Trigger::Once(), MakeFault(vrxsim::FaultKind::ErrorReply, "!E2 out of range"));
+    AddFault("rtd:", vrxsim::Trigger::Once(), vrxsim::FaultKind::ErrorReply, "!E2 out of range");
     for (int row = 0; row < 4; ++row)
         rtd.Grid->SetCells(1, row, "1");
     rtd.edRx->SetText("1");

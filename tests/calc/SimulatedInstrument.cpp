@@ -4,14 +4,6 @@
 #include "platform/hidplatform.h"
 #include "support/EventLoop.h"
 
-vrxsim::Fault MakeFault(vrxsim::FaultKind kind, std::string text)
-{
-    vrxsim::Fault fault;
-    fault.kind = kind;
-    fault.text = std::move(text);
-    return fault;
-}
-
 void OnTheSimulatedInstrument::SetUp()
 {
     qputenv("VRX_HID_LIBRARY", VRX_HIDSIM_LIBRARY);
@@ -48,8 +40,12 @@ void OnTheSimulatedInstrument::TearDown()
     vrxhid_monitor_drain();
 }
 
-void OnTheSimulatedInstrument::AddFault(const std::string& pattern, vrxsim::Trigger trigger, vrxsim::Fault fault)
+void OnTheSimulatedInstrument::AddFault(const std::string& pattern, vrxsim::Trigger trigger, vrxsim::FaultKind kind,
+                                        std::string text)
 {
+    vrxsim::Fault fault;
+    fault.kind = kind;
+    fault.text = std::move(text);
     driver->With([&](vrxsim::InstrumentEndpoint& endpoint) { endpoint.Faults().Add(pattern, trigger, fault); });
 }
 

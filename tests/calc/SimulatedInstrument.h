@@ -23,7 +23,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void AddFault(const std::string& pattern, vrxsim::Trigger trigger, vrxsim::Fault fault);
+    // The instrument answers the commands containing `pattern` with a fault of this kind and text.
+    void AddFault(const std::string& pattern, vrxsim::Trigger trigger, vrxsim::FaultKind kind, std::string text = {});
     // The commands the instrument received that contain `part`, oldest first, without their line feed.
     std::vector<std::string> Received(const std::string& part = {}) const;
     // What channel c of module m keeps in its working copy.
@@ -36,5 +37,3 @@ protected:
     std::unique_ptr<THidDeviceController> controller;
     HidDevice* device = nullptr;
 };
-
-vrxsim::Fault MakeFault(vrxsim::FaultKind kind, std::string text = {});
