@@ -2,25 +2,23 @@
 
 #include "base/IniFile.h"
 #include "mainwin/AppStrings.h"
+#include "mainwin/LogPage.h"
 #include "mainwin/MainForm.h"
-#include "mainwin/ProgramSettings.h"
 #include "ui/Menus.h"
 #include "ui/MessageBoxQueue.h"
 
+#include <QEvent>
 #include <QKeySequence>
 
 CalculatorWiring::CalculatorWiring(TMainFrm& mainFrm)
     : m_mainFrm(mainFrm),
-      m_settings(std::make_unique<TIniFile>(IniPath())),
       m_handOver(
           mainFrm.Protocol,
           {[&mainFrm]() -> const std::map<unsigned, ModuleKvl>& { return mainFrm.Modules; },
            [&mainFrm](int status, int timeoutMessage, int errorMessage, const QByteArray& reply) {
                return mainFrm.ReportReplyError(status, timeoutMessage, errorMessage, reply);
            },
-           [&mainFrm](int index) {
-               ShowMessageBoxDeferred({::AppString(index), {}, TMsgIcon::None, TMsgButtons::OK}, {}, &mainFrm);
-           },
+           [&mainFrm](int index) { mainFrm.logPage().ShowMessage(index); },
            [&mainFrm](int index) {
                return ShowMessageBox({::AppString(index), {}, TMsgIcon::Confirmation, TMsgButtons::YesNo}, &mainFrm);
            }})
@@ -30,15 +28,16 @@ CalculatorWiring::CalculatorWiring(TMainFrm& mainFrm)
     TMenuItem* items[] = {mainFrm.CalcKVDBtn, mainFrm.CalcPolyBtn, mainFrm.CalcTempTC, mainFrm.CalcTempRtd};
     for (int tag = 0; tag < 4; ++tag) {
         items[tag]->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + tag)));
-        QObject::connect(items[tag], &QAction::triggered, &mainFrm, [this, tag] { m_handOver.OpenCalculator(tag); });
+        connect(items[tag], &QAction::triggered, this, [this, tag] { m_handOver.OpenCalculator(tag); });
     }
+    mainFrm.installEventFilter(this);
 }
 
-CalculatorWiring::~CalculatorWiring() = default;
-
-void CalculatorWiring::SaveGeometry()
+bool CalculatorWiring::eventFilter(QObject* watched, QEvent* event)
 {
-    m_windows.SaveGeometry();
+    if (watched == &m_mainFrm && event->type() == QEvent::Close)
+        m_windows.SaveGeometry();
+    return QObject::eventFilter(watched, event);
 }
 
 std::vector<unsigned> CalculatorWiring::GetKvluModuleNumbers() const
@@ -73,5 +72,5 @@ QString CalculatorWiring::AppString(int index) const
 
 TCustomIniFile& CalculatorWiring::SettingsFile()
 {
-    return *m_settings;
+    return m_mainFrm.IniFile();
 }

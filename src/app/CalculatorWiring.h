@@ -1,24 +1,20 @@
 #pragma once
 // The program's glue between the main window and the calculator windows, until the main window carries
 // the calculator menu and the hand-over itself: the host the calculators ask, the hand-over that talks
-// to the instrument for them, and the calculator menu items opening them (Ctrl+1 .. Ctrl+4).
+// to the instrument for them, the calculator menu items opening them (Ctrl+1 .. Ctrl+4), and the fitting
+// windows' geometry written into the settings file before the main window commits it at close.
 
 #include "calc/CalculatorHost.h"
 #include "calc/CalculatorShells.h"
 #include "mainwin/CalculatorHandOver.h"
 
-#include <memory>
+#include <QObject>
 
-class TIniFile;
 class TMainFrm;
 
-class CalculatorWiring : public TCalculatorHost {
+class CalculatorWiring : public QObject, public TCalculatorHost {
 public:
     explicit CalculatorWiring(TMainFrm& mainFrm);
-    ~CalculatorWiring() override;
-
-    // Writes the fitting windows' geometry; after the main window has written its settings.
-    void SaveGeometry();
 
     std::vector<unsigned> GetKvluModuleNumbers() const override;
     void WriteSensorCoefs(const QStringList& coefs, unsigned module, unsigned channel) override;
@@ -28,9 +24,12 @@ public:
     QString AppString(int index) const override;
     TCustomIniFile& SettingsFile() override;
 
+protected:
+    // The main window's close, before the window itself handles it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     TMainFrm& m_mainFrm;
-    std::unique_ptr<TIniFile> m_settings;
     CalculatorHandOver m_handOver;
     TCalculatorWindows m_windows;
 };

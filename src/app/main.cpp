@@ -31,7 +31,6 @@ int main(int argc, char** argv)
         CalculatorWiring calculators(mainFrm);
         mainFrm.show();
         QApplication::exec();
-        calculators.SaveGeometry();
     } catch (const std::exception& error) {
         ShowException(QString::fromUtf8(error.what()));
     } catch (...) {

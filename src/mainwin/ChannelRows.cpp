@@ -12,7 +12,7 @@ constexpr int Rgb(int r, int g, int b)
 
 } // namespace
 
-const std::array<int, 24> DefaultColors = {
+const std::array<int, ChannelRowCount> DefaultColors = {
     Rgb(75, 25, 230),   Rgb(75, 180, 60),   Rgb(25, 225, 255),  Rgb(216, 99, 67),   Rgb(49, 130, 245),
     Rgb(180, 30, 145),  Rgb(240, 240, 70),  Rgb(230, 50, 240),  Rgb(12, 246, 188),  Rgb(190, 190, 250),
     Rgb(128, 128, 0),   Rgb(255, 190, 230), Rgb(36, 99, 154),   Rgb(200, 250, 255), Rgb(0, 0, 128),

@@ -7,6 +7,8 @@
 
 #include <array>
 
+inline constexpr int ChannelRowCount = 24;
+
 inline const QString CellOn = QStringLiteral("1");
 inline const QString CellOff = QStringLiteral("0");
 inline const QString NoValue = QString(QChar(0x2014)); // one em dash
@@ -25,7 +27,7 @@ enum GridColumn {
 };
 
 // Colour values (red + 256 * green + 65536 * blue) of rows 1 to 24.
-extern const std::array<int, 24> DefaultColors;
+extern const std::array<int, ChannelRowCount> DefaultColors;
 
 // The value a reading shows in its grid cell: fixed, precision 8, 4 decimals, the user's decimal
 // separator; "NAN", "INF" and "-INF" for the special values.

@@ -1,18 +1,23 @@
 #include "mainwin/MainForm.h"
 
+#include "base/IniFile.h"
 #include "base/LocaleFormats.h"
 #include "hid/HidDeviceController.h"
 #include "i18n/StoredTranslation.h"
 #include "i18n/TranslationComponents.h"
 #include "mainwin/AppStrings.h"
+#include "mainwin/ChannelGrid.h"
 #include "mainwin/ChannelRows.h"
+#include "mainwin/ChartPanel.h"
 #include "mainwin/RecordView.h"
+#include "mainwin/Recorder.h"
 #include "protocol/Helper.h"
 #include "ui/Action.h"
 #include "ui/Buttons.h"
 #include "ui/Chart.h"
 #include "ui/ClassRegistry.h"
 #include "ui/Containers.h"
+#include "ui/DialogComponents.h"
 #include "ui/Labels.h"
 #include "ui/Memo.h"
 #include "ui/Menus.h"
@@ -23,7 +28,6 @@
 #include "ui/Timer.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -39,21 +43,41 @@ TTimer* MakeTimer(TMainFrm* owner, const QString& name, int interval)
     return timer;
 }
 
+// The program's devices come from the window's HID controller.
+class ControllerLender : public DeviceLender {
+public:
+    explicit ControllerLender(THidDeviceController& controller) : m_controller(controller) {}
+
+    HidDevice* CheckOut(const QString& productName) override
+    {
+        HidDevice* device = nullptr;
+        return m_controller.CheckOutByProductName(device, productName) ? device : nullptr;
+    }
+    void CheckIn(HidDevice* device) override { m_controller.CheckIn(device); }
+
+private:
+    THidDeviceController& m_controller;
+};
+
 // The texts the window takes from its translation component: the message list, the record button's
 // caption (a message), and the grid's column headers (keys "IDS_25" to "IDS_29").
-void ShowKeyedTexts(TMainFrm& window)
+void ShowKeyedTexts(TMainFrm& window, ChannelGrid& grid)
 {
     const TtrLang& lang = *window.trLang_MainFrm;
     window.AppStrings->TakeLines(lang);
     window.RecordBtn->SetCaption(AppString(2));
-    for (int col = ColPolling; col < GridColumnCount; ++col)
-        window.GGrid->SetCells(col, 0, lang.GetTextOrDefault(QStringLiteral("IDS_%1").arg(25 + col - ColPolling)));
+    const auto text = [&](int id) { return lang.GetTextOrDefault(QStringLiteral("IDS_%1").arg(id)); };
+    grid.SetHeaders(text(25), text(26), text(27), text(28), text(29));
 }
 
 } // namespace
 
 TMainFrm::TMainFrm(MainFrmOptions options, QWidget* parent)
-    : TForm(QStringLiteral("MainFrm"), parent), Protocol(this, options.replyTimeoutMs), Options(std::move(options))
+    : TForm(QStringLiteral("MainFrm"), parent),
+      Protocol(&m_log, options.replyTimeoutMs),
+      m_options(std::move(options)),
+      m_log(
+          Settings, [this] { return CurrentTime(); }, this)
 {
     MainFrm = this;
     ClassRegistry::RegisterClass(&TMainFrm::staticMetaObject);
@@ -63,13 +87,11 @@ TMainFrm::TMainFrm(MainFrmOptions options, QWidget* parent)
     trLang_MainFrm = new TtrLang(this, QStringLiteral("trLang_MainFrm"));
     LoadStoredTranslation(*trLang_MainFrm, TtrStoredProperties{});
     EndLoading();
-    ShowKeyedTexts(*this);
-    RecordStart = CurrentTime();
-    TimeOrigin = StartOfTheMonth(RecordStart);
-    ChartMonthStart = TimeOrigin;
+    MakeSubjects();
+    WireEvents();
+    ShowKeyedTexts(*this, *m_grid);
     InitProgramFormats();
-    ExeDir = QCoreApplication::applicationDirPath();
-    IniFilePath = Options.iniPath.isEmpty() ? IniPath() : Options.iniPath;
+    m_iniFile = std::make_unique<TMemIniFile>(m_options.iniPath.isEmpty() ? IniPath() : m_options.iniPath);
     FormCreate();
 }
 
@@ -83,7 +105,7 @@ TMainFrm::~TMainFrm()
 
 TDateTime TMainFrm::CurrentTime() const
 {
-    return Options.clock ? Options.clock() : Now();
+    return m_options.clock ? m_options.clock() : Now();
 }
 
 void TMainFrm::BuildComponents()
@@ -102,24 +124,36 @@ void TMainFrm::BuildComponents()
     AdaptersBtn->setMenu(DevPopup);
     AdaptersBtn->setPopupMode(QToolButton::InstantPopup);
     ToolBar1->addWidget(AdaptersBtn);
-    CalcBtn = new TToolButton(this, QStringLiteral("CalcBtn"), ToolBar1);
-    CalcBtn->SetCaption(QStringLiteral("Tools"));
-    CalcPopup = new TPopupMenu(this, QStringLiteral("CalcPopup"), this);
-    CalcKVDBtn = new TMenuItem(this, QStringLiteral("CalcKVDBtn"), CalcPopup, this);
+    ToolsBtn = new TToolButton(this, QStringLiteral("ToolsBtn"), ToolBar1);
+    ToolsBtn->SetCaption(QStringLiteral("Tools"));
+    ToolsPopup = new TPopupMenu(this, QStringLiteral("ToolsPopup"), this);
+    CalcKVDBtn = new TMenuItem(this, QStringLiteral("CalcKVDBtn"), ToolsPopup, this);
     CalcKVDBtn->SetCaption(QStringLiteral("Callendar-Van Dusen coefficients"));
-    CalcPolyBtn = new TMenuItem(this, QStringLiteral("CalcPolyBtn"), CalcPopup, this);
+    CalcPolyBtn = new TMenuItem(this, QStringLiteral("CalcPolyBtn"), ToolsPopup, this);
     CalcPolyBtn->SetCaption(QStringLiteral("Polynomial coefficients"));
-    CalcTempTC = new TMenuItem(this, QStringLiteral("CalcTempTC"), CalcPopup, this);
+    CalcTempTC = new TMenuItem(this, QStringLiteral("CalcTempTC"), ToolsPopup, this);
     CalcTempTC->SetCaption(QStringLiteral("Thermocouple calculator"));
-    CalcTempRtd = new TMenuItem(this, QStringLiteral("CalcTempRtd"), CalcPopup, this);
+    CalcTempRtd = new TMenuItem(this, QStringLiteral("CalcTempRtd"), ToolsPopup, this);
     CalcTempRtd->SetCaption(QStringLiteral("Resistance thermometer calculator"));
-    CalcBtn->setMenu(CalcPopup);
-    CalcBtn->setPopupMode(QToolButton::InstantPopup);
-    ToolBar1->addWidget(CalcBtn);
+    ToolsBtn->setMenu(ToolsPopup);
+    ToolsBtn->setPopupMode(QToolButton::InstantPopup);
+    ToolBar1->addWidget(ToolsBtn);
     OpenAction = new TAction(this, QStringLiteral("OpenAction"), this);
     OpenAction->SetCaption(QStringLiteral("Open"));
     ExportAction = new TAction(this, QStringLiteral("ExportAction"), this);
     ExportAction->SetCaption(QStringLiteral("Export"));
+    PrintAction = new TAction(this, QStringLiteral("PrintAction"), this);
+    PrintAction->SetCaption(QStringLiteral("Print"));
+    PrintAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    CopyAction = new TAction(this, QStringLiteral("CopyAction"), this);
+    CopyAction->SetCaption(QStringLiteral("Copy"));
+    // The print button runs Print; its drop-down also offers Copy, which has no shortcut (the console
+    // needs Ctrl+C).
+    ToolButton5 = new TToolButton(this, QStringLiteral("ToolButton5"), ToolBar1);
+    ToolButton5->SetAction(PrintAction);
+    ToolButton5->addAction(CopyAction);
+    ToolButton5->setPopupMode(QToolButton::MenuButtonPopup);
+    ToolBar1->addWidget(ToolButton5);
 
     Tabs = new TPageControl(this, QStringLiteral("Tabs"), this);
     setCentralWidget(Tabs);
@@ -137,7 +171,53 @@ void TMainFrm::BuildComponents()
     LogTab = new TTabSheet(this, QStringLiteral("LogTab"), Tabs);
     LogTab->SetCaption(QStringLiteral("Log"));
 
-    // Plot page: the grid on the left, the chart with its scale controls on the right.
+    BuildPlotPage();
+
+    Memo = new TRecordView(this, QStringLiteral("Memo"), Table);
+    (new QVBoxLayout(Table))->addWidget(Memo);
+
+    TabControl = new TTabControl(this, QStringLiteral("TabControl"), OptionsTab);
+    ModuleGroupBox = new TGroupBox(this, QStringLiteral("ModuleGroupBox"), OptionsTab);
+    auto* options = new QVBoxLayout(OptionsTab);
+    options->addWidget(TabControl);
+    options->addWidget(ModuleGroupBox, 1);
+
+    edConsole = new TMemo(this, QStringLiteral("edConsole"), ConsoleTab);
+    AppStrings = new TAppStrings(this);
+    InsertComponent(AppStrings);
+    (new QVBoxLayout(ConsoleTab))->addWidget(edConsole);
+
+    LogMemo = new TRichEdit(this, QStringLiteral("LogMemo"), LogTab);
+    LogMemo->SetReadOnly(true);
+    LogMemo->SetWordWrap(false);
+    QFont logFont(QStringLiteral("Courier New"));
+    logFont.setStyleHint(QFont::Monospace);
+    logFont.setPixelSize(13);
+    logFont.setBold(true);
+    LogMemo->setFont(logFont);
+    (new QVBoxLayout(LogTab))->addWidget(LogMemo);
+
+    StatusBar = new TStatusBar(this, QStringLiteral("StatusBar"), this);
+    setStatusBar(StatusBar);
+    StatusBar->AddPanel(200);
+    StatusBar->AddPanel(420);
+    StatusBar->AddPanel(300);
+
+    DataTimer = MakeTimer(this, QStringLiteral("DataTimer"), 2000);
+    AutosaveTimer = MakeTimer(this, QStringLiteral("AutosaveTimer"), 0);
+    OneShortConnectTimer = MakeTimer(this, QStringLiteral("OneShortConnectTimer"), m_options.connectDelayMs);
+    StatisticTimer = MakeTimer(this, QStringLiteral("StatisticTimer"), 250);
+    YAutoTimer = MakeTimer(this, QStringLiteral("YAutoTimer"), 3000);
+    PromptTimer = MakeTimer(this, QStringLiteral("PromptTimer"), 200);
+
+    HidController = new THidDeviceController(this);
+    HidController->setObjectName(QStringLiteral("HidController"));
+    InsertComponent(HidController);
+}
+
+// The grid on the left, the chart with its scale controls on the right.
+void TMainFrm::BuildPlotPage()
+{
     GGrid = new TStringGrid(this, QStringLiteral("GGrid"), GraphTab);
     GGrid->SetColCount(GridColumnCount);
     GGrid->SetRowCount(1);
@@ -149,6 +229,7 @@ void TMainFrm::BuildComponents()
         gridWidth += widths[col];
     }
     GGrid->setFixedWidth(gridWidth + 20);
+    ColorDialog = new TColorDialog(this, QStringLiteral("ColorDialog"), this);
     Chart = new TChart(GraphTab);
     Chart->setObjectName(QStringLiteral("Chart"));
     TrackBar = new TTrackBar(this, QStringLiteral("TrackBar"), GraphTab, Qt::Vertical);
@@ -164,7 +245,7 @@ void TMainFrm::BuildComponents()
     FramePopup = new TPopupMenu(this, QStringLiteral("FramePopup"), this);
     const char* frames[] = {"5 minutes", "15 minutes", "30 minutes", "1 hour", "2 hours"};
     const char* frameItems[] = {"FramePopupItem", "N151", "N301", "N11", "N21"};
-    for (int i = 0; i < FrameCount; ++i) {
+    for (int i = 0; i < ChartPanel::FrameCount; ++i) {
         auto* item = new TMenuItem(this, QString::fromLatin1(frameItems[i]), FramePopup, this);
         item->SetCaption(QString::fromLatin1(frames[i]));
         item->SetRadioItem(true);
@@ -192,59 +273,79 @@ void TMainFrm::BuildComponents()
     auto* plot = new QHBoxLayout(GraphTab);
     plot->addWidget(GGrid);
     plot->addLayout(right, 1);
+}
 
-    Memo = new TRecordView(this, QStringLiteral("Memo"), Table);
-    (new QVBoxLayout(Table))->addWidget(Memo);
+void TMainFrm::MakeSubjects()
+{
+    m_log.Attach(LogMemo);
+    const auto now = [this] { return CurrentTime(); };
+    if (!m_options.lender)
+        m_lender = std::make_unique<ControllerLender>(*HidController);
+    m_chart = std::make_unique<ChartPanel>(ChartControls{Chart, TrackBar, stYScale, cbYAuto, cbXAuto, ScrollBar,
+                                                         FrameBtn, FramePopup, YAutoTimer, StatisticTimer, StatusBar},
+                                           m_channels, m_log);
+    DeviceLender& lender = m_options.lender ? *m_options.lender : *m_lender;
+    m_connection = std::make_unique<Connection>(Protocol, Modules, lender, *OneShortConnectTimer, m_log, now);
+    m_recorder = std::make_unique<Recorder>(Protocol, Modules, m_channels, *m_chart, m_log, now);
+    m_grid = std::make_unique<ChannelGrid>(*GGrid, *ColorDialog, m_channels, *m_chart, *m_recorder);
+    Memo->SetRecord(&m_recorder->Record());
+}
 
-    TabControl = new TTabControl(this, QStringLiteral("TabControl"), OptionsTab);
-    ModuleGroupBox = new TGroupBox(this, QStringLiteral("ModuleGroupBox"), OptionsTab);
-    auto* options = new QVBoxLayout(OptionsTab);
-    options->addWidget(TabControl);
-    options->addWidget(ModuleGroupBox, 1);
-
-    edConsole = new TMemo(this, QStringLiteral("edConsole"), ConsoleTab);
-    AppStrings = new TAppStrings(this);
-    InsertComponent(AppStrings);
-    (new QVBoxLayout(ConsoleTab))->addWidget(edConsole);
-
-    LogMemo = new TRichEdit(this, QStringLiteral("LogMemo"), LogTab);
-    LogMemo->SetReadOnly(true);
-    LogMemo->SetWordWrap(false);
-    // The log keeps the newest lines only, one block each, and nothing to undo.
-    LogMemo->setMaximumBlockCount(MaxLogLines);
-    LogMemo->setUndoRedoEnabled(false);
-    QFont logFont(QStringLiteral("Courier New"));
-    logFont.setStyleHint(QFont::Monospace);
-    logFont.setPixelSize(13);
-    logFont.setBold(true);
-    LogMemo->setFont(logFont);
-    (new QVBoxLayout(LogTab))->addWidget(LogMemo);
-
-    StatusBar = new TStatusBar(this, QStringLiteral("StatusBar"), this);
-    setStatusBar(StatusBar);
-    StatusBar->AddPanel(200);
-    StatusBar->AddPanel(420);
-    StatusBar->AddPanel(300);
-
-    DataTimer = MakeTimer(this, QStringLiteral("DataTimer"), 2000);
-    AutosaveTimer = MakeTimer(this, QStringLiteral("AutosaveTimer"), 0);
-    OneShortConnectTimer = MakeTimer(this, QStringLiteral("OneShortConnectTimer"), Options.connectDelayMs);
-    StatisticTimer = MakeTimer(this, QStringLiteral("StatisticTimer"), 250);
-    YAutoTimer = MakeTimer(this, QStringLiteral("YAutoTimer"), 3000);
-    PromptTimer = MakeTimer(this, QStringLiteral("PromptTimer"), 200);
-
-    HidController = new THidDeviceController(this);
-    HidController->setObjectName(QStringLiteral("HidController"));
-    InsertComponent(HidController);
-
+void TMainFrm::WireEvents()
+{
     connect(RecordBtn, &QToolButton::clicked, this, [this] { RecordBtnClick(); });
     connect(DataTimer, &TTimer::Timer, this, [this] { DataTimerTimer(); });
     connect(OneShortConnectTimer, &TTimer::Timer, this, [this] { OneShortConnectTimerTimer(); });
-    connect(TrackBar, &TTrackBar::Change, this, [this] { TrackBarChange(); });
     HidController->SetOnArrival([this](HidDevice* device) { HidControllerArrival(device); });
     HidController->SetOnRemoval([this](HidDevice* device) { HidControllerRemoval(device); });
-    WireChannelGrid();
-    WireChart();
+
+    connect(&m_channels, &ChannelTable::RowChanged, this, [this](int row) {
+        m_grid->ShowRow(row);
+        m_chart->ShowRow(row);
+    });
+    GGrid->SetOnDrawCell([this](QPainter& canvas, int col, int row, const QRect& rect, TGridDrawState state) {
+        GGridDrawCell(canvas, col, row, rect, state);
+    });
+    connect(GGrid, &TStringGrid::MouseDown, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+                GGridMouseDown(button, shift, x, y);
+            });
+
+    connect(TrackBar, &TTrackBar::Change, this, [this] { TrackBarChange(); });
+    connect(PrintAction, &QAction::triggered, this, [this] { PrintActionExecute(); });
+    connect(CopyAction, &QAction::triggered, this, [this] { CopyActionExecute(); });
+    connect(cbYAuto, &TCheckBox::Click, this, [this] { cbYAutoClick(); });
+    connect(YAutoTimer, &TTimer::Timer, this, [this] { YAutoTimerTimer(); });
+    connect(cbXAuto, &TCheckBox::Click, this, [this] { cbXAutoClick(); });
+    connect(ScrollBar, &TScrollBar::Change, this, [this] { ScrollBarChange(); });
+    for (TMenuItem* item : FramePopup->Items())
+        connect(item, &QAction::triggered, this, [this, item] { FramePopupItemClick(item); });
+    connect(Chart, &TChart::UndoZoomed, this, [this] { ChartUndoZoom(); });
+    connect(Chart, &TChart::Click, this, [this] { ChartClick(); });
+    connect(Chart, &TChart::SeriesClick, this, [this](TChartSeries* series, int valueIndex, Qt::MouseButton button) {
+        SeriesClick(series, valueIndex, button);
+    });
+    connect(StatisticTimer, &TTimer::Timer, this, [this] { StatisticTimerTimer(); });
+
+    connect(m_connection.get(), &Connection::DevicesChanged, this, [this] { FillDevMenu(); });
+    connect(m_connection.get(), &Connection::Connected, this, [this] {
+        m_recorder->ResetCounters();
+        SetConnected();
+    });
+    connect(m_connection.get(), &Connection::Lost, this, [this] {
+        SetDisconnected();
+        DataTimer->SetEnabled(false);
+    });
+    connect(m_connection.get(), &Connection::ModulesFound, this,
+            [this](const std::vector<unsigned>& modules) { ModulesFound(modules); });
+    connect(m_connection.get(), &Connection::IdentityRead, this,
+            [this](const QString& identity) { StatusBar->Panels(1)->SetText(identity); });
+    connect(m_connection.get(), &Connection::ResumeRecording, this, [this] {
+        if (!m_recorder->Recording())
+            RecordBtnClick();
+    });
+    connect(m_recorder.get(), &Recorder::RecordingChanged, this,
+            [this](bool recording) { RecordingChanged(recording); });
 }
 
 void TMainFrm::Loaded()
@@ -256,4 +357,290 @@ void TMainFrm::closeEvent(QCloseEvent* event)
 {
     FormClose();
     event->accept();
+}
+
+// --- messages and log ---
+
+bool TMainFrm::ReportReplyError(int status, int timeoutMessage, int errorMessage, const QByteArray& reply)
+{
+    return m_log.ReportReplyError(status, timeoutMessage, errorMessage, reply);
+}
+
+void TMainFrm::WriteLog(const QString& text)
+{
+    m_log.WriteLog(text);
+}
+
+void TMainFrm::WriteLogError(const QString& text)
+{
+    m_log.WriteLogError(text);
+}
+
+// --- devices and connection ---
+
+void TMainFrm::HidControllerArrival(HidDevice* device)
+{
+    m_connection->Arrival(device);
+}
+
+void TMainFrm::HidControllerRemoval(HidDevice* device)
+{
+    m_connection->Removal(device, m_recorder->Recording());
+}
+
+void TMainFrm::FillDevMenu()
+{
+    for (TMenuItem* item : DevPopup->Items()) {
+        DevPopup->removeAction(item);
+        item->deleteLater();
+    }
+    const std::vector<HidDevice*>& devices = m_connection->Devices();
+    for (size_t k = 0; k < devices.size(); ++k) {
+        auto* item = new TMenuItem(this, QString(), DevPopup, this);
+        item->SetCaption(devices[k]->SerialNumber());
+        item->SetRadioItem(true);
+        item->SetChecked(m_connection->IsConnectedTo(devices[k]));
+        item->SetTag(static_cast<int>(k));
+        connect(item, &QAction::triggered, this, [this, item] { DevMenuItemClick(item); });
+    }
+}
+
+void TMainFrm::DevMenuItemClick(TMenuItem* item)
+{
+    if (item && item->Tag() >= 0)
+        m_connection->Connect(static_cast<size_t>(item->Tag()));
+}
+
+void TMainFrm::OneShortConnectTimerTimer()
+{
+    m_connection->ConnectTimerFired();
+}
+
+void TMainFrm::SetConnected()
+{
+    StatusBar->Panels(0)->SetText(AppString(0));
+    RecordBtn->SetEnabled(true);
+    if (Settings.CalcInstrument) {
+        CalcTempTC->SetEnabled(true);
+        CalcTempRtd->SetEnabled(true);
+    }
+    edConsole->SetReadOnly(false);
+}
+
+void TMainFrm::SetDisconnected()
+{
+    StatusBar->Panels(0)->SetText(AppString(1));
+    StatusBar->Panels(1)->SetText(QString());
+    m_recorder->Stop();
+    RecordBtn->SetEnabled(false);
+    ModuleGroupBox->SetVisible(false);
+    for (TMenuItem* item : {CalcTempTC, CalcTempRtd}) {
+        item->SetEnabled(false);
+        item->SetChecked(false);
+    }
+    TabControl->Tabs()->Clear();
+    edConsole->SetReadOnly(true);
+    ClearModules();
+}
+
+void TMainFrm::ClearModules()
+{
+    m_connection->Disconnected();
+}
+
+void TMainFrm::ModulesFound(const std::vector<unsigned>& modules)
+{
+    TabControl->Tabs()->Clear();
+    for (unsigned n : modules) {
+        TabControl->Tabs()->Add(AppString(17) + IntToRoman(static_cast<int>(n)));
+        if (TabControl->TabIndex() < 0)
+            TabControl->SetTabIndex(0);
+        ModuleGroupBox->SetVisible(true);
+    }
+}
+
+// --- discovery ---
+
+void TMainFrm::OnGetMState(int status, QByteArray& reply, int tag)
+{
+    m_connection->OnGetMState(status, reply, tag);
+}
+
+void TMainFrm::OnGetCfg(int status, QByteArray& reply, int tag)
+{
+    m_connection->OnGetCfg(status, reply, tag);
+}
+
+void TMainFrm::OnGetIdn(int status, QByteArray& reply, int tag)
+{
+    m_connection->OnGetIdn(status, reply, tag);
+}
+
+// --- recording ---
+
+void TMainFrm::RecordBtnClick()
+{
+    m_recorder->Toggle();
+}
+
+void TMainFrm::RecordingChanged(bool recording)
+{
+    OpenAction->SetEnabled(!recording);
+    ExportAction->SetEnabled(!recording);
+    RecordBtn->SetCaption(AppString(recording ? 3 : 2));
+    DataTimer->SetEnabled(recording);
+    AutosaveTimer->SetEnabled(recording && Settings.Autosave);
+    GGrid->viewport()->update();
+}
+
+void TMainFrm::InitTimeBase()
+{
+    m_recorder->InitTimeBase();
+}
+
+void TMainFrm::StartRecordTable()
+{
+    m_recorder->StartRecordTable();
+}
+
+void TMainFrm::DataTimerTimer()
+{
+    if (DataTimer->Enabled())
+        m_recorder->Tick();
+}
+
+void TMainFrm::OnMeas(int status, QByteArray& reply, int tag)
+{
+    m_recorder->OnMeas(status, reply, tag);
+}
+
+// --- channel grid ---
+
+void TMainFrm::BuildChannelRows()
+{
+    m_grid->Prepare();
+    for (int i = 0; i < ChannelRowCount; ++i) {
+        CreateSeries(i);
+        AddChannelRow(i);
+    }
+}
+
+void TMainFrm::CreateSeries(int index)
+{
+    m_chart->CreateSeries(index);
+}
+
+void TMainFrm::AddChannelRow(int index)
+{
+    m_grid->AddChannelRow(index);
+}
+
+void TMainFrm::GGridDrawCell(QPainter& canvas, int col, int row, const QRect& rect, int /*state*/)
+{
+    m_grid->DrawCell(canvas, col, row, rect);
+}
+
+void TMainFrm::GGridMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
+{
+    m_grid->MouseDown(x, y);
+}
+
+bool TMainFrm::GetTrackedRow(int& row) const
+{
+    if (m_channels.TrackedRow() == 0)
+        return false;
+    row = m_channels.TrackedRow();
+    return true;
+}
+
+void TMainFrm::SetTrackedRow(int row)
+{
+    m_channels.SetTrackedRow(row);
+}
+
+TChartSeries* TMainFrm::TrackedSeries() const
+{
+    return m_chart->TrackedSeries();
+}
+
+void TMainFrm::ClearTracking()
+{
+    m_channels.SetTrackedRow(0);
+}
+
+// --- chart ---
+
+void TMainFrm::TrackBarChange()
+{
+    m_chart->TrackBarChange();
+}
+
+void TMainFrm::cbYAutoClick()
+{
+    m_chart->cbYAutoClick();
+}
+
+void TMainFrm::YAutoTimerTimer()
+{
+    m_chart->YAutoTimerTimer();
+}
+
+void TMainFrm::FramePopupItemClick(TMenuItem* item)
+{
+    m_chart->FramePopupItemClick(item);
+}
+
+void TMainFrm::cbXAutoClick()
+{
+    m_chart->cbXAutoClick();
+}
+
+void TMainFrm::ScrollBarChange()
+{
+    m_chart->ScrollBarChange();
+}
+
+void TMainFrm::ChartUndoZoom()
+{
+    m_chart->ChartUndoZoom();
+}
+
+void TMainFrm::ChartClick()
+{
+    m_chart->ChartClick();
+}
+
+void TMainFrm::UpdateTimeFormat()
+{
+    m_chart->UpdateTimeFormat();
+}
+
+double TMainFrm::LastX() const
+{
+    return m_chart->LastX();
+}
+
+void TMainFrm::SeriesClick(TChartSeries* series, int valueIndex, Qt::MouseButton button)
+{
+    m_chart->SeriesClick(series, valueIndex, button);
+}
+
+void TMainFrm::StatisticTimerTimer()
+{
+    m_chart->StatisticTimerTimer();
+}
+
+void TMainFrm::PrintActionExecute()
+{
+    m_chart->PrintActionExecute(this);
+}
+
+void TMainFrm::CopyActionExecute()
+{
+    m_chart->CopyActionExecute();
+}
+
+void TMainFrm::AutoScroll()
+{
+    m_chart->AutoScroll();
 }

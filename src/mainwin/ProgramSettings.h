@@ -2,6 +2,8 @@
 // The settings file "vrx.ini": where it lives, and the values the main window reads at start and writes
 // when it closes. A missing file, section or key, or a value that is not an integer, gives the default.
 
+#include "mainwin/ChannelRows.h"
+
 #include <QString>
 
 #include <array>
@@ -13,8 +15,6 @@ class TCustomIniFile;
 QString IniPathFor(const QString& exeDir);
 // The running program's settings file.
 QString IniPath();
-
-inline constexpr int ChannelRowCount = 24;
 
 // Sections "Channel1" to "Channel24": the Polling switch and colour of one grid row.
 struct ChannelSetting {

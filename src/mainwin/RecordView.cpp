@@ -33,18 +33,21 @@ void RecordModel::Clear()
 TRecordView::TRecordView(TComponentOwner* owner, const QString& name, QWidget* parent)
     : TControl<QListView>(owner, name, parent)
 {
-    setModel(&m_model);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 }
 
-void TRecordView::AddLine(const QString& line)
+void TRecordView::SetRecord(RecordModel* record)
 {
-    const QScrollBar* bar = verticalScrollBar();
-    const bool atEnd = bar->value() == bar->maximum();
-    m_model.Append(line);
-    if (atEnd)
-        scrollToBottom();
+    setModel(record);
+    connect(record, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
+        const QScrollBar* bar = verticalScrollBar();
+        m_atEnd = bar->value() == bar->maximum();
+    });
+    connect(record, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_atEnd)
+            scrollToBottom();
+    });
 }

@@ -30,12 +30,9 @@ class TRecordView : public TControl<QListView> {
 public:
     TRecordView(TComponentOwner* owner, const QString& name, QWidget* parent = nullptr);
 
-    RecordModel& Model() { return m_model; }
-    const RecordStore& Store() const { return m_model.Store(); }
-    // Appends a line; a view that showed the last line goes on showing it.
-    void AddLine(const QString& line);
-    void Clear() { m_model.Clear(); }
+    // Shows the record; a view that showed the last line goes on showing it as lines are added.
+    void SetRecord(RecordModel* record);
 
 private:
-    RecordModel m_model;
+    bool m_atEnd = true;
 };

@@ -29,16 +29,5 @@ public:
     static Clipboard* Install(Clipboard* clipboard);
 };
 
-// Holds the contents in the process only.
-class MemoryClipboard : public Clipboard {
-public:
-    MemoryClipboard();
-    ~MemoryClipboard() override;
-
-    void SetText(const QString& text) override;
-    void SetPicture(const QImage& image, const QByteArray& svg) override;
-    const QMimeData* Contents() const override;
-
-private:
-    std::unique_ptr<QMimeData> m_contents;
-};
+// The clipboard entry of a picture: the image, its PNG bytes and, when not empty, the SVG document.
+std::unique_ptr<QMimeData> PictureData(const QImage& image, const QByteArray& svg);

@@ -82,15 +82,3 @@ public:
     // Installs a service (nullptr restores the Qt one) and returns the one installed before.
     static DialogService* Install(DialogService* service);
 };
-
-// Installs a service for the life of a scope, then puts the previous one back.
-class ScopedDialogService {
-public:
-    explicit ScopedDialogService(DialogService& service) : m_previous(DialogService::Install(&service)) {}
-    ~ScopedDialogService() { DialogService::Install(m_previous); }
-    ScopedDialogService(const ScopedDialogService&) = delete;
-    ScopedDialogService& operator=(const ScopedDialogService&) = delete;
-
-private:
-    DialogService* m_previous;
-};

@@ -5,14 +5,6 @@
 
 #include <QTest>
 
-CalculatorTest::CalculatorTest() : previousClipboard(Clipboard::Install(&clipboard))
-{}
-
-CalculatorTest::~CalculatorTest()
-{
-    Clipboard::Install(previousClipboard);
-}
-
 QStringList CalculatorTest::Boxes() const
 {
     QStringList texts;

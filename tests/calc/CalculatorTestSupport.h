@@ -4,8 +4,9 @@
 
 #include "FakeCalculatorHost.h"
 
-#include "ui/Clipboard.h"
-#include "ui/DialogAnswering.h"
+#include "support/ui/AnsweringDialogService.h"
+#include "support/ui/MemoryClipboard.h"
+#include "support/ui/ScopedService.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,17 +22,14 @@ class TStringGrid;
 
 class CalculatorTest : public ::testing::Test {
 protected:
-    CalculatorTest();
-    ~CalculatorTest() override;
-
     // Texts of the message boxes shown so far, and their icons.
     QStringList Boxes() const;
     std::vector<TMsgIcon> BoxIcons() const;
 
     AnsweringDialogService dialogs;
-    ScopedDialogService scoped{dialogs};
+    ScopedService<DialogService> scopedDialogs{dialogs};
     MemoryClipboard clipboard;
-    Clipboard* previousClipboard;
+    ScopedService<Clipboard> scopedClipboard{clipboard};
     FakeCalculatorHost host;
 };
 

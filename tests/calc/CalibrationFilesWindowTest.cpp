@@ -180,6 +180,7 @@ TEST_F(CalibrationFiles, AFailedSaveIsReportedAndKeepsTheCaption)
 TEST_F(CalibrationFiles, ACancelledDialogDoesNothing)
 {
     TCalcFrm window(host);
+    dialogs.FileAnswers = {std::nullopt, std::nullopt};
     window.SaveActionExecute();
     window.OpenActionExecute();
     EXPECT_TRUE(Boxes().isEmpty());

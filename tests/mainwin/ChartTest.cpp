@@ -1,15 +1,19 @@
 // The plot page's chart: Y scales, time frames, whole record, scrolling, following the newest values,
 // zoom and undo zoom, statistics of a clicked curve, printing and copying.
 
-#include "ui/Chart.h"
+#include "WindowFixture.h"
+
 #include "base/DateTime.h"
 #include "mainwin/ChannelRows.h"
 #include "mainwin/MainForm.h"
 #include "support/EventLoop.h"
+#include "support/ui/MemoryClipboard.h"
+#include "support/ui/PdfPrinterService.h"
+#include "support/ui/ScopedService.h"
 #include "ui/Action.h"
 #include "ui/Buttons.h"
+#include "ui/Chart.h"
 #include "ui/Clipboard.h"
-#include "ui/DialogAnswering.h"
 #include "ui/Labels.h"
 #include "ui/Menus.h"
 #include "ui/PrinterService.h"
@@ -32,52 +36,32 @@ namespace {
 constexpr double Hour = 1 / HoursPerDay;
 constexpr double Second = 1 / SecsPerDay;
 
-class PdfPrinterService : public PrinterService {
-public:
-    QPrinter& Printer() override { return printer; }
-    QPrinter printer{QPrinter::HighResolution};
-};
-
-class ChartWindow : public ::testing::Test {
+class ChartWindow : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        pdf.printer.setOutputFormat(QPrinter::PdfFormat);
-        MainFrmOptions options;
-        options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
-        window = std::make_unique<TMainFrm>(options);
+        MainWindowTest::SetUp();
+        Open();
         window->resize(1200, 800);
         window->show();
         window->Chart->Refresh();
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        Clipboard::Install(previousClipboard);
-        PrinterService::Install(previousPrinter);
     }
 
     // Points of one curve at x0, x0 + step, ..., y = value(i).
     void Fill(int seriesIndex, double x0, double step, int count, const std::function<double(int)>& value)
     {
         for (int i = 0; i < count; ++i)
-            window->Series[seriesIndex]->AddXY(x0 + i * step, value(i));
+            window->chartPanel().Series(seriesIndex)->AddXY(x0 + i * step, value(i));
     }
 
     TChartAxis& Bottom() { return window->Chart->BottomAxis(); }
     TChartAxis& Right() { return window->Chart->RightAxis(); }
     void ChooseFrame(int index) { window->FramePopup->Items()[index]->trigger(); }
 
-    QTemporaryDir dir;
-    AnsweringDialogService dialogs;
-    ScopedDialogService scoped{dialogs};
     MemoryClipboard clipboard;
-    Clipboard* previousClipboard = Clipboard::Install(&clipboard);
+    ScopedService<Clipboard> scopedClipboard{clipboard};
     PdfPrinterService pdf;
-    PrinterService* previousPrinter = PrinterService::Install(&pdf);
-    std::unique_ptr<TMainFrm> window;
+    ScopedService<PrinterService> scopedPrinter{pdf};
 };
 
 struct ScaleCase {
@@ -117,14 +101,14 @@ TEST_F(ChartWindow, AutomaticYFitsTheShownCurvesOrTheTrackedOne)
     EXPECT_DOUBLE_EQ(Right().Maximum(), 5001);
 
     // Hidden curves take no part.
-    window->Series[1]->SetActive(false);
-    window->Series[2]->SetActive(false);
+    window->chartPanel().Series(1)->SetActive(false);
+    window->chartPanel().Series(2)->SetActive(false);
     EXPECT_DOUBLE_EQ(Right().Maximum(), 9);
 
     // A tracked curve of more than two points sets the range at the next tick; one of two points
     // leaves it.
-    window->Series[1]->SetActive(true);
-    window->Series[2]->SetActive(true);
+    window->chartPanel().Series(1)->SetActive(true);
+    window->chartPanel().Series(2)->SetActive(true);
     window->SetTrackedRow(2);
     window->YAutoTimerTimer();
     EXPECT_FALSE(Right().Automatic());
@@ -165,11 +149,16 @@ TEST_P(Frames, EndAfterTheNewestPointOnceTheDataReachedTheOldEnd)
     const FrameCase& c = GetParam();
     const double newest = 100 + 10 * Second;
     Fill(0, 100, Second, 11, [](int i) { return i; });
-    window->FrameXMax = newest + c.frameXMaxBefore;
+    // The frame last set ends at newest + frameXMaxBefore: whole record takes the frame from the axis;
+    // the axis is then made fixed again without running the frame choice.
+    Bottom().SetMinMax(newest + c.frameXMaxBefore - Hour, newest + c.frameXMaxBefore);
+    window->cbXAuto->SetChecked(true);
+    Bottom().SetAutomatic(false);
+    ASSERT_DOUBLE_EQ(window->chartPanel().FrameXMax(), newest + c.frameXMaxBefore);
     ChooseFrame(c.item);
-    const double length = TMainFrm::FrameLengthOf(c.item);
-    EXPECT_EQ(window->FrameIndex, c.item);
-    EXPECT_DOUBLE_EQ(window->FrameLength, length);
+    const double length = ChartPanel::FrameLengthOf(c.item);
+    EXPECT_EQ(window->chartPanel().FrameIndex(), c.item);
+    EXPECT_DOUBLE_EQ(window->chartPanel().FrameLength(), length);
     EXPECT_TRUE(window->FramePopup->Items()[c.item]->Checked());
     EXPECT_NEAR(Bottom().Maximum(), newest + c.expectedMax, 1e-9);
     EXPECT_NEAR(Bottom().Maximum() - Bottom().Minimum(), length, 1e-9);
@@ -193,7 +182,7 @@ TEST_F(ChartWindow, WholeRecordKeepsTheChosenFrameUntilSwitchedOff)
     EXPECT_DOUBLE_EQ(Bottom().Maximum(), 100 + 4 * Hour);
 
     ChooseFrame(0);
-    EXPECT_EQ(window->FrameIndex, 0);
+    EXPECT_EQ(window->chartPanel().FrameIndex(), 0);
     EXPECT_TRUE(Bottom().Automatic());
     EXPECT_DOUBLE_EQ(Bottom().Minimum(), 100);
 
@@ -215,15 +204,15 @@ TEST_F(ChartWindow, TheScrollBarMovesTheFrameAcrossTheRecord)
     } moves[] = {{0, end - 1}, {50, end - 0.5}, {100, end}, {75, end - 0.25}};
     for (const auto& move : moves) {
         window->ScrollBar->SetPosition(move.position);
-        EXPECT_EQ(window->ScrollPos, move.position);
+        EXPECT_EQ(window->chartPanel().ScrollPos(), move.position);
         EXPECT_NEAR(Bottom().Maximum(), move.expectedMax, 1e-9) << move.position;
         EXPECT_NEAR(Bottom().Maximum() - Bottom().Minimum(), Hour, 1e-9) << move.position;
     }
     // Whole record takes the bar back to its end, and with it the frame it remembers.
     window->ScrollBar->SetPosition(0);
     window->cbXAuto->SetChecked(true);
-    EXPECT_EQ(window->ScrollPos, 100);
-    EXPECT_NEAR(window->FrameXMax, end, 1e-9);
+    EXPECT_EQ(window->chartPanel().ScrollPos(), 100);
+    EXPECT_NEAR(window->chartPanel().FrameXMax(), end, 1e-9);
 }
 
 TEST_F(ChartWindow, FollowingMovesForwardOnlyWhileTheNewestPointIsBeyondTheEnd)
@@ -232,13 +221,13 @@ TEST_F(ChartWindow, FollowingMovesForwardOnlyWhileTheNewestPointIsBeyondTheEnd)
     Fill(0, 100, Second, 1, [](int) { return 1; });
     ChooseFrame(0);
     const double end = Bottom().Maximum();
-    const double step = window->FrameLength / 10;
+    const double step = window->chartPanel().FrameLength() / 10;
 
-    window->Series[0]->AddXY(end - Second, 2);
+    window->chartPanel().Series(0)->AddXY(end - Second, 2);
     window->AutoScroll();
     EXPECT_DOUBLE_EQ(Bottom().Maximum(), end);
 
-    window->Series[0]->AddXY(end + Second, 3);
+    window->chartPanel().Series(0)->AddXY(end + Second, 3);
     window->AutoScroll();
     EXPECT_NEAR(Bottom().Maximum(), end + step, 1e-9);
 
@@ -246,7 +235,7 @@ TEST_F(ChartWindow, FollowingMovesForwardOnlyWhileTheNewestPointIsBeyondTheEnd)
     window->Chart->ZoomRect(QRect(100, 100, 300, 300));
     const double zoomedMin = Bottom().Minimum();
     const double zoomedTop = Right().Maximum();
-    window->Series[0]->AddXY(end + step + Hour, 1e6);
+    window->chartPanel().Series(0)->AddXY(end + step + Hour, 1e6);
     window->SetTrackedRow(1);
     window->AutoScroll();
     EXPECT_DOUBLE_EQ(Bottom().Minimum(), zoomedMin);
@@ -261,7 +250,7 @@ TEST_F(ChartWindow, FollowingRecentresTheYAxisOnTheTrackedCurve)
     EXPECT_DOUBLE_EQ(Right().Minimum(), 5000);
     EXPECT_DOUBLE_EQ(Right().Maximum(), 35000);
     // Inside the range: no change.
-    window->Series[4]->AddXY(100 + 3 * Second, 10000);
+    window->chartPanel().Series(4)->AddXY(100 + 3 * Second, 10000);
     window->AutoScroll();
     EXPECT_DOUBLE_EQ(Right().Minimum(), 5000);
 }
@@ -272,15 +261,15 @@ TEST_F(ChartWindow, UndoZoomPutsTheFrameAtTheNewestPoint)
     ChooseFrame(1);
     window->Chart->ZoomRect(QRect(100, 100, 300, 300));
     ASSERT_TRUE(window->Chart->Zoomed());
-    ASSERT_LT(Bottom().Maximum() - Bottom().Minimum(), window->FrameLength / 2);
+    ASSERT_LT(Bottom().Maximum() - Bottom().Minimum(), window->chartPanel().FrameLength() / 2);
 
     window->Chart->UndoZoom();
     const double newest = 100 + 99 * Second;
     EXPECT_FALSE(window->Chart->Zoomed());
     EXPECT_NEAR(Bottom().Maximum(), newest + 15 * Second, 1e-9);
     EXPECT_NEAR(Bottom().Minimum(), newest + 15 * Second - 15 / MinsPerDay, 1e-9);
-    EXPECT_DOUBLE_EQ(window->FrameXMax, Bottom().Maximum());
-    EXPECT_DOUBLE_EQ(window->FrameXMin, Bottom().Minimum());
+    EXPECT_DOUBLE_EQ(window->chartPanel().FrameXMax(), Bottom().Maximum());
+    EXPECT_DOUBLE_EQ(window->chartPanel().FrameXMin(), Bottom().Minimum());
     EXPECT_DOUBLE_EQ(Right().Maximum(), 15000);
 
     // With the whole record shown the bottom axis goes back to fitting the record.
@@ -328,9 +317,9 @@ TEST_P(Statistics, OfTheCurveInView)
     Bottom().SetMinMax(c.fromHour * Hour, c.toHour * Hour);
 
     window->StatusBar->Panels(2)->SetText(QStringLiteral("before"));
-    emit window->Chart->SeriesClick(window->Series[0], 5, Qt::RightButton, Qt::NoModifier, QPoint());
+    emit window->Chart->SeriesClick(window->chartPanel().Series(0), 5, Qt::RightButton, Qt::NoModifier, QPoint());
     EXPECT_EQ(window->StatusBar->Panels(2)->Text(), "");
-    EXPECT_EQ(window->StatusText, c.status);
+    EXPECT_EQ(window->chartPanel().StatusText(), c.status);
     ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->StatisticTimer->Enabled(); }, 5000));
     EXPECT_EQ(window->StatusBar->Panels(2)->Text(), c.status);
     const QMimeData* copied = clipboard.Contents();
@@ -359,9 +348,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ChartWindow, LeftClickShowsThePoint)
 {
-    window->Series[3]->AddXY(EncodeTime(1, 2, 3, 0), 20.01234);
-    window->SeriesClick(window->Series[3], 0, Qt::LeftButton);
-    EXPECT_EQ(window->StatusText, "X = 1:02:03, Y = 20.01234");
+    window->chartPanel().Series(3)->AddXY(EncodeTime(1, 2, 3, 0), 20.01234);
+    window->SeriesClick(window->chartPanel().Series(3), 0, Qt::LeftButton);
+    EXPECT_EQ(window->chartPanel().StatusText(), "X = 1:02:03, Y = 20.01234");
     EXPECT_TRUE(window->StatisticTimer->Enabled());
     EXPECT_EQ(window->StatisticTimer->Interval(), 250);
 }
@@ -374,8 +363,8 @@ TEST_F(ChartWindow, FindXIndexGivesTheFirstPointNotBelow)
         int index;
     } cases[] = {{-1, 0}, {0, 0}, {0.5, 1}, {4, 4}, {4.5, -1}};
     for (const auto& c : cases)
-        EXPECT_EQ(TMainFrm::FindXIndex(*window->Series[0], c.x), c.index) << c.x;
-    EXPECT_EQ(TMainFrm::FindXIndex(*window->Series[1], 0), -1);
+        EXPECT_EQ(ChartPanel::FindXIndex(*window->chartPanel().Series(0), c.x), c.index) << c.x;
+    EXPECT_EQ(ChartPanel::FindXIndex(*window->chartPanel().Series(1), 0), -1);
 }
 
 QByteArray PrintToPdf(TMainFrm& window, PdfPrinterService& pdf, const QString& file)
@@ -420,7 +409,7 @@ TEST_F(ChartWindow, APrinterThatCannotStartIsReported)
 
 TEST_F(ChartWindow, CopyPutsAPictureOfTheCurvesOnTheClipboard)
 {
-    window->Series[0]->SetColor(QColor(255, 0, 0));
+    window->chartPanel().Series(0)->SetColor(QColor(255, 0, 0));
     Fill(0, 100, Second, 100, [](int i) { return 100 * i; });
     window->cbXAuto->SetChecked(true);
     window->cbYAuto->SetChecked(true);

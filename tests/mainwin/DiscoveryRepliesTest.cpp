@@ -3,9 +3,10 @@
 
 #include "WindowHelpers.h"
 
+#include "WindowFixture.h"
 #include "mainwin/MainForm.h"
 #include "support/TestHidDevice.h"
-#include "ui/DialogAnswering.h"
+#include "ui/Memo.h"
 #include "ui/PageControl.h"
 #include "ui/StatusBar.h"
 
@@ -17,17 +18,21 @@
 
 namespace {
 
-class DiscoveryReplies : public ::testing::Test {
+class DiscoveryReplies : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        MainFrmOptions options;
-        options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
-        window = std::make_unique<TMainFrm>(options);
-        window->Log = true;
+        MainWindowTest::SetUp();
+        MainFrmOptions options = Options();
+        options.lender = &lender;
+        Open(options);
+        window->Settings.Log = true;
+        ConnectThroughTheMenu(*window, device);
+        ASSERT_EQ(window->connection().DiscoveryState(), Connection::Discovery::Running);
+        ASSERT_EQ(Sent(), "msta?\n");
+        // The engine forgets that question; each test hands the window its replies itself.
         window->Protocol.SetDevice(&device);
-        window->DiscoveryState = TMainFrm::Discovery::Running;
+        window->LogMemo->clear();
     }
 
     // The command of the first report written since the last call, up to its line feed.
@@ -40,11 +45,8 @@ protected:
         return report.mid(1, report.indexOf('\n'));
     }
 
-    QTemporaryDir dir;
-    AnsweringDialogService dialogs;
-    ScopedDialogService scoped{dialogs};
     TestHidDevice device;
-    std::unique_ptr<TMainFrm> window;
+    OneDeviceLender lender{device};
 };
 
 struct StateCase {
@@ -62,7 +64,7 @@ TEST_P(ModuleStateReplies, DecideTheNextQuestion)
     window->OnGetMState(Vrx::Ok, reply, 0);
     EXPECT_EQ(Sent(), QByteArray(c.next));
     const bool malformed = !*c.next;
-    EXPECT_EQ(window->DiscoveryState == TMainFrm::Discovery::Failed, malformed);
+    EXPECT_EQ(window->connection().DiscoveryState() == Connection::Discovery::Failed, malformed);
     EXPECT_EQ(LogLinesWith(*window, "'msta?' query error: ").size(), malformed ? 1 : 0);
 }
 
@@ -81,7 +83,7 @@ TEST_F(DiscoveryReplies, IdentitiesMakeTheModulesAndTheStatusText)
     QByteArray cfg("2,4");
     window->OnGetCfg(Vrx::Ok, cfg, 0);
     EXPECT_EQ(Sent(), "*idn?\n");
-    EXPECT_EQ(window->PendingIdentities, 3);
+    EXPECT_EQ(window->connection().PendingIdentities(), 3);
     EXPECT_EQ(window->TabControl->Tabs()->ToStringList(), QStringList({"ModuleII", "ModuleIV"}));
 
     struct {
@@ -101,7 +103,7 @@ TEST_F(DiscoveryReplies, IdentitiesMakeTheModulesAndTheStatusText)
     EXPECT_TRUE(window->Modules[4].isKvlu);
     EXPECT_EQ(window->Modules[4].serialNo, "U0454");
     EXPECT_EQ(window->Modules[4].version, "v1.13");
-    EXPECT_EQ(window->DiscoveryState, TMainFrm::Discovery::Done);
+    EXPECT_EQ(window->connection().DiscoveryState(), Connection::Discovery::Done);
 }
 
 TEST_F(DiscoveryReplies, ShortIdentitiesAreLoggedAndLeaveTheModuleAsItWas)
@@ -117,7 +119,7 @@ TEST_F(DiscoveryReplies, ShortIdentitiesAreLoggedAndLeaveTheModuleAsItWas)
     EXPECT_TRUE(window->Modules[1].isKvlu);
     EXPECT_TRUE(window->Modules[1].serialNo.isEmpty());
     EXPECT_TRUE(window->StatusBar->Panels(1)->Text().isEmpty());
-    EXPECT_EQ(window->DiscoveryState, TMainFrm::Discovery::Done);
+    EXPECT_EQ(window->connection().DiscoveryState(), Connection::Discovery::Done);
 }
 
 // Replies no instrument should send: huge, all separators, control bytes. Nothing breaks.
@@ -136,7 +138,7 @@ TEST_F(DiscoveryReplies, HostileRepliesAreSurvived)
         reply = text;
         window->OnGetMState(Vrx::Ok, reply, 0);
         reply = text;
-        window->OnMeas(Vrx::Ok, reply, 1 | TMainFrm::LastOfCycle);
+        window->OnMeas(Vrx::Ok, reply, 1 | Recorder::LastOfCycle);
     }
     EXPECT_LE(window->Modules.size(), 4u);
     EXPECT_LE(window->TabControl->Tabs()->Count(), 4);

@@ -8,7 +8,6 @@
 #include "mainwin/ChannelRows.h"
 #include "support/EventLoop.h"
 #include "ui/Chart.h"
-#include "ui/DialogAnswering.h"
 #include "ui/DialogColor.h"
 #include "ui/StringGrid.h"
 
@@ -45,32 +44,22 @@ QStringList RowTexts(const TMainFrm& window, int row)
     return texts;
 }
 
-class GridWindow : public ::testing::Test {
+class GridWindow : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        window = Open();
+        MainWindowTest::SetUp();
+        OpenShown();
     }
 
-    QString Path() const { return dir.filePath(QStringLiteral("vrx.ini")); }
-
-    std::unique_ptr<TMainFrm> Open()
+    void OpenShown()
     {
-        MainFrmOptions options;
-        options.iniPath = Path();
-        auto opened = std::make_unique<TMainFrm>(options);
-        opened->resize(1200, 800);
-        opened->show();
-        return opened;
+        Open();
+        window->resize(1200, 800);
+        window->show();
     }
 
     QString Cell(int col, int row) const { return window->GGrid->Cells(col, row); }
-
-    QTemporaryDir dir;
-    AnsweringDialogService dialogs;
-    ScopedDialogService scoped{dialogs};
-    std::unique_ptr<TMainFrm> window;
 };
 
 // Every case runs for each mouse button: they all act alike.
@@ -83,23 +72,24 @@ TEST_P(ChannelGrid, PollingTogglesOnlyWhileNotRecording)
 {
     // Hidden first: switching Polling on shows the curve again.
     Press(ColVisibility, 3);
-    ASSERT_FALSE(window->Series[2]->Active());
-    window->GGrid->SetCells(ColResult, 3, QStringLiteral("21.5000"));
+    ASSERT_FALSE(window->chartPanel().Series(2)->Active());
+    window->channelTable().SetValue(3, 21.5, true);
 
     Press(ColPolling, 3);
     EXPECT_EQ(Cell(ColPolling, 3), CellOn);
     EXPECT_EQ(Cell(ColVisibility, 3), CellOn);
-    EXPECT_TRUE(window->Series[2]->Active());
+    EXPECT_TRUE(window->chartPanel().Series(2)->Active());
     EXPECT_EQ(Cell(ColResult, 3), "21.5000");
 
     Press(ColPolling, 3);
     EXPECT_EQ(Cell(ColPolling, 3), CellOff);
     EXPECT_EQ(Cell(ColResult, 3), NoValue);
 
-    window->Recording = true;
+    window->RecordBtnClick();
+    ASSERT_TRUE(window->recorder().Recording());
     Press(ColPolling, 3);
     EXPECT_EQ(Cell(ColPolling, 3), CellOff);
-    window->Recording = false;
+    window->RecordBtnClick();
     Press(ColPolling, 3);
     EXPECT_EQ(Cell(ColPolling, 3), CellOn);
 }
@@ -109,17 +99,17 @@ TEST_P(ChannelGrid, ColorComesFromTheColourDialog)
     dialogs.ColorAnswers = {0x123456, std::nullopt, 255};
     Press(ColColor, 5);
     EXPECT_EQ(Cell(ColColor, 5), QString::number(0x123456));
-    EXPECT_EQ(window->Series[4]->Color(), QColor(0x56, 0x34, 0x12));
+    EXPECT_EQ(window->chartPanel().Series(4)->Color(), QColor(0x56, 0x34, 0x12));
 
     // Cancelled: nothing changes.
     Press(ColColor, 5);
     EXPECT_EQ(Cell(ColColor, 5), QString::number(0x123456));
 
-    // A cell that is not a number offers black.
-    window->GGrid->SetCells(ColColor, 6, QStringLiteral("red"));
+    // A black curve offers black.
+    window->channelTable().SetColor(6, 0);
     Press(ColColor, 6);
     EXPECT_EQ(Cell(ColColor, 6), "255");
-    EXPECT_EQ(window->Series[5]->Color(), QColor(255, 0, 0));
+    EXPECT_EQ(window->chartPanel().Series(5)->Color(), QColor(255, 0, 0));
     EXPECT_EQ(dialogs.Journal, QStringList({QStringLiteral("color: %1").arg(DefaultColors[4]),
                                             QStringLiteral("color: %1").arg(0x123456), "color: 0"}));
 }
@@ -128,44 +118,44 @@ TEST_P(ChannelGrid, VisibilityStartsEmptyAndOnThenToggles)
 {
     for (int row = 1; row <= ChannelRowCount; ++row) {
         EXPECT_EQ(Cell(ColVisibility, row), "") << row;
-        EXPECT_TRUE(window->Series[row - 1]->Active()) << row;
+        EXPECT_TRUE(window->chartPanel().Series(row - 1)->Active()) << row;
     }
     Press(ColVisibility, 2);
     EXPECT_EQ(Cell(ColVisibility, 2), CellOff);
-    EXPECT_FALSE(window->Series[1]->Active());
+    EXPECT_FALSE(window->chartPanel().Series(1)->Active());
     Press(ColVisibility, 2);
     EXPECT_EQ(Cell(ColVisibility, 2), CellOn);
-    EXPECT_TRUE(window->Series[1]->Active());
+    EXPECT_TRUE(window->chartPanel().Series(1)->Active());
 }
 
 TEST_P(ChannelGrid, TrackingFollowsOneVisibleRow)
 {
     Press(ColTracking, 5);
     Press(ColTracking, 8);
-    EXPECT_EQ(window->TrackedRow, 8);
-    EXPECT_EQ(window->TrackedSeries(), window->Series[7]);
+    EXPECT_EQ(window->channelTable().TrackedRow(), 8);
+    EXPECT_EQ(window->TrackedSeries(), window->chartPanel().Series(7));
     for (int row = 1; row <= ChannelRowCount; ++row)
         EXPECT_EQ(Cell(ColTracking, row), row == 8 ? CellOn : CellOff) << row;
 
     Press(ColTracking, 8);
-    EXPECT_EQ(window->TrackedRow, 0);
+    EXPECT_EQ(window->channelTable().TrackedRow(), 0);
     EXPECT_EQ(window->TrackedSeries(), nullptr);
     EXPECT_EQ(Cell(ColTracking, 8), CellOff);
 
     // A hidden row cannot be tracked; hiding the tracked row leaves none.
     Press(ColVisibility, 4);
     Press(ColTracking, 4);
-    EXPECT_EQ(window->TrackedRow, 0);
+    EXPECT_EQ(window->channelTable().TrackedRow(), 0);
     EXPECT_EQ(Cell(ColTracking, 4), CellOff);
     Press(ColTracking, 9);
     Press(ColVisibility, 9);
-    EXPECT_EQ(window->TrackedRow, 0);
+    EXPECT_EQ(window->channelTable().TrackedRow(), 0);
     EXPECT_EQ(Cell(ColTracking, 9), CellOff);
 }
 
 TEST_P(ChannelGrid, TrackingUndoesAZoom)
 {
-    TChartSeries* series = window->Series[0];
+    TChartSeries* series = window->chartPanel().Series(0);
     for (int i = 0; i < 10; ++i)
         series->AddXY(1 + i / SecsPerDay, i);
     window->Chart->Refresh();
@@ -173,7 +163,8 @@ TEST_P(ChannelGrid, TrackingUndoesAZoom)
     ASSERT_TRUE(window->Chart->Zoomed());
     Press(ColTracking, 1);
     EXPECT_FALSE(window->Chart->Zoomed());
-    EXPECT_DOUBLE_EQ(window->Chart->BottomAxis().Maximum(), 1 + 9 / SecsPerDay + window->FrameLength / 60);
+    EXPECT_DOUBLE_EQ(window->Chart->BottomAxis().Maximum(),
+                     1 + 9 / SecsPerDay + window->chartPanel().FrameLength() / 60);
 }
 
 TEST_P(ChannelGrid, TheHeaderAndTheLabelAndResultColumnsDoNothing)
@@ -209,22 +200,22 @@ TEST_F(GridWindow, PollingAndColourClicksAreSavedAndRestored)
     window->close();
     window.reset();
 
-    const TIniFile ini(Path());
+    const TIniFile ini(IniPath());
     EXPECT_EQ(ini.ReadString("Channel3", "Active", ""), "1");
     EXPECT_EQ(ini.ReadString("Channel24", "Active", ""), "1");
     EXPECT_EQ(ini.ReadString("Channel5", "Color", ""), QString::number(0x00ff80));
 
-    window = Open();
+    OpenShown();
     for (int row = 1; row <= ChannelRowCount; ++row) {
         const bool polled = row == 3 || row == 24;
         EXPECT_EQ(window->GGrid->Cells(ColPolling, row), polled ? CellOn : CellOff) << row;
         const int color = row == 5 ? 0x00ff80 : DefaultColors[row - 1];
         EXPECT_EQ(window->GGrid->Cells(ColColor, row), QString::number(color)) << row;
-        EXPECT_EQ(window->Series[row - 1]->Color(), ColorFromTColor(color)) << row;
+        EXPECT_EQ(window->chartPanel().Series(row - 1)->Color(), ColorFromTColor(color)) << row;
         EXPECT_EQ(window->GGrid->Cells(ColVisibility, row), "") << row;
         EXPECT_EQ(window->GGrid->Cells(ColTracking, row), CellOff) << row;
     }
-    EXPECT_EQ(window->TrackedRow, 0);
+    EXPECT_EQ(window->channelTable().TrackedRow(), 0);
 }
 
 struct CellColourCase {
@@ -249,7 +240,7 @@ QImage DrawnCell(TMainFrm& window, int col, int row)
 TEST_P(CellColours, FollowModuleKindAndValue)
 {
     const CellColourCase& c = GetParam();
-    window->GGrid->SetCells(ColColor, 2, QStringLiteral("not a number"));
+    window->channelTable().SetColor(2, 0x123456);
     const QColor expected = c.colour.isValid() ? c.colour : window->GGrid->palette().color(QPalette::Button);
     EXPECT_EQ(DrawnCell(*window, c.col, c.row).pixelColor(c.probe), expected);
 }
@@ -265,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CellColours,
                                            CellColourCase{"ColourSwatch", 4, 1, {30, 10}, QColor(75, 25, 230)},
                                            CellColourCase{"ColourCellMargin", 4, 1, {5, 10}, QColor(234, 239, 250)},
                                            CellColourCase{
-                                               "SwatchOfANonNumberIsBlack", 4, 2, {30, 10}, QColor(0, 0, 0)}),
+                                               "SwatchOfAChosenColour", 4, 2, {30, 10}, QColor(0x56, 0x34, 0x12)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Reds of a drawn Result cell: none for a valid reading, some for an invalid one.
@@ -281,9 +272,8 @@ TEST_F(GridWindow, ResultTextIsRedForAnInvalidReading)
             }
         return count;
     };
-    window->GGrid->SetCells(ColResult, 1, QStringLiteral("1234.5678"));
-    window->GGrid->SetCells(ColResult, 2, QStringLiteral("1234.5678"));
-    window->ResultColors[2] = 255;
+    window->channelTable().SetValue(1, 1234.5678, true);
+    window->channelTable().SetValue(2, 1234.5678, false);
     EXPECT_EQ(reds(1), 0);
     EXPECT_GT(reds(2), 10);
 }
@@ -291,7 +281,7 @@ TEST_F(GridWindow, ResultTextIsRedForAnInvalidReading)
 // Polling switched on by clicks, then a recording: the Result cells show live readings.
 TEST_F(OnTheSimulator, PollingClickedOnFillsTheResultCellsWhileRecording)
 {
-    Settings("[App]\nPollTime=100\n");
+    WriteSettings("[App]\nPollTime=100\n");
     PlugInstrument();
     OpenWindow();
     window->show();
@@ -306,7 +296,7 @@ TEST_F(OnTheSimulator, PollingClickedOnFillsTheResultCellsWhileRecording)
         EXPECT_TRUE(ok) << window->GGrid->Cells(ColResult, row).toStdString();
         EXPECT_GT(value, row == 1 ? 107.5 : 21.5);
         EXPECT_LT(value, row == 1 ? 109.5 : 22.5);
-        EXPECT_GE(window->Series[row - 1]->Count(), 2);
+        EXPECT_GE(window->chartPanel().Series(row - 1)->Count(), 2);
     }
     EXPECT_EQ(window->GGrid->Cells(ColResult, 3), NoValue);
     window->RecordBtnClick();

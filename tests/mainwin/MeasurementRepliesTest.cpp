@@ -3,12 +3,14 @@
 
 #include "WindowHelpers.h"
 
+#include "WindowFixture.h"
 #include "base/LocaleFormats.h"
 #include "mainwin/ChannelRows.h"
 #include "mainwin/MainForm.h"
 #include "support/EventLoop.h"
+#include "support/TestHidDevice.h"
 #include "ui/Chart.h"
-#include "ui/DialogAnswering.h"
+#include "ui/Menus.h"
 #include "ui/StringGrid.h"
 #include "ui/Timer.h"
 
@@ -21,23 +23,19 @@
 
 namespace {
 
-constexpr int Last = TMainFrm::LastOfCycle;
+constexpr int Last = Recorder::LastOfCycle;
 
-class MeasurementReplies : public ::testing::Test {
+class MeasurementReplies : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        QFile file(dir.filePath("vrx.ini"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        MainWindowTest::SetUp();
         // I.1 V and T, I.2 V only, II.3 T (module II is not fitted).
-        file.write("[App]\nLog=1\n[Channel1]\nActive=1\n[Channel2]\nActive=1\n[Channel3]\nActive=1\n"
-                   "[Channel12]\nActive=1\n");
-        file.close();
-        MainFrmOptions options;
-        options.iniPath = file.fileName();
+        WriteSettings("[App]\nLog=1\n[Channel1]\nActive=1\n[Channel2]\nActive=1\n[Channel3]\nActive=1\n"
+                      "[Channel12]\nActive=1\n");
+        MainFrmOptions options = Options();
         options.clock = [this] { return now; };
-        window = std::make_unique<TMainFrm>(options);
+        Open(options);
         window->Modules[1].InitKvlu();
     }
 
@@ -48,40 +46,36 @@ protected:
     }
 
     TDateTime now = EncodeDate(2024, 3, 5) + EncodeTime(14, 3, 22, 0);
-    QTemporaryDir dir;
-    AnsweringDialogService dialogs;
-    ScopedDialogService scoped{dialogs};
-    std::unique_ptr<TMainFrm> window;
 };
 
 TEST_F(MeasurementReplies, FillTheGridTheChartAndTheRecord)
 {
     window->RecordBtnClick();
-    ASSERT_TRUE(window->Recording);
-    ASSERT_EQ(window->PolledChannels.size(), 2u);
-    EXPECT_EQ(window->PolledChannels[0].row, 1);
-    EXPECT_EQ(window->PolledChannels[1].row, 3);
-    EXPECT_EQ(window->TimeOrigin, EncodeDate(2024, 3, 1));
+    ASSERT_TRUE(window->recorder().Recording());
+    ASSERT_EQ(window->recorder().PolledChannels().size(), 2u);
+    EXPECT_EQ(window->recorder().PolledChannels()[0].row, 1);
+    EXPECT_EQ(window->recorder().PolledChannels()[1].row, 3);
+    EXPECT_EQ(window->recorder().TimeOrigin(), EncodeDate(2024, 3, 1));
 
     now += 2 / SecsPerDay;
     Reply(Vrx::Ok, "20.5 1.25 0", 1);
     EXPECT_EQ(window->GGrid->Cells(ColResult, 1), "1.2500");
     EXPECT_EQ(window->GGrid->Cells(ColResult, 2), "20.5000");
-    EXPECT_EQ(window->ResultColors[1], 0);
+    EXPECT_TRUE(window->channelTable().Valid(1));
     Reply(Vrx::Ok, "inf 412.5 3", 3 | Last);
     EXPECT_EQ(window->GGrid->Cells(ColResult, 3), "412.5000");
-    EXPECT_EQ(window->ResultColors[3], 255);
+    EXPECT_FALSE(window->channelTable().Valid(3));
     // The T row of I.2 is not polled.
     EXPECT_EQ(window->GGrid->Cells(ColResult, 4), NoValue);
 
     EXPECT_EQ(RecordLines(*window),
               QStringList({">;05/03/2024 14:03:22; I.1.V; I.1.T; I.2.V", "1;00:00:02;  1.25000; 20.50000; 412.50000"}));
     const TDateTime t = EncodeDate(2024, 3, 1) + 2 / SecsPerDay;
-    ASSERT_EQ(window->Series[0]->Count(), 1);
-    EXPECT_DOUBLE_EQ(window->Series[0]->XValue(0), t);
-    EXPECT_EQ(window->Series[0]->YValue(0), 1.25);
-    EXPECT_EQ(window->Series[2]->Count(), 1);
-    EXPECT_TRUE(window->Modified);
+    ASSERT_EQ(window->chartPanel().Series(0)->Count(), 1);
+    EXPECT_DOUBLE_EQ(window->chartPanel().Series(0)->XValue(0), t);
+    EXPECT_EQ(window->chartPanel().Series(0)->YValue(0), 1.25);
+    EXPECT_EQ(window->chartPanel().Series(2)->Count(), 1);
+    EXPECT_TRUE(window->recorder().Modified());
     EXPECT_EQ(LogLinesWith(*window, "1: 20.5 1.25 0").size(), 1);
 
     window->RecordBtnClick();
@@ -99,9 +93,9 @@ TEST_F(MeasurementReplies, SpecialValuesGoIntoTheLineButNotIntoTheChart)
     const QStringList lines = RecordLines(*window);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[1], "1;00:00:00;  1.25000;     +INF;     -NAN") << lines[1].toStdString();
-    EXPECT_EQ(window->Series[0]->Count(), 1);
-    EXPECT_EQ(window->Series[1]->Count(), 0);
-    EXPECT_EQ(window->Series[2]->Count(), 0);
+    EXPECT_EQ(window->chartPanel().Series(0)->Count(), 1);
+    EXPECT_EQ(window->chartPanel().Series(1)->Count(), 0);
+    EXPECT_EQ(window->chartPanel().Series(2)->Count(), 0);
 }
 
 // Each value sits under its own label, a missing one is NaN, and nothing of a cycle reaches the next.
@@ -165,10 +159,10 @@ TEST_F(MeasurementReplies, TheTenthTimeoutInARowStopsRecording)
     window->RecordBtnClick();
     for (int i = 0; i < 9; ++i)
         Reply(Vrx::Timeout, "", 1);
-    EXPECT_TRUE(window->Recording);
+    EXPECT_TRUE(window->recorder().Recording());
     Reply(Vrx::Timeout, "", 1);
-    EXPECT_FALSE(window->Recording);
-    EXPECT_EQ(window->MeasTimeouts, 0);
+    EXPECT_FALSE(window->recorder().Recording());
+    EXPECT_EQ(window->recorder().MeasTimeouts(), 0);
     ASSERT_TRUE(SpinEventLoopUntil([&] { return !dialogs.Messages.empty(); }));
     EXPECT_EQ(dialogs.Messages[0].Text,
               "Failed to communicate with the thermometer. Re-connect the USB cable to the instrument.");
@@ -176,22 +170,59 @@ TEST_F(MeasurementReplies, TheTenthTimeoutInARowStopsRecording)
 
 TEST_F(MeasurementReplies, AStartResetsTheTimeoutAndWatchdogCounts)
 {
-    window->MeasTimeouts = 9;
-    window->WatchdogCount = 9;
-    window->WatchdogPrevious = 40;
+    // Nine time-outs, and nine ticks on which the queue of an instrument that never answers grew.
+    TestHidDevice silent;
+    window->Protocol.SetDevice(&silent);
     window->RecordBtnClick();
-    EXPECT_EQ(window->MeasTimeouts, 0);
-    EXPECT_EQ(window->WatchdogCount, 0);
-    EXPECT_EQ(window->WatchdogPrevious, 0u);
+    for (int i = 0; i < 9; ++i) {
+        Reply(Vrx::Timeout, "", 1);
+        window->DataTimerTimer();
+    }
+    ASSERT_EQ(window->recorder().MeasTimeouts(), 9);
+    ASSERT_EQ(window->recorder().WatchdogCount(), 8);
+    ASSERT_GT(window->recorder().WatchdogPrevious(), 0u);
+    window->RecordBtnClick();
+    window->RecordBtnClick();
+    EXPECT_EQ(window->recorder().MeasTimeouts(), 0);
+    EXPECT_EQ(window->recorder().WatchdogCount(), 0);
+    EXPECT_EQ(window->recorder().WatchdogPrevious(), 0u);
     Reply(Vrx::Timeout, "", 1);
-    EXPECT_TRUE(window->Recording);
+    EXPECT_TRUE(window->recorder().Recording());
+    window->Protocol.SetDevice(nullptr);
+}
+
+TEST_F(MainWindowTest, AConnectionResetsTheMeasurementTimeoutAndWatchdogCounts)
+{
+    TestHidDevice silent;
+    OneDeviceLender lender(silent);
+    MainFrmOptions options = Options();
+    options.lender = &lender;
+    Open(options);
+    ConnectThroughTheMenu(*window, silent);
+    ASSERT_TRUE(window->Protocol.IsConnected());
+    window->Modules[1].InitKvlu();
+    window->channelTable().SetPolled(1, true);
+
+    window->RecordBtnClick();
+    for (int i = 0; i < 9; ++i) {
+        QByteArray none;
+        window->OnMeas(Vrx::Timeout, none, 1);
+        window->DataTimerTimer();
+    }
+    ASSERT_EQ(window->recorder().MeasTimeouts(), 9);
+    ASSERT_GT(window->recorder().WatchdogCount(), 0);
+    window->DevMenuItemClick(window->DevPopup->Items().value(0));
+    EXPECT_EQ(window->recorder().MeasTimeouts(), 0);
+    EXPECT_EQ(window->recorder().WatchdogCount(), 0);
+    EXPECT_EQ(window->recorder().WatchdogPrevious(), 0u);
+    window->Protocol.SetDevice(nullptr);
 }
 
 TEST_F(MeasurementReplies, AFailedWriteStopsRecording)
 {
     window->RecordBtnClick();
     Reply(Vrx::SendFailed, "", 3 | Last);
-    EXPECT_FALSE(window->Recording);
+    EXPECT_FALSE(window->recorder().Recording());
     EXPECT_EQ(LogLinesWith(*window, "2: OnMeas error: 3").size(), 1);
     EXPECT_TRUE(SpinEventLoopUntil([&] { return !dialogs.Messages.empty(); }));
 }
@@ -201,7 +232,7 @@ TEST_F(MeasurementReplies, NoModulesAtATickStopsRecording)
     window->RecordBtnClick();
     window->Modules.clear();
     window->DataTimerTimer();
-    EXPECT_FALSE(window->Recording);
+    EXPECT_FALSE(window->recorder().Recording());
     ASSERT_TRUE(SpinEventLoopUntil([&] { return !dialogs.Messages.empty(); }));
     EXPECT_EQ(dialogs.Messages[0].Text, "Modules configuration not available. Re-connect the thermometer.");
 }
@@ -210,17 +241,17 @@ TEST_F(MeasurementReplies, NoModulesAtATickStopsRecording)
 TEST_F(MeasurementReplies, ARecordingContinuesAfterTheLastPointOfAnyCurve)
 {
     const TDateTime x = EncodeDate(2024, 3, 1) + 0.5;
-    window->Series[5]->AddXY(x, 1.0);
-    window->Series[5]->SetActive(false);
-    EXPECT_FALSE(window->ChartEmpty());
+    window->chartPanel().Series(5)->AddXY(x, 1.0);
+    window->chartPanel().Series(5)->SetActive(false);
+    EXPECT_FALSE(window->chartPanel().Empty());
     window->RecordBtnClick();
-    EXPECT_DOUBLE_EQ(window->TimeOrigin, x);
+    EXPECT_DOUBLE_EQ(window->recorder().TimeOrigin(), x);
 
     window->RecordBtnClick();
-    window->Series[5]->Clear();
-    EXPECT_TRUE(window->ChartEmpty());
+    window->chartPanel().Series(5)->Clear();
+    EXPECT_TRUE(window->chartPanel().Empty());
     window->RecordBtnClick();
-    EXPECT_EQ(window->TimeOrigin, EncodeDate(2024, 3, 1));
+    EXPECT_EQ(window->recorder().TimeOrigin(), EncodeDate(2024, 3, 1));
 }
 
 // A record that outlives its month: the day field goes on counting from the month the chart started in.

@@ -2,11 +2,11 @@
 
 #include "WindowHelpers.h"
 
+#include "WindowFixture.h"
 #include "mainwin/AppStrings.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/ReplyText.h"
 #include "support/EventLoop.h"
-#include "ui/DialogAnswering.h"
 #include "ui/Memo.h"
 #include "ui/Published.h"
 
@@ -20,21 +20,14 @@
 
 namespace {
 
-class Messages : public ::testing::Test {
+class Messages : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        MainFrmOptions options;
-        options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
-        window = std::make_unique<TMainFrm>(options);
-        window->Log = true;
+        MainWindowTest::SetUp();
+        Open();
+        window->Settings.Log = true;
     }
-
-    QTemporaryDir dir;
-    AnsweringDialogService dialogs;
-    ScopedDialogService scoped{dialogs};
-    std::unique_ptr<TMainFrm> window;
 };
 
 TEST_F(Messages, AppStringOutOfRangeGivesLineZero)
@@ -110,10 +103,10 @@ TEST_F(Messages, StatusZeroIsNoError)
 
 TEST_F(Messages, WithLoggingOffBoxesStillAppearButTheLogStaysEmpty)
 {
-    window->Log = false;
+    window->Settings.Log = false;
     window->WriteLog("event");
     window->WriteLogError("error");
-    window->AddLine("tx: cfg?", false);
+    window->logPage().AddLine("tx: cfg?", false);
     EXPECT_TRUE(window->ReportReplyError(1, 10, 11, ""));
     EXPECT_TRUE(SpinEventLoopUntil([&] { return !dialogs.Messages.empty(); }));
     EXPECT_TRUE(LogLines(*window).empty());
@@ -123,12 +116,12 @@ TEST_F(Messages, EventLinesAreBlackWithATimeAndProtocolLinesHaveNone)
 {
     window->WriteLog("Arrival Vrx: VRX00123");
     window->WriteLogError("OnGetMState timeout");
-    window->DetailLog = false;
-    EXPECT_FALSE(window->DetailEnabled());
-    window->DetailLog = true;
-    EXPECT_TRUE(window->DetailEnabled());
-    window->AddLine("tx: cfg?", false);
-    window->AddLine("tx: not sent", true);
+    window->Settings.DetailLog = false;
+    EXPECT_FALSE(window->logPage().DetailEnabled());
+    window->Settings.DetailLog = true;
+    EXPECT_TRUE(window->logPage().DetailEnabled());
+    window->logPage().AddLine("tx: cfg?", false);
+    window->logPage().AddLine("tx: not sent", true);
 
     const QStringList raw = window->LogMemo->Lines()->ToStringList();
     ASSERT_EQ(raw.size(), 4);
@@ -144,12 +137,12 @@ TEST_F(Messages, EventLinesAreBlackWithATimeAndProtocolLinesHaveNone)
 TEST_F(Messages, TheLogKeepsTheNewestHundredThousandLines)
 {
     const int extra = 5;
-    for (int i = 0; i < TMainFrm::MaxLogLines + extra; ++i)
-        window->AddLine(QString::number(i), false);
+    for (int i = 0; i < LogPage::MaxLogLines + extra; ++i)
+        window->logPage().AddLine(QString::number(i), false);
     const TStrings& lines = *window->LogMemo->Lines();
-    ASSERT_EQ(lines.Count(), TMainFrm::MaxLogLines);
+    ASSERT_EQ(lines.Count(), LogPage::MaxLogLines);
     EXPECT_EQ(lines.Get(0), QString::number(extra));
-    EXPECT_EQ(lines.Get(lines.Count() - 1), QString::number(TMainFrm::MaxLogLines + extra - 1));
+    EXPECT_EQ(lines.Get(lines.Count() - 1), QString::number(LogPage::MaxLogLines + extra - 1));
 }
 
 TEST(ReplyText, StripsBlanksAndControlCharacters)

@@ -1,11 +1,12 @@
 // The settings file: where it lives, what the main window reads at start and writes when it closes.
 
+#include "WindowFixture.h"
 #include "base/IniFile.h"
 #include "mainwin/ChannelRows.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/ProgramSettings.h"
+#include "support/FilePermissions.h"
 #include "ui/Chart.h"
-#include "ui/DialogAnswering.h"
 #include "ui/Menus.h"
 #include "ui/PageControl.h"
 #include "ui/Ranges.h"
@@ -24,18 +25,10 @@
 
 namespace {
 
-class SettingsFile : public ::testing::Test {
+class SettingsFile : public MainWindowTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    QString Path() const { return dir.filePath(QStringLiteral("vrx.ini")); }
-
-    void WriteFile(const QByteArray& text) const
-    {
-        QFile file(Path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
+    QString Path() const { return IniPath(); }
+    void WriteFile(const QByteArray& text) const { WriteSettings(text); }
 
     QByteArray ReadFile() const
     {
@@ -43,39 +36,31 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    std::unique_ptr<TMainFrm> Open()
-    {
-        MainFrmOptions options;
-        options.iniPath = Path();
-        return std::make_unique<TMainFrm>(options);
-    }
-
-    QTemporaryDir dir;
-    AnsweringDialogService dialogs;
-    ScopedDialogService scoped{dialogs};
+    // A window of the test's own, beside `window`, so that a test can close one and open another.
+    std::unique_ptr<TMainFrm> MakeWindow() const { return std::make_unique<TMainFrm>(Options()); }
 };
 
 TEST_F(SettingsFile, FirstStartWithoutAFileGivesTheDefaults)
 {
-    auto window = Open();
-    EXPECT_TRUE(window->En);
-    EXPECT_EQ(window->PollTime, 2000);
+    auto window = MakeWindow();
+    EXPECT_TRUE(window->Settings.En);
+    EXPECT_EQ(window->Settings.PollTime, 2000);
     EXPECT_EQ(window->DataTimer->Interval(), 2000);
-    EXPECT_FALSE(window->Log);
+    EXPECT_FALSE(window->Settings.Log);
     EXPECT_FALSE(window->LogTab->TabVisible());
-    EXPECT_FALSE(window->Autosave);
-    EXPECT_EQ(window->SaveTime, 10);
+    EXPECT_FALSE(window->Settings.Autosave);
+    EXPECT_EQ(window->Settings.SaveTime, 10);
     EXPECT_EQ(window->AutosaveTimer->Interval(), 600000);
-    EXPECT_EQ(window->ProductName, "vrx");
-    EXPECT_EQ(window->YLimit, 15000);
+    EXPECT_EQ(window->Settings.ProductName, "vrx");
+    EXPECT_EQ(window->chartPanel().YLimit(), 15000);
     EXPECT_EQ(window->Chart->RightAxis().Minimum(), -15000);
     EXPECT_EQ(window->Chart->RightAxis().Maximum(), 15000);
     EXPECT_EQ(window->TrackBar->Position(), 0);
-    EXPECT_EQ(window->FrameIndex, 1);
-    EXPECT_DOUBLE_EQ(window->FrameLength, 15 / MinsPerDay);
+    EXPECT_EQ(window->chartPanel().FrameIndex(), 1);
+    EXPECT_DOUBLE_EQ(window->chartPanel().FrameLength(), 15 / MinsPerDay);
     EXPECT_FALSE(window->CalcTempTC->Visible());
     EXPECT_FALSE(window->ClbLogTab->TabVisible());
-    EXPECT_FALSE(window->Recording);
+    EXPECT_FALSE(window->recorder().Recording());
     for (int row = 1; row <= ChannelRowCount; ++row) {
         EXPECT_EQ(window->GGrid->Cells(ColPolling, row), CellOff) << row;
         EXPECT_EQ(window->GGrid->Cells(ColColor, row), QString::number(DefaultColors[row - 1])) << row;
@@ -94,28 +79,28 @@ TEST_F(SettingsFile, ValuesAreReadAndWrittenBack)
               "[Chart]\nMaxY=500\nRAxis=3\nFrame=4\n"
               "[Channel2]\nActive=1\nColor=255\n[Channel24]\nActive=7\n");
     {
-        auto window = Open();
-        EXPECT_FALSE(window->En);
-        EXPECT_TRUE(window->CalcInstrument);
+        auto window = MakeWindow();
+        EXPECT_FALSE(window->Settings.En);
+        EXPECT_TRUE(window->Settings.CalcInstrument);
         EXPECT_TRUE(window->CalcTempTC->Visible());
         EXPECT_TRUE(window->CalcTempRtd->Visible());
-        EXPECT_EQ(window->PollTime, 1000);
+        EXPECT_EQ(window->Settings.PollTime, 1000);
         EXPECT_EQ(window->DataTimer->Interval(), 1000);
-        EXPECT_TRUE(window->Log);
+        EXPECT_TRUE(window->Settings.Log);
         EXPECT_TRUE(window->LogTab->TabVisible());
-        EXPECT_TRUE(window->DetailLog);
-        EXPECT_TRUE(window->Autosave);
-        EXPECT_EQ(window->SaveTime, 60);
+        EXPECT_TRUE(window->Settings.DetailLog);
+        EXPECT_TRUE(window->Settings.Autosave);
+        EXPECT_EQ(window->Settings.SaveTime, 60);
         EXPECT_EQ(window->AutosaveTimer->Interval(), 3600000);
-        EXPECT_EQ(window->ProductName, "vrx-lab");
-        EXPECT_EQ(window->YLimit, 500);
+        EXPECT_EQ(window->Settings.ProductName, "vrx-lab");
+        EXPECT_EQ(window->chartPanel().YLimit(), 500);
         EXPECT_EQ(window->TrackBar->Position(), 3);
         EXPECT_DOUBLE_EQ(window->Chart->RightAxis().Maximum(), 5);
-        EXPECT_EQ(window->FrameIndex, 4);
+        EXPECT_EQ(window->chartPanel().FrameIndex(), 4);
         EXPECT_TRUE(window->FramePopup->Items()[4]->Checked());
         EXPECT_EQ(window->GGrid->Cells(ColPolling, 2), CellOn);
         EXPECT_EQ(window->GGrid->Cells(ColColor, 2), "255");
-        EXPECT_EQ(window->Series[1]->Color(), QColor(255, 0, 0));
+        EXPECT_EQ(window->chartPanel().Series(1)->Color(), QColor(255, 0, 0));
         EXPECT_EQ(window->GGrid->Cells(ColPolling, 24), CellOn);
         EXPECT_EQ(window->GGrid->Cells(ColPolling, 1), CellOff);
         window->close();
@@ -139,6 +124,35 @@ TEST_F(SettingsFile, ValuesAreReadAndWrittenBack)
     EXPECT_EQ(ini.ReadString("App", "CalcInstrument", ""), "1");
     EXPECT_EQ(ini.ReadString("USB", "ProductName", ""), "Vrx-Lab");
     EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+// Closing commits every value in one write; changes on disk after the start are not read back, and a
+// failed write is shown and leaves the old file as it was.
+TEST_F(SettingsFile, ClosingWritesTheFileOnceAndAFailedWriteKeepsTheOldOne)
+{
+    WriteFile("[App]\nPollTime=1000\n");
+    {
+        auto window = MakeWindow();
+        WriteFile("[App]\nPollTime=3000\n; edited while the program ran\n");
+        window->close();
+    }
+    const QByteArray written = ReadFile();
+    EXPECT_TRUE(written.startsWith("[App]\nPollTime=1000\n")) << written.toStdString();
+    EXPECT_FALSE(written.contains("edited while"));
+    EXPECT_EQ(written.count("PollTime"), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"vrx.ini"});
+
+    auto window = MakeWindow();
+    window->channelTable().SetPolled(5, true);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    {
+        const ScopedFileModesBindRoot modesBind;
+        window->close();
+    }
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(ReadFile(), written);
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_TRUE(dialogs.Messages[0].Text.contains("vrx.ini")) << dialogs.Messages[0].Text.toStdString();
 }
 
 struct MalformedCase {

@@ -38,11 +38,11 @@ TEST_P(ModuleStates, AreAskedAgainAfterTimeouts)
     OpenWindow(40);
     ASSERT_TRUE(SpinEventLoopUntil(
         [this] {
-            return window->DiscoveryState == TMainFrm::Discovery::Done ||
-                   window->DiscoveryState == TMainFrm::Discovery::Failed;
+            return window->connection().DiscoveryState() == Connection::Discovery::Done ||
+                   window->connection().DiscoveryState() == Connection::Discovery::Failed;
         },
         10000));
-    EXPECT_EQ(window->DiscoveryState == TMainFrm::Discovery::Done, c.discovered);
+    EXPECT_EQ(window->connection().DiscoveryState() == Connection::Discovery::Done, c.discovered);
     const QStringList failures = LogLinesWith(*window, "OnGetMState timeout");
     EXPECT_EQ(failures.size(), c.discovered ? 0 : 1);
     if (c.discovered) {
@@ -97,7 +97,8 @@ TEST_F(OnTheSimulator, AFailedConfigurationEndsTheDiscovery)
     PlugInstrument(0);
     AddFault("cfg?", Trigger::Always(), MakeFault(FaultKind::ErrorReply, "!E1 unknown command"));
     OpenWindow();
-    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->DiscoveryState == TMainFrm::Discovery::Failed; }));
+    ASSERT_TRUE(
+        SpinEventLoopUntil([this] { return window->connection().DiscoveryState() == Connection::Discovery::Failed; }));
     EXPECT_TRUE(window->Modules.empty());
     ASSERT_TRUE(SpinEventLoopUntil([this] { return !dialogs.Messages.empty(); }));
     const QString text = "Failed to get module configuration. Request error: '!E1 unknown command'";
@@ -116,7 +117,7 @@ TEST_F(OnTheSimulator, AForeignDeviceIsNeitherListedNorLogged)
     bool changed = false;
     window->HidController->SetOnDeviceChange([&](THidDeviceController*) { changed = true; });
     ASSERT_TRUE(SpinEventLoopUntil([&] { return changed; }));
-    EXPECT_TRUE(window->HidDevices.empty());
+    EXPECT_TRUE(window->connection().Devices().empty());
     EXPECT_TRUE(LogLines(*window).empty());
 }
 
@@ -135,16 +136,18 @@ TEST_P(Return, OfTheInstrumentWhileRecording)
 {
     const ReturnCase& c = GetParam();
     PlugInstrument(300);
-    OpenWindow();
+    // A short reply time-out: the silent first question of the instrument that goes again is given up
+    // on quickly.
+    OpenWindow(400);
     WaitUntilDiscovered();
     RecordLines(2);
 
     driver->Unplug();
-    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->HidDevices.empty(); }));
-    EXPECT_FALSE(window->Recording);
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->connection().Devices().empty(); }));
+    EXPECT_FALSE(window->recorder().Recording());
     EXPECT_FALSE(window->Protocol.IsConnected());
-    EXPECT_EQ(window->RemovedSerial, "VRX00123");
-    EXPECT_TRUE(window->RemovedWhileRecording);
+    EXPECT_EQ(window->connection().RemovedSerial(), "VRX00123");
+    EXPECT_TRUE(window->connection().RemovedWhileRecording());
     EXPECT_EQ(LogLinesWith(*window, "Removal Vrx: VRX00123").size(), 1);
     EXPECT_EQ(window->StatusBar->Panels(0)->Text(), "Thermometer: not selected");
     EXPECT_TRUE(window->DevPopup->Items().isEmpty());
@@ -155,22 +158,24 @@ TEST_P(Return, OfTheInstrumentWhileRecording)
         AddFault("msta?", Trigger::FirstN(1), MakeFault(FaultKind::Silence));
         ASSERT_TRUE(driver->Plug());
         ASSERT_TRUE(SpinEventLoopUntil([this] { return window->Protocol.IsConnected(); }));
-        ASSERT_EQ(window->DiscoveryState, TMainFrm::Discovery::Running);
+        ASSERT_EQ(window->connection().DiscoveryState(), Connection::Discovery::Running);
         driver->Unplug();
-        ASSERT_TRUE(SpinEventLoopUntil([this] { return window->HidDevices.empty(); }));
+        ASSERT_TRUE(SpinEventLoopUntil([this] { return window->connection().Devices().empty(); }));
     }
     const size_t headers = ::RecordLines(*window).filter(QRegularExpression("^>;")).size();
     ASSERT_TRUE(driver->Plug());
     bool startedEarly = false;
     ASSERT_TRUE(SpinEventLoopUntil(
         [&] {
-            startedEarly = startedEarly || (window->Recording && window->DiscoveryState != TMainFrm::Discovery::Done);
-            return window->Protocol.IsConnected() && window->DiscoveryState == TMainFrm::Discovery::Done &&
-                   !window->OneShortConnectTimer->Enabled() && (window->Recording || !c.resumes);
+            startedEarly = startedEarly || (window->recorder().Recording() &&
+                                            window->connection().DiscoveryState() != Connection::Discovery::Done);
+            return window->Protocol.IsConnected() &&
+                   window->connection().DiscoveryState() == Connection::Discovery::Done &&
+                   !window->OneShortConnectTimer->Enabled() && (window->recorder().Recording() || !c.resumes);
         },
         10000));
     EXPECT_FALSE(startedEarly);
-    EXPECT_EQ(window->Recording, c.resumes);
+    EXPECT_EQ(window->recorder().Recording(), c.resumes);
     EXPECT_EQ(window->OneShortConnectTimer->Tag(), 0);
     const size_t newHeaders = ::RecordLines(*window).filter(QRegularExpression("^>;")).size() - headers;
     EXPECT_EQ(newHeaders, c.resumes ? 1u : 0u);
@@ -200,7 +205,7 @@ TEST_F(OnTheSimulator, TwoInstrumentsWaitForTheUsersChoice)
     other.Start();
     OpenWindow();
     ASSERT_TRUE(SpinEventLoopUntil(
-        [this] { return window->HidDevices.size() == 2 && !window->OneShortConnectTimer->Enabled(); }));
+        [this] { return window->connection().Devices().size() == 2 && !window->OneShortConnectTimer->Enabled(); }));
     EXPECT_FALSE(window->Protocol.IsConnected());
     const QList<TMenuItem*> items = window->DevPopup->Items();
     ASSERT_EQ(items.size(), 2);
@@ -214,12 +219,12 @@ TEST_F(OnTheSimulator, TwoInstrumentsWaitForTheUsersChoice)
     EXPECT_EQ(window->StatusBar->Panels(1)->Text(), "Vrx    S/N: VRX00200    v2.05    2024-01-15");
 
     driver->Unplug();
-    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->HidDevices.size() == 1; }));
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->connection().Devices().size() == 1; }));
     EXPECT_TRUE(window->Protocol.IsConnected());
     ASSERT_EQ(window->DevPopup->Items().size(), 1);
     EXPECT_EQ(window->DevPopup->Items()[0]->Caption(), "VRX00200");
     EXPECT_TRUE(window->DevPopup->Items()[0]->Checked());
-    EXPECT_TRUE(window->RemovedSerial.isEmpty());
+    EXPECT_TRUE(window->connection().RemovedSerial().isEmpty());
     window.reset();
     other.Stop();
 }
@@ -238,13 +243,13 @@ TEST_F(OnTheSimulator, AnotherChoiceCancelsTheResumption)
     ASSERT_TRUE(other.Plug());
     other.Start();
     OpenWindow();
-    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->HidDevices.size() == 2; }));
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->connection().Devices().size() == 2; }));
     window->DevMenuItemClick(window->DevPopup->Items()[0]);
     WaitUntilDiscovered();
     RecordLines(1);
 
     driver->Unplug();
-    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->HidDevices.size() == 1; }));
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->connection().Devices().size() == 1; }));
     AddFault("msta?", Trigger::FirstN(1), MakeFault(FaultKind::Silence));
     ASSERT_TRUE(driver->Plug());
     ASSERT_TRUE(SpinEventLoopUntil([this] { return window->Protocol.IsConnected(); }));
@@ -254,10 +259,11 @@ TEST_F(OnTheSimulator, AnotherChoiceCancelsTheResumption)
     ASSERT_EQ(items[0]->Caption(), "VRX00200");
     window->DevMenuItemClick(items[0]);
     ASSERT_TRUE(SpinEventLoopUntil([this] {
-        return window->DiscoveryState == TMainFrm::Discovery::Done && !window->OneShortConnectTimer->Enabled();
+        return window->connection().DiscoveryState() == Connection::Discovery::Done &&
+               !window->OneShortConnectTimer->Enabled();
     }));
     EXPECT_EQ(window->Protocol.GetDevice()->SerialNumber(), "VRX00200");
-    EXPECT_FALSE(window->Recording);
+    EXPECT_FALSE(window->recorder().Recording());
     EXPECT_EQ(window->OneShortConnectTimer->Tag(), 0);
     window.reset();
     other.Stop();

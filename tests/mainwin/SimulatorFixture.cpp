@@ -19,10 +19,10 @@ void OnTheSimulator::SetUp()
     qputenv("VRX_HID_LIBRARY", VRX_HIDSIM_LIBRARY);
     hidsim_reset();
     vrxhid_monitor_drain();
-    ASSERT_TRUE(dir.isValid());
+    MainWindowTest::SetUp();
     // Log on, a short poll period; I.1 V and T, I.2 T, II.1 T polled.
-    Settings("[App]\nLog=1\nPollTime=100\n[Channel1]\nActive=1\n[Channel2]\nActive=1\n[Channel4]\nActive=1\n"
-             "[Channel8]\nActive=1\n");
+    WriteSettings("[App]\nLog=1\nPollTime=100\n[Channel1]\nActive=1\n[Channel2]\nActive=1\n[Channel4]\nActive=1\n"
+                  "[Channel8]\nActive=1\n");
 }
 
 void OnTheSimulator::TearDown()
@@ -33,13 +33,6 @@ void OnTheSimulator::TearDown()
     driver.reset();
     hidsim_reset();
     vrxhid_monitor_drain();
-}
-
-void OnTheSimulator::Settings(const QByteArray& text)
-{
-    QFile file(dir.filePath(QStringLiteral("vrx.ini")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
 }
 
 void OnTheSimulator::PlugInstrument(int64_t bootMs)
@@ -53,18 +46,20 @@ void OnTheSimulator::PlugInstrument(int64_t bootMs)
 
 void OnTheSimulator::OpenWindow(unsigned replyTimeoutMs)
 {
-    MainFrmOptions options;
-    options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
+    MainFrmOptions options = Options();
     options.replyTimeoutMs = replyTimeoutMs;
     options.connectDelayMs = 50;
     options.clock = [this] { return Now() + clockOffset; };
-    window = std::make_unique<TMainFrm>(options);
+    Open(options);
 }
 
 void OnTheSimulator::WaitUntilDiscovered()
 {
     ASSERT_TRUE(SpinEventLoopUntil(
-        [this] { return window->Protocol.IsConnected() && window->DiscoveryState == TMainFrm::Discovery::Done; },
+        [this] {
+            return window->Protocol.IsConnected() &&
+                   window->connection().DiscoveryState() == Connection::Discovery::Done;
+        },
         10000));
 }
 
@@ -75,9 +70,9 @@ void OnTheSimulator::AddFault(const std::string& pattern, vrxsim::Trigger trigge
 
 void OnTheSimulator::RecordLines(int lines)
 {
-    if (!window->Recording)
+    if (!window->recorder().Recording())
         window->RecordBtnClick();
-    ASSERT_TRUE(window->Recording);
+    ASSERT_TRUE(window->recorder().Recording());
     ASSERT_TRUE(SpinEventLoopUntil([&] { return static_cast<int>(DataLines().size()) >= lines; }, 10000));
 }
 

@@ -6,9 +6,11 @@
 // First: the instrument model has members named like Qt's "slots" keyword.
 #include "instrument/HidSimDriver.h"
 
+#include "WindowFixture.h"
 #include "WindowHelpers.h"
 #include "mainwin/MainForm.h"
-#include "ui/DialogAnswering.h"
+#include "support/ui/AnsweringDialogService.h"
+#include "support/ui/ScopedService.h"
 
 #include <QTemporaryDir>
 
@@ -19,13 +21,11 @@
 // A fault of one kind with an optional text; the other fields as FaultPlan.h gives them.
 vrxsim::Fault MakeFault(vrxsim::FaultKind kind, std::string text = {});
 
-class OnTheSimulator : public ::testing::Test {
+class OnTheSimulator : public MainWindowTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The settings file the window reads.
-    void Settings(const QByteArray& text);
     // The demonstration instrument, modules starting up for bootMs, instant replies.
     void PlugInstrument(int64_t bootMs = 100);
     void OpenWindow(unsigned replyTimeoutMs = 5000);
@@ -39,11 +39,7 @@ protected:
     // Texts of the message boxes shown so far.
     QStringList Boxes() const;
 
-    QTemporaryDir dir;
-    AnsweringDialogService dialogs;
-    ScopedDialogService scoped{dialogs};
     std::unique_ptr<vrxsim::HidSimDriver> driver;
-    std::unique_ptr<TMainFrm> window;
     // Added to the window's clock, in days.
     double clockOffset = 0;
 };

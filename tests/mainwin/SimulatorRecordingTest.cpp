@@ -43,12 +43,8 @@ TEST_F(OnTheSimulator, StartConnectsDiscoversAndRecords)
     // Module II still starting up for the first two questions.
     AddFault("msta?", Trigger::FirstN(2), MakeFault(FaultKind::Replace, "1,0,1,2"));
     OpenWindow();
-    window->MeasTimeouts = 7;
-    window->WatchdogCount = 5;
     WaitUntilDiscovered();
 
-    EXPECT_EQ(window->MeasTimeouts, 0);
-    EXPECT_EQ(window->WatchdogCount, 0);
     EXPECT_EQ(LogLinesWith(*window, "Arrival Vrx: VRX00123").size(), 1);
     EXPECT_EQ(LogLinesWith(*window, "Connect to VRX00123").size(), 1);
     const QStringList states = LogLinesWith(*window, "Modules state: ");
@@ -82,7 +78,7 @@ TEST_F(OnTheSimulator, StartConnectsDiscoversAndRecords)
             EXPECT_LE(Value(line[i + 1]), Expected[i].high) << line.join("; ").toStdString();
         }
     }
-    EXPECT_GE(window->Series[1]->Count(), 3);
+    EXPECT_GE(window->chartPanel().Series(1)->Count(), 3);
     EXPECT_TRUE(Boxes().isEmpty());
 }
 
@@ -105,8 +101,8 @@ TEST_P(CycleFaults, LeaveEveryOtherValueInItsColumn)
     // A reply's pieces follow each other at once and the poll period is long beside that, so a piece never
     // arrives after the next cycle has begun: that would be taken for the next query's reply, a shift no
     // program can tell from a real reply.
-    Settings("[App]\nLog=1\nPollTime=500\n[Channel1]\nActive=1\n[Channel2]\nActive=1\n[Channel4]\nActive=1\n"
-             "[Channel8]\nActive=1\n");
+    WriteSettings("[App]\nLog=1\nPollTime=500\n[Channel1]\nActive=1\n[Channel2]\nActive=1\n[Channel4]\nActive=1\n"
+                  "[Channel8]\nActive=1\n");
     PlugInstrument();
     OpenWindow();
     WaitUntilDiscovered();
@@ -149,14 +145,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OnTheSimulator, ASilentInstrumentStopsRecordingAtTheTenthTimeout)
 {
-    Settings("[App]\nLog=1\nPollTime=150\n[Channel2]\nActive=1\n[Channel4]\nActive=1\n");
+    WriteSettings("[App]\nLog=1\nPollTime=150\n[Channel2]\nActive=1\n[Channel4]\nActive=1\n");
     PlugInstrument();
     OpenWindow(60);
     WaitUntilDiscovered();
     AddFault("meas", Trigger::Always(), MakeFault(FaultKind::Silence));
 
     window->RecordBtnClick();
-    ASSERT_TRUE(SpinEventLoopUntil([this] { return !window->Recording; }, 10000));
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return !window->recorder().Recording(); }, 10000));
     EXPECT_EQ(LogLinesWith(*window, "OnMeas timeout").size(), 10);
     ASSERT_TRUE(SpinEventLoopUntil([this] { return !dialogs.Messages.empty(); }));
     EXPECT_EQ(Boxes(), QStringList({AppString(36)}));
@@ -166,7 +162,7 @@ TEST_F(OnTheSimulator, ASilentInstrumentStopsRecordingAtTheTenthTimeout)
 
 TEST_F(OnTheSimulator, ASlowInstrumentTripsTheWatchdog)
 {
-    Settings("[App]\nLog=1\nPollTime=50\n[Channel2]\nActive=1\n[Channel4]\nActive=1\n[Channel8]\nActive=1\n");
+    WriteSettings("[App]\nLog=1\nPollTime=50\n[Channel2]\nActive=1\n[Channel4]\nActive=1\n[Channel8]\nActive=1\n");
     PlugInstrument();
     OpenWindow();
     WaitUntilDiscovered();
@@ -175,10 +171,10 @@ TEST_F(OnTheSimulator, ASlowInstrumentTripsTheWatchdog)
     AddFault("meas", Trigger::Always(), slow);
 
     window->RecordBtnClick();
-    ASSERT_TRUE(SpinEventLoopUntil([this] { return !window->Recording; }, 10000));
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return !window->recorder().Recording(); }, 10000));
     ASSERT_TRUE(SpinEventLoopUntil([this] { return !dialogs.Messages.empty(); }));
     EXPECT_EQ(Boxes(), QStringList({"Command buffer overflow. Increase the polling period to at least 2000 ms. "}));
-    EXPECT_EQ(window->WatchdogCount, 0);
+    EXPECT_EQ(window->recorder().WatchdogCount(), 0);
     // The queued queries stay queued; their replies still come in.
     EXPECT_GT(window->Protocol.PendingCount(), 0u);
 }

@@ -2,13 +2,13 @@
 // them: the stored values, the window's stored data, the end of loading. The main window's message list
 // and its keyed texts come from its component.
 
+#include "WindowFixture.h"
 #include "i18n/TranslationComponents.h"
 #include "mainwin/AppStrings.h"
 #include "mainwin/ChannelRows.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/SettingsForm.h"
 #include "ui/Buttons.h"
-#include "ui/DialogAnswering.h"
 #include "ui/Published.h"
 #include "ui/StringGrid.h"
 
@@ -21,21 +21,15 @@
 
 namespace {
 
-class TranslationLoading : public ::testing::Test {
+class TranslationLoading : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        MainFrmOptions options;
-        options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
-        mainFrm = std::make_unique<TMainFrm>(options);
-        settingsFrm = new TSettingsFrm(mainFrm.get());
+        MainWindowTest::SetUp();
+        Open();
+        settingsFrm = new TSettingsFrm(window.get());
     }
 
-    QTemporaryDir dir;
-    AnsweringDialogService dialogs;
-    ScopedDialogService scoped{dialogs};
-    std::unique_ptr<TMainFrm> mainFrm;
     TSettingsFrm* settingsFrm = nullptr;
 };
 
@@ -77,17 +71,17 @@ void ExpectLoaded(const TComponentOwner& window, const WindowLists& expected)
 
 TEST_F(TranslationLoading, EachWindowHoldsItsLoadedComponent)
 {
-    ExpectLoaded(*mainFrm, MainFrmLists);
+    ExpectLoaded(*window, MainFrmLists);
     ExpectLoaded(*settingsFrm, SettingsFrmLists);
-    EXPECT_EQ(mainFrm->FindComponent(QStringLiteral("trLang_MainFrm")), mainFrm->trLang_MainFrm);
+    EXPECT_EQ(window->FindComponent(QStringLiteral("trLang_MainFrm")), window->trLang_MainFrm);
     EXPECT_EQ(settingsFrm->FindComponent(QStringLiteral("trLangLinked")), settingsFrm->trLangLinked);
 }
 
 TEST_F(TranslationLoading, MessageListHoldsTheStoredEnglishTexts)
 {
-    ASSERT_EQ(mainFrm->AppStrings->Lines()->Count(), 52);
+    ASSERT_EQ(window->AppStrings->Lines()->Count(), 52);
     // The stored English texts are the list's designed lines, blanks and quotes included.
-    EXPECT_EQ(mainFrm->AppStrings->Lines()->ToStringList(), EnglishAppStrings());
+    EXPECT_EQ(window->AppStrings->Lines()->ToStringList(), EnglishAppStrings());
     const std::pair<int, const char*> cases[] = {
         {0, "Thermometer: connected"},
         {11, "Failed to get module configuration. Request error: "},
@@ -103,22 +97,22 @@ TEST_F(TranslationLoading, MessageListHoldsTheStoredEnglishTexts)
 
 TEST_F(TranslationLoading, MessageListTakesTheComponentsActiveLanguage)
 {
-    TtrLang& lang = *mainFrm->trLang_MainFrm;
+    TtrLang& lang = *window->trLang_MainFrm;
     lang.SetActiveLanguage(2);
-    mainFrm->AppStrings->TakeLines(lang);
+    window->AppStrings->TakeLines(lang);
     EXPECT_EQ(AppString(17), QString::fromUtf16(u"Модуль"));
     EXPECT_EQ(AppString(43), QString::fromUtf16(u"  (M скопировано в буфер обмена)"));
     EXPECT_EQ(AppString(99), QString::fromUtf16(u"Термометр: подключен"));
 
     // A component without the entry leaves the list alone.
     lang.MultiLines()->Clear();
-    mainFrm->AppStrings->TakeLines(lang);
+    window->AppStrings->TakeLines(lang);
     EXPECT_EQ(AppString(17), QString::fromUtf16(u"Модуль"));
 }
 
 TEST_F(TranslationLoading, KeyedTextsComeFromTheComponent)
 {
-    const TtrLang& lang = *mainFrm->trLang_MainFrm;
+    const TtrLang& lang = *window->trLang_MainFrm;
     EXPECT_EQ(lang.GetTextOrDefault(QStringLiteral("IDS_68")), "File format error. Line ");
     EXPECT_EQ(lang.GetTextOrDefault(QStringLiteral("ids_69")), "The plot is not loaded. Error code: ");
     EXPECT_EQ(lang.GetTextOrDefault(QStringLiteral("IDS_0")), "10P");
@@ -126,6 +120,6 @@ TEST_F(TranslationLoading, KeyedTextsComeFromTheComponent)
 
     const char* headers[] = {"Polling", "Color", "Visibility", "Tracking", "Result"};
     for (int col = ColPolling; col < GridColumnCount; ++col)
-        EXPECT_EQ(mainFrm->GGrid->Cells(col, 0), headers[col - ColPolling]) << col;
-    EXPECT_EQ(mainFrm->RecordBtn->Caption(), "Record") << "the button takes its caption once the messages are there";
+        EXPECT_EQ(window->GGrid->Cells(col, 0), headers[col - ColPolling]) << col;
+    EXPECT_EQ(window->RecordBtn->Caption(), "Record") << "the button takes its caption once the messages are there";
 }

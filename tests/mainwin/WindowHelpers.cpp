@@ -3,6 +3,7 @@
 #include "mainwin/MainForm.h"
 #include "mainwin/RecordView.h"
 #include "ui/Memo.h"
+#include "ui/Menus.h"
 
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -37,8 +38,14 @@ QStringList LogLinesWith(const TMainFrm& window, const QString& part)
 QStringList RecordLines(const TMainFrm& window)
 {
     QStringList lines;
-    const RecordStore& store = window.Memo->Store();
+    const RecordStore& store = window.recorder().Record().Store();
     for (int i = 0; i < store.Count(); ++i)
         lines << store.Line(i);
     return lines;
+}
+
+void ConnectThroughTheMenu(TMainFrm& window, HidDevice& device)
+{
+    window.HidControllerArrival(&device);
+    window.DevMenuItemClick(window.DevPopup->Items().value(0));
 }

@@ -1,5 +1,8 @@
 // The chart on paper and on the clipboard.
 
+#include "support/ui/MemoryClipboard.h"
+#include "support/ui/PdfPrinterService.h"
+#include "support/ui/ScopedService.h"
 #include "ui/Chart.h"
 #include "ui/ChartSeries.h"
 #include "ui/Clipboard.h"
@@ -60,34 +63,19 @@ protected:
     TChart chart;
 };
 
-class PdfPrinterService : public PrinterService {
-public:
-    explicit PdfPrinterService(const QString& file)
-    {
-        m_printer.setOutputFormat(QPrinter::PdfFormat);
-        m_printer.setOutputFileName(file);
-        m_printer.setPageOrientation(QPageLayout::Landscape);
-    }
-    QPrinter& Printer() override { return m_printer; }
-
-private:
-    QPrinter m_printer{QPrinter::HighResolution};
-};
-
 TEST_F(ChartOutput, PrintingToAPdfPrinterGivesOnePage)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("chart.pdf"));
     PdfPrinterService pdf(file);
-    PrinterService* previous = PrinterService::Install(&pdf);
     {
+        const ScopedService<PrinterService> scoped(pdf);
         QPrinter& printer = PrinterService::Current().Printer();
         QPainter painter;
         ASSERT_TRUE(painter.begin(&printer));
         chart.PrintRect(painter, QRect(0, 0, printer.width() - 1, printer.height() - 1));
         painter.end();
     }
-    PrinterService::Install(previous);
     QFile pdfFile(file);
     ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdfFile.readAll();
@@ -130,9 +118,10 @@ TEST_F(ChartOutput, AnEmptyRectanglePrintsNothing)
 TEST_F(ChartOutput, CopyPutsAnImageAndSvgOnTheClipboard)
 {
     MemoryClipboard clipboard;
-    Clipboard* previous = Clipboard::Install(&clipboard);
-    chart.CopyToClipboardMetafile();
-    Clipboard::Install(previous);
+    {
+        const ScopedService<Clipboard> scoped(clipboard);
+        chart.CopyToClipboardMetafile();
+    }
     const QMimeData* data = clipboard.Contents();
     ASSERT_NE(data, nullptr);
     ASSERT_TRUE(data->hasImage());
@@ -152,9 +141,10 @@ TEST(ChartClipboard, AChartNeverShownIsCopiedAtAUsableSize)
     TChart chart;
     chart.AddSeries()->AddXY(1, 1);
     MemoryClipboard clipboard;
-    Clipboard* previous = Clipboard::Install(&clipboard);
-    chart.CopyToClipboardMetafile();
-    Clipboard::Install(previous);
+    {
+        const ScopedService<Clipboard> scoped(clipboard);
+        chart.CopyToClipboardMetafile();
+    }
     ASSERT_NE(clipboard.Contents(), nullptr);
     const QImage image = qvariant_cast<QImage>(clipboard.Contents()->imageData());
     EXPECT_GE(image.width(), 400);

@@ -6,7 +6,7 @@
 #include "ui/Menus.h"
 #include "ui/Published.h"
 
-#include "PrintQt.h"
+#include "support/PrintQt.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "ui/Published.h"
 #include "ui/Ranges.h"
 
-#include "PrintQt.h"
+#include "support/PrintQt.h"
 
 #include <QSignalSpy>
 #include <QTest>

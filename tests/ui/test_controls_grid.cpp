@@ -3,7 +3,7 @@
 #include "ui/Published.h"
 #include "ui/StringGrid.h"
 
-#include "PrintQt.h"
+#include "support/PrintQt.h"
 
 #include <QPainter>
 #include <QTest>

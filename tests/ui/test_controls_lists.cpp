@@ -6,7 +6,7 @@
 #include "ui/Published.h"
 #include "ui/ValueListEditor.h"
 
-#include "PrintQt.h"
+#include "support/PrintQt.h"
 
 #include <QHeaderView>
 #include <QTextBlock>

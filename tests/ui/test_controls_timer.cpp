@@ -2,8 +2,8 @@
 // fire: a timer that was (re)started later fires later.
 #include "ui/Timer.h"
 
-#include "PrintQt.h"
 #include "support/EventLoop.h"
+#include "support/PrintQt.h"
 
 #include <gtest/gtest.h>
 

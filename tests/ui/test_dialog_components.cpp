@@ -1,11 +1,13 @@
 // The dialog components: published settings, and execution through the dialog service.
 
-#include "ui/DialogAnswering.h"
+#include "support/ui/AnsweringDialogService.h"
+#include "support/ui/ScopedService.h"
 #include "ui/DialogComponents.h"
 #include "ui/Published.h"
 
 #include <QTemporaryDir>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,7 +17,7 @@ protected:
     QTemporaryDir dir;
     TComponentOwner owner;
     AnsweringDialogService answers;
-    ScopedDialogService installed{answers};
+    ScopedService<DialogService> installed{answers};
 };
 
 TEST_F(DialogComponents, TranslationsReachTitleAndFilterByName)
@@ -50,6 +52,7 @@ TEST_F(DialogComponents, SaveDialogAsksWithItsSettingsAndRemembersTheChoice)
     EXPECT_EQ(answers.Journal, QStringList{"save: Plot save"});
 
     // Cancelled the next time: the remembered name stays, and it was proposed.
+    answers.FileAnswers.push_back(std::nullopt);
     EXPECT_FALSE(save.Execute());
     EXPECT_EQ(save.FileName(), dir.filePath("week.vrx"));
     EXPECT_EQ(answers.FileRequests[1].FileName, dir.filePath("week.vrx"));
@@ -59,6 +62,7 @@ TEST_F(DialogComponents, OpenDialogAsksToOpen)
 {
     TOpenDialog open(&owner, QStringLiteral("OpenDlg"));
     open.SetTitle(QStringLiteral("Plot open"));
+    answers.FileAnswers.push_back(std::nullopt);
     EXPECT_FALSE(open.Execute());
     EXPECT_EQ(answers.Journal, QStringList{"open: Plot open"});
     EXPECT_EQ(rtti::delphiClassName(&open), "TOpenDialog");
@@ -79,10 +83,23 @@ TEST_F(DialogComponents, ColorDialogOpensOnItsColourAndKeepsItWhenCancelled)
 TEST_F(DialogComponents, PrinterSetupAnswersTheService)
 {
     TPrinterSetupDialog setup(&owner, QStringLiteral("PrinterSetupDialog"));
-    answers.PrinterAnswers = {true};
+    answers.PrinterAnswers = {true, false};
     EXPECT_TRUE(setup.Execute());
     EXPECT_FALSE(setup.Execute());
     EXPECT_EQ(answers.Journal, (QStringList{"printer", "printer"}));
+}
+
+// The tests' dialog service itself: a question nobody scripted is a failure of the test, not a silent
+// "cancel"; a box that only informs needs no script.
+TEST(AnsweringDialogServiceRules, AQuestionNobodyScriptedFailsTheTest)
+{
+    AnsweringDialogService answers;
+    int color = 0;
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(answers.ChooseColor(color, nullptr)), "nobody scripted: color: 0");
+    TMessageBoxRequest question{QStringLiteral("Proceed?"), {}, TMsgIcon::Confirmation, TMsgButtons::YesNo};
+    EXPECT_NONFATAL_FAILURE(answers.MessageBox(question, nullptr), "nobody scripted: message: Proceed?");
+    TMessageBoxRequest information{QStringLiteral("Done"), {}, TMsgIcon::Information, TMsgButtons::OK};
+    EXPECT_EQ(answers.MessageBox(information, nullptr), mrOk);
 }
 
 } // namespace

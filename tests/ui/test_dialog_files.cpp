@@ -1,7 +1,8 @@
 // File dialog rules: Windows filter strings, the default extension, and the asking loop (overwrite
 // prompt, must-exist checks) driven through an answering dialog service.
 
-#include "ui/DialogAnswering.h"
+#include "support/ui/AnsweringDialogService.h"
+#include "support/ui/ScopedService.h"
 #include "ui/DialogFiles.h"
 
 #include <QFile>
@@ -96,7 +97,7 @@ protected:
 
     QTemporaryDir dir;
     AnsweringDialogService answers;
-    ScopedDialogService installed{answers};
+    ScopedService<DialogService> installed{answers};
 };
 
 TEST_F(FileDialogFlow, SaveAddsTheDefaultExtensionAndKeepsTheChosenFilter)
@@ -132,6 +133,7 @@ TEST_F(FileDialogFlow, CancelLeavesTheRequestAlone)
 {
     Create("record.vrx");
     answers.FileAnswers.push_back(AnsweringDialogService::FileAnswer{Path("record.vrx"), 2});
+    answers.FileAnswers.push_back(std::nullopt);
     answers.MessageResults = {mrNo};
     TFileDialogRequest request = SaveRequest();
     request.FileName = QStringLiteral("old.vrx");
@@ -153,6 +155,7 @@ TEST_F(FileDialogFlow, SaveWithoutOverwritePromptDoesNotAsk)
 TEST_F(FileDialogFlow, SaveIntoAMissingFolderIsReportedAndAskedAgain)
 {
     answers.FileAnswers.push_back(AnsweringDialogService::FileAnswer{Path("missing/record"), 1});
+    answers.FileAnswers.push_back(std::nullopt);
     TFileDialogRequest request = SaveRequest();
     EXPECT_FALSE(ExecuteFileDialog(TFileDialogKind::Save, request));
     ASSERT_EQ(answers.Messages.size(), 1u);

@@ -1,7 +1,8 @@
 // Message boxes asked for while an instrument reply is being dispatched are shown after the dispatch,
 // one at a time, in the order asked.
 
-#include "ui/DialogAnswering.h"
+#include "support/ui/AnsweringDialogService.h"
+#include "support/ui/ScopedService.h"
 #include "ui/MessageBoxQueue.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ protected:
     }
 
     AnsweringDialogService answers;
-    ScopedDialogService installed{answers};
+    ScopedService<DialogService> installed{answers};
 };
 
 TEST_F(DeferredMessageBoxes, AreShownOnlyAfterTheDispatchReturns)
@@ -70,11 +71,12 @@ TEST_F(DeferredMessageBoxes, WaitForTheOutermostOfNestedGuards)
 
 TEST_F(DeferredMessageBoxes, OutsideADispatchAreStillShownFromTheEventLoop)
 {
+    answers.MessageResults = {mrCancel};
     ShowMessageBoxDeferred(Box("later"), Record("later"));
     answers.Journal << QStringLiteral("caller returns");
     ASSERT_TRUE(SpinUntil([&] { return answers.Journal.size() == 3; }));
     EXPECT_EQ(answers.Journal[0], "caller returns");
-    EXPECT_EQ(answers.Journal[2], "done later: 2"); // the default answer, mrCancel
+    EXPECT_EQ(answers.Journal[2], "done later: 2"); // the box's answer, mrCancel
 }
 
 // A reply dispatched while a box is open (its nested event loop runs) may ask for another box: that one

@@ -11,7 +11,7 @@
 #include "ui/Published.h"
 #include "ui/Timer.h"
 
-#include "PrintQt.h"
+#include "support/PrintQt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // The string grids' clipboard and editing keys: copy and paste as tab-separated rows, and the keys of
 // the calculators' data grids.
 
-#include "ui/Clipboard.h"
+#include "support/ui/MemoryClipboard.h"
+#include "support/ui/ScopedService.h"
 #include "ui/GridEditing.h"
 #include "ui/StringGrid.h"
 
@@ -14,7 +15,7 @@ namespace {
 // A grid as the calculators have it: 5 columns, 26 rows, the first row and column fixed.
 class GridEditing : public ::testing::Test {
 protected:
-    GridEditing() : previous(Clipboard::Install(&clipboard))
+    GridEditing()
     {
         grid.SetColCount(5);
         grid.SetRowCount(26);
@@ -23,7 +24,6 @@ protected:
         grid.SetRangeSelect(true);
         grid.resize(400, 600);
     }
-    ~GridEditing() override { Clipboard::Install(previous); }
 
     QStringList Row(int row) const
     {
@@ -47,7 +47,7 @@ protected:
     }
 
     MemoryClipboard clipboard;
-    Clipboard* previous;
+    ScopedService<Clipboard> scoped{clipboard};
     TStringGrid grid{nullptr, "Grid"};
 };
 

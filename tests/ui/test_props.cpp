@@ -5,7 +5,7 @@
 #include "ui/Labels.h"
 #include "ui/Published.h"
 
-#include "PrintQt.h"
+#include "support/PrintQt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,15 @@
-#include "ui/DialogAnswering.h"
+#include "support/ui/AnsweringDialogService.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
-template <typename T> std::optional<T> Next(std::deque<T>& queue)
+template <typename T> std::optional<T> Next(std::deque<T>& queue, const QString& question)
 {
-    if (queue.empty())
+    if (queue.empty()) {
+        ADD_FAILURE() << "a dialog nobody scripted: " << question.toStdString();
         return std::nullopt;
+    }
     T front = std::move(queue.front());
     queue.pop_front();
     return front;
@@ -17,7 +21,7 @@ bool AnsweringDialogService::AskFileName(TFileDialogKind kind, TFileDialogReques
 {
     Journal << (kind == TFileDialogKind::Open ? QStringLiteral("open: ") : QStringLiteral("save: ")) + request.Title;
     FileRequests.push_back(request);
-    const std::optional<FileAnswer> answer = Next(FileAnswers).value_or(std::nullopt);
+    const std::optional<FileAnswer> answer = Next(FileAnswers, Journal.back()).value_or(std::nullopt);
     if (!answer)
         return false;
     request.FileName = answer->FileName;
@@ -28,7 +32,7 @@ bool AnsweringDialogService::AskFileName(TFileDialogKind kind, TFileDialogReques
 bool AnsweringDialogService::ChooseColor(int& color, QWidget*)
 {
     Journal << QStringLiteral("color: %1").arg(color);
-    const std::optional<int> answer = Next(ColorAnswers).value_or(std::nullopt);
+    const std::optional<int> answer = Next(ColorAnswers, Journal.back()).value_or(std::nullopt);
     if (!answer)
         return false;
     color = *answer;
@@ -38,7 +42,7 @@ bool AnsweringDialogService::ChooseColor(int& color, QWidget*)
 bool AnsweringDialogService::PrinterSetup(QPrinter&, QWidget*)
 {
     Journal << QStringLiteral("printer");
-    return Next(PrinterAnswers).value_or(false);
+    return Next(PrinterAnswers, Journal.back()).value_or(false);
 }
 
 int AnsweringDialogService::MessageBox(const TMessageBoxRequest& request, QWidget*)
@@ -47,5 +51,7 @@ int AnsweringDialogService::MessageBox(const TMessageBoxRequest& request, QWidge
     Messages.push_back(request);
     if (WhileMessageBoxOpen)
         WhileMessageBoxOpen(request);
-    return Next(MessageResults).value_or(DefaultMessageResult);
+    if (request.Buttons == TMsgButtons::OK && MessageResults.empty())
+        return mrOk;
+    return Next(MessageResults, Journal.back()).value_or(mrCancel);
 }

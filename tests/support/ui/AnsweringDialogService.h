@@ -1,7 +1,8 @@
 #pragma once
 // A dialog service for tests: answers every question from scripted queues, writes one line per question
-// into a journal (in the order asked) and keeps the requests for inspection. With an empty queue a
-// question is cancelled (file, colour, printer) or answered with DefaultMessageResult.
+// into a journal (in the order asked) and keeps the requests for inspection. A question nobody scripted
+// (an empty queue) fails the test and is answered "cancelled"; a message box that only informs (its
+// one button OK) needs no script and is answered OK.
 
 #include "ui/DialogService.h"
 
@@ -24,7 +25,6 @@ public:
     std::deque<std::optional<int>> ColorAnswers;
     std::deque<bool> PrinterAnswers;
     std::deque<int> MessageResults;
-    int DefaultMessageResult = mrCancel;
 
     // Runs while a message box is "open", as the user's time in front of it: a test can let things
     // happen that a real nested event loop would let happen.

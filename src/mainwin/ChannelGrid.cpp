@@ -1,10 +1,10 @@
-// The channel grid: painting its cells and what a click on each column does (which quantities are
-// polled, the curve colours, which curves are shown and which one the chart follows).
-
-#include "mainwin/MainForm.h"
+#include "mainwin/ChannelGrid.h"
 
 #include "mainwin/ChannelRows.h"
-#include "ui/Chart.h"
+#include "mainwin/ChannelTable.h"
+#include "mainwin/ChartPanel.h"
+#include "mainwin/Recorder.h"
+#include "protocol/Helper.h"
 #include "ui/DialogColor.h"
 #include "ui/DialogComponents.h"
 #include "ui/StringGrid.h"
@@ -88,35 +88,64 @@ const QImage& MiscImage(int index)
     return images[static_cast<size_t>(index)];
 }
 
-bool CellIsOn(const QString& text)
-{
-    return text != CellOff;
-}
-
 } // namespace
 
-void TMainFrm::WireChannelGrid()
+ChannelGrid::ChannelGrid(TStringGrid& grid, TColorDialog& colorDialog, ChannelTable& channels, ChartPanel& chart,
+                         const Recorder& recorder)
+    : m_grid(grid), m_colorDialog(colorDialog), m_channels(channels), m_chart(chart), m_recorder(recorder)
+{}
+
+void ChannelGrid::Prepare()
 {
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(8);
     font.setBold(true);
-    GGrid->setFont(font);
-    GGrid->SetEditing(false);
-    GGrid->SetRangeSelect(false);
-    GGrid->SetOnDrawCell([this](QPainter& canvas, int col, int row, const QRect& rect, TGridDrawState state) {
-        GGridDrawCell(canvas, col, row, rect, state);
-    });
-    connect(GGrid, &TStringGrid::MouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-                GGridMouseDown(button, shift, x, y);
-            });
-    ColorDialog = new TColorDialog(this, QStringLiteral("ColorDialog"), this);
+    m_grid.setFont(font);
+    m_grid.SetEditing(false);
+    m_grid.SetRangeSelect(false);
 }
 
-QColor TMainFrm::CellBackground(int col, int row) const
+void ChannelGrid::AddChannelRow(int index)
+{
+    const int row = m_grid.RowCount();
+    m_grid.SetRowCount(row + 1);
+    const int module = index / 6 + 1;
+    const bool vRow = index % 2 == 0;
+    if (index % 6 == 0)
+        m_grid.SetCells(ColModule, row, IntToRoman(module));
+    if (vRow)
+        m_grid.SetCells(ColChannel, row, QString::number(index % 6 / 2 + 1));
+    m_grid.SetCells(ColKind, row, vRow ? QStringLiteral("V") : QStringLiteral("T"));
+    ShowRow(row);
+}
+
+void ChannelGrid::SetHeaders(const QString& polling, const QString& color, const QString& visibility,
+                             const QString& tracking, const QString& result)
+{
+    m_grid.SetCells(ColPolling, 0, polling);
+    m_grid.SetCells(ColColor, 0, color);
+    m_grid.SetCells(ColVisibility, 0, visibility);
+    m_grid.SetCells(ColTracking, 0, tracking);
+    m_grid.SetCells(ColResult, 0, result);
+}
+
+void ChannelGrid::ShowRow(int row)
+{
+    if (!ChannelTable::ValidRow(row) || row >= m_grid.RowCount())
+        return;
+    m_grid.SetCells(ColPolling, row, m_channels.Polled(row) ? CellOn : CellOff);
+    m_grid.SetCells(ColColor, row, QString::number(m_channels.Color(row)));
+    static const QString visibilityTexts[] = {QString(), CellOff, CellOn};
+    m_grid.SetCells(ColVisibility, row, visibilityTexts[static_cast<int>(m_channels.VisibilityOf(row))]);
+    m_grid.SetCells(ColTracking, row, m_channels.TrackedRow() == row ? CellOn : CellOff);
+    m_grid.SetCells(ColResult, row, m_channels.HasValue(row) ? ResultText(m_channels.Value(row)) : NoValue);
+    m_grid.viewport()->update();
+}
+
+QColor ChannelGrid::CellBackground(int col, int row) const
 {
     if (row < 1)
-        return GGrid->palette().color(QPalette::Button);
+        return m_grid.palette().color(QPalette::Button);
     const int index = row - 1;
     const bool oddModule = index / 6 % 2 == 1;
     if (col < ColKind)
@@ -127,11 +156,11 @@ QColor TMainFrm::CellBackground(int col, int row) const
     return oddModule ? QColor(230, 230, 230) : QColor(223, 230, 247);
 }
 
-void TMainFrm::GGridDrawCell(QPainter& canvas, int col, int row, const QRect& rect, int /*state*/)
+void ChannelGrid::DrawCell(QPainter& canvas, int col, int row, const QRect& rect) const
 {
     canvas.fillRect(rect, CellBackground(col, row));
-    const QString text = GGrid->Cells(col, row);
-    QFont bold = GGrid->font();
+    const QString text = m_grid.Cells(col, row);
+    QFont bold = m_grid.font();
     bold.setBold(true);
     if (row == 0) {
         if (col >= ColPolling) {
@@ -153,24 +182,20 @@ void TMainFrm::GGridDrawCell(QPainter& canvas, int col, int row, const QRect& re
         canvas.drawText(rect.adjusted(5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         break;
     case ColPolling:
-        drawImage((CellIsOn(text) ? PollOn : PollOff) + (Recording ? PollOffLocked : 0));
+        drawImage((m_channels.Polled(row) ? PollOn : PollOff) + (m_recorder.Recording() ? PollOffLocked : 0));
         break;
-    case ColColor: {
-        // A cell that is not a number paints black.
-        bool ok = false;
-        const int color = text.toInt(&ok);
-        canvas.fillRect(rect.adjusted(15, 5, -15, -5), ColorFromTColor(ok ? color : 0));
+    case ColColor:
+        canvas.fillRect(rect.adjusted(15, 5, -15, -5), ColorFromTColor(m_channels.Color(row)));
         break;
-    }
     case ColVisibility:
-        drawImage(CellIsOn(text) ? Shown : Hidden);
+        drawImage(m_channels.Visible(row) ? Shown : Hidden);
         break;
     case ColTracking:
-        drawImage(CellIsOn(text) ? Tracked : Hidden);
+        drawImage(m_channels.TrackedRow() == row ? Tracked : Hidden);
         break;
     case ColResult:
-        canvas.setFont(GGrid->font());
-        canvas.setPen(ColorFromTColor(row < static_cast<int>(ResultColors.size()) ? ResultColors[row] : 0));
+        canvas.setFont(m_grid.font());
+        canvas.setPen(m_channels.Valid(row) ? QColor(Qt::black) : QColor(255, 0, 0));
         canvas.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
         break;
     default:
@@ -178,95 +203,43 @@ void TMainFrm::GGridDrawCell(QPainter& canvas, int col, int row, const QRect& re
     }
 }
 
-void TMainFrm::GGridMouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*shift*/, int x, int y)
+void ChannelGrid::MouseDown(int x, int y)
 {
     int col = -1;
     int row = -1;
-    GGrid->MouseToCell(x, y, col, row);
-    if (row < 1 || row > ChannelRowCount)
+    m_grid.MouseToCell(x, y, col, row);
+    if (!ChannelTable::ValidRow(row))
         return;
-    TChartSeries* series = Series[row - 1];
     switch (col) {
     case ColPolling: {
-        if (Recording)
+        if (m_recorder.Recording())
             return;
-        const bool on = !CellIsOn(GGrid->Cells(ColPolling, row));
-        GGrid->SetCells(ColPolling, row, on ? CellOn : CellOff);
-        if (on) {
-            series->SetActive(true);
-            GGrid->SetCells(ColVisibility, row, CellOn);
-        } else {
-            GGrid->SetCells(ColResult, row, NoValue);
-        }
-        AutoScroll();
+        const bool on = !m_channels.Polled(row);
+        m_channels.SetPolled(row, on);
+        if (on)
+            m_channels.SetVisible(row, true);
+        else
+            m_channels.ClearValue(row);
+        m_chart.AutoScroll();
         break;
     }
-    case ColColor: {
-        bool ok = false;
-        const int color = GGrid->Cells(ColColor, row).toInt(&ok);
-        ColorDialog->SetColor(ok ? color : 0);
-        if (ColorDialog->Execute(this)) {
-            GGrid->SetCells(ColColor, row, QString::number(ColorDialog->Color()));
-            series->SetColor(ColorFromTColor(ColorDialog->Color()));
-        }
+    case ColColor:
+        m_colorDialog.SetColor(m_channels.Color(row));
+        if (m_colorDialog.Execute(m_grid.window()))
+            m_channels.SetColor(row, m_colorDialog.Color());
         break;
-    }
-    case ColVisibility: {
-        const bool shown = !CellIsOn(GGrid->Cells(ColVisibility, row));
-        GGrid->SetCells(ColVisibility, row, shown ? CellOn : CellOff);
-        series->SetActive(shown);
-        if (!shown && CellIsOn(GGrid->Cells(ColTracking, row))) {
-            GGrid->SetCells(ColTracking, row, CellOff);
-            SetTrackedRow(0);
-        }
-        AutoScroll();
+    case ColVisibility:
+        m_channels.SetVisible(row, !m_channels.Visible(row));
+        m_chart.AutoScroll();
         break;
-    }
-    case ColTracking: {
-        if (!CellIsOn(GGrid->Cells(ColVisibility, row)))
+    case ColTracking:
+        if (!m_channels.Visible(row))
             return;
-        int tracked = 0;
-        if (GetTrackedRow(tracked) && tracked == row) {
-            GGrid->SetCells(ColTracking, row, CellOff);
-            SetTrackedRow(0);
-        } else {
-            if (tracked > 0)
-                GGrid->SetCells(ColTracking, tracked, CellOff);
-            GGrid->SetCells(ColTracking, row, CellOn);
-            SetTrackedRow(row);
-        }
-        if (Chart->Zoomed())
-            Chart->UndoZoom();
-        AutoScroll();
+        m_channels.SetTrackedRow(m_channels.TrackedRow() == row ? 0 : row);
+        m_chart.UndoZoom();
+        m_chart.AutoScroll();
         break;
-    }
     default:
         break;
     }
-}
-
-bool TMainFrm::GetTrackedRow(int& row) const
-{
-    if (TrackedRow == 0)
-        return false;
-    row = TrackedRow;
-    return true;
-}
-
-void TMainFrm::SetTrackedRow(int row)
-{
-    TrackedRow = row;
-}
-
-TChartSeries* TMainFrm::TrackedSeries() const
-{
-    int row = 0;
-    return GetTrackedRow(row) ? Series[static_cast<size_t>(row - 1)] : nullptr;
-}
-
-void TMainFrm::ClearTracking()
-{
-    TrackedRow = 0;
-    for (int row = 1; row <= ChannelRowCount; ++row)
-        GGrid->SetCells(ColTracking, row, CellOff);
 }

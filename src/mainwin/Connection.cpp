@@ -1,0 +1,247 @@
+#include "mainwin/Connection.h"
+
+#include "mainwin/DeviceMatch.h"
+#include "mainwin/ReplyText.h"
+#include "mainwin/Reporter.h"
+#include "protocol/Helper.h"
+#include "protocol/HidDevice.h"
+#include "protocol/Vrx.h"
+#include "ui/Timer.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+// The integer a field reads as, or -1.
+int FieldNumber(const QString& field)
+{
+    bool ok = false;
+    const int value = field.toInt(&ok);
+    return ok ? value : -1;
+}
+
+} // namespace
+
+Connection::Connection(Vrx& protocol, ModuleMap& modules, DeviceLender& lender, TTimer& connectTimer,
+                       Reporter& reporter, std::function<TDateTime()> now, QObject* parent)
+    : QObject(parent),
+      m_protocol(protocol),
+      m_modules(modules),
+      m_lender(lender),
+      m_connectTimer(connectTimer),
+      m_reporter(reporter),
+      m_now(std::move(now))
+{}
+
+bool Connection::IsConnectedTo(const HidDevice* device) const
+{
+    return device && m_protocol.GetDevice() == device;
+}
+
+void Connection::Arrival(HidDevice* device)
+{
+    if (!IsInstrument(device->VendorName(), device->ProductName(), m_productName))
+        return;
+    m_connectTimer.SetEnabled(false);
+    m_connectTimer.SetEnabled(true);
+    m_reporter.WriteLog(QStringLiteral("Arrival Vrx: ") + device->SerialNumber());
+
+    HidDevice* checkedOut = m_lender.CheckOut(device->ProductName());
+    if (!checkedOut)
+        return;
+    checkedOut->SetNumInputBuffers(128);
+    checkedOut->SetNumOverlappedBuffers(128);
+    m_devices.push_back(checkedOut);
+    emit DevicesChanged();
+
+    const QString serial = checkedOut->SerialNumber();
+    const double minutesAway = std::abs(m_now() - m_removedTime) * MinsPerDay;
+    if (!m_protocol.IsConnected() && !m_removedSerial.isEmpty() && serial == m_removedSerial &&
+        minutesAway < ReconnectMinutes) {
+        Connect(m_devices.size() - 1);
+        if (m_removedWhileRecording)
+            m_connectTimer.SetTag(1);
+        m_removedSerial.clear();
+        m_removedWhileRecording = false;
+        m_removedTime = 0;
+    }
+}
+
+void Connection::ConnectTimerFired()
+{
+    m_connectTimer.SetEnabled(false);
+    if (!m_protocol.IsConnected() && m_devices.size() == 1) {
+        Connect(0);
+        return;
+    }
+    if (ResumeDue())
+        ResumeRecordingIfDue();
+}
+
+bool Connection::ResumeDue() const
+{
+    return m_connectTimer.Tag() != 0;
+}
+
+void Connection::ResumeRecordingIfDue()
+{
+    // Recording resumes only on the instrument it left, once its modules are known again; while the
+    // discovery still runs, its end resumes it.
+    if (m_protocol.IsConnected() && m_discovery == Discovery::Running)
+        return;
+    m_connectTimer.SetTag(0);
+    if (m_protocol.IsConnected() && m_discovery == Discovery::Done)
+        emit ResumeRecording();
+}
+
+void Connection::Removal(HidDevice* device, bool recording)
+{
+    if (!IsInstrument(device->VendorName(), device->ProductName(), m_productName))
+        return;
+    m_reporter.WriteLog(QStringLiteral("Removal Vrx: ") + device->SerialNumber());
+    if (IsConnectedTo(device)) {
+        m_removedSerial = device->SerialNumber();
+        m_removedTime = m_now();
+        m_removedWhileRecording = recording;
+        m_connectTimer.SetTag(0);
+        m_protocol.SetDevice(nullptr);
+        emit Lost();
+    }
+    const auto listed = std::find(m_devices.begin(), m_devices.end(), device);
+    if (listed == m_devices.end())
+        return;
+    m_devices.erase(listed);
+    m_lender.CheckIn(device);
+    emit DevicesChanged();
+}
+
+void Connection::Connect(size_t index)
+{
+    if (index >= m_devices.size())
+        return;
+    // Whatever is connected now, a recording interrupted by a removal resumes only through the return
+    // of its own instrument (which sets the flag again after this call).
+    m_connectTimer.SetTag(0);
+    HidDevice* device = m_devices[index];
+    m_protocol.SetDevice(device);
+    m_reporter.WriteLog(QStringLiteral("Connect to ") + device->SerialNumber());
+    m_discovery = Discovery::Running;
+    m_pendingIdentities = 0;
+    emit DevicesChanged();
+    emit Connected();
+    AskModuleStates();
+}
+
+void Connection::Disconnected()
+{
+    m_modules.clear();
+    m_discovery = Discovery::Idle;
+}
+
+void Connection::AskModuleStates()
+{
+    m_protocol.GetMState([this](int s, QByteArray& r, int t) { OnGetMState(s, r, t); });
+}
+
+void Connection::OnGetMState(int status, QByteArray& reply, int)
+{
+    if (status == Vrx::Timeout) {
+        if (++m_mstateTimeouts < 10)
+            return AskModuleStates();
+        m_reporter.WriteLogError(QStringLiteral("OnGetMState timeout"));
+        m_mstateTimeouts = 0;
+        m_reporter.ShowMessage(36);
+        return DiscoveryFinished(Discovery::Failed);
+    }
+    if (status != Vrx::Ok) {
+        m_reporter.WriteLogError(QStringLiteral("OnGetMState error: %1").arg(status));
+        m_mstateTimeouts = 0;
+        m_reporter.ShowMessage(36);
+        return DiscoveryFinished(Discovery::Failed);
+    }
+    m_mstateTimeouts = 0;
+    const QString text = StrippedReply(reply);
+    m_reporter.WriteLog(QStringLiteral("Modules state: ") + QuotedText(text));
+    QStringList fields;
+    SplitDelimited(QLatin1Char(','), text, fields, false);
+    if (fields.size() <= 3) {
+        m_reporter.WriteLogError(QStringLiteral("'msta?' query error: ") + QuotedText(text));
+        return DiscoveryFinished(Discovery::Failed);
+    }
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        if (fields[i].toInt(&ok) == 0 && ok)
+            return AskModuleStates();
+    }
+    m_protocol.GetCfg([this](int s, QByteArray& r, int t) { OnGetCfg(s, r, t); });
+}
+
+void Connection::OnGetCfg(int status, QByteArray& reply, int)
+{
+    m_modules.clear();
+    if (m_reporter.ReportReplyError(status, 10, 11, reply)) {
+        emit ModulesFound({});
+        return DiscoveryFinished(Discovery::Failed);
+    }
+    auto onIdn = [this](int s, QByteArray& r, int t) { OnGetIdn(s, r, t); };
+    m_protocol.GetIdn(0, onIdn);
+    m_pendingIdentities = 1;
+
+    // One module per fitted number in ascending order, whatever order or repeats the reply has.
+    QStringList fields;
+    SplitDelimited(QLatin1Char(','), StrippedReply(reply), fields, false);
+    std::set<unsigned> fitted;
+    for (const QString& field : fields) {
+        const int n = FieldNumber(field);
+        if (n >= 1 && n <= 4)
+            fitted.insert(static_cast<unsigned>(n));
+    }
+    for (unsigned n : fitted)
+        m_modules[n].InitKvlu();
+    emit ModulesFound(std::vector<unsigned>(fitted.begin(), fitted.end()));
+    for (unsigned n : fitted) {
+        m_protocol.GetIdn(n, onIdn);
+        ++m_pendingIdentities;
+    }
+}
+
+void Connection::OnGetIdn(int status, QByteArray& reply, int tag)
+{
+    if (!m_reporter.ReportReplyError(status, 15, 16, reply)) {
+        QStringList fields;
+        SplitDelimited(QLatin1Char(','), StrippedReply(reply), fields, true);
+        if (tag >= 1 && tag <= 4 && fields.size() > 3) {
+            ModuleKvl& kvl = m_modules[static_cast<unsigned>(tag)];
+            if (fields[1] == QLatin1String("KVLU"))
+                kvl.InitKvlu();
+            else
+                kvl.InitKvli();
+            kvl.serialNo = fields[2];
+            kvl.version = QStringLiteral("v") + fields[3];
+        } else if (tag == 0 && fields.size() > 2) {
+            QString identity = QStringLiteral("Vrx    S/N: ") + fields[1] + QStringLiteral("    v") + fields[2] +
+                               QStringLiteral("    ");
+            if (fields.size() > 3)
+                identity += fields[3];
+            emit IdentityRead(identity);
+        } else {
+            m_reporter.WriteLogError(QStringLiteral("'*idn?' query error: ") + QuotedText(StrippedReply(reply)));
+        }
+    }
+    if (--m_pendingIdentities == 0)
+        DiscoveryFinished(Discovery::Done);
+}
+
+void Connection::DiscoveryFinished(Discovery outcome)
+{
+    if (m_discovery != Discovery::Running)
+        return;
+    m_discovery = outcome;
+    // A resumption the connect timer could not carry out yet, because the modules were not known.
+    if (ResumeDue() && !m_connectTimer.Enabled())
+        ResumeRecordingIfDue();
+}

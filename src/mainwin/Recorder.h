@@ -1,0 +1,103 @@
+#pragma once
+// Recording: the record's header at every start, one poll cycle of "meas" queries per tick of the poll
+// timer, the replies into the channel table, and one data line (and one chart point per recorded
+// quantity) when the cycle's last reply arrives; the watchdog that stops a recording the instrument
+// cannot keep up with, and the count of measurement time-outs.
+
+#include "base/DateTime.h"
+#include "mainwin/Connection.h"
+#include "mainwin/PollCycle.h"
+#include "mainwin/RecordView.h"
+
+#include <QByteArray>
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+class ChannelTable;
+class Reporter;
+class Vrx;
+
+// What the recording needs of the chart.
+class RecordChart {
+public:
+    virtual ~RecordChart() = default;
+    // True when no curve, shown or hidden, holds a point.
+    virtual bool Empty() const = 0;
+    // The largest X of any curve; a recording on a chart that is not empty continues from it.
+    virtual double LastPointX() const = 0;
+    // An empty chart's time axis placed for a recording whose time origin is `origin`.
+    virtual void StartAt(TDateTime origin) = 0;
+    // One cycle: a point at t for every finite value (rows[i] holds values[i]), then the view follows.
+    virtual void AddCycle(TDateTime t, const std::vector<int>& rows, const std::vector<double>& values) = 0;
+};
+
+class Recorder : public QObject {
+    Q_OBJECT
+
+public:
+    // One polled channel: module 1-4, channel 1-3, grid row of its V row (the T row follows it).
+    struct Tuple {
+        unsigned module = 0;
+        unsigned channel = 0;
+        int row = 0;
+    };
+
+    // The tag bit of the last query of a poll cycle.
+    static constexpr int LastOfCycle = static_cast<int>(0x80000000u);
+
+    Recorder(Vrx& protocol, const ModuleMap& modules, ChannelTable& channels, RecordChart& chart, Reporter& reporter,
+             std::function<TDateTime()> now, QObject* parent = nullptr);
+
+    bool Recording() const { return m_recording; }
+    void Start();
+    void Stop();
+    void Toggle() { m_recording ? Stop() : Start(); }
+
+    // The record: its header lines and data lines.
+    RecordModel& Record() { return m_record; }
+    const RecordModel& Record() const { return m_record; }
+    // True once a data line was recorded since the record was last saved or cleared.
+    bool Modified() const { return m_modified; }
+
+    void InitTimeBase();
+    void StartRecordTable();
+    // One tick of the poll timer.
+    void Tick();
+    void OnMeas(int status, QByteArray& reply, int tag);
+    // A new connection or recording starts with fresh time-out and watchdog counts.
+    void ResetCounters();
+
+    const std::vector<Tuple>& PolledChannels() const { return m_polledChannels; }
+    const PollCycle& CycleResults() const { return m_cycle; }
+    TDateTime RecordStart() const { return m_recordStart; }
+    TDateTime TimeOrigin() const { return m_timeOrigin; }
+    int MeasTimeouts() const { return m_measTimeouts; }
+    int WatchdogCount() const { return m_watchdogCount; }
+    size_t WatchdogPrevious() const { return m_watchdogPrevious; }
+
+signals:
+    void RecordingChanged(bool recording);
+
+private:
+    Vrx& m_protocol;
+    const ModuleMap& m_modules;
+    ChannelTable& m_channels;
+    RecordChart& m_chart;
+    Reporter& m_reporter;
+    std::function<TDateTime()> m_now;
+
+    RecordModel m_record;
+    bool m_recording = false;
+    bool m_modified = false;
+    TDateTime m_recordStart = 0;
+    TDateTime m_timeOrigin = 0;
+    // Day 1 of the month the chart's time base started in: the data lines count their days from it.
+    TDateTime m_chartMonthStart = 0;
+    std::vector<Tuple> m_polledChannels;
+    PollCycle m_cycle;
+    int m_measTimeouts = 0;
+    int m_watchdogCount = 0;
+    size_t m_watchdogPrevious = 0;
+};

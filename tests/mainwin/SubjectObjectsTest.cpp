@@ -1,0 +1,225 @@
+// The main window's subject objects on their own, without a window: the channel table's rules, a poll
+// cycle of the recorder against an in-memory instrument, and the connection's acceptance and
+// reconnection rules.
+
+#include "WindowHelpers.h"
+
+#include "base/DateTime.h"
+#include "mainwin/ChannelTable.h"
+#include "mainwin/Connection.h"
+#include "mainwin/Recorder.h"
+#include "mainwin/Reporter.h"
+#include "protocol/Vrx.h"
+#include "support/TestHidDevice.h"
+#include "ui/ComponentOwner.h"
+#include "ui/Timer.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Everything the objects tell the user, in order.
+class RecordingReporter : public Reporter {
+public:
+    void WriteLog(const QString& text) override { lines << text; }
+    void WriteLogError(const QString& text) override { lines << QStringLiteral("red: ") + text; }
+    void ShowMessage(int message) override { messages.push_back(message); }
+    bool ReportReplyError(int status, int timeoutMessage, int, const QByteArray&) override
+    {
+        if (status == Vrx::Ok)
+            return false;
+        messages.push_back(timeoutMessage);
+        return true;
+    }
+
+    QStringList lines;
+    std::vector<int> messages;
+};
+
+TEST(ChannelTableRules, TrackingFollowsOneVisibleRowAndChangesAreAnnounced)
+{
+    ChannelTable table;
+    QSignalSpy changed(&table, &ChannelTable::RowChanged);
+    EXPECT_TRUE(table.Visible(5)); // never touched: shown
+    table.SetTrackedRow(5);
+    table.SetTrackedRow(8);
+    EXPECT_EQ(table.TrackedRow(), 8);
+    ASSERT_EQ(changed.size(), 3); // 5 on; 5 off and 8 on
+    EXPECT_EQ(changed[1][0].toInt(), 5);
+
+    table.SetVisible(3, false);
+    table.SetTrackedRow(3); // a hidden row cannot be tracked
+    EXPECT_EQ(table.TrackedRow(), 8);
+    table.SetVisible(8, false); // hiding the tracked row ends the tracking
+    EXPECT_EQ(table.TrackedRow(), 0);
+
+    changed.clear();
+    table.SetPolled(2, false); // no change, no announcement
+    table.SetColor(0, 255);    // no such row
+    table.SetValue(25, 1.0, true);
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_FALSE(table.Polled(0));
+    EXPECT_FALSE(table.Visible(25));
+
+    table.SetValue(4, 21.5, false);
+    EXPECT_TRUE(table.HasValue(4));
+    EXPECT_FALSE(table.Valid(4));
+    table.ClearValues(); // an em dash again, and black
+    EXPECT_FALSE(table.HasValue(4));
+    EXPECT_TRUE(table.Valid(4));
+}
+
+// The chart as the recorder sees it.
+class ChartLog : public RecordChart {
+public:
+    bool Empty() const override { return cycles.empty(); }
+    double LastPointX() const override { return cycles.empty() ? 0 : cycles.back().t; }
+    void StartAt(TDateTime origin) override { startedAt.push_back(origin); }
+    void AddCycle(TDateTime t, const std::vector<int>& rows, const std::vector<double>& values) override
+    {
+        cycles.push_back({t, rows, values});
+    }
+
+    struct Cycle {
+        TDateTime t;
+        std::vector<int> rows;
+        std::vector<double> values;
+    };
+    std::vector<Cycle> cycles;
+    std::vector<TDateTime> startedAt;
+};
+
+class RecorderAlone : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        protocol.SetDevice(&device);
+        modules[1].InitKvlu();
+        // I.1 V and T, I.2 T.
+        for (int row : {1, 2, 4})
+            table.SetPolled(row, true);
+    }
+    void TearDown() override { protocol.SetDevice(nullptr); }
+
+    // The commands written since the last call.
+    QStringList Sent()
+    {
+        QStringList commands;
+        for (const QByteArray& report : device.Written())
+            commands << QString::fromLatin1(report.mid(1, report.indexOf('\n') - 1));
+        device.ClearWritten();
+        return commands;
+    }
+
+    void Answer(const char* reply) { device.DeliverPayload(QByteArray(reply) + "\r\n"); }
+
+    TestHidDevice device;
+    RecordingReporter reporter;
+    Vrx protocol{nullptr, 1000};
+    ModuleMap modules;
+    ChannelTable table;
+    ChartLog chart;
+    TDateTime now = EncodeDate(2024, 3, 5) + EncodeTime(14, 3, 22, 0);
+    Recorder recorder{protocol, modules, table, chart, reporter, [this] { return now; }};
+};
+
+TEST_F(RecorderAlone, OneCycleFromTheTickToTheDataLine)
+{
+    QSignalSpy changed(&recorder, &Recorder::RecordingChanged);
+    recorder.Start();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(chart.startedAt, std::vector<TDateTime>{EncodeDate(2024, 3, 1)});
+    ASSERT_EQ(recorder.Record().Store().Count(), 1);
+    EXPECT_EQ(recorder.Record().Store().Line(0), ">;05/03/2024 14:03:22; I.1.V; I.1.T; I.2.T");
+
+    recorder.Tick();
+    EXPECT_EQ(Sent(), QStringList({"pass1 'meas1? 37'"}));
+    now += 2 / SecsPerDay;
+    Answer("20.5 1.25 0");
+    EXPECT_EQ(Sent(), QStringList({"pass1 'meas2? 37'"}));
+    Answer("7.5 0.3 3");
+    EXPECT_TRUE(table.HasValue(1));
+    EXPECT_FALSE(table.Valid(4));
+
+    ASSERT_EQ(chart.cycles.size(), 1u);
+    EXPECT_EQ(chart.cycles[0].rows, (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(chart.cycles[0].values, (std::vector<double>{1.25, 20.5, 7.5}));
+    EXPECT_EQ(recorder.Record().Store().Line(1), "1;00:00:02;  1.25000; 20.50000;  7.50000");
+    EXPECT_TRUE(recorder.Modified());
+    EXPECT_TRUE(reporter.messages.empty());
+}
+
+TEST_F(RecorderAlone, NoModulesAtATickStopsWithMessage12)
+{
+    recorder.Start();
+    modules.clear();
+    recorder.Tick();
+    EXPECT_FALSE(recorder.Recording());
+    EXPECT_EQ(reporter.messages, std::vector<int>{12});
+    EXPECT_TRUE(Sent().isEmpty());
+}
+
+class ConnectionAlone : public ::testing::Test {
+protected:
+    void TearDown() override { protocol.SetDevice(nullptr); }
+
+    TestHidDevice device;
+    OneDeviceLender lender{device};
+    RecordingReporter reporter;
+    Vrx protocol{nullptr, 1000};
+    ModuleMap modules;
+    TComponentOwner owner;
+    TTimer timer{&owner, QStringLiteral("OneShortConnectTimer")};
+    TDateTime now = EncodeDate(2024, 3, 5);
+    Connection connection{protocol, modules, lender, timer, reporter, [this] { return now; }};
+};
+
+TEST_F(ConnectionAlone, AcceptsInstrumentsByTheirNamesOnly)
+{
+    device.vendorName = QStringLiteral("Other");
+    connection.Arrival(&device);
+    EXPECT_TRUE(connection.Devices().empty());
+    EXPECT_TRUE(reporter.lines.isEmpty());
+
+    device.vendorName = QStringLiteral("NORVAD");
+    device.productName = QStringLiteral("Vrx-Lab");
+    connection.Arrival(&device);
+    EXPECT_TRUE(connection.Devices().empty());
+    connection.SetProductName(QStringLiteral("vrx-lab"));
+    connection.Arrival(&device);
+    ASSERT_EQ(connection.Devices().size(), 1u);
+    EXPECT_EQ(device.numInputBuffers, 128);
+    EXPECT_TRUE(timer.Enabled());
+}
+
+// The connected instrument removed while recording and back within ten minutes: connected at once, the
+// resumption waits for its discovery; after ten minutes it is only listed.
+TEST_F(ConnectionAlone, TheSameInstrumentReconnectsWithinTenMinutes)
+{
+    // The window turns disconnected when the connected instrument is lost.
+    QObject::connect(&connection, &Connection::Lost, [this] { connection.Disconnected(); });
+    for (const double minutes : {9.9, 10.1}) {
+        connection.Arrival(&device);
+        connection.Connect(0);
+        ASSERT_TRUE(connection.IsConnectedTo(&device));
+        connection.Removal(&device, true);
+        EXPECT_FALSE(protocol.IsConnected());
+        EXPECT_EQ(connection.RemovedSerial(), "VRX00123");
+
+        now += minutes / MinsPerDay;
+        connection.Arrival(&device);
+        EXPECT_EQ(protocol.IsConnected(), minutes < 10) << minutes;
+        EXPECT_EQ(connection.ResumeDue(), minutes < 10) << minutes;
+        EXPECT_EQ(connection.DiscoveryState(),
+                  minutes < 10 ? Connection::Discovery::Running : Connection::Discovery::Idle)
+            << minutes;
+        connection.Removal(&device, false);
+        timer.SetTag(0);
+    }
+}
+
+} // namespace
