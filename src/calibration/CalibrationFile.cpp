@@ -2,6 +2,8 @@
 
 #include "base/NumberParse.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 constexpr char Signature[] = "\xEF\xBB\xBF";
@@ -20,25 +22,28 @@ void AppendCoefs(QByteArray& out, const QStringList& coefs, int count)
         AppendLine(out, coefs.value(i));
 }
 
-// The lines of the text up to `wanted` of them; a text after the last line end is a line too.
+// The lines of the file up to `wanted` of them; a text after the last line end is a line too. The whole
+// text is decoded at once: only the file's signature is dropped, a U+FEFF at the start of a line stays.
 QStringList SplitLines(const QByteArray& bytes, int wanted)
 {
-    QByteArrayView text(bytes);
-    if (text.startsWith(Signature))
-        text = text.sliced(3);
+    QByteArrayView data(bytes);
+    if (data.startsWith(Signature))
+        data = data.sliced(3);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const QString text = decoder(data);
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size() && lines.size() < wanted; ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n')
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
             continue;
-        lines << QString::fromUtf8(text.sliced(start, i - start));
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+        lines << text.sliced(start, i - start);
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (lines.size() < wanted && start < text.size())
-        lines << QString::fromUtf8(text.sliced(start));
+        lines << text.sliced(start);
     return lines;
 }
 

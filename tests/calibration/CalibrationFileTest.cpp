@@ -85,6 +85,20 @@ TEST(CalibrationFile, LineBreaksInsideATextBecomeBlanks)
     EXPECT_EQ(back->NewCoefs, (QStringList{"1 ", "3.91020E-03", "-5.80100E-07", "Δ text"}));
 }
 
+TEST(CalibrationFile, AByteOrderMarkAtTheStartOfALineIsKept)
+{
+    TCalibrationSheet sheet = SampleSheet();
+    sheet.Grid[0][0] = QStringLiteral("\uFEFF1");
+    sheet.Grid[0][1] = QStringLiteral("\uFEFF");
+    for (const TCalibrationLayout& layout : {ClbLayout, ClbpLayout}) {
+        const QByteArray bytes = WriteCalibrationFile(sheet, layout);
+        const std::optional<TCalibrationSheet> back = ReadCalibrationFile(bytes, layout);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->Grid, sheet.Grid);
+        EXPECT_EQ(WriteCalibrationFile(*back, layout), bytes);
+    }
+}
+
 struct ReadCase {
     const char* what;
     QByteArray bytes;
