@@ -1,7 +1,8 @@
 // Drives the protocol engine over the in-memory device with actions chosen by the input: queries sent
 // (from outside or from inside a handler), input reports of any length and content, failed writes,
-// time-outs and changes of device. Every query's handler must be called at most once, and the engine's
-// own bookkeeping must stay consistent.
+// time-outs, the end of the wait for quiet input, changes of device and handlers that throw. Of every
+// query's reply and drop handlers at most one may be called, at most once, and the engine's own
+// bookkeeping must stay consistent.
 
 #include "protocol/Vrx.h"
 #include "support/TestHidDevice.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -53,10 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Input input(data, size);
     TestHidDevice device(static_cast<uint16_t>(input.Byte() % 70), 65);
     TestHidDevice other(9, 9);
-    Vrx vrx(nullptr, 1000000); // time-outs are called below, never waited for
+    Vrx vrx(nullptr, 1000000, 1000000); // time-outs and the end of the quiet wait are called below
     vrx.SetDevice(&device);
 
-    std::vector<int> calls; // handler calls per query, by tag
+    std::vector<int> calls; // reply and drop handler calls per query, by tag
+    const Vrx::DropHandler dropped = [&](int tag) {
+        Check(tag >= 0 && static_cast<size_t>(tag) < calls.size());
+        Check(++calls[tag] == 1);
+    };
     Vrx::ReplyHandler handler;
     handler = [&](int status, QByteArray& reply, int tag) {
         Check(status >= Vrx::Ok && status <= Vrx::Unexpected);
@@ -65,19 +71,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(status == Vrx::Ok || status == Vrx::DeviceError || reply.isEmpty());
         for (char byte : reply)
             Check(static_cast<uint8_t>(byte) > 13);
-        // Now and then a handler asks again at once.
+        Check(reply.size() <= Vrx::MaxReplyLength);
+        // Now and then a handler asks again at once, or fails.
         if (!reply.isEmpty() && reply[0] == '?' && calls.size() < 1000) {
             calls.push_back(0);
-            vrx.Send(Vrx::Query{"again\n", handler, static_cast<int>(calls.size() - 1), false});
+            vrx.Send(Vrx::Query{"again\n", handler, static_cast<int>(calls.size() - 1), false, dropped});
         }
+        if (!reply.isEmpty() && reply[0] == '#')
+            throw std::runtime_error("handler failed");
     };
 
     while (!input.Empty()) {
-        switch (input.Byte() % 7) {
+        switch (input.Byte() % 8) {
         case 0:
         case 1: {
             calls.push_back(0);
-            vrx.Send(Vrx::Query{input.Bytes(input.Byte()), handler, static_cast<int>(calls.size() - 1), false});
+            vrx.Send(Vrx::Query{input.Bytes(input.Byte()), handler, static_cast<int>(calls.size() - 1), false,
+                                input.Byte() % 2 == 0 ? dropped : Vrx::DropHandler()});
             break;
         }
         case 2:
@@ -100,6 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(vrx.PendingCount() == 0);
             break;
         }
+        case 7:
+            vrx.InputQuiet();
+            break;
         }
         for (TestHidDevice* written : {&device, &other}) {
             for (const QByteArray& report : written->Written())

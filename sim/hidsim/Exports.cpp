@@ -1,5 +1,5 @@
-// The C entry points of libvrxhid-sim.so: the platform interface the program binds, and the control
-// functions of hidsim.h.
+// The C entry points of libvrxhid-sim.so: the platform interface the program binds (the report parser's
+// come from the platform's own parser), and the control functions of hidsim.h.
 
 #include "hidsim/HidSimBus.h"
 
@@ -64,6 +64,10 @@ ssize_t vrxhid_set_output_report(int, const void*, size_t)
 {
     return -EPIPE;
 }
+ssize_t vrxhid_device_control(int fd, unsigned long code, const void* in, size_t in_size, void* out, size_t out_size)
+{
+    return Bus::Instance().DeviceControl(fd, code, in, in_size, out, out_size);
+}
 
 int hidsim_plug(const hidsim_identity* identity)
 {
@@ -80,6 +84,14 @@ int hidsim_fail_writes(int device, int count)
 int hidsim_fail_next_open(int device, int error)
 {
     return Bus::Instance().FailNextOpen(device, error);
+}
+int hidsim_refuse_open(int device, int error)
+{
+    return Bus::Instance().RefuseOpen(device, error);
+}
+void hidsim_set_write_timeout(int milliseconds)
+{
+    Bus::Instance().SetWriteTimeout(milliseconds);
 }
 int hidsim_far_fd(int device)
 {

@@ -1,6 +1,9 @@
 #include "hidsim/HidSimBus.h"
 
+#include "hidsim/SimulatedDescription.h"
+
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +74,8 @@ void Bus::HangUp(Device& device)
 
 int Bus::Plug(const hidsim_identity& identity)
 {
+    if (identity.descriptor_size > VRXHID_DESCRIPTOR_MAX)
+        return -EINVAL;
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
         return -errno;
@@ -90,9 +95,12 @@ int Bus::Plug(const hidsim_identity& identity)
     CopyText(d.info.manufacturer, sizeof d.info.manufacturer, identity.manufacturer);
     CopyText(d.info.product, sizeof d.info.product, identity.product);
     CopyText(d.info.serial, sizeof d.info.serial, identity.serial);
-    d.info.input_report_length = identity.input_report_length;
-    d.info.output_report_length = identity.output_report_length;
-    d.info.numbered_reports = identity.numbered_reports != 0 ? 1 : 0;
+    if (!DescribeReports(identity, d.info)) {
+        ::close(pair[0]);
+        ::close(pair[1]);
+        return -EINVAL;
+    }
+    DescribeNode(d.id, d.info);
     devices.push_back(d);
     Signal();
     return d.id;
@@ -132,6 +140,25 @@ int Bus::FailNextOpen(int device, int error)
     return 0;
 }
 
+int Bus::RefuseOpen(int device, int error)
+{
+    std::lock_guard lock(mutex);
+    Device* d = Find(device);
+    if (d == nullptr)
+        return -ENOENT;
+    const bool lifted = d->refuseOpen != 0 && error == 0;
+    d->refuseOpen = error;
+    if (lifted)
+        Signal();
+    return 0;
+}
+
+void Bus::SetWriteTimeout(int milliseconds)
+{
+    std::lock_guard lock(mutex);
+    writeTimeoutMs = milliseconds;
+}
+
 int Bus::FarFd(int device)
 {
     std::lock_guard lock(mutex);
@@ -145,6 +172,7 @@ int Bus::FarFd(int device)
 void Bus::Reset()
 {
     std::lock_guard lock(mutex);
+    writeTimeoutMs = DefaultWriteTimeoutMs;
     if (devices.empty())
         return;
     for (Device& d : devices)
@@ -198,6 +226,8 @@ int Bus::Open(const char* node)
         d->failNextOpen = 0;
         return -error;
     }
+    if (d->refuseOpen != 0)
+        return -d->refuseOpen;
     if (d->openCount == 0) {
         // Like hidraw, a first opening starts with an empty queue: what arrived while nobody listened
         // is gone.
@@ -230,14 +260,24 @@ void Bus::Close(int fd)
 
 ssize_t Bus::Read(int fd, void* buffer, size_t size)
 {
-    const ssize_t n = ::recv(fd, buffer, size, MSG_DONTWAIT);
-    return n >= 0 ? n : -errno;
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer, size, MSG_DONTWAIT);
+        if (n != 0)
+            return n > 0 ? n : -errno;
+        // Nothing read: the node hung up, or the far end sent an empty report, which hidraw never
+        // delivers. Only the hang-up tells that the device is gone; an empty report is passed over.
+        pollfd p{fd, POLLRDHUP, 0};
+        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP)) != 0)
+            return 0;
+    }
 }
 
 ssize_t Bus::Write(int fd, const void* report, size_t size)
 {
+    int timeoutMs = 0;
     {
         std::lock_guard lock(mutex);
+        timeoutMs = writeTimeoutMs;
         auto it = openFds.find(fd);
         if (it != openFds.end()) {
             Device* d = Find(it->second);
@@ -247,7 +287,9 @@ ssize_t Bus::Write(int fd, const void* report, size_t size)
             }
         }
     }
-    // A hidraw write returns once the report went out; when the far end lags, wait for room.
+    // A hidraw write returns once the report went out; when the far end lags, it waits for room, but
+    // not for ever: a device that stops taking reports fails the write after a time-out.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         const ssize_t n = ::send(fd, report, size, MSG_DONTWAIT | MSG_NOSIGNAL);
         if (n >= 0)
@@ -256,10 +298,28 @@ ssize_t Bus::Write(int fd, const void* report, size_t size)
             continue;
         if (errno != EAGAIN)
             return -errno;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return -ETIMEDOUT;
         pollfd p{fd, POLLOUT, 0};
-        if (::poll(&p, 1, -1) < 0 && errno != EINTR)
+        if (::poll(&p, 1, static_cast<int>(left.count())) < 0 && errno != EINTR)
             return -errno;
     }
+}
+
+ssize_t Bus::DeviceControl(int fd, unsigned long code, const void* in, size_t inSize, void* out, size_t outSize)
+{
+    vrxhid_device_info info{};
+    {
+        std::lock_guard lock(mutex);
+        auto it = openFds.find(fd);
+        Device* d = it != openFds.end() ? Find(it->second) : nullptr;
+        if (d == nullptr)
+            return -ENODEV;
+        info = d->info;
+    }
+    return AnswerDeviceControl(info, code, in, inSize, out, outSize);
 }
 
 } // namespace hidsim

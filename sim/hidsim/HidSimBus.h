@@ -22,6 +22,8 @@ public:
     int Unplug(int device);
     int FailWrites(int device, int count);
     int FailNextOpen(int device, int error);
+    int RefuseOpen(int device, int error);
+    void SetWriteTimeout(int milliseconds);
     int FarFd(int device);
     void Reset();
 
@@ -32,6 +34,7 @@ public:
     void Close(int fd);
     ssize_t Read(int fd, void* buffer, size_t size);
     ssize_t Write(int fd, const void* report, size_t size);
+    ssize_t DeviceControl(int fd, unsigned long code, const void* in, size_t inSize, void* out, size_t outSize);
 
 private:
     struct Device {
@@ -41,6 +44,7 @@ private:
         int far = -1;  // the bus's own descriptor on the far end
         int failWrites = 0;
         int failNextOpen = 0;
+        int refuseOpen = 0;
         int openCount = 0;
     };
 
@@ -55,6 +59,9 @@ private:
     std::map<int, int> openFds;  // descriptor handed to the program -> device id
     int nextId = 1;
     int monitor = -1;
+    int writeTimeoutMs = DefaultWriteTimeoutMs;
+
+    static constexpr int DefaultWriteTimeoutMs = 5000;
 };
 
 } // namespace hidsim

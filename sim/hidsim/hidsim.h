@@ -26,10 +26,14 @@ typedef struct hidsim_identity {
     uint16_t input_report_length;  /* report identifier byte included, as Windows counts it */
     uint16_t output_report_length; /* likewise */
     int numbered_reports;          /* nonzero: reports carry their identifier byte on the wire */
+    /* The device's report descriptor; when given, the report lengths and numbering come from it instead.
+     * Without one, the bus makes a vendor-defined one with byte fields of the lengths above. */
+    const uint8_t* descriptor;
+    uint32_t descriptor_size;
 } hidsim_identity;
 
 /* Plugs a device in at the end of the bus; enumeration lists devices in plug order. Returns the
- * device id (> 0), never reused, or -errno. */
+ * device id (> 0), never reused, or -errno (-EINVAL for a descriptor longer than a node can have). */
 int hidsim_plug(const hidsim_identity* identity);
 
 /* Takes a device out: its node hangs up and it leaves the enumeration. Returns 0, or -ENOENT. */
@@ -42,11 +46,20 @@ int hidsim_fail_writes(int device, int count);
  * Returns 0, or -ENOENT. */
 int hidsim_fail_next_open(int device, int error);
 
+/* Makes every open of the device's node fail with the given error (EACCES: no access rule for the user
+ * yet) until it is called with 0. Lifting the refusal signals a change, as udev does when it applies a
+ * rule to a node ("udevadm trigger"). Returns 0, or -ENOENT. */
+int hidsim_refuse_open(int device, int error);
+
+/* How long a write of the program waits for room when the far end stops reading, before it fails with
+ * ETIMEDOUT as a USB write does (5000 ms unless set). */
+void hidsim_set_write_timeout(int milliseconds);
+
 /* A new descriptor on the far end of the device's node, owned by the caller (close it). Blocking, so
  * that a reader can wait in read() or poll(). Returns -ENOENT for a device not plugged in. */
 int hidsim_far_fd(int device);
 
-/* Unplugs every device and clears every fault knob. */
+/* Unplugs every device and clears every fault knob and the write time-out. */
 void hidsim_reset(void);
 
 #ifdef __cplusplus

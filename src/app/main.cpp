@@ -1,19 +1,19 @@
 // The program: the application, its six windows in their order (the main window first), the event
-// loop. An exception that reaches this level is shown, and the program ends.
+// loop. An exception that an event handler lets out is shown and the loop goes on (TApplication); one
+// that leaves the making of the windows is shown, and the program ends.
 
 #include "CalculatorWiring.h"
 
 #include "mainwin/MainForm.h"
 #include "mainwin/SettingsForm.h"
+#include "ui/Application.h"
 #include "ui/DialogService.h"
-
-#include <QApplication>
 
 #include <exception>
 
 namespace {
 
-void ShowException(const QString& message)
+void ShowFatal(const QString& message)
 {
     DialogService::Current().MessageBox({message, {}, TMsgIcon::Error, TMsgButtons::OK}, nullptr);
 }
@@ -22,19 +22,21 @@ void ShowException(const QString& message)
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vrx"));
-    QApplication::setOrganizationName(QStringLiteral("vrx"));
+    TApplication application(argc, argv);
+    TApplication::setApplicationName(QStringLiteral("vrx"));
+    TApplication::setOrganizationName(QStringLiteral("vrx"));
     try {
         TMainFrm mainFrm;
         TSettingsFrm settingsFrm(&mainFrm);
         CalculatorWiring calculators(mainFrm);
         mainFrm.show();
-        QApplication::exec();
+        TApplication::exec();
     } catch (const std::exception& error) {
-        ShowException(QString::fromUtf8(error.what()));
+        ShowFatal(QString::fromUtf8(error.what()));
+        return 1;
     } catch (...) {
-        ShowException(QString());
+        ShowFatal(QStringLiteral("An unknown error occurred."));
+        return 1;
     }
     return 0;
 }

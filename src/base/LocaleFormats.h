@@ -20,4 +20,5 @@ extern TFormatSettings LocaleFormat;
 extern TFormatSettings PointFormat;
 extern TFormatSettings DisplayFormat;
 
-void InitProgramFormats(const QLocale& locale = QLocale::system());
+// The default: the application's locale, which is the user's system locale unless the program set another.
+void InitProgramFormats(const QLocale& locale = QLocale());

@@ -1,10 +1,12 @@
 #include "base/Strings.h"
 
+#include "base/DelimitedFields.h"
+
 #include <algorithm>
 
 namespace {
 
-// A Windows string ends at its first NUL character; the split rules below rely on that.
+// A Windows string ends at its first NUL character.
 QStringView UpToNul(const QString& text)
 {
     const qsizetype nul = text.indexOf(QChar(u'\0'));
@@ -14,27 +16,6 @@ QStringView UpToNul(const QString& text)
 bool IsBlankOrControl(QChar c)
 {
     return c.unicode() >= 1 && c.unicode() <= 32;
-}
-
-// Reads a quoted field starting at the opening quote; pos ends after the closing quote, or at the end
-// when the quote is never closed. Doubled quotes inside stand for one.
-QString ExtractQuoted(QStringView text, qsizetype& pos, QChar quote)
-{
-    QString field;
-    ++pos;
-    while (pos < text.size()) {
-        if (text[pos] == quote) {
-            if (pos + 1 < text.size() && text[pos + 1] == quote) {
-                field += quote;
-                pos += 2;
-                continue;
-            }
-            ++pos;
-            break;
-        }
-        field += text[pos++];
-    }
-    return field;
 }
 
 // Keeps BeginUpdate and EndUpdate paired when a line operation throws.
@@ -144,7 +125,7 @@ QString TStrings::DelimitedText() const
 
 void TStrings::SetDelimitedText(const QString& text)
 {
-    ParseDelimited(text, m_delimiter, m_quoteChar, m_strictDelimiter);
+    Assign(SplitDelimitedFields(text, m_delimiter, m_quoteChar, m_strictDelimiter));
 }
 
 QString TStrings::CommaText() const
@@ -154,7 +135,7 @@ QString TStrings::CommaText() const
 
 void TStrings::SetCommaText(const QString& text)
 {
-    ParseDelimited(text, u',', u'"', false);
+    Assign(SplitDelimitedFields(text, u',', u'"', false));
 }
 
 QString TStrings::FormatDelimited(QChar delimiter, QChar quoteChar, bool strict) const
@@ -178,39 +159,6 @@ QString TStrings::FormatDelimited(QChar delimiter, QChar quoteChar, bool strict)
         result += s;
     }
     return result;
-}
-
-void TStrings::ParseDelimited(const QString& value, QChar delimiter, QChar quoteChar, bool strict)
-{
-    const QStringView text = UpToNul(value);
-    auto skipBlanks = [&](qsizetype& pos) {
-        if (!strict) {
-            while (pos < text.size() && IsBlankOrControl(text[pos]))
-                ++pos;
-        }
-    };
-
-    UpdateScope scope(*this);
-    Clear();
-    qsizetype pos = 0;
-    skipBlanks(pos);
-    while (pos < text.size()) {
-        if (text[pos] == quoteChar) {
-            Add(ExtractQuoted(text, pos, quoteChar));
-        } else {
-            const qsizetype start = pos;
-            while (pos < text.size() && text[pos] != delimiter && (strict || !IsBlankOrControl(text[pos])))
-                ++pos;
-            Add(text.mid(start, pos - start).toString());
-        }
-        skipBlanks(pos);
-        if (pos < text.size() && text[pos] == delimiter) {
-            if (pos + 1 == text.size())
-                Add(QString());
-            ++pos;
-            skipBlanks(pos);
-        }
-    }
 }
 
 void TStrings::BeginUpdate()
@@ -316,21 +264,10 @@ int TStringList::IndexOf(const QString& s) const
 bool TStringList::Find(const QString& s, int& index) const
 {
     // The first of equal lines, so that duplicates are found where IndexOf finds them.
-    int lo = 0, hi = Count() - 1;
-    bool found = false;
-    while (lo <= hi) {
-        const int mid = lo + (hi - lo) / 2;
-        const int c = CompareStrings(m_lines[mid], s);
-        if (c < 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-            if (c == 0)
-                found = true;
-        }
-    }
-    index = lo;
-    return found;
+    const auto place = std::partition_point(m_lines.begin(), m_lines.end(),
+                                            [&](const QString& line) { return CompareStrings(line, s) < 0; });
+    index = static_cast<int>(place - m_lines.begin());
+    return place != m_lines.end() && CompareStrings(*place, s) == 0;
 }
 
 void TStringList::SetSorted(bool on)

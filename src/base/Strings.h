@@ -77,7 +77,6 @@ protected:
 
 private:
     QString FormatDelimited(QChar delimiter, QChar quoteChar, bool strict) const;
-    void ParseDelimited(const QString& text, QChar delimiter, QChar quoteChar, bool strict);
 
 private:
     QChar m_delimiter = u',';

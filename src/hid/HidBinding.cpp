@@ -50,6 +50,28 @@ bool BindAll(void* module, HidPlatformApi& api)
     BindSymbol(module, "vrxhid_set_feature", api.set_feature, ok);
     BindSymbol(module, "vrxhid_get_input_report", api.get_input_report, ok);
     BindSymbol(module, "vrxhid_set_output_report", api.set_output_report, ok);
+    BindSymbol(module, "vrxhid_device_control", api.device_control, ok);
+    BindSymbol(module, "vrxhid_parse_descriptor", api.parse_descriptor, ok);
+    BindSymbol(module, "vrxhid_free_preparsed", api.free_preparsed, ok);
+    BindSymbol(module, "vrxhid_get_caps", api.get_caps, ok);
+    BindSymbol(module, "vrxhid_get_specific_button_caps", api.get_specific_button_caps, ok);
+    BindSymbol(module, "vrxhid_get_specific_value_caps", api.get_specific_value_caps, ok);
+    BindSymbol(module, "vrxhid_max_data_list_length", api.max_data_list_length, ok);
+    BindSymbol(module, "vrxhid_max_usage_list_length", api.max_usage_list_length, ok);
+    BindSymbol(module, "vrxhid_get_data", api.get_data, ok);
+    BindSymbol(module, "vrxhid_set_data", api.set_data, ok);
+    BindSymbol(module, "vrxhid_get_usages", api.get_usages, ok);
+    BindSymbol(module, "vrxhid_get_usages_ex", api.get_usages_ex, ok);
+    BindSymbol(module, "vrxhid_set_usages", api.set_usages, ok);
+    BindSymbol(module, "vrxhid_unset_usages", api.unset_usages, ok);
+    BindSymbol(module, "vrxhid_get_usage_value", api.get_usage_value, ok);
+    BindSymbol(module, "vrxhid_set_usage_value", api.set_usage_value, ok);
+    BindSymbol(module, "vrxhid_get_scaled_usage_value", api.get_scaled_usage_value, ok);
+    BindSymbol(module, "vrxhid_set_scaled_usage_value", api.set_scaled_usage_value, ok);
+    BindSymbol(module, "vrxhid_get_usage_value_array", api.get_usage_value_array, ok);
+    BindSymbol(module, "vrxhid_set_usage_value_array", api.set_usage_value_array, ok);
+    BindSymbol(module, "vrxhid_get_extended_attributes", api.get_extended_attributes, ok);
+    BindSymbol(module, "vrxhid_initialize_report_for_id", api.initialize_report_for_id, ok);
     // A library built for another version of the interface would misread the records it fills.
     return ok && api.api_version() == VRXHID_API_VERSION;
 }

@@ -21,6 +21,29 @@ struct HidPlatformApi {
     decltype(&vrxhid_set_feature) set_feature = nullptr;
     decltype(&vrxhid_get_input_report) get_input_report = nullptr;
     decltype(&vrxhid_set_output_report) set_output_report = nullptr;
+    decltype(&vrxhid_device_control) device_control = nullptr;
+    // The report parser.
+    decltype(&vrxhid_parse_descriptor) parse_descriptor = nullptr;
+    decltype(&vrxhid_free_preparsed) free_preparsed = nullptr;
+    decltype(&vrxhid_get_caps) get_caps = nullptr;
+    decltype(&vrxhid_get_specific_button_caps) get_specific_button_caps = nullptr;
+    decltype(&vrxhid_get_specific_value_caps) get_specific_value_caps = nullptr;
+    decltype(&vrxhid_max_data_list_length) max_data_list_length = nullptr;
+    decltype(&vrxhid_max_usage_list_length) max_usage_list_length = nullptr;
+    decltype(&vrxhid_get_data) get_data = nullptr;
+    decltype(&vrxhid_set_data) set_data = nullptr;
+    decltype(&vrxhid_get_usages) get_usages = nullptr;
+    decltype(&vrxhid_get_usages_ex) get_usages_ex = nullptr;
+    decltype(&vrxhid_set_usages) set_usages = nullptr;
+    decltype(&vrxhid_unset_usages) unset_usages = nullptr;
+    decltype(&vrxhid_get_usage_value) get_usage_value = nullptr;
+    decltype(&vrxhid_set_usage_value) set_usage_value = nullptr;
+    decltype(&vrxhid_get_scaled_usage_value) get_scaled_usage_value = nullptr;
+    decltype(&vrxhid_set_scaled_usage_value) set_scaled_usage_value = nullptr;
+    decltype(&vrxhid_get_usage_value_array) get_usage_value_array = nullptr;
+    decltype(&vrxhid_set_usage_value_array) set_usage_value_array = nullptr;
+    decltype(&vrxhid_get_extended_attributes) get_extended_attributes = nullptr;
+    decltype(&vrxhid_initialize_report_for_id) initialize_report_for_id = nullptr;
 };
 
 // The file loaded: VRX_HID_LIBRARY when it is set and not empty, else libvrxhid.so in the executable's

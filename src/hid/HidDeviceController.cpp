@@ -39,13 +39,14 @@ THidDeviceController::~THidDeviceController()
     FOnEnumerate = nullptr;
     delete FNotifier;
     FNotifier = nullptr;
-    std::vector<THidDevice*> devices;
+    // Devices still lent out go too; their users' pointers become invalid.
+    std::vector<std::unique_ptr<THidDevice>> devices;
     devices.swap(FList);
-    for (THidDevice* device : devices) {
+    for (std::unique_ptr<THidDevice>& device : devices) {
         device->FMyController = nullptr;
         if (device->IsCheckedOut())
             device->HandleUnplug();
-        delete device;
+        device.reset();
     }
     UnbindHid();
 }
@@ -96,7 +97,7 @@ void THidDeviceController::DeviceChange()
             for (int i = static_cast<int>(FList.size()) - 1; i >= 0; --i) {
                 if (i >= static_cast<int>(FList.size()))
                     continue;
-                THidDevice* device = FList[static_cast<size_t>(i)];
+                THidDevice* device = FList[static_cast<size_t>(i)].get();
                 const QString& id = device->PnPInfo().DeviceID;
                 const bool stillPresent =
                     device->IsPluggedIn() &&
@@ -113,12 +114,12 @@ void THidDeviceController::DeviceChange()
                 }
                 // The handler may have checked it in, which destroyed it already.
                 if (IsListed(device) && !device->IsCheckedOut())
-                    delete device;
+                    Destroy(device);
             }
 
             for (std::unique_ptr<THidDevice>& arrival : arrivals) {
-                THidDevice* device = arrival.release();
-                FList.push_back(device);
+                THidDevice* device = arrival.get();
+                FList.push_back(std::move(arrival));
                 Recount();
                 changed = true;
                 if (FOnArrival) {
@@ -128,6 +129,11 @@ void THidDeviceController::DeviceChange()
                         device->FIsEnumerated = false;
                 }
             }
+
+            // A node that refused to open when it was listed may be readable now: the change may be the
+            // one its access rule made. A device lent out with a data handler but no reader tries again.
+            for (size_t i = 0; i < FList.size(); ++i)
+                FList[i]->StartReadThread();
 
             Recount();
             if (changed && FOnDeviceChange)
@@ -181,29 +187,32 @@ std::unique_ptr<THidDevice> THidDeviceController::MakeDevice(const THidPnPInfo& 
 
 bool THidDeviceController::IsListed(const THidDevice* device) const
 {
-    return std::find(FList.begin(), FList.end(), device) != FList.end();
+    return std::any_of(FList.begin(), FList.end(), [&](const auto& d) { return d.get() == device; });
 }
 
 bool THidDeviceController::IsListedAndPlugged(const QString& deviceId) const
 {
     return std::any_of(FList.begin(), FList.end(),
-                       [&](const THidDevice* d) { return d->IsPluggedIn() && d->PnPInfo().DeviceID == deviceId; });
+                       [&](const auto& d) { return d->IsPluggedIn() && d->PnPInfo().DeviceID == deviceId; });
 }
 
-void THidDeviceController::Forget(THidDevice* device)
+void THidDeviceController::Destroy(THidDevice* device)
 {
-    const auto it = std::find(FList.begin(), FList.end(), device);
+    const auto it = std::find_if(FList.begin(), FList.end(), [&](const auto& d) { return d.get() == device; });
     if (it == FList.end())
         return;
+    // Off the list first: a handler that runs while the reader stops finds the device gone.
+    std::unique_ptr<THidDevice> owned = std::move(*it);
     FList.erase(it);
     Recount();
+    owned.reset();
 }
 
 void THidDeviceController::Recount()
 {
     int checkedOut = 0;
     int unplugged = 0;
-    for (const THidDevice* d : FList) {
+    for (const auto& d : FList) {
         checkedOut += d->IsCheckedOut() ? 1 : 0;
         unplugged += d->IsPluggedIn() ? 0 : 1;
     }
@@ -217,7 +226,7 @@ bool THidDeviceController::CheckOutFirst(HidDevice*& HidDev, const std::function
     HidDev = nullptr;
     // The test may run user code that changes the list: walk it by position.
     for (size_t i = 0; i < FList.size(); ++i) {
-        THidDevice* device = FList[i];
+        THidDevice* device = FList[i].get();
         if (device->IsCheckedOut() || !device->IsPluggedIn() || !test(device))
             continue;
         if (!IsListed(device) || device->IsCheckedOut())
@@ -264,7 +273,7 @@ bool THidDeviceController::CheckOutByIndex(HidDevice*& HidDev, int Idx)
         HidDev = nullptr;
         return false;
     }
-    THidDevice* wanted = FList[static_cast<size_t>(Idx)];
+    THidDevice* wanted = FList[static_cast<size_t>(Idx)].get();
     return CheckOutFirst(HidDev, [&](THidDevice* d) { return d == wanted; });
 }
 
@@ -289,31 +298,36 @@ bool THidDeviceController::CheckOutByCallback(HidDevice*& HidDev, const THidChec
 
 void THidDeviceController::CloseUnlessCheckedOut(THidDevice* device)
 {
-    if (!device->IsCheckedOut())
+    if (!device->IsCheckedOut()) {
         device->CloseFile();
+        device->CloseFileEx(omhRead);
+        device->CloseFileEx(omhWrite);
+    }
 }
 
 void THidDeviceController::CheckIn(HidDevice*& HidDev)
 {
     HidDevice* given = HidDev;
     HidDev = nullptr;
-    const auto it = std::find_if(FList.begin(), FList.end(), [&](THidDevice* d) { return d == given; });
+    const auto it = std::find_if(FList.begin(), FList.end(), [&](const auto& d) { return d.get() == given; });
     if (given == nullptr || it == FList.end())
         return;
-    THidDevice* device = *it;
+    THidDevice* device = it->get();
     device->StopReadThread();
     device->CloseFile();
+    device->CloseFileEx(omhRead);
+    device->CloseFileEx(omhWrite);
     if (device->IsPluggedIn()) {
         device->FIsCheckedOut = false;
         Recount();
     } else {
-        delete device;
+        Destroy(device);
     }
 }
 
 int THidDeviceController::CountByProductName(const QString& ProductName)
 {
-    return static_cast<int>(std::count_if(FList.begin(), FList.end(), [&](THidDevice* d) {
+    return static_cast<int>(std::count_if(FList.begin(), FList.end(), [&](const auto& d) {
         return d->IsPluggedIn() && d->ProductName() == ProductName;
     }));
 }
@@ -321,20 +335,20 @@ int THidDeviceController::CountByProductName(const QString& ProductName)
 int THidDeviceController::CountByVendorName(const QString& VendorName)
 {
     return static_cast<int>(std::count_if(
-        FList.begin(), FList.end(), [&](THidDevice* d) { return d->IsPluggedIn() && d->VendorName() == VendorName; }));
+        FList.begin(), FList.end(), [&](const auto& d) { return d->IsPluggedIn() && d->VendorName() == VendorName; }));
 }
 
 int THidDeviceController::CountByID(int32_t Vid, int32_t Pid)
 {
-    return static_cast<int>(std::count_if(FList.begin(), FList.end(),
-                                          [&](THidDevice* d) { return d->IsPluggedIn() && MatchesId(d, Vid, Pid); }));
+    return static_cast<int>(std::count_if(
+        FList.begin(), FList.end(), [&](const auto& d) { return d->IsPluggedIn() && MatchesId(d.get(), Vid, Pid); }));
 }
 
 int THidDeviceController::CountByCallback(const THidCheckCallback& Check)
 {
     int count = 0;
     for (size_t i = 0; i < FList.size(); ++i) {
-        THidDevice* device = FList[i];
+        THidDevice* device = FList[i].get();
         if (!device->IsPluggedIn())
             continue;
         device->FIsEnumerated = true;
@@ -352,7 +366,7 @@ int THidDeviceController::Enumerate()
 {
     int visited = 0;
     for (size_t i = 0; i < FList.size(); ++i) {
-        THidDevice* device = FList[i];
+        THidDevice* device = FList[i].get();
         if (!device->IsPluggedIn())
             continue;
         ++visited;
@@ -375,7 +389,7 @@ void THidDeviceController::SetDevPollingDelayTime(int32_t ms)
 {
     if (ms == FDevPollingDelayTime)
         return;
-    for (THidDevice* d : FList)
+    for (const auto& d : FList)
         if (d->PollingDelayTime() == FDevPollingDelayTime)
             d->SetPollingDelayTime(ms);
     FDevPollingDelayTime = ms;
@@ -385,7 +399,7 @@ void THidDeviceController::SetDevThreadSleepTime(int32_t ms)
 {
     if (ms == FDevThreadSleepTime)
         return;
-    for (THidDevice* d : FList)
+    for (const auto& d : FList)
         if (d->ThreadSleepTime() == FDevThreadSleepTime)
             d->SetThreadSleepTime(ms);
     FDevThreadSleepTime = ms;
@@ -393,7 +407,7 @@ void THidDeviceController::SetDevThreadSleepTime(int32_t ms)
 
 void THidDeviceController::SetOnDeviceData(THidDataEvent handler)
 {
-    for (THidDevice* d : FList)
+    for (const auto& d : FList)
         if (d->FOnDataIsDefault)
             d->SetDefaultOnData(handler);
     FOnDeviceData = std::move(handler);
@@ -401,7 +415,7 @@ void THidDeviceController::SetOnDeviceData(THidDataEvent handler)
 
 void THidDeviceController::SetOnDeviceDataError(THidDataErrorEvent handler)
 {
-    for (THidDevice* d : FList)
+    for (const auto& d : FList)
         if (d->FOnDataErrorIsDefault)
             d->SetDefaultOnDataError(handler);
     FOnDeviceDataError = std::move(handler);
@@ -409,7 +423,7 @@ void THidDeviceController::SetOnDeviceDataError(THidDataErrorEvent handler)
 
 void THidDeviceController::SetOnDeviceUnplug(THidPlugEvent handler)
 {
-    for (THidDevice* d : FList)
+    for (const auto& d : FList)
         if (d->FOnUnplugIsDefault)
             d->SetDefaultOnUnplug(handler);
     FOnDeviceUnplug = std::move(handler);

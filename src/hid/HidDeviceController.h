@@ -54,7 +54,8 @@ public:
     // does. Names compare exactly (letter case included); an empty name matches nothing.
     bool CheckOutByProductName(HidDevice*& HidDev, const QString& ProductName);
     bool CheckOutByVendorName(HidDevice*& HidDev, const QString& VendorName);
-    bool CheckOutByID(HidDevice*& HidDev, int32_t Vid, int32_t Pid); // Pid -1: any product
+    bool CheckOutByClass(HidDevice*& HidDev, const QString& ClassName); // the device description's ClassDescr
+    bool CheckOutByID(HidDevice*& HidDev, int32_t Vid, int32_t Pid);    // Pid -1: any product
     bool CheckOutByIndex(HidDevice*& HidDev, int Idx);
     bool CheckOut(HidDevice*& HidDev);
     bool CheckOutByCallback(HidDevice*& HidDev, const THidCheckCallback& Check);
@@ -65,6 +66,7 @@ public:
     // Plugged-in devices that match.
     int CountByProductName(const QString& ProductName);
     int CountByVendorName(const QString& VendorName);
+    int CountByClass(const QString& ClassName);
     int CountByID(int32_t Vid, int32_t Pid);
     int CountByCallback(const THidCheckCallback& Check);
     // Offers every plugged-in device to OnEnumerate until it answers false; returns how many it saw.
@@ -104,11 +106,11 @@ private:
     bool IsListedAndPlugged(const QString& deviceId) const;
     bool CheckOutFirst(HidDevice*& HidDev, const std::function<bool(THidDevice*)>& test);
     void CloseUnlessCheckedOut(THidDevice* device);
-    // Called by a device's destructor while the device is still listed.
-    void Forget(THidDevice* device);
+    // Takes the device off the list and destroys it.
+    void Destroy(THidDevice* device);
     void Recount();
 
-    std::vector<THidDevice*> FList; // in order of arrival; owned
+    std::vector<std::unique_ptr<THidDevice>> FList; // in order of arrival
     THidPlugEvent FOnArrival;
     THidPlugEvent FOnRemoval;
     TNotifyEvent FOnDeviceChange;

@@ -8,6 +8,7 @@
 #include <QtDebug>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include <poll.h>
@@ -43,8 +44,12 @@ THidDevice::THidDevice(const THidPnPInfo& info, THidDeviceController* controller
       FPnPInfo(info),
       FVendorName(info.Manufacturer),
       FProductName(info.Product),
-      FSerialNumber(info.SerialNumber)
+      FSerialNumber(info.SerialNumber),
+      FPreparsedData(
+          ParseReportDescriptor(info.ReportDescriptor.constData(), static_cast<size_t>(info.ReportDescriptor.size())))
 {
+    FCaps = CapsOf(FPreparsedData.get());
+    // The lengths are the bus's word, which tests may set apart from any descriptor.
     FCaps.InputReportByteLength = info.InputReportByteLength;
     FCaps.OutputReportByteLength = info.OutputReportByteLength;
     FCaps.FeatureReportByteLength = info.FeatureReportByteLength;
@@ -61,14 +66,15 @@ THidDevice::~THidDevice()
 {
     StopReadThread();
     CloseFile();
-    if (FMyController != nullptr)
-        FMyController->Forget(this);
+    CloseFileEx(omhRead);
+    CloseFileEx(omhWrite);
 }
 
 int THidDevice::OpenNode()
 {
     const int fd = HidBound() ? HidApi().open(FPnPInfo.DevicePath.toLocal8Bit().constData()) : -ENODEV;
     FHasReadWriteAccess = fd >= 0;
+    FOpenError = fd >= 0 ? 0 : -fd;
     return fd;
 }
 
@@ -104,6 +110,8 @@ bool THidDevice::WriteFile(const void* report, uint32_t size, uint32_t& bytesWri
     bytesWritten = 0;
     if (report == nullptr || size == 0 || !OpenFile())
         return false;
+    // A node that refused to open for the reader may open now; its replies must find a reader.
+    StartReadThread();
     const ssize_t n = HidApi().write(FHidFileHandle, report, size);
     if (n < 0)
         return false;
@@ -173,8 +181,10 @@ void THidDevice::SetOnData(THidDataEvent handler)
 
 void THidDevice::SetDefaultOnData(THidDataEvent handler)
 {
-    if (!handler)
+    if (!handler) {
         StopReadThread();
+        FInputError = 0;
+    }
     FOnData = std::move(handler);
     StartReadThread();
 }
@@ -221,12 +231,31 @@ void THidDevice::SetThreadSleepTime(int32_t ms)
 
 void THidDevice::StartReadThread()
 {
-    if (!FOnData || !FIsPluggedIn || !FIsCheckedOut || !FHasReadWriteAccess || FDataThread || !OpenFile())
+    if (!FOnData || !FIsPluggedIn || !FIsCheckedOut || FDataThread)
         return;
+    if (!OpenFile()) {
+        ReportNoReader(FOpenError != 0 ? FOpenError : ENODEV);
+        return;
+    }
     FDataThread = THidDeviceReadThread::CreateForDevice(*this, FHidFileHandle, FCaps.InputReportByteLength,
                                                         FPnPInfo.NumberedReports);
+    FInputError = 0;
     if (!FDataThread)
-        qWarning("No reader for HID device %s: out of descriptors", qPrintable(FPnPInfo.DevicePath));
+        ReportNoReader(EMFILE);
+}
+
+void THidDevice::ReportNoReader(int error)
+{
+    // Said once per cause: the device tries again at every write and every change of the machine's devices.
+    if (error == FInputError)
+        return;
+    FInputError = error;
+    if (error == EACCES || error == EPERM)
+        qWarning("HID device %s cannot be opened for reading: no permission. The udev rule data/70-vrx.rules "
+                 "gives the user at the machine access to the instrument.",
+                 qPrintable(FPnPInfo.DevicePath));
+    else
+        qWarning("No reader for HID device %s: %s", qPrintable(FPnPInfo.DevicePath), std::strerror(error));
 }
 
 void THidDevice::StopReadThread()
@@ -239,8 +268,10 @@ void THidDevice::StopReadThread()
 void THidDevice::HandleUnplug()
 {
     // The reader keeps its own descriptor: it sees the hang-up and reports read failures until its
-    // user stops it.
+    // user stops it. Pending overlapped requests end as failed.
     CloseFile();
+    FHidOverlappedRead.Close(ENODEV);
+    FHidOverlappedWrite.Close(ENODEV);
     FIsPluggedIn = false;
     if (THidPlugEvent handler = std::move(FOnUnplug)) {
         FOnUnplug = nullptr;

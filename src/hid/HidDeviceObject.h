@@ -9,6 +9,8 @@
 //
 // Everything runs on the GUI thread; only the reader runs beside it, on its own copy of the descriptor.
 
+#include "hid/HidOverlapped.h"
+#include "hid/HidParserTypes.h"
 #include "hid/HidPnPInfo.h"
 #include "protocol/HidDevice.h"
 
@@ -28,7 +30,8 @@ public:
     // the node is gone or refuses for any reason but missing permission, and "Device cannot be
     // identified" when the bus gave no key or node.
     static std::unique_ptr<THidDevice> CreateForController(const THidPnPInfo& info, THidDeviceController* controller);
-    // Stops the reader and closes the descriptor; a device still listed leaves its controller's list.
+    // Stops the reader and closes the descriptor. Only the controller destroys devices, once it has taken
+    // them off its list.
     ~THidDevice() override;
 
     THidDevice(const THidDevice&) = delete;
@@ -44,6 +47,7 @@ public:
     bool WriteFile(const void* report, uint32_t size, uint32_t& bytesWritten) override;
     bool FlushQueue() override;
     void SetOnData(THidDataEvent handler) override;
+    int InputError() const override { return FDataThread ? 0 : FInputError; }
 
     const THidDataEvent& OnData() const { return FOnData; }
     const THidDataErrorEvent& OnDataError() const { return FOnDataError; }
@@ -88,6 +92,69 @@ public:
     bool GetInputReport(void* report, uint32_t size);
     bool SetOutputReport(const void* report, uint32_t size);
 
+    // One of the node's own device-control requests by its hidraw request code (report descriptor, raw
+    // ids, name, physical address and unique id, feature, input and output reports), on the descriptor;
+    // any other code fails.
+    bool DeviceIoControl(unsigned long IoControlCode, const void* InBuffer, uint32_t InSize, void* OutBuffer,
+                         uint32_t OutSize, uint32_t& BytesReturned);
+
+    // The overlapped handles (see HidOverlapped.h): descriptors of their own, opened while the device is
+    // accessible; requests complete on the requesting thread's event loop.
+    bool OpenFileEx(THidOpenExMode Mode);
+    void CloseFileEx(THidOpenExMode Mode);
+    int HidOverlappedRead() const { return FHidOverlappedRead.Fd(); }
+    int HidOverlappedWrite() const { return FHidOverlappedWrite.Fd(); }
+    // Reads one input report as the reader hands them over (identifier first, InputReportByteLength bytes).
+    bool ReadFileEx(void* Report, uint32_t ToRead, THidOverlappedCompletion CallBack);
+    bool WriteFileEx(const void* Report, uint32_t ToWrite, THidOverlappedCompletion CallBack);
+    // Cancels the calling thread's pending request on one handle; false when that handle is closed.
+    bool CancelIO(THidOpenExMode Mode);
+    uint32_t HidOverlappedReadResult() const { return FHidOverlappedRead.Result(); }
+    uint32_t HidOverlappedWriteResult() const { return FHidOverlappedWrite.Result(); }
+
+    // The report parser on the device's report descriptor, with the report kind, usage page, collection and
+    // usage of the parameters below. HIDP_STATUS_NULL when the device is not accessible.
+    PHIDP_PREPARSED_DATA PreparsedData() const { return FPreparsedData.get(); }
+    uint32_t GetButtonCaps(HIDP_BUTTON_CAPS* ButtonCaps, uint16_t& Count);
+    uint32_t GetValueCaps(HIDP_VALUE_CAPS* ValueCaps, uint16_t& Count);
+    uint32_t GetSpecificButtonCaps(HIDP_BUTTON_CAPS* ButtonCaps, uint16_t& Count);
+    uint32_t GetSpecificValueCaps(HIDP_VALUE_CAPS* ValueCaps, uint16_t& Count);
+    uint32_t GetData(HIDP_DATA* DataList, uint32_t& DataLength, const void* Report, uint32_t ReportLength);
+    uint32_t SetData(const HIDP_DATA* DataList, uint32_t& DataLength, void* Report, uint32_t ReportLength);
+    uint32_t GetUsages(USAGE* UsageList, uint32_t& UsageLength, const void* Report, uint32_t ReportLength);
+    uint32_t GetButtons(USAGE* UsageList, uint32_t& UsageLength, const void* Report, uint32_t ReportLength);
+    uint32_t SetUsages(const USAGE* UsageList, uint32_t& UsageLength, void* Report, uint32_t ReportLength);
+    uint32_t SetButtons(const USAGE* UsageList, uint32_t& UsageLength, void* Report, uint32_t ReportLength);
+    uint32_t UnsetUsages(const USAGE* UsageList, uint32_t& UsageLength, void* Report, uint32_t ReportLength);
+    uint32_t UnsetButtons(const USAGE* UsageList, uint32_t& UsageLength, void* Report, uint32_t ReportLength);
+    uint32_t GetUsagesEx(USAGE_AND_PAGE* UsageList, uint32_t& UsageLength, const void* Report, uint32_t ReportLength);
+    uint32_t GetButtonsEx(USAGE_AND_PAGE* UsageList, uint32_t& UsageLength, const void* Report, uint32_t ReportLength);
+    uint32_t GetUsageValue(uint32_t& UsageValue, const void* Report, uint32_t ReportLength);
+    uint32_t GetScaledUsageValue(int32_t& UsageValue, const void* Report, uint32_t ReportLength);
+    uint32_t SetUsageValue(uint32_t UsageValue, void* Report, uint32_t ReportLength);
+    uint32_t SetScaledUsageValue(int32_t UsageValue, void* Report, uint32_t ReportLength);
+    uint32_t GetUsageValueArray(uint8_t* UsageValue, uint16_t UsageValueByteLength, const void* Report,
+                                uint32_t ReportLength);
+    uint32_t SetUsageValueArray(const uint8_t* UsageValue, uint16_t UsageValueByteLength, void* Report,
+                                uint32_t ReportLength);
+    // These two need no access to the device.
+    uint32_t GetExtendedAttributes(HIDP_REPORT_TYPE ReportType, uint16_t DataIndex,
+                                   HIDP_EXTENDED_ATTRIBUTES* Attributes, uint32_t& LengthAttributes);
+    uint32_t InitializeReportForID(HIDP_REPORT_TYPE ReportType, uint8_t ReportID, void* Report, uint32_t ReportLength);
+
+    // Writing the report kind or usage page recomputes the list lengths (while the device is accessible).
+    HIDP_REPORT_TYPE ReportTypeParam() const { return FReportTypeParam; }
+    void SetReportTypeParam(HIDP_REPORT_TYPE ReportType);
+    uint16_t UsagePageParam() const { return FUsagePageParam; }
+    void SetUsagePageParam(uint16_t UsagePage);
+    uint16_t LinkCollectionParam() const { return FLinkCollectionParam; }
+    void SetLinkCollectionParam(uint16_t LinkCollection) { FLinkCollectionParam = LinkCollection; }
+    uint16_t UsageParam() const { return FUsageParam; }
+    void SetUsageParam(uint16_t Usage) { FUsageParam = Usage; }
+    uint32_t MaxDataListLength() const { return FMaxDataListLength; }
+    uint32_t MaxUsageListLength() const { return FMaxUsageListLength; }
+    uint32_t MaxButtonListLength() const { return FMaxButtonListLength; }
+
 private:
     friend class THidDeviceController;
 
@@ -95,7 +162,10 @@ private:
 
     bool CanAccess() const { return FIsPluggedIn && (FIsCheckedOut || FIsEnumerated); }
     int OpenNode();
+    // Starts the reader when the device is lent out with a data handler and has none. A node that refused
+    // to open before is tried again: its access rule may have been applied since.
     void StartReadThread();
+    void ReportNoReader(int error);
     void StopReadThread();
     void HandleUnplug();
     // The controller's defaults, which the device follows until its own handler is set.
@@ -114,6 +184,8 @@ private:
     bool FIsEnumerated = false;
     bool FHasReadWriteAccess = false;
     int FHidFileHandle = -1;
+    int FOpenError = 0;  // errno of the last failed opening
+    int FInputError = 0; // errno that kept the reader from starting, 0 when none did
     int32_t FNumInputBuffers = 0;
     int32_t FNumOverlappedBuffers = 0;
     int32_t FPollingDelayTime = 0;
@@ -126,4 +198,18 @@ private:
     bool FOnDataErrorIsDefault = true;
     bool FOnUnplugIsDefault = true;
     std::shared_ptr<THidDeviceReadThread> FDataThread;
+
+    // The further operations of the device's interface.
+    void UpdateListLengths();
+    HidOverlappedHandle& OverlappedHandle(THidOpenExMode Mode);
+    HidPreparsedData FPreparsedData;
+    HIDP_REPORT_TYPE FReportTypeParam = HidP_Input;
+    uint16_t FUsagePageParam = 0;
+    uint16_t FLinkCollectionParam = 0;
+    uint16_t FUsageParam = 0;
+    uint32_t FMaxDataListLength = 0;
+    uint32_t FMaxUsageListLength = 0;
+    uint32_t FMaxButtonListLength = 0;
+    HidOverlappedHandle FHidOverlappedRead{this};
+    HidOverlappedHandle FHidOverlappedWrite{this};
 };

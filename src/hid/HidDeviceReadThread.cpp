@@ -2,6 +2,8 @@
 
 #include "hid/HidBinding.h"
 #include "hid/HidDeviceObject.h"
+#include "hid/InputReportLayout.h"
+#include "hid/ThreadNaming.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -67,6 +69,7 @@ THidDeviceReadThread::~THidDeviceReadThread()
 
 void THidDeviceReadThread::ThreadBody()
 {
+    NameThread(QStringLiteral("THidDeviceReadThread"));
     const HidPlatformApi& api = HidApi();
     while (!terminated) {
         pollfd fds[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
@@ -84,15 +87,7 @@ void THidDeviceReadThread::ThreadBody()
             continue;
         const ssize_t n = api.read(fd, readBuffer.data(), readBuffer.size());
         if (n > 0) {
-            std::fill(report.begin(), report.end(), 0);
-            const uint8_t* payload = readBuffer.data();
-            size_t length = static_cast<size_t>(n);
-            if (numbered) {
-                report[0] = payload[0];
-                ++payload;
-                --length;
-            }
-            std::memcpy(report.data() + 1, payload, std::min(length, report.size() - 1));
+            ShapeInputReport(readBuffer.data(), static_cast<size_t>(n), numbered, report.data(), report.size());
             HandOver(Kind::Data);
             if (pollingDelay > 0)
                 WaitForStop(pollingDelay);

@@ -42,24 +42,12 @@ int TtrStringsCollection::GetIDIndex(const QString& textID) const
 
 bool TtrStringsCollection::FindID(const QString& textID, int& index) const
 {
-    int low = 0;
-    int high = Count() - 1;
-    bool found = false;
-    while (low <= high) {
-        const int mid = (low + high) / 2;
-        const int c = i18n::CompareKeys(m_items[static_cast<size_t>(mid)].ID, textID);
-        if (c < 0) {
-            low = mid + 1;
-        } else {
-            high = mid - 1;
-            if (c == 0) {
-                found = true;
-                low = mid;
-            }
-        }
-    }
-    index = low;
-    return found;
+    // Of keys that occur twice, the first is found.
+    const auto place = std::partition_point(m_items.begin(), m_items.end(), [&](const TtrStringsCollectionItem& item) {
+        return i18n::CompareKeys(item.ID, textID) < 0;
+    });
+    index = static_cast<int>(place - m_items.begin());
+    return place != m_items.end() && i18n::CompareKeys(place->ID, textID) == 0;
 }
 
 QString TtrStringsCollection::text(const TtrStringsCollectionItem& item, int lang0)

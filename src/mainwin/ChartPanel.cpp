@@ -208,9 +208,13 @@ void ChartPanel::AutoScroll()
             axis.SetMinMax(y - half, y + half);
         }
     }
-    if (m_ui.Chart->BottomAxis().Automatic())
+    TChartAxis& bottom = m_ui.Chart->BottomAxis();
+    if (bottom.Automatic())
         return;
-    m_ui.Chart->BottomAxis().Scroll(m_frameLength / 10, true);
+    // A tenth of the frame at a time, or further when the newest point lies beyond that (a poll period
+    // longer than a tenth of the frame): then it lands where a new frame would put it.
+    const double beyond = LastX() - bottom.Maximum();
+    bottom.Scroll(std::max(m_frameLength / 10, beyond + m_frameLength / 60), true);
 }
 
 void ChartPanel::FramePopupItemClick(TMenuItem* item)
@@ -226,9 +230,9 @@ void ChartPanel::FramePopupItemClick(TMenuItem* item)
 void ChartPanel::ApplyFrame()
 {
     // The frame ends a sixtieth of its length after the newest point once the data have reached its
-    // old end; otherwise the old end stays.
+    // old end; otherwise (and while there is no point at all) the old end stays.
     const double last = LastX();
-    if (last >= m_frameXMax)
+    if (!Empty() && last >= m_frameXMax)
         m_frameXMax = last + m_frameLength / 60;
     m_ui.Chart->BottomAxis().SetMinMax(m_frameXMax - m_frameLength, m_frameXMax);
 }
@@ -320,8 +324,11 @@ bool ChartPanel::Empty() const
 
 void ChartPanel::StartAt(TDateTime origin)
 {
+    // The frame ends at the time origin, so that a frame chosen before the first point stays there.
+    m_frameXMax = origin;
+    m_frameXMin = origin - m_frameLength;
     if (!m_ui.cbXAuto->Checked())
-        m_ui.Chart->BottomAxis().SetMinMax(origin - m_frameLength, origin);
+        m_ui.Chart->BottomAxis().SetMinMax(m_frameXMin, m_frameXMax);
 }
 
 void ChartPanel::AddCycle(TDateTime t, const std::vector<int>& rows, const std::vector<double>& values)

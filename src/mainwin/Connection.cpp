@@ -211,29 +211,40 @@ void Connection::OnGetCfg(int status, QByteArray& reply, int)
 
 void Connection::OnGetIdn(int status, QByteArray& reply, int tag)
 {
-    if (!m_reporter.ReportReplyError(status, 15, 16, reply)) {
-        QStringList fields;
-        SplitDelimited(QLatin1Char(','), StrippedReply(reply), fields, true);
-        if (tag >= 1 && tag <= 4 && fields.size() > 3) {
-            ModuleKvl& kvl = m_modules[static_cast<unsigned>(tag)];
-            if (fields[1] == QLatin1String("KVLU"))
-                kvl.InitKvlu();
-            else
-                kvl.InitKvli();
-            kvl.serialNo = fields[2];
-            kvl.version = QStringLiteral("v") + fields[3];
-        } else if (tag == 0 && fields.size() > 2) {
-            QString identity = QStringLiteral("Vrx    S/N: ") + fields[1] + QStringLiteral("    v") + fields[2] +
-                               QStringLiteral("    ");
-            if (fields.size() > 3)
-                identity += fields[3];
-            emit IdentityRead(identity);
-        } else {
-            m_reporter.WriteLogError(QStringLiteral("'*idn?' query error: ") + QuotedText(StrippedReply(reply)));
-        }
+    // An identity that timed out or could not be asked ends the discovery: the engine has dropped the
+    // questions behind it, whose replies would never come. An instrument's error reply ("!...") is an
+    // answer: that module keeps its defaults, and the other identities still come.
+    if (m_reporter.ReportReplyError(status, 15, 16, reply)) {
+        if (status != Vrx::DeviceError)
+            return DiscoveryFinished(Discovery::Failed);
+    } else {
+        Identify(reply, tag);
     }
     if (--m_pendingIdentities == 0)
         DiscoveryFinished(Discovery::Done);
+}
+
+void Connection::Identify(const QByteArray& reply, int tag)
+{
+    QStringList fields;
+    SplitDelimited(QLatin1Char(','), StrippedReply(reply), fields, true);
+    if (tag >= 1 && tag <= 4 && fields.size() > 3) {
+        ModuleKvl& kvl = m_modules[static_cast<unsigned>(tag)];
+        if (fields[1] == QLatin1String("KVLU"))
+            kvl.InitKvlu();
+        else
+            kvl.InitKvli();
+        kvl.serialNo = fields[2];
+        kvl.version = QStringLiteral("v") + fields[3];
+    } else if (tag == 0 && fields.size() > 2) {
+        QString identity =
+            QStringLiteral("Vrx    S/N: ") + fields[1] + QStringLiteral("    v") + fields[2] + QStringLiteral("    ");
+        if (fields.size() > 3)
+            identity += fields[3];
+        emit IdentityRead(identity);
+    } else {
+        m_reporter.WriteLogError(QStringLiteral("'*idn?' query error: ") + QuotedText(StrippedReply(reply)));
+    }
 }
 
 void Connection::DiscoveryFinished(Discovery outcome)

@@ -93,6 +93,8 @@ signals:
 
 private:
     void AskModuleStates();
+    // What an identity reply says of the instrument (tag 0) or of module `tag`.
+    void Identify(const QByteArray& reply, int tag);
     void DiscoveryFinished(Discovery outcome);
     void ResumeRecordingIfDue();
 

@@ -9,6 +9,7 @@
 #include "mainwin/ChannelGrid.h"
 #include "mainwin/ChannelRows.h"
 #include "mainwin/ChartPanel.h"
+#include "mainwin/RecordButton.h"
 #include "mainwin/RecordView.h"
 #include "mainwin/Recorder.h"
 #include "protocol/Helper.h"
@@ -30,6 +31,8 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <chrono>
 
 TMainFrm* MainFrm = nullptr;
 
@@ -65,7 +68,7 @@ void ShowKeyedTexts(TMainFrm& window, ChannelGrid& grid)
 {
     const TtrLang& lang = *window.trLang_MainFrm;
     window.AppStrings->TakeLines(lang);
-    window.RecordBtn->SetCaption(AppString(2));
+    ShowRecordButton(*window.RecordBtn, window.recorder().Recording());
     const auto text = [&](int id) { return lang.GetTextOrDefault(QStringLiteral("IDS_%1").arg(id)); };
     grid.SetHeaders(text(25), text(26), text(27), text(28), text(29));
 }
@@ -97,8 +100,8 @@ TMainFrm::TMainFrm(MainFrmOptions options, QWidget* parent)
 
 TMainFrm::~TMainFrm()
 {
-    // The engine lets go of its device before the controller destroys the devices.
-    Protocol.SetDevice(nullptr);
+    // The engine, a member, lets go of its device (calling no handler) before the controller, a child
+    // component, destroys the devices.
     if (MainFrm == this)
         MainFrm = nullptr;
 }
@@ -286,7 +289,15 @@ void TMainFrm::MakeSubjects()
                                            m_channels, m_log);
     DeviceLender& lender = m_options.lender ? *m_options.lender : *m_lender;
     m_connection = std::make_unique<Connection>(Protocol, Modules, lender, *OneShortConnectTimer, m_log, now);
-    m_recorder = std::make_unique<Recorder>(Protocol, Modules, m_channels, *m_chart, m_log, now);
+    std::function<double()> steady = m_options.steadyClock;
+    if (!steady && m_options.clock)
+        steady = m_options.clock;
+    if (!steady)
+        steady = [] {
+            return std::chrono::duration<double, std::ratio<86400>>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        };
+    m_recorder = std::make_unique<Recorder>(Protocol, Modules, m_channels, *m_chart, m_log, now, std::move(steady));
     m_grid = std::make_unique<ChannelGrid>(*GGrid, *ColorDialog, m_channels, *m_chart, *m_recorder);
     Memo->SetRecord(&m_recorder->Record());
 }
@@ -487,7 +498,7 @@ void TMainFrm::RecordingChanged(bool recording)
 {
     OpenAction->SetEnabled(!recording);
     ExportAction->SetEnabled(!recording);
-    RecordBtn->SetCaption(AppString(recording ? 3 : 2));
+    ShowRecordButton(*RecordBtn, recording);
     DataTimer->SetEnabled(recording);
     AutosaveTimer->SetEnabled(recording && Settings.Autosave);
     GGrid->viewport()->update();

@@ -66,7 +66,9 @@ struct MainFrmOptions {
     unsigned replyTimeoutMs = Vrx::DefaultReplyTimeout; // the engine's reply time-out
     int connectDelayMs = 1000;                          // the one-shot connect timer
     std::function<TDateTime()> clock;                   // empty: the local time now
-    DeviceLender* lender = nullptr;                     // null: the window's HID controller
+    // Days on a clock that never steps; empty: the system's steady clock, or `clock` when that is set.
+    std::function<double()> steadyClock;
+    DeviceLender* lender = nullptr; // null: the window's HID controller
 };
 
 class TMainFrm : public TForm {

@@ -14,14 +14,15 @@
 #include <limits>
 
 Recorder::Recorder(Vrx& protocol, const ModuleMap& modules, ChannelTable& channels, RecordChart& chart,
-                   Reporter& reporter, std::function<TDateTime()> now, QObject* parent)
+                   Reporter& reporter, std::function<TDateTime()> now, std::function<double()> steady, QObject* parent)
     : QObject(parent),
       m_protocol(protocol),
       m_modules(modules),
       m_channels(channels),
       m_chart(chart),
       m_reporter(reporter),
-      m_now(std::move(now))
+      m_now(std::move(now)),
+      m_steady(std::move(steady))
 {
     m_recordStart = m_now();
     m_timeOrigin = StartOfTheMonth(m_recordStart);
@@ -58,6 +59,7 @@ void Recorder::ResetCounters()
 void Recorder::InitTimeBase()
 {
     m_recordStart = m_now();
+    m_recordStartSteady = m_steady();
     if (m_chart.Empty()) {
         m_timeOrigin = StartOfTheMonth(m_recordStart);
         m_chartMonthStart = m_timeOrigin;
@@ -182,7 +184,7 @@ void Recorder::OnMeas(int status, QByteArray& reply, int tag)
     // missing.
     if (!last || !m_recording)
         return;
-    const TDateTime t = m_timeOrigin + (m_now() - m_recordStart);
+    const TDateTime t = m_timeOrigin + (m_steady() - m_recordStartSteady);
     m_chart.AddCycle(t, m_cycle.Rows(), m_cycle.Values());
     m_record.Append(RecordDataLine(t, m_chartMonthStart, m_cycle.Values()));
     m_modified = true;

@@ -47,8 +47,11 @@ public:
     // The tag bit of the last query of a poll cycle.
     static constexpr int LastOfCycle = static_cast<int>(0x80000000u);
 
+    // `now` is the wall clock (the start written in the header); `steady` counts days on a clock that
+    // never steps (the times of the data lines): a daylight-saving change or a clock set back never
+    // makes the record's times go backwards.
     Recorder(Vrx& protocol, const ModuleMap& modules, ChannelTable& channels, RecordChart& chart, Reporter& reporter,
-             std::function<TDateTime()> now, QObject* parent = nullptr);
+             std::function<TDateTime()> now, std::function<double()> steady, QObject* parent = nullptr);
 
     bool Recording() const { return m_recording; }
     void Start();
@@ -87,11 +90,13 @@ private:
     RecordChart& m_chart;
     Reporter& m_reporter;
     std::function<TDateTime()> m_now;
+    std::function<double()> m_steady;
 
     RecordModel m_record;
     bool m_recording = false;
     bool m_modified = false;
     TDateTime m_recordStart = 0;
+    double m_recordStartSteady = 0;
     TDateTime m_timeOrigin = 0;
     // Day 1 of the month the chart's time base started in: the data lines count their days from it.
     TDateTime m_chartMonthStart = 0;

@@ -1,5 +1,6 @@
 /* The HID platform library: the small C interface through which the program lists HID devices, hears of
- * arrivals and removals, and exchanges reports with one device. The program loads an implementation at
+ * arrivals and removals, exchanges reports with one device, and reads its reports' controls (the report
+ * parser of hidparser.h). The program loads an implementation at
  * run time by name (libvrxhid.so for the machine's hidraw devices, libvrxhid-sim.so for the simulated
  * bus) and binds every function below, all or none. */
 #ifndef VRX_HIDPLATFORM_H
@@ -9,11 +10,13 @@
 #include <stdint.h>
 #include <sys/types.h>
 
+#include "hidparser.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-#define VRXHID_API_VERSION 1
+#define VRXHID_API_VERSION 2
 
 #define VRXHID_KEY_MAX 512
 #define VRXHID_NODE_MAX 128
@@ -39,6 +42,16 @@ typedef struct vrxhid_device_info {
     uint8_t numbered_reports; /* 1 when reports carry a report identifier byte on the wire */
     uint32_t descriptor_size;
     uint8_t descriptor[VRXHID_DESCRIPTOR_MAX];
+    /* What the system says of the node beyond its identity; empty, 0 or -1 where it says nothing. */
+    char name[VRXHID_STRING_MAX];           /* the HID layer's name of the device ("Maker Product") */
+    char phys[VRXHID_STRING_MAX];           /* where it is attached ("usb-0000:00:14.0-2/input0") */
+    char modalias[VRXHID_NODE_MAX];         /* the kernel's identifier for driver matching ("hid:b0003g...") */
+    char device_name[VRXHID_NODE_MAX];      /* the HID device's kernel name ("0003:04D8:F708.0001") */
+    char driver[VRXHID_NODE_MAX];           /* the driver bound to the HID device ("hid-generic") */
+    char transport_driver[VRXHID_NODE_MAX]; /* the driver of the interface beneath it ("usbhid") */
+    char port_path[VRXHID_NODE_MAX];        /* USB: the ports from the root hub down ("2", "1.4") */
+    uint32_t bus_number;                    /* USB: the bus number */
+    int32_t removable;                      /* USB: 1 removable, 0 fixed, -1 unknown */
 } vrxhid_device_info;
 
 /* The interface version this library implements (VRXHID_API_VERSION). */
@@ -73,6 +86,14 @@ ssize_t vrxhid_get_feature(int fd, void* buffer, size_t size);
 ssize_t vrxhid_set_feature(int fd, const void* report, size_t size);
 ssize_t vrxhid_get_input_report(int fd, void* buffer, size_t size);
 ssize_t vrxhid_set_output_report(int fd, const void* report, size_t size);
+
+/* One of the node's own device-control requests, by its hidraw request code: the report descriptor's size
+ * and bytes, the raw bus and ids, the raw name, physical address and unique id, and the feature, input and
+ * output report requests. The request's data go in from `in` and come back into `out` (a request that
+ * both sends and receives, such as a feature read, takes its report identifier from `in` when it gives
+ * one); the buffer on the side the request fills must hold the size its code carries. Returns the bytes
+ * the request gave back (or sent), -ENOTTY for any other code, or -errno. */
+ssize_t vrxhid_device_control(int fd, unsigned long code, const void* in, size_t in_size, void* out, size_t out_size);
 
 #ifdef __cplusplus
 }

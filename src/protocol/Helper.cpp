@@ -1,5 +1,6 @@
 #include "protocol/Helper.h"
 
+#include "base/DelimitedFields.h"
 #include "base/FormatSettings.h"
 #include "base/NumberParse.h"
 
@@ -37,11 +38,6 @@ qsizetype SkipBlanks(QStringView text, qsizetype i)
     return i;
 }
 
-bool IsBlankOrControl(QChar c)
-{
-    return c.unicode() >= 1 && c.unicode() <= 32;
-}
-
 } // namespace
 
 bool IsFiniteValue(double value)
@@ -66,51 +62,9 @@ QString CommaToPoint(const QString& text)
     return result;
 }
 
-void SplitDelimited(QChar delimiter, const QString& fullText, QStringList& list, bool strict)
+void SplitDelimited(QChar delimiter, const QString& text, QStringList& list, bool strict)
 {
-    list.clear();
-    QStringView text(fullText);
-    if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0)
-        text = text.left(nul);
-    const QChar quote = u'"';
-    const qsizetype end = text.size();
-    qsizetype i = 0;
-    auto skipBlanks = [&] {
-        if (!strict)
-            while (i < end && IsBlankOrControl(text[i]))
-                ++i;
-    };
-
-    skipBlanks();
-    while (i < end) {
-        if (text[i] == quote) {
-            QString field;
-            for (++i; i < end; ++i) {
-                if (text[i] == quote) {
-                    if (i + 1 < end && text[i + 1] == quote) {
-                        ++i;
-                    } else {
-                        ++i;
-                        break;
-                    }
-                }
-                field += text[i];
-            }
-            list.append(field);
-        } else {
-            const qsizetype start = i;
-            while (i < end && text[i] != delimiter && (strict || text[i].unicode() > 32))
-                ++i;
-            list.append(text.mid(start, i - start).toString());
-        }
-        skipBlanks();
-        if (i < end && text[i] == delimiter) {
-            if (i + 1 == end)
-                list.append(QString());
-            ++i;
-            skipBlanks();
-        }
-    }
+    list = SplitDelimitedFields(text, delimiter, u'"', strict);
 }
 
 int RomanDigit(QChar c)

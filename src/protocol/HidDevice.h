@@ -61,4 +61,9 @@ public:
     // A handler receives every input report on the GUI thread, one call per report, in arrival order.
     // Setting none stops the delivery and returns only when the reader has ended.
     virtual void SetOnData(THidDataEvent handler) = 0;
+
+    // 0 while input reports can reach the data handler, or no handler is set. Otherwise the errno of the
+    // last failed attempt to open the device for reading (EACCES when nothing gave the user access to
+    // it); the device keeps trying at every write and every change of the machine's devices.
+    virtual int InputError() const = 0;
 };

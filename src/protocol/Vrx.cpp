@@ -3,8 +3,12 @@
 #include "protocol/HidDevice.h"
 #include "protocol/VrxLog.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <utility>
 
 namespace {
 
@@ -35,6 +39,26 @@ bool HoldsControlByte(const QByteArray& command)
                        [](char byte) { return static_cast<uint8_t>(byte) <= LastControlByte; });
 }
 
+// Whether a reply ended by a carriage return at `terminator` may still have its line feed to come: the
+// carriage return is followed by nothing but the zero padding of its report.
+bool LineFeedMayFollow(const uint8_t* terminator, const uint8_t* end)
+{
+    return *terminator == CarriageReturn && std::all_of(terminator + 1, end, [](uint8_t byte) { return byte == 0; });
+}
+
+// Keeps the dispatching flag right, also when something throws on its way out.
+class DispatchingScope {
+public:
+    explicit DispatchingScope(bool& flag) : flag(flag), previous(std::exchange(flag, true)) {}
+    ~DispatchingScope() { flag = previous; }
+    DispatchingScope(const DispatchingScope&) = delete;
+    DispatchingScope& operator=(const DispatchingScope&) = delete;
+
+private:
+    bool& flag;
+    const bool previous;
+};
+
 } // namespace
 
 void Vrx::Report::Resize(size_t n)
@@ -48,38 +72,54 @@ void Vrx::Report::Clear()
     std::fill(data.begin(), data.end(), uint8_t{0});
 }
 
-Vrx::Vrx(VrxLog* logSink, unsigned replyTimeout) : log(logSink)
+Vrx::Vrx(VrxLog* logSink, unsigned replyTimeout, unsigned quietTime) : log(logSink)
 {
     timer.SetInterval(replyTimeout);
     timer.SetOnTimer([this] { ReplyTimeout(); });
+    quietGuard.SetInterval(quietTime);
+    quietGuard.SetOnTimer([this] { InputQuiet(); });
 }
 
 Vrx::~Vrx()
 {
-    // The device outlives the engine; it must not call into a destroyed one.
-    if (device)
-        device->SetOnData(nullptr);
+    // Nothing is called from here: the queued queries are forgotten, and a report the device still hands
+    // over while it lets go finds no device to belong to. The device outlives the engine; it must not
+    // call into a destroyed one.
+    queue.clear();
+    if (HidDevice* old = std::exchange(device, nullptr))
+        old->SetOnData(nullptr);
 }
 
 void Vrx::SetDevice(HidDevice* newDevice)
 {
-    Reset();
-    if (device)
-        device->SetOnData(nullptr);
+    std::deque<Query> dropped = Reset();
+    if (HidDevice* old = std::exchange(device, nullptr))
+        old->SetOnData(nullptr);
     device = newDevice;
-    if (!device)
-        return;
-    report.Resize(device->Caps().OutputReportByteLength);
-    device->SetOnData([this](HidDevice* sender, uint8_t reportId, const uint8_t* data, uint16_t size) {
-        HidData(sender, reportId, data, size);
-    });
+    if (device) {
+        report.Resize(device->Caps().OutputReportByteLength);
+        device->SetOnData([this](HidDevice* sender, uint8_t reportId, const uint8_t* data, uint16_t size) {
+            HidData(sender, reportId, data, size);
+        });
+        if (const int error = device->InputError(); error != 0)
+            LogError(QStringLiteral("rx: no reply can arrive: the instrument's device node cannot be opened for "
+                                    "reading (%1). Install the udev rule data/70-vrx.rules as the README says; the "
+                                    "program reads the instrument as soon as the rule gives access.")
+                         .arg(QString::fromLocal8Bit(std::strerror(error))));
+    }
+    NotifyDropped(dropped);
 }
 
 void Vrx::Send(Query query)
 {
     queue.push_back(std::move(query));
-    if (queue.size() == 1 && !dispatching)
-        queue.front().sent = Transmit(queue.front().text);
+    if (queue.size() == 1 && !dispatching && !awaitingQuiet)
+        TransmitFront();
+}
+
+void Vrx::TransmitFront()
+{
+    queue.front().sent = Transmit(queue.front().text);
 }
 
 bool Vrx::Transmit(const QByteArray& command)
@@ -127,6 +167,19 @@ void Vrx::HidData(HidDevice* sender, uint8_t, const uint8_t* data, uint16_t size
 {
     if (sender != device || !device)
         return;
+    if (awaitingQuiet) {
+        // The late reply of a query that timed out, or more of it: dropped, and the quiet time starts anew.
+        // A device that never falls silent holds the next query back for one reply time-out at most.
+        if (quietDeadline.hasExpired()) {
+            InputQuiet();
+        } else {
+            quietGuard.SetEnabled(false);
+            quietGuard.SetEnabled(true);
+        }
+        return;
+    }
+    const uint8_t* const end = data + size;
+    const auto isTerminator = [](uint8_t byte) { return byte <= LastControlByte; };
     if (skipLineFeed) {
         skipLineFeed = false;
         // The line feed after a carriage return that ended the last reply: the rest of this report
@@ -134,46 +187,69 @@ void Vrx::HidData(HidDevice* sender, uint8_t, const uint8_t* data, uint16_t size
         if (size > 0 && data[0] == LineFeed)
             return;
     }
+    if (discardToLineEnd) {
+        // The rest of an over-long reply. Its line end ends it, and the rest of that report goes with it,
+        // as after any reply.
+        const uint8_t* lineEnd = std::find_if(data, end, isTerminator);
+        if (lineEnd == end)
+            return;
+        discardToLineEnd = false;
+        skipLineFeed = LineFeedMayFollow(lineEnd, end);
+        return;
+    }
     if (queue.empty())
         return;
 
     timer.SetEnabled(false);
-    dispatching = true;
+    const DispatchingScope scope(dispatching);
 
     bool finished = false;
     if (!queue.front().sent) {
-        const ReplyHandler handler = queue.front().handler;
-        const int tag = queue.front().tag;
-        Reset();
+        Query front = std::move(queue.front());
+        queue.pop_front();
+        std::deque<Query> dropped = Reset();
+        // The input may be the first report of a late reply; its rest must not reach the next query.
+        AwaitQuietInput();
         QByteArray empty;
-        if (handler)
-            handler(Unexpected, empty, tag);
+        Deliver(front, Unexpected, empty);
+        NotifyDropped(dropped);
         finished = true;
     } else {
-        const uint8_t* end = data + size;
-        const uint8_t* terminator = std::find_if(data, end, [](uint8_t byte) { return byte <= LastControlByte; });
-        reply.append(reinterpret_cast<const char*>(data), terminator - data);
-        if (terminator != end) {
-            skipLineFeed = *terminator == CarriageReturn && terminator + 1 == end;
+        const uint8_t* terminator = std::find_if(data, end, isTerminator);
+        const qsizetype length = terminator - data;
+        if (reply.size() + length > MaxReplyLength) {
+            LogError(QStringLiteral("rx: a reply longer than %1 bytes was dropped").arg(MaxReplyLength));
+            reply.clear();
+            discardToLineEnd = terminator == end;
+            skipLineFeed = !discardToLineEnd && LineFeedMayFollow(terminator, end);
             Query query = std::move(queue.front());
             queue.pop_front();
-            const int status = !reply.isEmpty() && reply[0] == '!' ? DeviceError : Ok;
-            if (log && log->DetailEnabled())
-                log->AddLine(QStringLiteral("rx: ") + Printable(reply), false);
-            // The handler works on its own copy, so whatever it starts cannot disturb it.
-            QByteArray text = std::move(reply);
-            reply.clear();
-            if (query.handler)
-                query.handler(status, text, query.tag);
+            QByteArray empty;
+            Deliver(query, DeviceError, empty);
             finished = true;
         } else {
-            timer.SetEnabled(true);
+            reply.append(reinterpret_cast<const char*>(data), length);
+            if (terminator != end) {
+                skipLineFeed = LineFeedMayFollow(terminator, end);
+                Query query = std::move(queue.front());
+                queue.pop_front();
+                const int status = !reply.isEmpty() && reply[0] == '!' ? DeviceError : Ok;
+                if (log && log->DetailEnabled())
+                    log->AddLine(QStringLiteral("rx: ") + Printable(reply), false);
+                // The handler works on its own copy, so whatever it starts cannot disturb it.
+                QByteArray text = std::move(reply);
+                reply.clear();
+                Deliver(query, status, text);
+                finished = true;
+            } else {
+                // A fresh period counted from this report.
+                timer.SetEnabled(true);
+            }
         }
     }
 
-    if (finished && !queue.empty())
-        queue.front().sent = Transmit(queue.front().text);
-    dispatching = false;
+    if (finished && !queue.empty() && !awaitingQuiet)
+        TransmitFront();
 }
 
 void Vrx::ReplyTimeout()
@@ -183,23 +259,76 @@ void Vrx::ReplyTimeout()
         Reset();
         return;
     }
-    const ReplyHandler handler = queue.front().handler;
-    const int tag = queue.front().tag;
-    const bool sent = queue.front().sent;
-    Reset();
+    Query front = std::move(queue.front());
+    queue.pop_front();
+    std::deque<Query> dropped = Reset();
+    AwaitQuietInput();
     QByteArray empty;
-    if (handler)
-        handler(sent ? Timeout : SendFailed, empty, tag);
+    Deliver(front, front.sent ? Timeout : SendFailed, empty);
+    NotifyDropped(dropped);
 }
 
-void Vrx::Reset()
+void Vrx::AwaitQuietInput()
+{
+    awaitingQuiet = true;
+    quietDeadline.setRemainingTime(static_cast<qint64>(timer.Interval()));
+    quietGuard.SetEnabled(false);
+    quietGuard.SetEnabled(true);
+}
+
+void Vrx::InputQuiet()
+{
+    quietGuard.SetEnabled(false);
+    if (!awaitingQuiet)
+        return;
+    awaitingQuiet = false;
+    // Inside a handler the engine's input handling writes the next query once the handler has returned.
+    if (!queue.empty() && !dispatching)
+        TransmitFront();
+}
+
+std::deque<Vrx::Query> Vrx::Reset()
 {
     timer.SetEnabled(false);
+    quietGuard.SetEnabled(false);
+    awaitingQuiet = false;
     reply.clear();
-    queue.clear();
     skipLineFeed = false;
+    discardToLineEnd = false;
+    std::deque<Query> dropped;
+    dropped.swap(queue);
     if (device)
         device->FlushQueue();
+    return dropped;
+}
+
+void Vrx::Deliver(Query& query, int status, QByteArray& text)
+{
+    if (!query.handler)
+        return;
+    // An exception must not cross the event loop: it would end the program with an unsaved recording.
+    try {
+        query.handler(status, text, query.tag);
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("Reply handler failed: ") + QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        LogError(QStringLiteral("Reply handler failed"));
+    }
+}
+
+void Vrx::NotifyDropped(std::deque<Query>& dropped)
+{
+    for (Query& query : dropped) {
+        if (!query.dropped)
+            continue;
+        try {
+            query.dropped(query.tag);
+        } catch (const std::exception& e) {
+            LogError(QStringLiteral("Drop handler failed: ") + QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            LogError(QStringLiteral("Drop handler failed"));
+        }
+    }
 }
 
 void Vrx::LogError(const QString& line)

@@ -4,10 +4,21 @@
 // is assembled from input reports up to its first control byte, and every outcome reaches the requester's
 // handler as one of five statuses, later, from the event loop. The command builders at the end format
 // the commands the program knows. Everything runs on the GUI thread.
+//
+// A time-out, input while a command could not be written, and every change of device end all queued
+// queries at once. Only the front query's handler hears of the time-out or the input; every other query
+// ended this way is dropped, and its drop handler, when it has one, is told. The destructor calls no
+// handler of either kind.
+//
+// Without sequence numbers a reply that comes after its query timed out would complete the next query.
+// So after a time-out (and after input nobody asked for) the next query is written only once the input
+// has been quiet for a short guard time, or one reply time-out has passed; what arrives meanwhile is
+// dropped.
 
 #include "protocol/Timer.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +34,8 @@ public:
     enum Status : int {
         Ok = 0,          // a reply arrived; it does not begin with "!"
         Timeout = 1,     // the command was written and no complete reply came in time
-        DeviceError = 2, // a reply beginning with "!": the instrument refused the command
+        DeviceError = 2, // a reply beginning with "!": the instrument refused the command; also a reply
+                         // longer than MaxReplyLength, given empty
         SendFailed = 3,  // the time-out ran out after the command could not be written
         Unexpected = 4,  // input arrived while the command could not be written
     };
@@ -32,11 +44,18 @@ public:
     // it afterwards) and the query's tag.
     using ReplyHandler = std::function<void(int status, QByteArray& reply, int tag)>;
 
+    // Called with the query's tag, instead of the reply handler, when the engine drops the query without
+    // an outcome: a query before it failed or timed out, or the device changed. A requester waiting for
+    // several replies learns so that its action has ended. Called once the engine is consistent again;
+    // it may send new queries.
+    using DropHandler = std::function<void(int tag)>;
+
     struct Query {
         QByteArray text; // written to the device exactly as it is; ends with a line feed
         ReplyHandler handler;
         int tag = 0;
-        bool sent = false; // result of the last write of the command
+        bool sent = false;   // result of the last write of the command
+        DropHandler dropped; // optional
     };
 
     // The output report buffer.
@@ -54,14 +73,19 @@ public:
     };
 
     static constexpr unsigned DefaultReplyTimeout = 7000; // ms
+    static constexpr unsigned DefaultQuietGuard = 100;    // ms
+    // Far above the longest reply the instrument sends; a device that never ends its reply stops here.
+    static constexpr qsizetype MaxReplyLength = 65536;
 
-    explicit Vrx(VrxLog* logSink = nullptr, unsigned replyTimeout = DefaultReplyTimeout);
+    explicit Vrx(VrxLog* logSink = nullptr, unsigned replyTimeout = DefaultReplyTimeout,
+                 unsigned quietGuard = DefaultQuietGuard);
     ~Vrx();
 
     Vrx(const Vrx&) = delete;
     Vrx& operator=(const Vrx&) = delete;
 
-    // Connects to a device, or disconnects with null. Every queued query is dropped without a handler call.
+    // Connects to a device, or disconnects with null. Every queued query is dropped: no reply handler is
+    // called, the drop handlers are, once the new device is set.
     void SetDevice(HidDevice* newDevice);
     HidDevice* GetDevice() const { return device; }
     bool IsConnected() const { return device != nullptr; }
@@ -77,44 +101,59 @@ public:
 
     // The reply time-out's callback.
     void ReplyTimeout();
+    // The quiet guard's callback: the input has been quiet long enough for the next query to go out.
+    void InputQuiet();
 
-    // Command builders. Without a device each does nothing and its handler is never called. m is the
-    // module 1-4, c the channel 1-3, i the coefficient 1-14; value texts are inserted unchanged.
-    void Meas(unsigned m, unsigned c, ReplyHandler handler, int tag);
-    void GetCfg(ReplyHandler handler);
-    void SendRaw(const QByteArray& text, ReplyHandler handler);
-    void GetIdn(unsigned m, ReplyHandler handler); // m = 0 asks the instrument itself
-    void GetMState(ReplyHandler handler);
-    void GetFunc(unsigned m, unsigned c, ReplyHandler handler, int tag);
-    void GetSensType(unsigned m, unsigned c, ReplyHandler handler, int tag);
-    void GetFilterSize(unsigned m, unsigned c, ReplyHandler handler, int tag);
-    void GetFilterLevel(unsigned m, unsigned c, ReplyHandler handler, int tag);
-    void GetCoef(unsigned m, unsigned c, unsigned i, ReplyHandler handler, int tag);
-    void GetTcold(unsigned m, unsigned c, ReplyHandler handler, int tag);
-    void SetFunc(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag);
-    void SetSensType(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag);
-    void SetFilterSize(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag);
-    void SetFilterLevel(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag);
-    void SetCoef(unsigned m, unsigned c, unsigned i, const QByteArray& v, ReplyHandler handler, int tag);
-    void MemStore(unsigned m, unsigned n, ReplyHandler handler, int tag);
+    // Command builders. Without a device each does nothing and none of its handlers is ever called. m is
+    // the module 1-4, c the channel 1-3, i the coefficient 1-14; value texts are inserted unchanged.
+    void Meas(unsigned m, unsigned c, ReplyHandler handler, int tag, DropHandler dropped = {});
+    void GetCfg(ReplyHandler handler, DropHandler dropped = {});
+    void SendRaw(const QByteArray& text, ReplyHandler handler, DropHandler dropped = {});
+    void GetIdn(unsigned m, ReplyHandler handler, DropHandler dropped = {}); // m = 0 asks the instrument itself
+    void GetMState(ReplyHandler handler, DropHandler dropped = {});
+    void GetFunc(unsigned m, unsigned c, ReplyHandler handler, int tag, DropHandler dropped = {});
+    void GetSensType(unsigned m, unsigned c, ReplyHandler handler, int tag, DropHandler dropped = {});
+    void GetFilterSize(unsigned m, unsigned c, ReplyHandler handler, int tag, DropHandler dropped = {});
+    void GetFilterLevel(unsigned m, unsigned c, ReplyHandler handler, int tag, DropHandler dropped = {});
+    void GetCoef(unsigned m, unsigned c, unsigned i, ReplyHandler handler, int tag, DropHandler dropped = {});
+    void GetTcold(unsigned m, unsigned c, ReplyHandler handler, int tag, DropHandler dropped = {});
+    void SetFunc(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag, DropHandler dropped = {});
+    void SetSensType(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag,
+                     DropHandler dropped = {});
+    void SetFilterSize(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag,
+                       DropHandler dropped = {});
+    void SetFilterLevel(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag,
+                        DropHandler dropped = {});
+    void SetCoef(unsigned m, unsigned c, unsigned i, const QByteArray& v, ReplyHandler handler, int tag,
+                 DropHandler dropped = {});
+    void MemStore(unsigned m, unsigned n, ReplyHandler handler, int tag, DropHandler dropped = {});
     // rm, rc name the reference channel of channel m, c; 0, 0 names none.
-    void SetTcold(unsigned m, unsigned c, unsigned rm, unsigned rc, ReplyHandler handler, int tag);
-    void Updc(ReplyHandler handler, int tag);
-    void CalcTemp(unsigned m, unsigned type, const QByteArray& tcold, const QByteArray& emf, ReplyHandler handler);
-    void CalcEmf(unsigned m, unsigned type, const QByteArray& temp, ReplyHandler handler);
+    void SetTcold(unsigned m, unsigned c, unsigned rm, unsigned rc, ReplyHandler handler, int tag,
+                  DropHandler dropped = {});
+    void Updc(ReplyHandler handler, int tag, DropHandler dropped = {});
+    void CalcTemp(unsigned m, unsigned type, const QByteArray& tcold, const QByteArray& emf, ReplyHandler handler,
+                  DropHandler dropped = {});
+    void CalcEmf(unsigned m, unsigned type, const QByteArray& temp, ReplyHandler handler, DropHandler dropped = {});
     // equation 0, 1, 2 selects "kvd", "its", "poly"; any other index sends nothing.
-    void CalcRtd(unsigned m, unsigned equation, const QByteArray& values, ReplyHandler handler);
-    void GetLogCount(unsigned m, ReplyHandler handler);
-    void GetLogAt(unsigned m, unsigned entry, ReplyHandler handler);
-    void ClearLog(unsigned m, ReplyHandler handler);
-    void GetAllCoef(unsigned m, ReplyHandler handler, int tag);
-    void SetAllCoef(unsigned m, const QByteArray& values, ReplyHandler handler, int tag);
+    void CalcRtd(unsigned m, unsigned equation, const QByteArray& values, ReplyHandler handler,
+                 DropHandler dropped = {});
+    void GetLogCount(unsigned m, ReplyHandler handler, DropHandler dropped = {});
+    void GetLogAt(unsigned m, unsigned entry, ReplyHandler handler, DropHandler dropped = {});
+    void ClearLog(unsigned m, ReplyHandler handler, DropHandler dropped = {});
+    void GetAllCoef(unsigned m, ReplyHandler handler, int tag, DropHandler dropped = {});
+    void SetAllCoef(unsigned m, const QByteArray& values, ReplyHandler handler, int tag, DropHandler dropped = {});
 
 private:
     // Writes a command as output reports; true when every write succeeded.
     bool Transmit(const QByteArray& command);
-    // Drops the reply in progress and every queued query, without calling a handler.
-    void Reset();
+    void TransmitFront();
+    // Ends the reply in progress and hands back every queued query, without calling a handler.
+    std::deque<Query> Reset();
+    // Holds the next query back until the input has been quiet for the guard time.
+    void AwaitQuietInput();
+    // Call requester code; an exception it lets out is logged and goes no further.
+    void Deliver(Query& query, int status, QByteArray& text);
+    void NotifyDropped(std::deque<Query>& dropped);
     void LogError(const QString& line);
 
     // Builders: start the formatter with a routed module command ("pass" m " '"), finish it ("'" LF),
@@ -123,13 +162,17 @@ private:
     void EndRouted();
     void PutNumber(unsigned value);
     void Put(const char* text);
-    void SendFormatted(ReplyHandler&& handler, int tag);
-    void SendFixed(const char* text, ReplyHandler&& handler, int tag);
+    void SendFormatted(ReplyHandler&& handler, int tag, DropHandler&& dropped);
+    void SendFixed(const char* text, ReplyHandler&& handler, int tag, DropHandler&& dropped);
     // pass<m> '<command><value>' LF
-    void SendModuleCommand(unsigned m, const char* command, const QByteArray& value, ReplyHandler&& handler, int tag);
+    void SendModuleCommand(unsigned m, const char* command, const QByteArray& value, ReplyHandler&& handler, int tag,
+                           DropHandler&& dropped);
     // pass<m> '<prefix><n><suffix><value>' LF: a channel command, or any with one number inside
     void SendChannelCommand(unsigned m, const char* prefix, unsigned n, const char* suffix, const QByteArray& value,
-                            ReplyHandler&& handler, int tag);
+                            ReplyHandler&& handler, int tag, DropHandler&& dropped);
+    // pass<m> 'mem:sens<c>:coef<i><suffix><value>' LF: a coefficient query ("?") or setting (" ")
+    void SendCoefficientCommand(unsigned m, unsigned c, unsigned i, const char* suffix, const QByteArray& value,
+                                ReplyHandler&& handler, int tag, DropHandler&& dropped);
 
     HidDevice* device = nullptr;
     QByteArray reply;
@@ -138,8 +181,15 @@ private:
     Report report;
     QByteArray formatter;
     bool dispatching = false;
-    // The last reply ended with a carriage return in the last byte of its report: a report that then
-    // begins with a line feed is that reply's tail.
+    // The last reply ended with a carriage return followed by nothing but zero padding: a report that
+    // then begins with a line feed is that reply's tail.
     bool skipLineFeed = false;
+    // A reply grew past MaxReplyLength: its rest is dropped up to its line end.
+    bool discardToLineEnd = false;
+    // After a time-out: the next query waits until quietGuard has run out without input, or until the
+    // first input after quietDeadline.
+    bool awaitingQuiet = false;
+    Timer quietGuard;
+    QDeadlineTimer quietDeadline;
     VrxLog* log;
 };

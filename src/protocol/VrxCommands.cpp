@@ -31,18 +31,20 @@ void Vrx::EndRouted()
     Put("'\n");
 }
 
-void Vrx::SendFormatted(ReplyHandler&& handler, int tag)
+void Vrx::SendFormatted(ReplyHandler&& handler, int tag, DropHandler&& dropped)
 {
     // A deep copy: the formatter stays unshared and keeps its buffer.
-    Send(Query{QByteArray(formatter.constData(), formatter.size()), std::move(handler), tag, false});
+    Send(
+        Query{QByteArray(formatter.constData(), formatter.size()), std::move(handler), tag, false, std::move(dropped)});
 }
 
-void Vrx::SendFixed(const char* text, ReplyHandler&& handler, int tag)
+void Vrx::SendFixed(const char* text, ReplyHandler&& handler, int tag, DropHandler&& dropped)
 {
-    Send(Query{QByteArray(text), std::move(handler), tag, false});
+    Send(Query{QByteArray(text), std::move(handler), tag, false, std::move(dropped)});
 }
 
-void Vrx::SendModuleCommand(unsigned m, const char* command, const QByteArray& value, ReplyHandler&& handler, int tag)
+void Vrx::SendModuleCommand(unsigned m, const char* command, const QByteArray& value, ReplyHandler&& handler, int tag,
+                            DropHandler&& dropped)
 {
     if (!device)
         return;
@@ -50,11 +52,11 @@ void Vrx::SendModuleCommand(unsigned m, const char* command, const QByteArray& v
     Put(command);
     formatter.append(value);
     EndRouted();
-    SendFormatted(std::move(handler), tag);
+    SendFormatted(std::move(handler), tag, std::move(dropped));
 }
 
 void Vrx::SendChannelCommand(unsigned m, const char* prefix, unsigned n, const char* suffix, const QByteArray& value,
-                             ReplyHandler&& handler, int tag)
+                             ReplyHandler&& handler, int tag, DropHandler&& dropped)
 {
     if (!device)
         return;
@@ -64,67 +66,11 @@ void Vrx::SendChannelCommand(unsigned m, const char* prefix, unsigned n, const c
     Put(suffix);
     formatter.append(value);
     EndRouted();
-    SendFormatted(std::move(handler), tag);
+    SendFormatted(std::move(handler), tag, std::move(dropped));
 }
 
-void Vrx::Meas(unsigned m, unsigned c, ReplyHandler handler, int tag)
-{
-    SendChannelCommand(m, "meas", c, "? 37", QByteArray(), std::move(handler), tag);
-}
-
-void Vrx::GetCfg(ReplyHandler handler)
-{
-    if (device)
-        SendFixed("cfg?\n", std::move(handler), 0);
-}
-
-void Vrx::SendRaw(const QByteArray& text, ReplyHandler handler)
-{
-    if (device)
-        Send(Query{text, std::move(handler), 0, false});
-}
-
-void Vrx::GetIdn(unsigned m, ReplyHandler handler)
-{
-    if (!device)
-        return;
-    if (m == 0) {
-        SendFixed("*idn?\n", std::move(handler), 0);
-        return;
-    }
-    BeginRouted(m);
-    Put("*idn?");
-    EndRouted();
-    SendFormatted(std::move(handler), static_cast<int>(m));
-}
-
-void Vrx::GetMState(ReplyHandler handler)
-{
-    if (device)
-        SendFixed("msta?\n", std::move(handler), 0);
-}
-
-void Vrx::GetFunc(unsigned m, unsigned c, ReplyHandler handler, int tag)
-{
-    SendChannelCommand(m, "sens", c, ":func?", QByteArray(), std::move(handler), tag);
-}
-
-void Vrx::GetSensType(unsigned m, unsigned c, ReplyHandler handler, int tag)
-{
-    SendChannelCommand(m, "mem:sens", c, ":type?", QByteArray(), std::move(handler), tag);
-}
-
-void Vrx::GetFilterSize(unsigned m, unsigned c, ReplyHandler handler, int tag)
-{
-    SendChannelCommand(m, "sens", c, ":filter:size?", QByteArray(), std::move(handler), tag);
-}
-
-void Vrx::GetFilterLevel(unsigned m, unsigned c, ReplyHandler handler, int tag)
-{
-    SendChannelCommand(m, "sens", c, ":filter:level?", QByteArray(), std::move(handler), tag);
-}
-
-void Vrx::GetCoef(unsigned m, unsigned c, unsigned i, ReplyHandler handler, int tag)
+void Vrx::SendCoefficientCommand(unsigned m, unsigned c, unsigned i, const char* suffix, const QByteArray& value,
+                                 ReplyHandler&& handler, int tag, DropHandler&& dropped)
 {
     if (!device)
         return;
@@ -133,12 +79,75 @@ void Vrx::GetCoef(unsigned m, unsigned c, unsigned i, ReplyHandler handler, int 
     PutNumber(c);
     Put(":coef");
     PutNumber(i);
-    Put("?");
+    Put(suffix);
+    formatter.append(value);
     EndRouted();
-    SendFormatted(std::move(handler), tag);
+    SendFormatted(std::move(handler), tag, std::move(dropped));
 }
 
-void Vrx::GetTcold(unsigned m, unsigned c, ReplyHandler handler, int tag)
+void Vrx::Meas(unsigned m, unsigned c, ReplyHandler handler, int tag, DropHandler dropped)
+{
+    SendChannelCommand(m, "meas", c, "? 37", QByteArray(), std::move(handler), tag, std::move(dropped));
+}
+
+void Vrx::GetCfg(ReplyHandler handler, DropHandler dropped)
+{
+    if (device)
+        SendFixed("cfg?\n", std::move(handler), 0, std::move(dropped));
+}
+
+void Vrx::SendRaw(const QByteArray& text, ReplyHandler handler, DropHandler dropped)
+{
+    if (device)
+        Send(Query{text, std::move(handler), 0, false, std::move(dropped)});
+}
+
+void Vrx::GetIdn(unsigned m, ReplyHandler handler, DropHandler dropped)
+{
+    if (!device)
+        return;
+    if (m == 0) {
+        SendFixed("*idn?\n", std::move(handler), 0, std::move(dropped));
+        return;
+    }
+    BeginRouted(m);
+    Put("*idn?");
+    EndRouted();
+    SendFormatted(std::move(handler), static_cast<int>(m), std::move(dropped));
+}
+
+void Vrx::GetMState(ReplyHandler handler, DropHandler dropped)
+{
+    if (device)
+        SendFixed("msta?\n", std::move(handler), 0, std::move(dropped));
+}
+
+void Vrx::GetFunc(unsigned m, unsigned c, ReplyHandler handler, int tag, DropHandler dropped)
+{
+    SendChannelCommand(m, "sens", c, ":func?", QByteArray(), std::move(handler), tag, std::move(dropped));
+}
+
+void Vrx::GetSensType(unsigned m, unsigned c, ReplyHandler handler, int tag, DropHandler dropped)
+{
+    SendChannelCommand(m, "mem:sens", c, ":type?", QByteArray(), std::move(handler), tag, std::move(dropped));
+}
+
+void Vrx::GetFilterSize(unsigned m, unsigned c, ReplyHandler handler, int tag, DropHandler dropped)
+{
+    SendChannelCommand(m, "sens", c, ":filter:size?", QByteArray(), std::move(handler), tag, std::move(dropped));
+}
+
+void Vrx::GetFilterLevel(unsigned m, unsigned c, ReplyHandler handler, int tag, DropHandler dropped)
+{
+    SendChannelCommand(m, "sens", c, ":filter:level?", QByteArray(), std::move(handler), tag, std::move(dropped));
+}
+
+void Vrx::GetCoef(unsigned m, unsigned c, unsigned i, ReplyHandler handler, int tag, DropHandler dropped)
+{
+    SendCoefficientCommand(m, c, i, "?", QByteArray(), std::move(handler), tag, std::move(dropped));
+}
+
+void Vrx::GetTcold(unsigned m, unsigned c, ReplyHandler handler, int tag, DropHandler dropped)
 {
     if (!device)
         return;
@@ -147,50 +156,42 @@ void Vrx::GetTcold(unsigned m, unsigned c, ReplyHandler handler, int tag)
     PutNumber(m);
     PutNumber(c);
     Put("?\n");
-    SendFormatted(std::move(handler), tag);
+    SendFormatted(std::move(handler), tag, std::move(dropped));
 }
 
-void Vrx::SetFunc(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag)
+void Vrx::SetFunc(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag, DropHandler dropped)
 {
-    SendChannelCommand(m, "sens", c, ":func ", v, std::move(handler), tag);
+    SendChannelCommand(m, "sens", c, ":func ", v, std::move(handler), tag, std::move(dropped));
 }
 
-void Vrx::SetSensType(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag)
+void Vrx::SetSensType(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag, DropHandler dropped)
 {
-    SendChannelCommand(m, "mem:sens", c, ":type ", v, std::move(handler), tag);
+    SendChannelCommand(m, "mem:sens", c, ":type ", v, std::move(handler), tag, std::move(dropped));
 }
 
-void Vrx::SetFilterSize(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag)
+void Vrx::SetFilterSize(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag, DropHandler dropped)
 {
-    SendChannelCommand(m, "sens", c, ":filter:size ", v, std::move(handler), tag);
+    SendChannelCommand(m, "sens", c, ":filter:size ", v, std::move(handler), tag, std::move(dropped));
 }
 
-void Vrx::SetFilterLevel(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag)
+void Vrx::SetFilterLevel(unsigned m, unsigned c, const QByteArray& v, ReplyHandler handler, int tag,
+                         DropHandler dropped)
 {
-    SendChannelCommand(m, "sens", c, ":filter:level ", v, std::move(handler), tag);
+    SendChannelCommand(m, "sens", c, ":filter:level ", v, std::move(handler), tag, std::move(dropped));
 }
 
-void Vrx::SetCoef(unsigned m, unsigned c, unsigned i, const QByteArray& v, ReplyHandler handler, int tag)
+void Vrx::SetCoef(unsigned m, unsigned c, unsigned i, const QByteArray& v, ReplyHandler handler, int tag,
+                  DropHandler dropped)
 {
-    if (!device)
-        return;
-    BeginRouted(m);
-    Put("mem:sens");
-    PutNumber(c);
-    Put(":coef");
-    PutNumber(i);
-    Put(" ");
-    formatter.append(v);
-    EndRouted();
-    SendFormatted(std::move(handler), tag);
+    SendCoefficientCommand(m, c, i, " ", v, std::move(handler), tag, std::move(dropped));
 }
 
-void Vrx::MemStore(unsigned m, unsigned n, ReplyHandler handler, int tag)
+void Vrx::MemStore(unsigned m, unsigned n, ReplyHandler handler, int tag, DropHandler dropped)
 {
-    SendChannelCommand(m, "mem:store", n, "", QByteArray(), std::move(handler), tag);
+    SendChannelCommand(m, "mem:store", n, "", QByteArray(), std::move(handler), tag, std::move(dropped));
 }
 
-void Vrx::SetTcold(unsigned m, unsigned c, unsigned rm, unsigned rc, ReplyHandler handler, int tag)
+void Vrx::SetTcold(unsigned m, unsigned c, unsigned rm, unsigned rc, ReplyHandler handler, int tag, DropHandler dropped)
 {
     if (!device)
         return;
@@ -203,16 +204,17 @@ void Vrx::SetTcold(unsigned m, unsigned c, unsigned rm, unsigned rc, ReplyHandle
     Put(",");
     PutNumber(rc);
     Put("\n");
-    SendFormatted(std::move(handler), tag);
+    SendFormatted(std::move(handler), tag, std::move(dropped));
 }
 
-void Vrx::Updc(ReplyHandler handler, int tag)
+void Vrx::Updc(ReplyHandler handler, int tag, DropHandler dropped)
 {
     if (device)
-        SendFixed("updc\n", std::move(handler), tag);
+        SendFixed("updc\n", std::move(handler), tag, std::move(dropped));
 }
 
-void Vrx::CalcTemp(unsigned m, unsigned type, const QByteArray& tcold, const QByteArray& emf, ReplyHandler handler)
+void Vrx::CalcTemp(unsigned m, unsigned type, const QByteArray& tcold, const QByteArray& emf, ReplyHandler handler,
+                   DropHandler dropped)
 {
     if (!device)
         return;
@@ -224,10 +226,10 @@ void Vrx::CalcTemp(unsigned m, unsigned type, const QByteArray& tcold, const QBy
     Put(",");
     formatter.append(emf);
     EndRouted();
-    SendFormatted(std::move(handler), 0);
+    SendFormatted(std::move(handler), 0, std::move(dropped));
 }
 
-void Vrx::CalcEmf(unsigned m, unsigned type, const QByteArray& temp, ReplyHandler handler)
+void Vrx::CalcEmf(unsigned m, unsigned type, const QByteArray& temp, ReplyHandler handler, DropHandler dropped)
 {
     if (!device)
         return;
@@ -237,10 +239,10 @@ void Vrx::CalcEmf(unsigned m, unsigned type, const QByteArray& temp, ReplyHandle
     Put(",");
     formatter.append(temp);
     EndRouted();
-    SendFormatted(std::move(handler), 0);
+    SendFormatted(std::move(handler), 0, std::move(dropped));
 }
 
-void Vrx::CalcRtd(unsigned m, unsigned equation, const QByteArray& values, ReplyHandler handler)
+void Vrx::CalcRtd(unsigned m, unsigned equation, const QByteArray& values, ReplyHandler handler, DropHandler dropped)
 {
     static constexpr const char* names[] = {"kvd", "its", "poly"};
     if (!device || equation >= std::size(names))
@@ -251,30 +253,31 @@ void Vrx::CalcRtd(unsigned m, unsigned equation, const QByteArray& values, Reply
     Put(" ");
     formatter.append(values);
     EndRouted();
-    SendFormatted(std::move(handler), 0);
+    SendFormatted(std::move(handler), 0, std::move(dropped));
 }
 
-void Vrx::GetLogCount(unsigned m, ReplyHandler handler)
+void Vrx::GetLogCount(unsigned m, ReplyHandler handler, DropHandler dropped)
 {
-    SendModuleCommand(m, "mem:log:cnt?", QByteArray(), std::move(handler), static_cast<int>(m));
+    SendModuleCommand(m, "mem:log:cnt?", QByteArray(), std::move(handler), static_cast<int>(m), std::move(dropped));
 }
 
-void Vrx::GetLogAt(unsigned m, unsigned entry, ReplyHandler handler)
+void Vrx::GetLogAt(unsigned m, unsigned entry, ReplyHandler handler, DropHandler dropped)
 {
-    SendChannelCommand(m, "mem:log:at ", entry, "", QByteArray(), std::move(handler), static_cast<int>(m));
+    SendChannelCommand(m, "mem:log:at ", entry, "", QByteArray(), std::move(handler), static_cast<int>(m),
+                       std::move(dropped));
 }
 
-void Vrx::ClearLog(unsigned m, ReplyHandler handler)
+void Vrx::ClearLog(unsigned m, ReplyHandler handler, DropHandler dropped)
 {
-    SendModuleCommand(m, "mem:log:clr", QByteArray(), std::move(handler), static_cast<int>(m));
+    SendModuleCommand(m, "mem:log:clr", QByteArray(), std::move(handler), static_cast<int>(m), std::move(dropped));
 }
 
-void Vrx::GetAllCoef(unsigned m, ReplyHandler handler, int tag)
+void Vrx::GetAllCoef(unsigned m, ReplyHandler handler, int tag, DropHandler dropped)
 {
-    SendModuleCommand(m, "mem:allcoef?", QByteArray(), std::move(handler), tag);
+    SendModuleCommand(m, "mem:allcoef?", QByteArray(), std::move(handler), tag, std::move(dropped));
 }
 
-void Vrx::SetAllCoef(unsigned m, const QByteArray& values, ReplyHandler handler, int tag)
+void Vrx::SetAllCoef(unsigned m, const QByteArray& values, ReplyHandler handler, int tag, DropHandler dropped)
 {
-    SendModuleCommand(m, "mem:allcoef ", values, std::move(handler), tag);
+    SendModuleCommand(m, "mem:allcoef ", values, std::move(handler), tag, std::move(dropped));
 }

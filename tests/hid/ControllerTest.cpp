@@ -255,4 +255,6 @@ TEST_P(MissingLibraryTest, WithoutAUsableLibraryNoDeviceArrivesAndNothingFails)
 INSTANTIATE_TEST_SUITE_P(Libraries, MissingLibraryTest,
                          ::testing::Values("/nonexistent/libvrxhid.so",
                                            // loads, but lacks every function of the interface
-                                           "libm.so.6"));
+                                           "libm.so.6",
+                                           // has every function, of another interface version
+                                           VRX_WRONG_VERSION_LIBRARY));

@@ -2,8 +2,10 @@
 
 #include "HidStackTest.h"
 
+#include "platform/hidplatform.h"
 #include "support/EventLoop.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -110,6 +112,42 @@ TEST_F(DeviceTest, WritesReachTheFarEndWholeAndFailedWritesSaySo)
     EXPECT_TRUE(checkedOut->WriteFile(report.data(), 65, written));
     EXPECT_EQ(far->Receive(5000), report);
     EXPECT_TRUE(far->Receive(0).empty()) << "the failed write sent nothing";
+}
+
+// A device that stops taking reports: a write fails after the bus's time-out, as a USB write does,
+// instead of waiting for ever; once the far end reads again, writes go through.
+TEST_F(DeviceTest, AWriteToADeviceThatStopsReadingFailsAfterATimeOut)
+{
+    Connect(InstrumentIdentity());
+    hidsim_set_write_timeout(20);
+    std::vector<uint8_t> report(65, 'x');
+    report[0] = 0;
+    uint32_t written = 0;
+    int writes = 0;
+    while (writes < 100000 && checkedOut->WriteFile(report.data(), 65, written))
+        ++writes;
+    EXPECT_GT(writes, 0);
+    EXPECT_LT(writes, 100000);
+    EXPECT_EQ(vrxhid_write(AsDevice(checkedOut)->HidFileHandle(), report.data(), report.size()), -ETIMEDOUT);
+
+    while (!far->Receive(0).empty()) {}
+    EXPECT_TRUE(checkedOut->WriteFile(report.data(), 65, written));
+}
+
+// A report of no bytes (which hidraw never delivers) is not the device going away: it is passed over
+// without a read failure, and the reports after it arrive.
+TEST_F(DeviceTest, AnEmptyReportIsNoUnplug)
+{
+    Connect(InstrumentIdentity());
+    std::vector<uint32_t> errors;
+    AsDevice(checkedOut)->SetOnDataError([&](HidDevice*, uint32_t error) { errors.push_back(error); });
+    Record();
+    ASSERT_TRUE(far->Send({}));
+    ASSERT_TRUE(far->Send(Bytes("next")));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !received.empty(); }));
+    EXPECT_EQ(received[0].data[0], 'n');
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(AsDevice(checkedOut)->HasReader());
 }
 
 TEST_F(DeviceTest, FlushQueueDrainsTheQueueTheReaderReads)

@@ -242,6 +242,38 @@ TEST_F(ChartWindow, FollowingMovesForwardOnlyWhileTheNewestPointIsBeyondTheEnd)
     EXPECT_DOUBLE_EQ(Right().Maximum(), zoomedTop);
 }
 
+// A poll period longer than a tenth of the frame (60 s in a 5-minute frame): every new point is still
+// in view after the chart followed it.
+TEST_F(ChartWindow, FollowingKeepsTheNewestPointInViewWhateverThePollPeriod)
+{
+    ChooseFrame(0);
+    const double origin = 45000;
+    window->chartPanel().StartAt(origin);
+    for (int i = 1; i <= 30; ++i) {
+        const double t = origin + i * 60 * Second;
+        window->chartPanel().AddCycle(t, {1}, {double(i)});
+        EXPECT_LE(t, Bottom().Maximum()) << i;
+        EXPECT_GE(t, Bottom().Minimum()) << i;
+    }
+    EXPECT_NEAR(Bottom().Maximum() - Bottom().Minimum(), 5 / MinsPerDay, 1e-9);
+}
+
+// A frame chosen after the start of a recording and before its first point stays at the recording's
+// time origin, and following shows the first points.
+TEST_F(ChartWindow, AFrameChosenBeforeTheFirstPointStaysAtTheTimeOrigin)
+{
+    window->RecordBtnClick();
+    const double origin = window->recorder().TimeOrigin();
+    ASSERT_GT(origin, 40000);
+    ChooseFrame(4);
+    EXPECT_DOUBLE_EQ(Bottom().Maximum(), origin);
+    EXPECT_NEAR(Bottom().Maximum() - Bottom().Minimum(), 2 * Hour, 1e-9);
+    window->chartPanel().AddCycle(origin + 2 * Second, {1}, {20.0});
+    EXPECT_GE(origin + 2 * Second, Bottom().Minimum());
+    EXPECT_LE(origin + 2 * Second, Bottom().Maximum());
+    window->RecordBtnClick();
+}
+
 TEST_F(ChartWindow, FollowingRecentresTheYAxisOnTheTrackedCurve)
 {
     Fill(4, 100, Second, 3, [](int i) { return 14000 + 3000 * i; }); // newest 20000

@@ -7,6 +7,7 @@
 #include "base/LocaleFormats.h"
 #include "mainwin/ChannelRows.h"
 #include "mainwin/MainForm.h"
+#include "support/DecimalCommaLocale.h"
 #include "support/EventLoop.h"
 #include "support/TestHidDevice.h"
 #include "ui/Chart.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -26,7 +28,7 @@ namespace {
 constexpr int Last = Recorder::LastOfCycle;
 
 class MeasurementReplies : public MainWindowTest {
-protected:
+public:
     void SetUp() override
     {
         MainWindowTest::SetUp();
@@ -154,20 +156,6 @@ TEST_F(MeasurementReplies, RepliesAfterTheStopOnlyReachTheLog)
     EXPECT_EQ(LogLinesWith(*window, "1: 20 100 0").size(), 1);
 }
 
-TEST_F(MeasurementReplies, TheTenthTimeoutInARowStopsRecording)
-{
-    window->RecordBtnClick();
-    for (int i = 0; i < 9; ++i)
-        Reply(Vrx::Timeout, "", 1);
-    EXPECT_TRUE(window->recorder().Recording());
-    Reply(Vrx::Timeout, "", 1);
-    EXPECT_FALSE(window->recorder().Recording());
-    EXPECT_EQ(window->recorder().MeasTimeouts(), 0);
-    ASSERT_TRUE(SpinEventLoopUntil([&] { return !dialogs.Messages.empty(); }));
-    EXPECT_EQ(dialogs.Messages[0].Text,
-              "Failed to communicate with the thermometer. Re-connect the USB cable to the instrument.");
-}
-
 TEST_F(MeasurementReplies, AStartResetsTheTimeoutAndWatchdogCounts)
 {
     // Nine time-outs, and nine ticks on which the queue of an instrument that never answers grew.
@@ -218,23 +206,111 @@ TEST_F(MainWindowTest, AConnectionResetsTheMeasurementTimeoutAndWatchdogCounts)
     window->Protocol.SetDevice(nullptr);
 }
 
-TEST_F(MeasurementReplies, AFailedWriteStopsRecording)
+// What stops a recording, and what the user is told.
+struct StopCase {
+    const char* name;
+    std::function<void(MeasurementReplies&)> cause;
+    const char* logLine; // empty: none
+    const char* message;
+};
+
+class RecordingStops : public MeasurementReplies, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(RecordingStops, WithTheirMessage)
 {
+    const StopCase& c = GetParam();
     window->RecordBtnClick();
-    Reply(Vrx::SendFailed, "", 3 | Last);
+    c.cause(*this);
     EXPECT_FALSE(window->recorder().Recording());
-    EXPECT_EQ(LogLinesWith(*window, "2: OnMeas error: 3").size(), 1);
-    EXPECT_TRUE(SpinEventLoopUntil([&] { return !dialogs.Messages.empty(); }));
+    EXPECT_EQ(window->recorder().MeasTimeouts(), 0);
+    if (*c.logLine) {
+        EXPECT_EQ(LogLinesWith(*window, c.logLine).size(), 1);
+    }
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !dialogs.Messages.empty(); }));
+    EXPECT_EQ(dialogs.Messages[0].Text, c.message);
 }
 
-TEST_F(MeasurementReplies, NoModulesAtATickStopsRecording)
+const char* const CommunicationFailed =
+    "Failed to communicate with the thermometer. Re-connect the USB cable to the instrument.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordingStops,
+    ::testing::Values(StopCase{"TheTenthTimeoutInARow",
+                               [](MeasurementReplies& t) {
+                                   for (int i = 0; i < 9; ++i)
+                                       t.Reply(Vrx::Timeout, "", 1);
+                                   EXPECT_TRUE(t.window->recorder().Recording());
+                                   t.Reply(Vrx::Timeout, "", 1);
+                               },
+                               "", CommunicationFailed},
+                      StopCase{"AFailedWrite", [](MeasurementReplies& t) { t.Reply(Vrx::SendFailed, "", 3 | Last); },
+                               "2: OnMeas error: 3", CommunicationFailed},
+                      StopCase{"UnexpectedInput", [](MeasurementReplies& t) { t.Reply(Vrx::Unexpected, "", 1); },
+                               "1: OnMeas error: 4", CommunicationFailed},
+                      StopCase{"NoModulesAtATick",
+                               [](MeasurementReplies& t) {
+                                   t.window->Modules.clear();
+                                   t.window->DataTimerTimer();
+                               },
+                               "", "Modules configuration not available. Re-connect the thermometer."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A reading that arrives between time-outs starts their count again: nine, one reading, nine more.
+TEST_F(MeasurementReplies, AReadingResetsTheTimeoutCount)
 {
     window->RecordBtnClick();
-    window->Modules.clear();
-    window->DataTimerTimer();
-    EXPECT_FALSE(window->recorder().Recording());
-    ASSERT_TRUE(SpinEventLoopUntil([&] { return !dialogs.Messages.empty(); }));
-    EXPECT_EQ(dialogs.Messages[0].Text, "Modules configuration not available. Re-connect the thermometer.");
+    for (int i = 0; i < 9; ++i)
+        Reply(Vrx::Timeout, "", 1);
+    Reply(Vrx::Ok, "20 100 0", 1);
+    EXPECT_EQ(window->recorder().MeasTimeouts(), 0);
+    for (int i = 0; i < 9; ++i)
+        Reply(Vrx::Timeout, "", 1);
+    EXPECT_TRUE(window->recorder().Recording());
+}
+
+// A lag that drains before the tenth tick never stops the recording: the watchdog counts only ticks in a
+// row on which the queue did not shrink.
+TEST_F(MeasurementReplies, ALagThatDrainsDoesNotTripTheWatchdog)
+{
+    TestHidDevice slow;
+    window->Protocol.SetDevice(&slow);
+    window->RecordBtnClick();
+    for (int round = 0; round < 3; ++round) {
+        for (int tick = 0; tick < 8; ++tick)
+            window->DataTimerTimer();
+        ASSERT_TRUE(window->recorder().Recording()) << round;
+        // The instrument catches up: every query answered.
+        while (window->Protocol.PendingCount() > 0)
+            slow.DeliverPayload("20 100 0\r\n");
+        window->DataTimerTimer();
+        EXPECT_EQ(window->recorder().WatchdogCount(), 0) << round;
+    }
+    EXPECT_TRUE(window->recorder().Recording());
+    EXPECT_TRUE(dialogs.Messages.empty());
+    window->Protocol.SetDevice(nullptr);
+}
+
+// A user's locale with a decimal comma: the grid shows it, the record keeps points.
+TEST_F(MainWindowTest, ADecimalCommaLocaleShowsCommasAndRecordsPoints)
+{
+    DecimalCommaLocale comma;
+    if (!comma.Enter())
+        GTEST_SKIP() << "no ru_RU.UTF-8 locale";
+    WriteSettings("[Channel1]\nActive=1\n[Channel2]\nActive=1\n");
+    TDateTime now = EncodeDate(2024, 3, 5) + EncodeTime(14, 3, 22, 0);
+    MainFrmOptions options = Options();
+    options.clock = [&] { return now; };
+    Open(options);
+    window->Modules[1].InitKvlu();
+    window->RecordBtnClick();
+    now += 2 / SecsPerDay;
+    QByteArray reply("20.5 1.25 0");
+    window->OnMeas(Vrx::Ok, reply, 1 | Last);
+    EXPECT_EQ(window->GGrid->Cells(ColResult, 1), "1,2500");
+    EXPECT_EQ(window->GGrid->Cells(ColResult, 2), "20,5000");
+    EXPECT_EQ(RecordLines(*window),
+              QStringList({">;05/03/2024 14:03:22; I.1.V; I.1.T", "1;00:00:02;  1.25000; 20.50000"}));
+    EXPECT_DOUBLE_EQ(window->chartPanel().Series(0)->YValue(0), 1.25);
 }
 
 // A hidden curve that holds points still makes the chart non-empty: a new recording continues it.
@@ -252,6 +328,35 @@ TEST_F(MeasurementReplies, ARecordingContinuesAfterTheLastPointOfAnyCurve)
     EXPECT_TRUE(window->chartPanel().Empty());
     window->RecordBtnClick();
     EXPECT_EQ(window->recorder().TimeOrigin(), EncodeDate(2024, 3, 1));
+}
+
+// The wall clock set back an hour during a recording (the end of summer time, a clock corrected): the
+// record's times go on from the steady clock and never step back.
+TEST_F(MainWindowTest, RecordTimesFollowASteadyClockNotTheWallClock)
+{
+    WriteSettings("[Channel1]\nActive=1\n");
+    TDateTime wall = EncodeDate(2024, 10, 27) + EncodeTime(2, 59, 58, 0);
+    double steady = 100;
+    MainFrmOptions options = Options();
+    options.clock = [&] { return wall; };
+    options.steadyClock = [&] { return steady; };
+    Open(options);
+    window->Modules[1].InitKvlu();
+    window->RecordBtnClick();
+    for (int i = 0; i < 3; ++i) {
+        wall += (i == 1 ? -1 / HoursPerDay : 0) + 2 / SecsPerDay;
+        steady += 2 / SecsPerDay;
+        QByteArray reply("20 100 0");
+        window->OnMeas(Vrx::Ok, reply, 1 | Last);
+    }
+    const QStringList lines = RecordLines(*window);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[1].startsWith("1;00:00:02;")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("1;00:00:04;")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith("1;00:00:06;")) << lines[3].toStdString();
+    const TChartSeries* curve = window->chartPanel().Series(0);
+    ASSERT_EQ(curve->Count(), 3);
+    EXPECT_LT(curve->XValue(1), curve->XValue(2));
 }
 
 // A record that outlives its month: the day field goes on counting from the month the chart started in.

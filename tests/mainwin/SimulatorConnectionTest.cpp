@@ -190,6 +190,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, Return,
                                            ReturnCase{"GoneAgainBeforeDiscovered", 2, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An identity that times out while the returned instrument is discovered ends the discovery: the user is
+// told, and the interrupted recording does not resume on an instrument whose modules are not all known.
+TEST_F(OnTheSimulator, AnIdentityTimeOutOnTheReturnEndsTheDiscoveryWithoutResuming)
+{
+    PlugInstrument(0);
+    OpenWindow(400);
+    WaitUntilDiscovered();
+    RecordLines(1);
+    driver->Unplug();
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->connection().Devices().empty(); }));
+
+    AddFault("*idn?", Trigger::FirstN(1), MakeFault(FaultKind::Silence));
+    ASSERT_TRUE(driver->Plug());
+    ASSERT_TRUE(SpinEventLoopUntil(
+        [this] {
+            return window->Protocol.IsConnected() &&
+                   window->connection().DiscoveryState() == Connection::Discovery::Failed &&
+                   !window->OneShortConnectTimer->Enabled();
+        },
+        10000));
+    EXPECT_FALSE(window->recorder().Recording());
+    EXPECT_EQ(window->OneShortConnectTimer->Tag(), 0);
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return !dialogs.Messages.empty(); }));
+    EXPECT_EQ(Boxes(), QStringList({AppString(15)}));
+}
+
 // Two instruments: both listed, neither connected until the user chooses; the other one's removal
 // leaves the connection alone.
 TEST_F(OnTheSimulator, TwoInstrumentsWaitForTheUsersChoice)

@@ -124,7 +124,7 @@ protected:
     ChannelTable table;
     ChartLog chart;
     TDateTime now = EncodeDate(2024, 3, 5) + EncodeTime(14, 3, 22, 0);
-    Recorder recorder{protocol, modules, table, chart, reporter, [this] { return now; }};
+    Recorder recorder{protocol, modules, table, chart, reporter, [this] { return now; }, [this] { return now; }};
 };
 
 TEST_F(RecorderAlone, OneCycleFromTheTickToTheDataLine)

@@ -14,7 +14,7 @@
 #include <memory>
 
 class MainWindowTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override { window.reset(); }
 

@@ -1,4 +1,5 @@
 #include "platform/linux/ReportDescriptor.h"
+#include "support/HidDescriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +32,7 @@ Bytes join(std::initializer_list<Bytes> parts)
 }
 
 // The instrument's kind of descriptor: one vendor-defined collection, 64 bytes in, 64 bytes out.
-const Bytes vendorDefined64 = {
-    0x06, 0x00, 0xFF,       // Usage Page (vendor 0xFF00)
-    0x09, 0x01,             // Usage 1
-    0xA1, 0x01,             // Collection (Application)
-    0x15, 0x00,             //   Logical Minimum 0
-    0x26, 0xFF, 0x00,       //   Logical Maximum 255
-    0x75, 0x08,             //   Report Size 8
-    0x95, 0x40,             //   Report Count 64
-    0x09, 0x01, 0x81, 0x02, //   Usage, Input (Data, Variable, Absolute)
-    0x09, 0x01, 0x91, 0x02, //   Usage, Output (Data, Variable, Absolute)
-    0xC0,                   // End Collection
-};
+const Bytes& vendorDefined64 = hiddescriptors::instrument;
 
 const Bytes severalReportIds = {
     0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x01, 0x75, 0x08, 0x95, 0x10, 0x81, 0x02, // id 1: 16 bytes in
@@ -110,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {2, 0, 0, false}},
         DescriptorCase{
             "PopWithoutPushEndsTheParse", {0x75, 0x08, 0x95, 0x01, 0x81, 0x02, 0xB4, 0x81, 0x02}, {2, 0, 0, false}},
+        DescriptorCase{"EndCollectionWithoutCollectionEndsTheParse",
+                       {0x75, 0x08, 0x95, 0x01, 0x81, 0x02, 0xC0, 0x81, 0x02},
+                       {2, 0, 0, false}},
         DescriptorCase{"FifthNestedPushEndsTheParse",
                        {0x75, 0x08, 0x95, 0x01, 0xA4, 0xA4, 0xA4, 0xA4, 0x81, 0x02, 0xA4, 0x81, 0x02},
                        {2, 0, 0, false}}),

@@ -74,6 +74,56 @@ TEST_F(SysfsEnumerationTest, IdentifiesAUsbInstrumentFromSysfsAlone)
     EXPECT_TRUE(std::equal(vendorDefined64.begin(), vendorDefined64.end(), device.descriptor));
 }
 
+TEST_F(SysfsEnumerationTest, DescribesTheNodeFromTheHidDeviceItsInterfaceAndItsUsbDevice)
+{
+    sysfs.addUsbDevice(usbDevice,
+                       {{"idVendor", "04d8"}, {"devpath", "1.4"}, {"busnum", "3"}, {"removable", "removable"}});
+    sysfs.write("devices/" + usbDevice + "/1-2:1.0/uevent", "DEVTYPE=usb_interface\nDRIVER=usbhid\n");
+    sysfs.addHidraw(3, usbHidDevice,
+                    "DRIVER=hid-generic\nHID_ID=0003:000004D8:0000F708\nHID_NAME=Norvad Vrx 8\n"
+                    "HID_PHYS=usb-0000:00:14.0-1.4/input0\nHID_UNIQ=\nMODALIAS=hid:b0003g0001v000004D8p0000F708\n",
+                    vendorDefined64);
+    const auto devices = enumerate();
+    ASSERT_EQ(devices.size(), 1u);
+    const vrxhid_device_info& d = devices[0];
+    EXPECT_STREQ(d.name, "Norvad Vrx 8");
+    EXPECT_STREQ(d.phys, "usb-0000:00:14.0-1.4/input0");
+    EXPECT_STREQ(d.modalias, "hid:b0003g0001v000004D8p0000F708");
+    EXPECT_STREQ(d.device_name, "0003:04D8:F708.0001");
+    EXPECT_STREQ(d.driver, "hid-generic");
+    EXPECT_STREQ(d.transport_driver, "usbhid");
+    EXPECT_STREQ(d.port_path, "1.4");
+    EXPECT_EQ(d.bus_number, 3u);
+    EXPECT_EQ(d.removable, 1);
+}
+
+struct RemovableCase {
+    std::string name;
+    std::optional<std::string> attribute;
+    int32_t removable;
+};
+
+class RemovableTest : public SysfsEnumerationTest, public testing::WithParamInterface<RemovableCase> {};
+
+TEST_P(RemovableTest, ComesFromTheUsbDeviceWhenItSays)
+{
+    std::vector<std::pair<std::string, std::string>> attributes = {{"idVendor", "04d8"}};
+    if (GetParam().attribute)
+        attributes.emplace_back("removable", *GetParam().attribute);
+    sysfs.addUsbDevice(usbDevice, attributes);
+    sysfs.addHidraw(0, usbHidDevice, hidUevent("0003:000004D8:0000F708", "Vrx 8", ""), vendorDefined64);
+    const auto devices = enumerate();
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].removable, GetParam().removable);
+    EXPECT_STREQ(devices[0].transport_driver, "") << "an interface without a driver says nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Attributes, RemovableTest,
+                         testing::Values(RemovableCase{"Removable", "removable", 1}, RemovableCase{"Fixed", "fixed", 0},
+                                         RemovableCase{"Unknown", "unknown", -1},
+                                         RemovableCase{"Absent", std::nullopt, -1}),
+                         [](const auto& info) { return info.param.name; });
+
 struct SerialCase {
     std::string name;
     std::optional<std::string> usbSerial;
@@ -111,7 +161,10 @@ TEST_F(SysfsEnumerationTest, NonUsbDevicesTakeTheirStringsFromTheHidLayer)
                                  {"bcdDevice", "0001"},
                                  {"manufacturer", "Radio maker"},
                                  {"product", "Radio"},
-                                 {"serial", "RADIO1"}});
+                                 {"serial", "RADIO1"},
+                                 {"busnum", "1"},
+                                 {"devpath", "5"},
+                                 {"removable", "removable"}});
     sysfs.addHidraw(1, adapter + "/1-5:1.0/bluetooth/hci0/hci0:256/0005:046D:B342.0003",
                     hidUevent("0005:0000046D:0000B342", "Keyboard K", "aa:bb:cc:dd:ee:ff"), numbered);
     sysfs.addHidraw(2, "pci0000:00/0000:00:15.1/i2c_designware.1/i2c-2/i2c-ELAN0001:00/0018:04F3:3043.0004",
@@ -129,6 +182,11 @@ TEST_F(SysfsEnumerationTest, NonUsbDevicesTakeTheirStringsFromTheHidLayer)
     EXPECT_EQ(devices[0].numbered_reports, 1);
     EXPECT_EQ(devices[0].input_report_length, 9);
     EXPECT_EQ(devices[0].feature_report_length, 3);
+
+    EXPECT_EQ(devices[0].removable, -1) << "the adapter's USB facts are not the keyboard's";
+    EXPECT_EQ(devices[0].bus_number, 0u);
+    EXPECT_STREQ(devices[0].port_path, "");
+    EXPECT_STREQ(devices[0].phys, "phys");
 
     EXPECT_EQ(devices[1].bus, 0x18u);
     EXPECT_STREQ(devices[1].manufacturer, "");

@@ -17,7 +17,7 @@ protected:
 
     Vrx::Query MakeQuery(const QByteArray& text, int tag = 0, std::function<void(const ReplyCall&)> reaction = {})
     {
-        return Vrx::Query{text, replies.Handler(std::move(reaction)), tag, false};
+        return Vrx::Query{text, replies.Handler(std::move(reaction)), tag, false, replies.Dropper()};
     }
 
     // The payloads of every written report, one after another, without the zeros after the last command.

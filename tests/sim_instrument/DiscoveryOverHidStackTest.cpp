@@ -1,22 +1,12 @@
 // The program's HID stack and protocol engine against the demonstration instrument on the simulated
 // bus: the discovery sequence (module states until all are ready, configuration, identities) completes.
 
-#include "WireHarness.h"
+#include "EngineOnBus.h"
 
-#include "hid/HidDeviceController.h"
-#include "hidsim/hidsim.h"
-#include "instrument/HidSimDriver.h"
-#include "platform/hidplatform.h"
 #include "protocol/Helper.h"
-#include "protocol/Vrx.h"
 #include "support/EventLoop.h"
 
-#include <QtGlobal>
-
-#include <gtest/gtest.h>
-
 #include <map>
-#include <memory>
 
 namespace vrxsim::test {
 namespace {
@@ -94,36 +84,19 @@ private:
     int outstanding_ = 0;
 };
 
-TEST(DiscoveryOverHidStack, CompletesAgainstTheDemonstrationInstrument)
-{
-    qputenv("VRX_HID_LIBRARY", VRX_HIDSIM_LIBRARY);
-    hidsim_reset();
-    vrxhid_monitor_drain();
+using DiscoveryOverHidStack = EngineOnBus;
 
+TEST_F(DiscoveryOverHidStack, CompletesAgainstTheDemonstrationInstrument)
+{
     InstrumentConfig config = DemoConfig();
     config.bootMs = 300;
     EndpointOptions options;
     options.timing = TimingProfile::Realistic();
-    HidSimDriver driver(config, options);
-    ASSERT_TRUE(driver.Plug());
-    driver.Start();
-
-    HidDevice* device = nullptr;
-    THidDeviceController controller;
-    controller.SetOnArrival([&](HidDevice* arrived) {
-        if (device == nullptr && arrived->VendorName().toLower() == "norvad" &&
-            arrived->ProductName().toLower() == "vrx")
-            controller.CheckOutByCallback(device, [arrived](HidDevice* d) { return d == arrived; });
-    });
-    ASSERT_TRUE(SpinEventLoopUntil([&] { return device != nullptr; }));
+    Connect(config, options, Vrx::DefaultReplyTimeout, true);
+    ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->SerialNumber(), "VRX00123");
 
-    Vrx vrx;
-    device->SetOnData([&vrx](HidDevice* sender, uint8_t id, const uint8_t* data, uint16_t size) {
-        vrx.HidData(sender, id, data, size);
-    });
-    vrx.SetDevice(device);
-    Discovery discovery(vrx);
+    Discovery discovery(*engine);
     discovery.Start();
     ASSERT_TRUE(SpinEventLoopUntil([&] { return discovery.done; }, 10000));
     EXPECT_FALSE(discovery.failed);
@@ -139,12 +112,6 @@ TEST(DiscoveryOverHidStack, CompletesAgainstTheDemonstrationInstrument)
     EXPECT_EQ(discovery.identities[1][1], "KVLU");
     EXPECT_EQ(discovery.identities[2][2], "U0452");
     EXPECT_EQ(discovery.identities[3][1], "KVLI");
-
-    vrx.SetDevice(nullptr);
-    controller.CheckIn(device);
-    driver.Stop();
-    hidsim_reset();
-    vrxhid_monitor_drain();
 }
 
 } // namespace

@@ -108,7 +108,7 @@ TEST(ReplyFraming, ReportsCarryTheReplyInPayloadChunks)
 TEST(ReplyFraming, ReplyOfSixtyThreeBytesPutsItsLineFeedIntoTheNextReport)
 {
     // Nothing injected: a 63-byte reply fills the 64-byte payload with its CR, and the LF starts the
-    // next report, where the program reads it as an empty reply to whatever it asks next.
+    // next report, which the program takes as the tail of the same reply.
     WireHarness wire;
     const std::string entry(63, 'e');
     wire.endpoint.Faults().Add("mem:log:at", Trigger::Once(), Make(FaultKind::Replace, entry));
@@ -117,7 +117,7 @@ TEST(ReplyFraming, ReplyOfSixtyThreeBytesPutsItsLineFeedIntoTheNextReport)
     ASSERT_EQ(wire.inputReports.size(), 2u);
     EXPECT_EQ(wire.inputReports[0].back(), '\r');
     EXPECT_EQ(wire.inputReports[1].front(), '\n');
-    EXPECT_EQ(wire.replies, (std::vector<std::string>{entry, ""}));
+    EXPECT_EQ(wire.replies, (std::vector<std::string>{entry}));
 }
 
 TEST(ReplyFraming, NumberedReportsStartWithTheirIdentifier)
@@ -198,13 +198,16 @@ TEST_P(FaultOnTheWire, ReportsHoldThePromisedBytes)
     EXPECT_EQ(wire.Ask("msta?"), "1,1,1,2");
 }
 
-TEST(FaultOnTheWire, SplitBetweenCrAndLfGivesTheNextQueryAnEmptyReply)
+TEST(FaultOnTheWire, LineFeedSplitFromItsCarriageReturnIsTheTailOfTheSameReply)
 {
     WireHarness wire;
     wire.endpoint.Faults().Add("msta?", Trigger::Once(), Make(FaultKind::SplitCrLf));
     wire.Write("msta?");
     wire.Drain();
-    EXPECT_EQ(wire.replies, (std::vector<std::string>{"1,1,1,2", ""}));
+    ASSERT_EQ(wire.inputReports.size(), 2u);
+    EXPECT_EQ(wire.inputReports[1].front(), '\n');
+    EXPECT_EQ(wire.replies, (std::vector<std::string>{"1,1,1,2"}));
+    EXPECT_EQ(wire.Ask("cfg?"), "1,2,3");
 }
 
 TEST(FaultOnTheWire, GarbageAndHighBytesStayInTheText)

@@ -42,16 +42,23 @@ void WireHarness::Take()
             continue;
         }
         const Report& report = event.report;
+        inputReports.push_back(report);
         const size_t first = endpoint.Options().shape.numbered ? 1 : 0;
+        const bool tail = lineFeedMayFollow_ && first < report.size() && report[first] == '\n';
+        lineFeedMayFollow_ = false;
+        if (tail)
+            continue;
         for (size_t i = first; i < report.size(); ++i) {
             if (report[i] <= 13) {
                 replies.push_back(partial_);
                 partial_.clear();
+                lineFeedMayFollow_ =
+                    report[i] == '\r' && std::all_of(report.begin() + static_cast<std::ptrdiff_t>(i) + 1, report.end(),
+                                                     [](uint8_t b) { return b == 0; });
                 break;
             }
             partial_ += static_cast<char>(report[i]);
         }
-        inputReports.push_back(report);
     }
 }
 

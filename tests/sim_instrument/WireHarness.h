@@ -2,7 +2,8 @@
 // Talks to the simulated instrument as the program does, on a clock the test moves: commands cut into
 // output reports (identifier 0, then a chunk; the buffer zeroed once per command, so the last report
 // carries stale bytes after the LF), replies assembled from input reports up to the first byte of value
-// 13 or less, the rest of that report dropped.
+// 13 or less, the rest of that report dropped; a report that begins with a line feed after a reply ended
+// by a carriage return with nothing but zero padding behind it is that reply's tail, dropped as well.
 
 #include "instrument/InstrumentEndpoint.h"
 
@@ -40,6 +41,7 @@ public:
 private:
     void Take();
     std::string partial_;
+    bool lineFeedMayFollow_ = false;
 };
 
 // The program's reading of a reply: stripped, then cut with its own SplitDelimited.

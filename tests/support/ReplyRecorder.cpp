@@ -11,6 +11,11 @@ Vrx::ReplyHandler ReplyRecorder::Handler(std::function<void(const ReplyCall&)> r
     };
 }
 
+Vrx::DropHandler ReplyRecorder::Dropper()
+{
+    return [this](int tag) { dropped.push_back(tag); };
+}
+
 int MemoryLog::ErrorCount() const
 {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const Line& line) { return line.error; }));

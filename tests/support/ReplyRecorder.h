@@ -1,5 +1,6 @@
 #pragma once
-// Collects the calls of protocol engine reply handlers, and an in-memory log for the engine's lines.
+// Collects the calls of protocol engine reply and drop handlers, and an in-memory log for the engine's
+// lines.
 
 #include "protocol/Vrx.h"
 #include "protocol/VrxLog.h"
@@ -20,8 +21,11 @@ class ReplyRecorder {
 public:
     // A handler that records its call, then runs the test's reaction to it, when there is one.
     Vrx::ReplyHandler Handler(std::function<void(const ReplyCall&)> reaction = {});
+    // A drop handler that records the dropped query's tag.
+    Vrx::DropHandler Dropper();
 
     std::vector<ReplyCall> calls;
+    std::vector<int> dropped; // tags, in the order the engine dropped them
 };
 
 class MemoryLog : public VrxLog {

@@ -24,6 +24,7 @@ public:
     bool WriteFile(const void* report, uint32_t size, uint32_t& bytesWritten) override;
     bool FlushQueue() override;
     void SetOnData(THidDataEvent handler) override;
+    int InputError() const override { return inputError; }
 
     // --- the test's side ---
     QString vendorName = QStringLiteral("Norvad");
@@ -33,6 +34,7 @@ public:
     uint16_t inputReportLength;
     int32_t numInputBuffers = 0;
     int32_t numOverlappedBuffers = 0;
+    int inputError = 0;
 
     // Results of the next writes, in order; a write with nothing scripted succeeds.
     std::deque<bool> writeResults;

@@ -1,5 +1,7 @@
 #include "platform/linux/HidrawIo.h"
 
+#include "platform/linux/DeviceControl.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/hidraw.h>
@@ -69,6 +71,13 @@ ssize_t requestReport(int fd, ReportRequest request, void* buffer, size_t size)
         return -EINVAL;
     const unsigned long code = requestCode(request, size);
     return retryInterrupted([=] { return ::ioctl(fd, code, buffer); });
+}
+
+ssize_t deviceControl(int fd, unsigned long code, const void* in, size_t inSize, void* out, size_t outSize)
+{
+    return runDeviceControl(code, in, inSize, out, outSize, [fd, code](ControlRequest, void* buffer, size_t) {
+        return retryInterrupted([=] { return ::ioctl(fd, code, buffer); });
+    });
 }
 
 } // namespace vrx::platform

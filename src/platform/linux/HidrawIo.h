@@ -17,4 +17,7 @@ ssize_t writeReport(int fd, const void* report, size_t size);
 enum class ReportRequest { GetFeature, SetFeature, GetInput, SetOutput };
 ssize_t requestReport(int fd, ReportRequest request, void* buffer, size_t size);
 
+// One of the node's device-control requests (see vrxhid_device_control).
+ssize_t deviceControl(int fd, unsigned long code, const void* in, size_t inSize, void* out, size_t outSize);
+
 } // namespace vrx::platform

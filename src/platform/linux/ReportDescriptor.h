@@ -21,8 +21,9 @@ struct ReportLengths {
     friend bool operator==(const ReportLengths&, const ReportLengths&) = default;
 };
 
-// Reads a report descriptor of any content. A malformed descriptor (an item cut short, an invalid report
-// identifier, a Pop without a Push, Pushes nested too deep) gives the lengths of the part before the fault.
+// Reads a report descriptor of any content with the report parser. A malformed descriptor (an item cut
+// short, an invalid report identifier, a Pop without a Push, Pushes nested too deep, an End Collection
+// without a collection) gives the lengths of the part before the fault.
 ReportLengths parseReportDescriptor(std::span<const uint8_t> descriptor);
 
 } // namespace vrx::platform

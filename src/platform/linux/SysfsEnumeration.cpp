@@ -87,6 +87,32 @@ std::optional<uint32_t> hidrawNumber(std::string_view name)
     return number;
 }
 
+// What sysfs says of the node beyond its identity: names, place, drivers.
+void describe(vrxhid_device_info& info, const fs::path& hidDevice, const std::string& uevent,
+              const std::optional<fs::path>& usb)
+{
+    copyText(info.name, ueventValue(uevent, "HID_NAME").value_or(std::string()));
+    copyText(info.phys, ueventValue(uevent, "HID_PHYS").value_or(std::string()));
+    copyText(info.modalias, ueventValue(uevent, "MODALIAS").value_or(std::string()));
+    copyText(info.device_name, hidDevice.filename().native());
+    copyText(info.driver, ueventValue(uevent, "DRIVER").value_or(std::string()));
+    const std::string transport = readAttribute(hidDevice.parent_path() / "uevent");
+    copyText(info.transport_driver, ueventValue(transport, "DRIVER").value_or(std::string()));
+    info.removable = -1;
+    if (!usb)
+        return;
+    copyText(info.port_path, readAttribute(*usb / "devpath"));
+    uint32_t busNumber = 0;
+    const std::string bus = readAttribute(*usb / "busnum");
+    if (std::from_chars(bus.data(), bus.data() + bus.size(), busNumber).ec == std::errc())
+        info.bus_number = busNumber;
+    const std::string removable = readAttribute(*usb / "removable");
+    if (removable == "removable")
+        info.removable = 1;
+    else if (removable == "fixed")
+        info.removable = 0;
+}
+
 std::optional<vrxhid_device_info> identify(const fs::path& syspath, std::string_view name, const fs::path& devicesRoot)
 {
     const std::string node = "/dev/" + std::string(name);
@@ -126,6 +152,7 @@ std::optional<vrxhid_device_info> identify(const fs::path& syspath, std::string_
     if (serial.empty())
         serial = ueventValue(uevent, "HID_UNIQ").value_or(std::string());
     copyText(info.serial, serial);
+    describe(info, hidDevice, uevent, usb);
 
     const auto bytes = reinterpret_cast<const uint8_t*>(descriptor->data());
     const ReportLengths lengths = parseReportDescriptor({bytes, descriptor->size()});

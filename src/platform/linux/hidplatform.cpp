@@ -119,3 +119,12 @@ ssize_t vrxhid_set_output_report(int fd, const void* report, size_t size)
 {
     return requestReport(fd, ReportRequest::SetOutput, const_cast<void*>(report), size);
 }
+
+ssize_t vrxhid_device_control(int fd, unsigned long code, const void* in, size_t in_size, void* out, size_t out_size)
+{
+    try {
+        return deviceControl(fd, code, in, in_size, out, out_size);
+    } catch (const std::bad_alloc&) {
+        return -ENOMEM;
+    }
+}

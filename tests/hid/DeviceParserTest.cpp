@@ -1,0 +1,157 @@
+// The device's report parser operations over the simulated bus: the capabilities of the descriptor the
+// device carries, the parameters the operations take, and HIDP_STATUS_NULL while the device cannot be
+// reached.
+
+#include "HidStackTest.h"
+
+#include "hid/HidBinding.h"
+#include "support/EventLoop.h"
+#include "support/HidDescriptors.h"
+
+namespace d = hiddescriptors;
+
+class DeviceParserTest : public HidStackTest {
+protected:
+    void Connect(const hiddescriptors::Bytes& descriptor)
+    {
+        hidsim_identity identity = InstrumentIdentity();
+        identity.descriptor = descriptor.data();
+        identity.descriptor_size = static_cast<uint32_t>(descriptor.size());
+        device = Plug(identity);
+        StartController();
+        WaitForArrivals(1);
+        ASSERT_NE(checkedOut, nullptr);
+        dev = AsDevice(checkedOut);
+    }
+
+    int device = 0;
+    THidDevice* dev = nullptr;
+};
+
+TEST_F(DeviceParserTest, CapsComeFromTheDescriptorTheDeviceCarries)
+{
+    Connect(d::keyboard);
+    const HIDP_CAPS caps = dev->Caps();
+    EXPECT_EQ(caps.UsagePage, 0x01);
+    EXPECT_EQ(caps.Usage, 0x06);
+    EXPECT_EQ(caps.InputReportByteLength, 9);
+    EXPECT_EQ(caps.OutputReportByteLength, 2);
+    EXPECT_EQ(caps.NumberLinkCollectionNodes, 1);
+    EXPECT_EQ(caps.NumberInputButtonCaps, 2);
+    EXPECT_EQ(caps.NumberInputDataIndices, 110);
+    EXPECT_EQ(caps.NumberOutputDataIndices, 5);
+    EXPECT_NE(dev->PreparsedData(), nullptr);
+}
+
+TEST_F(DeviceParserTest, OperationsUseTheDevicesParametersAndListLengthsFollowThem)
+{
+    Connect(d::keyboard);
+    EXPECT_EQ(dev->MaxDataListLength(), 0u) << "nothing computed before a parameter is written";
+    dev->SetReportTypeParam(HidP_Input);
+    EXPECT_EQ(dev->MaxDataListLength(), 110u);
+    dev->SetUsagePageParam(0x07);
+    EXPECT_EQ(dev->MaxUsageListLength(), 14u);
+    EXPECT_EQ(dev->MaxButtonListLength(), 14u);
+
+    std::vector<uint8_t> report(9, 0xFF);
+    ASSERT_EQ(dev->InitializeReportForID(HidP_Input, 0, report.data(), 9), HIDP_STATUS_SUCCESS);
+    const USAGE keys[] = {0xE0, 0x1E};
+    uint32_t count = 2;
+    ASSERT_EQ(dev->SetButtons(keys, count, report.data(), 9), HIDP_STATUS_SUCCESS);
+    EXPECT_EQ(report, (std::vector<uint8_t>{0, 0x01, 0, 0x1E, 0, 0, 0, 0, 0}));
+    USAGE got[4] = {};
+    count = 4;
+    ASSERT_EQ(dev->GetButtons(got, count, report.data(), 9), HIDP_STATUS_SUCCESS);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(got[0], 0xE0);
+    EXPECT_EQ(got[1], 0x1E);
+    USAGE_AND_PAGE pairs[4] = {};
+    count = 4;
+    ASSERT_EQ(dev->GetUsagesEx(pairs, count, report.data(), 9), HIDP_STATUS_SUCCESS);
+    EXPECT_EQ(pairs[1].UsagePage, 0x07);
+    count = 1;
+    ASSERT_EQ(dev->UnsetUsages(keys, count, report.data(), 9), HIDP_STATUS_SUCCESS);
+    EXPECT_EQ(report[1], 0);
+
+    // The output kind with the LED page: the LED report.
+    dev->SetReportTypeParam(HidP_Output);
+    dev->SetUsagePageParam(0x08);
+    EXPECT_EQ(dev->MaxUsageListLength(), 5u);
+    HIDP_BUTTON_CAPS leds{};
+    uint16_t capsCount = 1;
+    ASSERT_EQ(dev->GetButtonCaps(&leds, capsCount), HIDP_STATUS_SUCCESS);
+    EXPECT_EQ(leds.UsagePage, 0x08);
+    EXPECT_EQ(leds.u.Range.UsageMax, 5);
+}
+
+TEST_F(DeviceParserTest, ValuesByTheUsageParameter)
+{
+    Connect(d::scaled);
+    dev->SetReportTypeParam(HidP_Input);
+    dev->SetUsagePageParam(0xFF00);
+    dev->SetUsageParam(1);
+    std::vector<uint8_t> report(9, 0);
+    ASSERT_EQ(dev->SetScaledUsageValue(-25, report.data(), 9), HIDP_STATUS_SUCCESS);
+    uint32_t raw = 0;
+    ASSERT_EQ(dev->GetUsageValue(raw, report.data(), 9), HIDP_STATUS_SUCCESS);
+    EXPECT_EQ(static_cast<int16_t>(raw), -250);
+    int32_t physical = 0;
+    ASSERT_EQ(dev->GetScaledUsageValue(physical, report.data(), 9), HIDP_STATUS_SUCCESS);
+    EXPECT_EQ(physical, -25);
+    HIDP_VALUE_CAPS caps{};
+    uint16_t count = 1;
+    ASSERT_EQ(dev->GetSpecificValueCaps(&caps, count), HIDP_STATUS_SUCCESS);
+    EXPECT_EQ(caps.UnitsExp, 0x0Fu);
+
+    dev->SetUsageParam(3);
+    const uint8_t packed[5] = {0x01, 0x20, 0x00, 0x04, 0x00};
+    ASSERT_EQ(dev->SetUsageValueArray(packed, 5, report.data(), 9), HIDP_STATUS_SUCCESS);
+    uint8_t back[5] = {};
+    ASSERT_EQ(dev->GetUsageValueArray(back, 5, report.data(), 9), HIDP_STATUS_SUCCESS);
+    EXPECT_TRUE(std::equal(packed, packed + 5, back));
+    EXPECT_EQ(dev->SetUsageValue(1, report.data(), 9), HIDP_STATUS_IS_VALUE_ARRAY);
+
+    HIDP_DATA data[4] = {};
+    uint32_t length = 4;
+    ASSERT_EQ(dev->GetData(data, length, report.data(), 9), HIDP_STATUS_SUCCESS);
+    EXPECT_EQ(length, 2u) << "usage 1 and usage 2; the array has no single value";
+    data[1].RawValue = 7;
+    length = 2;
+    ASSERT_EQ(dev->SetData(data, length, report.data(), 9), HIDP_STATUS_SUCCESS);
+    EXPECT_EQ(report[3], 7);
+}
+
+TEST_F(DeviceParserTest, ADeviceThatCannotBeReachedGivesTheNullStatusButItsDescriptorStillAnswers)
+{
+    Connect(d::numbered);
+    controller->CheckIn(checkedOut);
+    ASSERT_FALSE(dev->IsCheckedOut());
+    std::vector<uint8_t> report(3, 0);
+    USAGE list[8];
+    uint32_t count = 8;
+    EXPECT_EQ(dev->GetUsages(list, count, report.data(), 3), HIDP_STATUS_NULL);
+    HIDP_VALUE_CAPS caps{};
+    uint16_t capsCount = 1;
+    EXPECT_EQ(dev->GetValueCaps(&caps, capsCount), HIDP_STATUS_NULL);
+    uint32_t raw = 0;
+    EXPECT_EQ(dev->GetUsageValue(raw, report.data(), 3), HIDP_STATUS_NULL);
+    dev->SetReportTypeParam(HidP_Feature);
+    EXPECT_EQ(dev->MaxDataListLength(), 0u) << "not computed for a device out of reach";
+
+    // These two read the descriptor only.
+    ASSERT_EQ(dev->InitializeReportForID(HidP_Input, 2, report.data(), 3), HIDP_STATUS_SUCCESS);
+    EXPECT_EQ(report[0], 2);
+    alignas(8) uint8_t buffer[64] = {};
+    uint32_t length = sizeof buffer;
+    auto* attributes = reinterpret_cast<HIDP_EXTENDED_ATTRIBUTES*>(buffer);
+    ASSERT_EQ(dev->GetExtendedAttributes(HidP_Feature, 0, attributes, length), HIDP_STATUS_SUCCESS);
+    EXPECT_EQ(attributes->NumGlobalUnknowns, 1);
+
+    // Unplugged, it stays out of reach even while a removal handler has it in hand.
+    controller->SetOnRemoval([&](HidDevice* gone) {
+        count = 8;
+        EXPECT_EQ(AsDevice(gone)->GetUsages(list, count, report.data(), 3), HIDP_STATUS_NULL);
+    });
+    hidsim_unplug(device);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return controller->NumCheckedInDevices() == 0; }));
+}
