@@ -95,8 +95,6 @@ TMainFrm::TMainFrm(MainFrmOptions options, QWidget* parent)
     trLang_MainFrm = new TtrLang(this, QStringLiteral("trLang_MainFrm"));
     TtrStoredProperties stored;
     stored.LangDispatcher = QStringLiteral("trLangDispatcher");
-    // The components are built without texts: the stored ones are applied once loading ends.
-    stored.ForceLangUpdate = true;
     LoadStoredTranslation(*trLang_MainFrm, stored);
     EndLoading();
     MakeSubjects();
@@ -131,11 +129,13 @@ void TMainFrm::BuildComponents()
     RecordBtn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     ToolBar1->addWidget(RecordBtn);
     AdaptersBtn = new TToolButton(this, QStringLiteral("AdaptersBtn"), ToolBar1);
+    AdaptersBtn->SetCaption(QStringLiteral("Devices"));
     DevPopup = new TPopupMenu(this, QStringLiteral("DevPopup"), this);
     AdaptersBtn->setMenu(DevPopup);
     AdaptersBtn->setPopupMode(QToolButton::InstantPopup);
     ToolBar1->addWidget(AdaptersBtn);
     ToolsBtn = new TToolButton(this, QStringLiteral("ToolsBtn"), ToolBar1);
+    ToolsBtn->SetCaption(QStringLiteral("Tools"));
     ToolsPopup = new TPopupMenu(this, QStringLiteral("ToolsPopup"), this);
     CalcKVDBtn = new TMenuItem(this, QStringLiteral("CalcKVDBtn"), ToolsPopup, this);
     CalcPolyBtn = new TMenuItem(this, QStringLiteral("CalcPolyBtn"), ToolsPopup, this);
@@ -155,10 +155,14 @@ void TMainFrm::BuildComponents()
     ToolsBtn->setPopupMode(QToolButton::MenuButtonPopup);
     ToolBar1->addWidget(ToolsBtn);
     OpenAction = new TAction(this, QStringLiteral("OpenAction"), this);
+    OpenAction->SetCaption(QStringLiteral("Open"));
     ExportAction = new TAction(this, QStringLiteral("ExportAction"), this);
+    ExportAction->SetCaption(QStringLiteral("Export"));
     PrintAction = new TAction(this, QStringLiteral("PrintAction"), this);
+    PrintAction->SetCaption(QStringLiteral("Print"));
     PrintAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     CopyAction = new TAction(this, QStringLiteral("CopyAction"), this);
+    CopyAction->SetCaption(QStringLiteral("Copy"));
     // The print button runs Print; its drop-down also offers Copy, which has no shortcut (the console
     // needs Ctrl+C).
     ToolButton5 = new TToolButton(this, QStringLiteral("ToolButton5"), ToolBar1);
@@ -170,12 +174,18 @@ void TMainFrm::BuildComponents()
     Tabs = new TPageControl(this, QStringLiteral("Tabs"), this);
     setCentralWidget(Tabs);
     GraphTab = new TTabSheet(this, QStringLiteral("GraphTab"), Tabs);
+    GraphTab->SetCaption(QStringLiteral("Plot"));
     Table = new TTabSheet(this, QStringLiteral("Table"), Tabs);
+    Table->SetCaption(QStringLiteral("Table"));
     OptionsTab = new TTabSheet(this, QStringLiteral("OptionsTab"), Tabs);
+    OptionsTab->SetCaption(QStringLiteral("Settings"));
     OptionsTab->SetTabVisible(false);
     ClbLogTab = new TTabSheet(this, QStringLiteral("ClbLogTab"), Tabs);
+    ClbLogTab->SetCaption(QStringLiteral("Calibration"));
     ConsoleTab = new TTabSheet(this, QStringLiteral("ConsoleTab"), Tabs);
+    ConsoleTab->SetCaption(QStringLiteral("Console"));
     LogTab = new TTabSheet(this, QStringLiteral("LogTab"), Tabs);
+    LogTab->SetCaption(QStringLiteral("Log"));
 
     BuildPlotPage();
 
@@ -241,21 +251,26 @@ void TMainFrm::BuildPlotPage()
     TrackBar = new TTrackBar(this, QStringLiteral("TrackBar"), GraphTab, Qt::Vertical);
     stYScale = new TStaticText(this, QStringLiteral("stYScale"), GraphTab);
     cbYAuto = new TCheckBox(this, QStringLiteral("cbYAuto"), GraphTab);
+    cbYAuto->SetCaption(QStringLiteral("Auto"));
     ScrollBar = new TScrollBar(this, QStringLiteral("ScrollBar"), GraphTab);
     ScrollBar->SetMin(0);
     ScrollBar->SetMax(100);
     ScrollBar->SetPosition(100);
     FrameBtn = new TToolButton(this, QStringLiteral("FrameBtn"), GraphTab);
+    FrameBtn->SetCaption(QStringLiteral("Frame"));
     FramePopup = new TPopupMenu(this, QStringLiteral("FramePopup"), this);
+    const char* frames[] = {"5 minutes", "15 minutes", "30 minutes", "1 hour", "2 hours"};
     const char* frameItems[] = {"FramePopupItem", "N151", "N301", "N11", "N21"};
     for (int i = 0; i < ChartPanel::FrameCount; ++i) {
         auto* item = new TMenuItem(this, QString::fromLatin1(frameItems[i]), FramePopup, this);
+        item->SetCaption(QString::fromLatin1(frames[i]));
         item->SetRadioItem(true);
         item->SetTag(i);
     }
     FrameBtn->setMenu(FramePopup);
     FrameBtn->setPopupMode(QToolButton::InstantPopup);
     cbXAuto = new TCheckBox(this, QStringLiteral("cbXAuto"), GraphTab);
+    cbXAuto->SetCaption(QStringLiteral("Whole record"));
 
     auto* scale = new QVBoxLayout;
     scale->addWidget(stYScale);

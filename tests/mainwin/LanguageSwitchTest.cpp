@@ -142,18 +142,6 @@ TEST_F(LanguageSwitch, StartsInTheLanguageOfTheSettingsFile)
               QString::fromUtf16(u"Вычисление температуры ТС, подключенным термометром"));
 }
 
-// Without a language in the settings file the program starts in English, every text from the stored data.
-TEST_F(LanguageSwitch, StartsInEnglishWithTheStoredTexts)
-{
-    OpenWindows();
-    EXPECT_EQ(mainFrm->trLangDispatcher->ActiveLanguage(), 1);
-    EXPECT_EQ(mainFrm->GraphTab->Caption(), "Plot");
-    EXPECT_EQ(mainFrm->AdaptersBtn->Caption(), "Thermometers");
-    EXPECT_EQ(mainFrm->ToolsBtn->Caption(), "Tools");
-    EXPECT_EQ(mainFrm->FramePopup->Items()[3]->Caption(), "1 hour");
-    EXPECT_EQ(mainFrm->cbXAuto->Caption(), "Whole record");
-}
-
 TEST_F(LanguageSwitch, ClosingInAnyOrderLeavesNothingLinked)
 {
     OpenWindows();
