@@ -415,15 +415,7 @@ void ModulePage::RequestChannelSettings(unsigned module, int channel)
     const bool kvlu = kvl->isKvlu;
     Begin(Action::Reading, module, channel, kvlu);
     ClearChannelView();
-    const unsigned id = m_actionId;
-    const Vrx::ReplyHandler onReply = [this, id](int status, QByteArray& reply, int tag) {
-        if (id == m_actionId)
-            OnGetChannelSetting(status, reply, tag);
-    };
-    const Vrx::DropHandler onDrop = [this, id](int) {
-        if (id == m_actionId)
-            ReadDropped();
-    };
+    const auto [onReply, onDrop] = HandlersOfTheAction(&ModulePage::OnGetChannelSetting, &ModulePage::ReadDropped);
     const unsigned m = module;
     const unsigned c = static_cast<unsigned>(channel) + 1;
     if (kvlu)
@@ -645,15 +637,7 @@ void ModulePage::WriteConfirmed(bool yes)
 
 void ModulePage::QueueWrite(const ModuleKvl& module)
 {
-    const unsigned id = m_actionId;
-    const Vrx::ReplyHandler onReply = [this, id](int status, QByteArray& reply, int tag) {
-        if (id == m_actionId)
-            OnSetChannelSetting(status, reply, tag);
-    };
-    const Vrx::DropHandler onDrop = [this, id](int) {
-        if (id == m_actionId)
-            WriteDropped();
-    };
+    const auto [onReply, onDrop] = HandlersOfTheAction(&ModulePage::OnSetChannelSetting, &ModulePage::WriteDropped);
     const unsigned m = m_actionModule;
     const unsigned c = static_cast<unsigned>(m_actionChannel) + 1;
     const ModuleChannel& cached = module.channels[static_cast<size_t>(m_actionChannel)];
@@ -762,6 +746,20 @@ bool ModulePage::PageActive() const
 {
     const TPageControl* pages = m_c.OptionsTab ? m_c.OptionsTab->PageControl() : nullptr;
     return pages && pages->ActivePage() == m_c.OptionsTab;
+}
+
+ModulePage::ActionHandlers ModulePage::HandlersOfTheAction(void (ModulePage::*reply)(int, QByteArray&, int),
+                                                           void (ModulePage::*dropped)())
+{
+    const unsigned id = m_actionId;
+    return {[this, id, reply](int status, QByteArray& text, int tag) {
+                if (id == m_actionId)
+                    (this->*reply)(status, text, tag);
+            },
+            [this, id, dropped](int) {
+                if (id == m_actionId)
+                    (this->*dropped)();
+            }};
 }
 
 void ModulePage::Begin(Action action, unsigned module, int channel, bool kvlu)

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QChar;
@@ -122,6 +123,12 @@ private:
     // The module of tab `index`, counted in ascending module numbers; 0 when none.
     unsigned ModuleAt(int index) const;
     bool PageActive() const;
+    struct ActionHandlers {
+        std::function<void(int, QByteArray&, int)> reply;
+        std::function<void(int)> dropped;
+    };
+    // The handlers of the running action's queries: what comes after the action ended is ignored.
+    ActionHandlers HandlersOfTheAction(void (ModulePage::*reply)(int, QByteArray&, int), void (ModulePage::*dropped)());
     void Begin(Action action, unsigned module, int channel, bool kvlu);
     // Ends the running action: its late callbacks are ignored, the controls enabled again.
     void End();
