@@ -449,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortReplies,
 // channel stays unread, and the next read works.
 TEST_F(ModulePageOnTheSimulator, ATimeOutInTheMiddleOfAReadEndsIt)
 {
-    Start(300);
+    Start(1000);
     AddFault("mem:sens1:coef5?", Trigger::Once(), MakeFault(FaultKind::Silence));
     Choose(0, 0);
     ASSERT_TRUE(SpinEventLoopUntil([this] { return !Boxes().isEmpty(); }));
@@ -469,7 +469,7 @@ TEST_F(ModulePageOnTheSimulator, ATimeOutInTheMiddleOfAReadEndsIt)
 // page is enabled again, nothing is read again, and the next write works.
 TEST_F(ModulePageOnTheSimulator, ATimeOutInTheMiddleOfAWriteEndsIt)
 {
-    Start(300);
+    Start(1000);
     Choose(0, 0);
     AddFault("sens1:filter:level ", Trigger::Once(), MakeFault(FaultKind::Silence));
     Write();
