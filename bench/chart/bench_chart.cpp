@@ -1,7 +1,8 @@
 // The chart at a month of recording: 24 curves of 1,339,200 points (2000 ms period). Goals: a redraw of
 // the whole record within 50 ms, of one hour within 10 ms, one cycle of 24 values added while following
 // the newest values with an automatic Y scale within 20 µs, and at most 10 bytes of store per value.
-// The same data in plain QCPGraphs, measured in the same run, is the comparison.
+// The same data in plain QCPGraphs, measured in the same run, is the comparison: set up as a user of that
+// library sets them up for wide pens (the fast-polyline plotting hint), and for reference without it.
 
 #include "ui/Chart.h"
 
@@ -162,9 +163,11 @@ void BM_ChartAppendCycle(benchmark::State& state)
     QCoreApplication::processEvents();
 }
 
-void BM_QCPGraphRedrawFullView(benchmark::State& state)
+// The peer with the plotting hint its users set for wide pens (`fastPolylines`), or with its defaults.
+void QCPGraphRedrawFullView(benchmark::State& state, bool fastPolylines)
 {
     GraphScenario& s = GraphScenario::Get();
+    s.plot.setPlottingHint(QCP::phFastPolylines, fastPolylines);
     s.plot.rescaleAxes();
     for (auto _ : state)
         s.plot.replot();
@@ -172,13 +175,34 @@ void BM_QCPGraphRedrawFullView(benchmark::State& state)
     state.counters["heap_bytes_per_value"] = s.heapBytesPerValue;
 }
 
-void BM_QCPGraphRedrawZoomed(benchmark::State& state)
+void QCPGraphRedrawZoomed(benchmark::State& state, bool fastPolylines)
 {
     GraphScenario& s = GraphScenario::Get();
+    s.plot.setPlottingHint(QCP::phFastPolylines, fastPolylines);
     s.plot.rescaleAxes();
     s.plot.xAxis->setRange(LastTime() - Hour, LastTime());
     for (auto _ : state)
         s.plot.replot();
+}
+
+void BM_QCPGraphRedrawFullView(benchmark::State& state)
+{
+    QCPGraphRedrawFullView(state, true);
+}
+
+void BM_QCPGraphRedrawZoomed(benchmark::State& state)
+{
+    QCPGraphRedrawZoomed(state, true);
+}
+
+void BM_QCPGraphNoHintRedrawFullView(benchmark::State& state)
+{
+    QCPGraphRedrawFullView(state, false);
+}
+
+void BM_QCPGraphNoHintRedrawZoomed(benchmark::State& state)
+{
+    QCPGraphRedrawZoomed(state, false);
 }
 
 } // namespace
@@ -187,6 +211,8 @@ BENCHMARK(BM_ChartRedrawFullView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartRedrawZoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QCPGraphRedrawFullView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QCPGraphRedrawZoomed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QCPGraphNoHintRedrawFullView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QCPGraphNoHintRedrawZoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartAppendCycle)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)

@@ -9,7 +9,7 @@ std::unique_ptr<HidSimDriver> StartDemonstration(std::string& error)
     auto setup = LoadSimulationSetup(error);
     if (!setup)
         return nullptr;
-    auto driver = std::make_unique<HidSimDriver>(setup->instrument, setup->endpoint);
+    auto driver = std::make_unique<HidSimDriver>(setup->instrument, setup->endpoint, setup->identity);
     if (!driver->Plug()) {
         error = "the simulated bus refused the instrument";
         return nullptr;

@@ -43,13 +43,13 @@ enum class FaultKind {
 
 struct Fault {
     FaultKind kind = FaultKind::Silence;
-    std::string text;
-    std::vector<size_t> cuts;
+    std::string text = {};
+    std::vector<size_t> cuts = {};
     int64_t delayMs = 0;
     int count = 0;
     size_t at = 0;
     int64_t replugAfterMs = -1; // unplug faults: the same device returns after this long (-1: never)
-    std::function<std::string(std::string)> transform;
+    std::function<std::string(std::string)> transform = {};
 };
 
 struct Trigger {
@@ -65,12 +65,20 @@ struct Trigger {
     static Trigger WithProbability(double p) { return {Mode::Probability, 1, p}; }
 };
 
+// A fault for the commands holding `pattern` (a substring of the command line: "msta?", "pass2 '",
+// "meas1?"; empty matches every command), when `trigger` says.
+struct FaultRule {
+    std::string pattern;
+    Trigger trigger;
+    Fault fault;
+};
+
 class FaultPlan {
 public:
     explicit FaultPlan(uint64_t seed = 1) : random_(seed) {}
 
-    // pattern: a substring of the command line ("msta?", "pass2 '", "meas1?"); empty matches every command.
     void Add(std::string pattern, Trigger trigger, Fault fault);
+    void Add(FaultRule rule) { Add(std::move(rule.pattern), rule.trigger, std::move(rule.fault)); }
     void Clear() { rules_.clear(); }
 
     // The faults that act on this command, in the order they were added; counts the match.

@@ -147,7 +147,10 @@ void HidSimDriver::CarryOut(EndpointEvent& event)
             InstrumentConfig config = config_;
             config.serial += "-2";
             config.seed += 1;
-            second_ = std::make_unique<HidSimDriver>(config, endpoint_.Options());
+            // A plain instrument: the first one's fault rules would have it bring a third.
+            EndpointOptions options = endpoint_.Options();
+            options.faults.clear();
+            second_ = std::make_unique<HidSimDriver>(config, options);
             second_->Clock().Set(clock_.NowMs());
             second_->Plug();
             if (running_)

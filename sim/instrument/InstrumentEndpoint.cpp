@@ -26,7 +26,10 @@ InstrumentEndpoint::InstrumentEndpoint(Instrument& instrument, const SimClock& c
       options_(std::move(options)),
       faults_(options_.seed),
       random_(options_.seed + 1)
-{}
+{
+    for (const FaultRule& rule : options_.faults)
+        faults_.Add(rule);
+}
 
 void InstrumentEndpoint::OnOutputReport(const uint8_t* report, size_t size)
 {

@@ -25,7 +25,8 @@ struct EndpointOptions {
     TimingProfile timing = TimingProfile::Instant();
     bool dropBacklog = false;        // a new command cancels a reply still in preparation
     int64_t partialTimeoutMs = 1000; // a half-received command is forgotten after this pause
-    uint64_t seed = 1;
+    uint64_t seed = 1;               // of the noise of fault knobs and of triggers with a probability
+    std::vector<FaultRule> faults;   // the rules the fault plan starts with
 };
 
 struct EndpointEvent {

@@ -1,6 +1,6 @@
 #include "instrument/SimulationSetup.h"
 
-#include "instrument/NumberText.h"
+#include "instrument/FaultStatement.h"
 #include "instrument/SensorTypes.h"
 
 #include <cstdlib>
@@ -12,68 +12,7 @@ namespace vrxsim {
 
 namespace {
 
-using Words = std::vector<std::string_view>;
-
-Words SplitWords(std::string_view line)
-{
-    Words words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && static_cast<unsigned char>(line[i]) <= 32)
-            ++i;
-        const size_t start = i;
-        while (i < line.size() && static_cast<unsigned char>(line[i]) > 32)
-            ++i;
-        if (i > start)
-            words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
-
-// One statement's reader; every failure throws the message for the line.
-class Statement {
-public:
-    explicit Statement(Words words) : words_(std::move(words)) {}
-
-    size_t Size() const { return words_.size(); }
-    std::string_view At(size_t i) const
-    {
-        if (i >= words_.size())
-            throw std::string("missing value");
-        return words_[i];
-    }
-    double Number(size_t i) const
-    {
-        const auto value = ParseNumber(At(i));
-        if (!value)
-            throw "not a number: " + std::string(At(i));
-        return *value;
-    }
-    int Integer(size_t i, long low, long high) const
-    {
-        const auto value = ParseInteger(At(i));
-        if (!value || *value < low || *value > high)
-            throw "expected an integer " + std::to_string(low) + ".." + std::to_string(high) + ": " +
-                std::string(At(i));
-        return static_cast<int>(*value);
-    }
-    bool Switch(size_t i) const
-    {
-        if (At(i) == "on")
-            return true;
-        if (At(i) == "off")
-            return false;
-        throw "expected on or off: " + std::string(At(i));
-    }
-    void End(size_t count) const
-    {
-        if (words_.size() > count)
-            throw "unexpected: " + std::string(words_[count]);
-    }
-
-private:
-    Words words_;
-};
+using Statement = SetupStatement;
 
 ModuleConfig& ModuleAt(InstrumentConfig& config, int module)
 {
@@ -164,7 +103,7 @@ ChannelSettings ReadSettings(const Statement& s, size_t i, bool kvlu)
 void Apply(SimulationSetup& setup, const Statement& s)
 {
     InstrumentConfig& c = setup.instrument;
-    const std::string_view key = s.At(0);
+    const std::string_view key = s.Keyword(0);
     if (key == "serial" || key == "version" || key == "build") {
         s.End(2);
         std::string value(s.At(1));
@@ -221,6 +160,11 @@ void Apply(SimulationSetup& setup, const Statement& s)
     } else if (key == "report") {
         s.End(2);
         setup.endpoint.shape.inputReportLength = static_cast<uint16_t>(s.Integer(1, 2, 4096));
+    } else if (key == "output") {
+        s.End(2);
+        setup.identity.outputReportLength = static_cast<uint16_t>(s.Integer(1, 0, 4096));
+    } else if (key == "fault") {
+        setup.endpoint.faults.push_back(ReadFaultStatement(s));
     } else if (key == "numbered") {
         s.End(2);
         setup.endpoint.shape.numbered = s.Switch(1);
@@ -284,16 +228,13 @@ std::optional<SimulationSetup> ReadSimulationSetup(std::string_view text, std::s
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos)
             end = text.size();
-        std::string_view line = text.substr(start, end - start);
+        const std::string_view line = text.substr(start, end - start);
         start = end + 1;
         ++number;
-        if (const size_t hash = line.find('#'); hash != std::string_view::npos)
-            line = line.substr(0, hash);
-        Words words = SplitWords(line);
-        if (words.empty())
-            continue;
         try {
-            Apply(setup, Statement(std::move(words)));
+            std::vector<SetupWord> words = SplitSetupWords(line);
+            if (!words.empty())
+                Apply(setup, Statement(std::move(words)));
         } catch (const std::string& message) {
             error = "line " + std::to_string(number) + ": " + message;
             return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 struct TFormatSettings {
     QChar DecimalSeparator = u'.';
@@ -18,4 +19,10 @@ struct TFormatSettings {
     QString LongTimeFormat = QStringLiteral("hh:nn:ss");
     QString TimeAMString = QStringLiteral("AM");
     QString TimePMString = QStringLiteral("PM");
+    QString CurrencyString;
+    // 12 month names and 7 day names, Sunday first.
+    QStringList ShortMonthNames;
+    QStringList LongMonthNames;
+    QStringList ShortDayNames;
+    QStringList LongDayNames;
 };

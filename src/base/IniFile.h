@@ -41,6 +41,8 @@ public:
     void WriteBool(const QString& section, const QString& ident, bool value);
 
 protected:
+    // For a file object that can be given another name.
+    void SetFileName(QString fileName) { m_fileName = std::move(fileName); }
     // The file's bytes; empty when it does not exist. Throws EIniFileException when it exists but cannot
     // be read, so that such a file is never replaced by one holding only the new values.
     QByteArray ReadExisting() const;

@@ -65,6 +65,23 @@ QChar FieldSeparator(const QString& pattern, QChar fallback)
     return fallback;
 }
 
+QStringList MonthNames(const QLocale& locale, QLocale::FormatType type)
+{
+    QStringList names;
+    for (int month = 1; month <= 12; ++month)
+        names << locale.monthName(month, type);
+    return names;
+}
+
+// Windows counts the days from Sunday.
+QStringList DayNames(const QLocale& locale, QLocale::FormatType type)
+{
+    QStringList names{locale.dayName(7, type)};
+    for (int day = 1; day <= 6; ++day)
+        names << locale.dayName(day, type);
+    return names;
+}
+
 } // namespace
 
 TFormatSettings LocaleFormatSettings(const QLocale& locale)
@@ -82,6 +99,11 @@ TFormatSettings LocaleFormatSettings(const QLocale& locale)
     f.LongTimeFormat = ToWindowsPattern(locale.timeFormat(QLocale::LongFormat));
     f.TimeAMString = locale.amText();
     f.TimePMString = locale.pmText();
+    f.CurrencyString = locale.currencySymbol();
+    f.ShortMonthNames = MonthNames(locale, QLocale::ShortFormat);
+    f.LongMonthNames = MonthNames(locale, QLocale::LongFormat);
+    f.ShortDayNames = DayNames(locale, QLocale::ShortFormat);
+    f.LongDayNames = DayNames(locale, QLocale::LongFormat);
     return f;
 }
 

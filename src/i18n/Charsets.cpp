@@ -82,16 +82,29 @@ private:
     iconv_t m_cd;
 };
 
+QString decodeWith(Converter& converter, const QByteArray& bytes)
+{
+    if (bytes.isEmpty() || !converter.valid())
+        return {};
+    const QByteArray replacement("\xFD\xFF", 2); // U+FFFD, little-endian
+    const QByteArray utf16 = converter.run(bytes, 1, replacement);
+    return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
+}
+
+QByteArray encodeWith(Converter& converter, const QString& text)
+{
+    if (text.isEmpty() || !converter.valid())
+        return {};
+    const QByteArray utf16(reinterpret_cast<const char*>(text.constData()), text.size() * 2);
+    return converter.run(utf16, 2, QByteArray("?"));
+}
+
 QString decode(const QByteArray& bytes, const char* codePage)
 {
     if (bytes.isEmpty())
         return {};
     Converter converter("UTF-16LE", codePage);
-    if (!converter.valid())
-        return {};
-    const QByteArray replacement("\xFD\xFF", 2); // U+FFFD, little-endian
-    const QByteArray utf16 = converter.run(bytes, 1, replacement);
-    return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
+    return decodeWith(converter, bytes);
 }
 
 QByteArray encode(const QString& text, const char* codePage)
@@ -99,10 +112,7 @@ QByteArray encode(const QString& text, const char* codePage)
     if (text.isEmpty())
         return {};
     Converter converter(codePage, "UTF-16LE");
-    if (!converter.valid())
-        return {};
-    const QByteArray utf16(reinterpret_cast<const char*>(text.constData()), text.size() * 2);
-    return converter.run(utf16, 2, QByteArray("?"));
+    return encodeWith(converter, text);
 }
 
 const char* codePageName(int charset)
@@ -117,10 +127,15 @@ const char* codePageName(int charset)
 
 int CharsetFromName(const QString& name)
 {
+    return CharsetCode(name, Qt::CaseSensitive).value_or(DEFAULT_CHARSET);
+}
+
+std::optional<int> CharsetCode(const QString& name, Qt::CaseSensitivity cs)
+{
     for (const CharsetInfo& info : Charsets)
-        if (name == QLatin1String(info.name))
+        if (name.compare(QLatin1String(info.name), cs) == 0)
             return info.code;
-    return DEFAULT_CHARSET;
+    return std::nullopt;
 }
 
 QByteArray CodePageOfCharset(int charset)
@@ -146,6 +161,27 @@ QString AnsiToWide(const QByteArray& bytes)
 QByteArray WideToAnsi(const QString& text)
 {
     return encode(text, SystemAnsiCodePage);
+}
+
+struct CodePageConverter::Converters {
+    explicit Converters(const char* codePage) : toWide("UTF-16LE", codePage), fromWide(codePage, "UTF-16LE") {}
+    Converter toWide;
+    Converter fromWide;
+};
+
+CodePageConverter::CodePageConverter(int charset) : m_converters(std::make_unique<Converters>(codePageName(charset)))
+{}
+
+CodePageConverter::~CodePageConverter() = default;
+
+QString CodePageConverter::ToWide(const QByteArray& bytes)
+{
+    return decodeWith(m_converters->toWide, bytes);
+}
+
+QByteArray CodePageConverter::FromWide(const QString& text)
+{
+    return encodeWith(m_converters->fromWide, text);
 }
 
 } // namespace i18n

@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+#include <optional>
+
 namespace i18n {
 
 constexpr int DEFAULT_CHARSET = 1;
@@ -13,6 +16,8 @@ constexpr int RUSSIAN_CHARSET = 204;
 
 // The code of a charset name, compared exactly; DEFAULT_CHARSET for any other name.
 int CharsetFromName(const QString& name);
+// The code of one of the 19 charset names; none for any other name.
+std::optional<int> CharsetCode(const QString& name, Qt::CaseSensitivity cs);
 // The iconv name of the code page Windows gives a charset; the system ANSI code page when none.
 QByteArray CodePageOfCharset(int charset);
 
@@ -21,5 +26,23 @@ QByteArray WideToAnsiByCharset(const QString& text, int charset);
 // The system ANSI code page.
 QString AnsiToWide(const QByteArray& bytes);
 QByteArray WideToAnsi(const QString& text);
+
+// One charset's conversions with the code-page converters opened once, for converting many texts in a
+// row (the functions above open them for every call). The same results as AnsiToWideByCharset and
+// WideToAnsiByCharset. One object is not for two threads at once.
+class CodePageConverter {
+public:
+    explicit CodePageConverter(int charset);
+    ~CodePageConverter();
+    CodePageConverter(const CodePageConverter&) = delete;
+    CodePageConverter& operator=(const CodePageConverter&) = delete;
+
+    QString ToWide(const QByteArray& bytes);
+    QByteArray FromWide(const QString& text);
+
+private:
+    struct Converters;
+    std::unique_ptr<Converters> m_converters;
+};
 
 } // namespace i18n

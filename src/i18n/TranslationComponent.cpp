@@ -5,6 +5,9 @@
 #include "base/Strings.h"
 #include "i18n/DialogCaptions.h"
 #include "i18n/EntryFields.h"
+#include "i18n/ExtendedItems.h"
+#include "i18n/LangDispatcher.h"
+#include "i18n/TextHelpers.h"
 #include "i18n/UserLocales.h"
 #include "ui/ComponentOwner.h"
 #include "ui/Published.h"
@@ -80,6 +83,8 @@ TtrCustomLang::TtrCustomLang(TComponentOwner* owner, const QString& name) : QObj
     m_excludedProperties = new TStringList(DefaultExcludedProperties, this);
     m_doNotTranslate = new TStringList(this);
     m_smartExcludeProps = new TStringList(this);
+    m_fixedLanguages = new TStringList(this);
+    m_extendedTranslations = new TtrExtendedItems(this);
 
     if (m_ownerObject) {
         const auto font = rtti::findProp(m_ownerObject, QStringLiteral("Font"));
@@ -89,7 +94,11 @@ TtrCustomLang::TtrCustomLang(TComponentOwner* owner, const QString& name) : QObj
         owner->InsertComponent(this);
 }
 
-TtrCustomLang::~TtrCustomLang() = default;
+TtrCustomLang::~TtrCustomLang()
+{
+    if (m_dispatcher)
+        m_dispatcher->UnlinkComponent(this);
+}
 
 QString TtrCustomLang::GetOwnerClassName() const
 {
@@ -103,10 +112,15 @@ TStrings* TtrCustomLang::list(TStringsType type) const
 
 void TtrCustomLang::assignList(TStringsType type, TStrings* value)
 {
-    if (value)
-        list(type)->Assign(*value);
-    else
-        list(type)->Clear();
+    TStrings* own = list(type);
+    if (value == own)
+        return;
+    value ? own->Assign(*value) : own->Clear();
+    if (type == TStringsType::stDlgsCaptions)
+        return;
+    // The owner's own texts and font, and the new list's entries (none for Strings, which is read by key).
+    m_propForChange = static_cast<int>(type);
+    ChangeLanguage();
 }
 
 TStrings* TtrCustomLang::GetPropListByType(TStringsType type) const
@@ -141,6 +155,15 @@ TStrings* TtrCustomLang::SmartExcludeProps() const
     return m_smartExcludeProps;
 }
 
+TStrings* TtrCustomLang::FixedLanguages() const
+{
+    return m_fixedLanguages;
+}
+void TtrCustomLang::SetFixedLanguages(TStrings* v)
+{
+    v ? m_fixedLanguages->Assign(*v) : m_fixedLanguages->Clear();
+}
+
 void TtrCustomLang::SetStringsTypes(TStrings* v)
 {
     v ? m_stringsTypes->Assign(*v) : m_stringsTypes->Clear();
@@ -148,6 +171,8 @@ void TtrCustomLang::SetStringsTypes(TStrings* v)
 void TtrCustomLang::SetExcludedProperties(TStrings* v)
 {
     v ? m_excludedProperties->Assign(*v) : m_excludedProperties->Clear();
+    if (!m_loading)
+        ExcludeProperties();
 }
 void TtrCustomLang::SetDoNotTranslate(TStrings* v)
 {
@@ -160,71 +185,151 @@ void TtrCustomLang::SetSmartExcludeProps(TStrings* v)
 
 void TtrCustomLang::SetNumOfLanguages(int n)
 {
-    if (n < 1 || n == m_numLang)
+    if (n == m_numLang)
         return;
+    if (n < 1)
+        throw ELanguageError(
+            QStringLiteral("%1 - is not a valid property value !\rValue must be more than ZERO !").arg(n));
+    if (n < m_numLang) {
+        const QString delim(Delim());
+        for (TStringsType type : AllStringsTypes) {
+            TStrings* l = GetPropListByType(type);
+            if (!l)
+                continue;
+            l->BeginUpdate();
+            for (int i = 0; i < l->Count(); ++i) {
+                const QString entry = l->Get(i);
+                const qsizetype cut = i18n::FieldPosition(n + 2, entry, delim);
+                if (cut >= 0)
+                    l->Put(i, entry.left(cut));
+            }
+            l->EndUpdate();
+        }
+    }
     m_numLang = n;
     while (m_langNames->Count() < n)
         m_langNames->Add(languageName(m_langNames->Count() + 1));
-    if (m_actLang > n)
-        m_actLang = n;
+    while (m_langNames->Count() > n)
+        m_langNames->Delete(m_langNames->Count() - 1);
     if (!m_loading) {
         NormalizeStringLists();
         m_tableStale = true;
     }
 }
 
-void TtrCustomLang::SetActiveLanguage(int n)
+void TtrCustomLang::CheckActiveLanguage(int n) const
 {
-    if (n < 1 || (!m_loading && n > m_numLang))
+    if (m_loading || (n >= 1 && n <= m_numLang))
         return;
-    m_actLang = n;
-    if (n <= m_langNames->Count())
-        m_language = m_langNames->Get(n - 1);
-    if (!m_loading)
-        UpdateCurrentCharset();
+    if (m_ownerObject)
+        throw ELanguageError(QStringLiteral("%1: %2 - is not a valid property value!\rValue must be within [1..%3]!")
+                                 .arg(GetOwnerClassName())
+                                 .arg(n)
+                                 .arg(m_numLang));
+    throw ELanguageError(
+        QStringLiteral("%1 - is not a valid property value!\rValue must be within [1..%2]!").arg(n).arg(m_numLang));
 }
 
 void TtrCustomLang::SetLangDelim(int delim)
 {
-    if (delim < 0 || delim > 255 || delim == m_langDelim)
+    if (delim == m_langDelim)
         return;
+    // A delimiter cuts the stored lines into fields: never nothing, a line break or a character beyond
+    // the 8-bit range.
+    if (delim < 1 || delim > 255 || delim == u'\r' || delim == u'\n')
+        throw ELanguageError(QStringLiteral("%1 - is not a valid delimiter!").arg(delim));
     const QChar from = Delim();
-    m_langDelim = delim;
+    const QChar to = QChar(char16_t(delim));
     if (!m_loading)
-        replaceDelimiter(from, Delim());
+        ChangeLangDelim(from, to);
+    m_langDelim = delim;
 }
 
-void TtrCustomLang::replaceDelimiter(QChar from, QChar to)
+void TtrCustomLang::ChangeLangDelim(QChar oldDelim, QChar newDelim)
 {
+    // Every list the component holds, published or not, so that all of them keep reading their fields.
     for (TStringList* l : m_lists) {
         if (!l)
             continue;
         l->BeginUpdate();
         for (int i = 0; i < l->Count(); ++i) {
             QString entry = l->Get(i);
-            entry.replace(from, to);
-            l->Put(i, entry);
+            if (entry.contains(oldDelim))
+                l->Put(i, entry.replace(oldDelim, newDelim));
         }
         l->EndUpdate();
+    }
+    for (int i = 0; i < m_extendedTranslations->Count(); ++i) {
+        TtrExtendedItem* item = m_extendedTranslations->ItemAt(i);
+        item->SetValues(QString(item->Values()).replace(oldDelim, newDelim));
     }
 }
 
 void TtrCustomLang::SetLangNames(TStrings* names)
 {
+    if (names == m_langNames)
+        return;
     names ? m_langNames->Assign(*names) : m_langNames->Clear();
     if (m_actLang >= 1 && m_actLang <= m_langNames->Count())
         m_language = m_langNames->Get(m_actLang - 1);
+    m_numLang = std::max(m_langNames->Count(), 1);
 }
 
 void TtrCustomLang::SetLanguage(const QString& name)
 {
-    if (m_loading) {
-        m_language = name;
+    if (name == m_language)
         return;
+    if (m_langNames->IndexOf(name) < 0) {
+        if (!m_loading)
+            throw ELanguageError(QStringLiteral("Language name shall be included in LangNames property!"));
+        m_langNames->Add(name);
     }
+    m_language = name;
     const int index = m_langNames->IndexOf(name);
-    if (index >= 0)
+    if (!m_loading && index >= 0)
         SetActiveLanguage(index + 1);
+}
+
+void TtrCustomLang::SetNeedAllDlgs(bool on)
+{
+    if (on == m_needAllDlgs)
+        return;
+    m_needAllDlgs = on;
+    if (!m_loading)
+        updateDlgsCaptions();
+}
+
+void TtrCustomLang::SetChangeLocales(bool on)
+{
+    if (on == m_sysChange)
+        return;
+    m_sysChange = on;
+    if (on && Locales()->Count() == 0) {
+        for (int k = 0; k < i18n::LocaleKeyCount; ++k)
+            Locales()->Add(i18n::LocaleKeys()[k] + Delim() + m_myLocales.value(k) + Delim());
+    }
+}
+
+TtrLangDispatcher* TtrCustomLang::LangDispatcher() const
+{
+    return m_dispatcher;
+}
+
+void TtrCustomLang::SetLangDispatcher(TtrLangDispatcher* dispatcher)
+{
+    if (dispatcher != m_dispatcher && m_dispatcher)
+        m_dispatcher->UnlinkComponent(this);
+    m_dispatcher = dispatcher;
+    if (!dispatcher)
+        return;
+    if (m_loading) {
+        // The stored language settings come from the dispatcher; linking waits for the end of loading.
+        m_numLang = dispatcher->NumOfLanguages();
+        m_defaultLanguage = dispatcher->DefaultLanguage();
+        m_useDefaultLanguage = dispatcher->UseDefaultLanguage();
+    } else if (m_owner) {
+        dispatcher->LinkComponent(this);
+    }
 }
 
 void TtrCustomLang::SetDefaultLanguage(int n)
@@ -254,14 +359,27 @@ void TtrCustomLang::FinishLoading()
     }
     if (m_langDelim == 9)
         SetLangDelim(1);
-    if (listsUseTab())
-        replaceDelimiter(QChar(u'\t'), Delim());
+    if (listsUseTab()) {
+        ChangeLangDelim(Delim(), QChar(u'\t'));
+        ChangeLangDelim(QChar(u'\t'), Delim());
+    }
     if (Locales()->Count() == 11) {
         for (int k = 11; k < i18n::LocaleKeyCount; ++k)
             Locales()->Add(i18n::LocaleKeys()[k] + Delim() + m_myLocales.value(k) + Delim());
     }
+    ExcludeProperties();
     buildStringsTable();
+    if (m_dispatcher)
+        m_dispatcher->LinkComponent(this);
+    if (m_onInher) {
+        ChangeLanguage();
+        return;
+    }
     UpdateCurrentCharset();
+    if (m_forceCurrentLangUpdate) {
+        m_forceCurrentLangUpdate = false;
+        ChangeLanguage();
+    }
 }
 
 void TtrCustomLang::updateDlgsCaptions()
@@ -288,7 +406,7 @@ bool TtrCustomLang::listsUseTab() const
     if (Locales()->Count() > 0 && Locales()->Get(0).contains(tab))
         return true;
     for (const TStrings* l : {Captions(), Locales(), Hints()})
-        if (l->Count() > 0)
-            return l->Get(0).count(tab) == m_numLang + 1;
+        if (l->Count() > 0 && l->Get(0).count(tab) == m_numLang + 1)
+            return true;
     return false;
 }

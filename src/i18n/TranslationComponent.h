@@ -1,11 +1,14 @@
 #pragma once
 // The translation component of a window: per category a list of entries (key D text-1 D ... D), the
-// language settings, the stored data reader and writer, the sorted table of message texts and the
-// lookups by key. TtrLang and TtrLangLinked publish its lists and settings; each window holds one.
+// language settings, the stored data reader and writer, the sorted table of message texts, the lookups by
+// key, and the language switch that writes the active language's texts into the window's components.
+// TtrLang and TtrLangLinked publish its lists and settings; each window holds one.
 
 #include "i18n/LanguageError.h"
+#include "i18n/LanguageEvents.h"
 #include "i18n/StringsTable.h"
 #include "i18n/StringsType.h"
+#include "ui/Published.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,7 +19,13 @@
 class TComponentOwner;
 class TStringList;
 class TStrings;
-class TtrLinkedComponents;
+class TtrExtendedItem;
+class TtrExtendedItems;
+class TtrLangDispatcher;
+
+// Before an extended item's value is written: the handler may replace the value.
+using TExtendedItemChangingEvent =
+    std::function<void(QObject* sender, int newLanguage, TtrExtendedItem* item, QString& newValue)>;
 
 class TtrCustomLang : public QObject {
     Q_OBJECT
@@ -28,6 +37,7 @@ public:
     // Joins the owner (which may be null) under that name and is destroyed with it; loading when the
     // owner is loading. Throws std::runtime_error when the owner already holds a translation component.
     explicit TtrCustomLang(TComponentOwner* owner, const QString& name = QString());
+    // Leaves its dispatcher.
     ~TtrCustomLang() override;
 
     TComponentOwner* Owner() const { return m_owner; }
@@ -39,7 +49,8 @@ public:
     bool Loading() const { return m_loading; }
     void BeginLoading() { m_loading = true; }
     // After the stored values and data are set: dialog captions, delimiter upgrade, older locale
-    // layout, the sorted table of Strings, the charset of the active language.
+    // layout, the sorted table of Strings, the link to the dispatcher (which applies its language when
+    // it differs from the stored one), the charset of the active language.
     virtual void FinishLoading();
 
     // The lists; none for a category the class does not publish.
@@ -71,33 +82,53 @@ public:
 
     // Settings.
     int NumOfLanguages() const { return m_numLang; }
+    // ELanguageError below 1 (nothing changes). Fewer languages cut every entry after the last one kept;
+    // LangNames grows with "Language N<n>" or loses its last names; outside loading the message lists are
+    // padded to the new number and the sorted table follows.
     void SetNumOfLanguages(int n);
     int ActiveLanguage() const { return m_actLang; }
+    // Nothing when unchanged. Outside 1..NumOfLanguages: ignored while loading, ELanguageError otherwise.
+    // Asks OnLanguageChanging (unless the dispatcher has asked already), stores the language, takes
+    // Language from LangNames and, unless loading, applies it (ChangeLanguage).
     void SetActiveLanguage(int n);
+    // The ELanguageError SetActiveLanguage raises for n, if any.
+    void CheckActiveLanguage(int n) const;
     int LangDelim() const { return m_langDelim; }
-    // Outside loading, every list changes its delimiter characters to the new one.
+    // Outside loading, every list and extended item changes its delimiter characters to the new one.
+    // ELanguageError, and nothing changes, for a value outside 1..255 or one of CR and LF.
     void SetLangDelim(int delim);
+    // Every oldDelim character of every list and extended item becomes newDelim.
+    void ChangeLangDelim(QChar oldDelim, QChar newDelim);
     QChar Delim() const { return QChar(char16_t(m_langDelim)); }
     TStrings* LangNames() const;
+    // Copies the names (the number of languages follows them) and takes Language from them.
     void SetLangNames(TStrings* names);
     QString Language() const { return m_language; }
+    // A name of LangNames switches to that language. Another name is appended to LangNames while
+    // loading and raises ELanguageError otherwise.
     void SetLanguage(const QString& name);
     QString Version() const { return QString::fromLatin1(VersionText); }
     void SetVersion(const QString&) {}
     TStrings* StringsTypes() const;
     void SetStringsTypes(TStrings* v);
     TStrings* ExcludedProperties() const;
+    // Outside loading, the lists lose the entries of the excluded properties at once.
     void SetExcludedProperties(TStrings* v);
     TStrings* DoNotTranslate() const;
     void SetDoNotTranslate(TStrings* v);
     TStrings* SmartExcludeProps() const;
     void SetSmartExcludeProps(TStrings* v);
+    // The languages a binary translation file keeps as they are.
+    TStrings* FixedLanguages() const;
+    void SetFixedLanguages(TStrings* v);
+    TtrExtendedItems* ExtendedTranslations() const { return m_extendedTranslations; }
     TTranslateType TranslateType() const { return m_translateType; }
     void SetTranslateType(TTranslateType t) { m_translateType = t; }
     TtrLangOptions Options() const { return m_options; }
     void SetOptions(TtrLangOptions o) { m_options = o; }
     bool NeedAllDlgs() const { return m_needAllDlgs; }
-    void SetNeedAllDlgs(bool on) { m_needAllDlgs = on; }
+    // Outside loading, completes or cuts DlgsCaptions at once.
+    void SetNeedAllDlgs(bool on);
     bool DoRaiseExceptions() const { return m_raiseExc; }
     void SetDoRaiseExceptions(bool on) { m_raiseExc = on; }
     bool IsInheritedOwner() const { return m_onInher; }
@@ -117,10 +148,33 @@ public:
     // ELanguageError outside 1..NumOfLanguages (accepted while loading).
     void SetResourceLanguageIndex(int n);
     bool DontHandleFonts() const { return m_dontHandleFonts; }
+    bool ChangeLocales() const { return m_sysChange; }
+    // Switched on with an empty Locales list, fills it with the user's values of the 15 locale keys.
+    void SetChangeLocales(bool on);
+    bool TranslateExtendedFirst() const { return m_translateExtendedFirst; }
+    void SetTranslateExtendedFirst(bool on) { m_translateExtendedFirst = on; }
+    bool OverrideActionsValues() const { return m_overrideActionsValues; }
+    void SetOverrideActionsValues(bool on) { m_overrideActionsValues = on; }
+    // A cursor shape shown while the language changes; -1 shows none.
+    int ChangingCursor() const { return m_changingCursor; }
+    void SetChangingCursor(int cursor) { m_changingCursor = cursor; }
+    // While set, ChangeLanguage does nothing.
+    bool BlockLanguageChanging = false;
+    // Lookups of Strings undo C escapes.
+    bool UsedInCPP = false;
 
-    TtrLinkedComponents* LangDispatcher() const { return m_dispatcher; }
-    // While loading only stored; the dispatcher links the component when it finishes loading.
-    void SetLangDispatcher(TtrLinkedComponents* dispatcher) { m_dispatcher = dispatcher; }
+    const TLanguageChangingEvent& OnLanguageChanging() const { return m_onLanguageChanging; }
+    void SetOnLanguageChanging(TLanguageChangingEvent handler) { m_onLanguageChanging = std::move(handler); }
+    void SetOnChangeLanguage(TNotifyEvent handler) { m_onChangeLanguage = std::move(handler); }
+    void SetOnExtendedChanging(TExtendedItemChangingEvent handler) { m_onExtendedChanging = std::move(handler); }
+
+    TtrLangDispatcher* LangDispatcher() const;
+    // Leaves the current dispatcher. While loading only takes the dispatcher's number of languages and
+    // default-language settings (the end of loading links); otherwise, with an owner, links at once.
+    void SetLangDispatcher(TtrLangDispatcher* dispatcher);
+    // Supplies the charsets when this component's CharSets has no entry for its owner.
+    TtrCustomLang* FontsInfoHolder() const { return m_fontsInfoHolder; }
+    void SetFontsInfoHolder(TtrCustomLang* holder) { m_fontsInfoHolder = holder; }
 
     // Stored data: the binary "TranslationData" and the text form; the "trForceLangUpdate" flag.
     QByteArray WriteTranslationData() const;
@@ -153,6 +207,8 @@ public:
     void ReplaceStringValue(TStrings* list, const QString& value, const QString& name, int lang);
     bool AddString(const QString& textID, const QStringList& values);
     bool DeleteString(const QString& textID);
+    // The text without leading and trailing delimiters.
+    QString TrimDelimiters(const QString& text) const;
 
     // Lookups.
     QString GetTextFrom(const TStrings* list, const QString& textID, bool getDefault) const;
@@ -164,10 +220,76 @@ public:
     QString GetLangValue(const QString& entry, QChar delim, int lang) const;
     const TtrStringsCollection& StringsTable() const;
 
+    // The language switch: every list in its order, the owner's own caption, hint and font; then
+    // OnChangeLanguage. Nothing without an owner or while BlockLanguageChanging is set.
+    virtual void ChangeLanguage();
+    // Prunes the list, then writes the active language's texts of its entries.
+    void ApplyList(TStrings* list, TStringsType type);
+    // Takes out of the list the entries that no longer name one of the owner's components (they go to
+    // RemovedEntries), trims surplus delimiters and, with AutoSkipEmpties, drops untranslated entries.
+    void DelOldNames(TStrings* list, TStringsType type);
+    // The entries pruning took out; null until the first pruning.
+    TStrings* RemovedEntries() const;
+    // The owner's class name is not in DoNotTranslate.
+    bool IsOwnerTranslated() const;
+    // The pseudo-translation of the entry's first-language text (the dispatcher's test mode).
+    QString GetPseudoTranslation(const QString& entry, QChar delim) const;
+
+    // Extended items. A path names a published property: its first segment the owner (by class name) or
+    // one of its components, each further segment an object property, "Name[i]" item i of a collection.
+    // The object holding the path's last property; null when a segment does not resolve.
+    QObject* GetObjByPath(const QString& path) const;
+    // The kind of the path's property; tkClass only for a string list, tkUnknown when missing.
+    rtti::TypeKind GetPropTypeByPath(const QString& path) const;
+    // The property's value as text by its kind; empty when missing.
+    QString GetPropValueByPath(const QString& path) const;
+    // Converts the text by the property's kind and writes it; a text that does not convert, or a path
+    // that does not resolve, leaves everything as it was.
+    void SetPropValueByPath(const QString& path, const QString& value);
+    // Writes each item's value of the active language (with the test-mode and default-language fallbacks).
+    void ChangeLangForExtended();
+    // Drops items whose path no longer resolves and takes each property's current text as the value of
+    // the active language.
+    void RefreshExtendedItems();
+
+    // Exclusions. Empties or purges every list by ExcludedProperties and SmartExcludeProps.
+    void ExcludeProperties();
+    void ExcludeFromList(TStringsType type);
+    // The path (or one of its dotted parts) is in ExcludedProperties, the component's path or "!" + its
+    // class and the path is in SmartExcludeProps, or the path is "Name".
+    bool IsPropertyExcluded(const QString& component, const QString& path) const;
+    // Deletes a component's entry of a property (every matching entry of Collections).
+    void DeleteEntry(TStrings* list, const QString& component, TStringsType type, const QString& property);
+    // Deletes the entries whose component or property no longer resolves.
+    void PurgeInvalidEntries();
+    // The keys of a component renamed in every list, DoNotTranslate, SmartExcludeProps and extended item.
+    void ComponentRenamed(const QString& oldName, const QString& newName);
+    bool IsStringsTypeClass(const QString& className) const;
+
+    // The Strings entries by position and by key. EListError for a position out of range; -1 for a
+    // missing key.
+    QString GetStringID(int index) const;
+    int GetIDIndex(const QString& id) const;
+    // Language fields in all, and filled ones, over every list and extended item.
+    void GetTranslationProgress(int& total, int& translated) const;
+
+    // Published properties by name (kinds as rtti's). A string property is read and written through
+    // its text; a write calls the set-string hook first (SetStringHook).
+    static bool HasProperty(const QObject* component, const QString& name, rtti::TypeKinds kinds,
+                            const QString& typeName = QString());
+    static QString GetStringPropByName(const QObject* component, const QString& name);
+    static QString GetStringPropValue(const QObject* object, const rtti::PropInfo& prop);
+    static void SetStringPropByName(QObject* component, const QString& name, const QString& text);
+    static void SetStringPropValue(QObject* object, const rtti::PropInfo& prop, const QString& text);
+    // The component's Caption (stCaptions) or Hint (stHints) is its action's: the texts are equal.
+    bool IsValueFromAction(const QObject* component, TStringsType category) const;
+
 protected:
     TStrings* list(TStringsType type) const;
 
 private:
+    friend class TtrLangDispatcher;
+
     void assignList(TStringsType type, TStrings* value);
     void buildStringsTable() const;
     void parseLines(const QStringList& lines, bool eightBitCarrier);
@@ -179,8 +301,21 @@ private:
     [[noreturn]] void missingKey(const QString& textID) const;
     void updateDlgsCaptions();
     bool listsUseTab() const;
-    void replaceDelimiter(QChar from, QChar to);
     QString charsetName(const TtrCustomLang& source, int language) const;
+
+    // The language switch (TranslationComponentApply.cpp, TranslationComponentPrune.cpp).
+    bool testModeActive() const;
+    void applyOwnerText(TStrings* list, const char* property);
+    void applyOwnerFont();
+    void applyGeneralList(TStrings* list, TStringsType type);
+    void applyCollections(TStrings* list);
+    void applyLocale(const QString& key, const QString& value);
+    QString entryValue(const QString& entry, TStringsType type) const;
+    QObject* ownerOrComponent(const QString& name) const;
+    void moveToRemoved(TStrings* list, int index);
+    void purgeInvalid(TStrings* list, TStringsType type);
+    void pruneCollections(TStrings* list);
+    void pruneComponents(TStrings* list, TStringsType type);
 
     TComponentOwner* m_owner = nullptr;
     QObject* m_ownerObject = nullptr;
@@ -192,7 +327,11 @@ private:
     TStringList* m_excludedProperties;
     TStringList* m_doNotTranslate;
     TStringList* m_smartExcludeProps;
+    TStringList* m_fixedLanguages;
+    TStringList* m_removedEntries = nullptr;
+    TtrExtendedItems* m_extendedTranslations;
 
+    int m_propForChange = -1; // the list the next ChangeLanguage applies; -1 all
     int m_actLang = 1;
     int m_numLang = 1;
     int m_langDelim = 1;
@@ -211,9 +350,17 @@ private:
     bool m_dontHandleFonts = false;
     bool m_forceCurrentLangUpdate = false;
     bool m_eightBitCarrier = false;
+    bool m_sysChange = false;
+    bool m_translateExtendedFirst = false;
+    bool m_overrideActionsValues = false;
+    bool m_dontFireChanging = false; // raised by the dispatcher while it switches this component
+    int m_changingCursor = -1;
     QStringList m_myLocales;
+    TLanguageChangingEvent m_onLanguageChanging;
+    TNotifyEvent m_onChangeLanguage;
+    TExtendedItemChangingEvent m_onExtendedChanging;
 
-    TtrLinkedComponents* m_dispatcher = nullptr;
+    QPointer<TtrLangDispatcher> m_dispatcher;
     QPointer<TtrCustomLang> m_fontsInfoHolder;
     QList<int> m_csArray;
     int m_currentCharset = 1;
@@ -224,3 +371,8 @@ private:
     mutable TtrStringsCollection m_stringsColl;
     mutable bool m_tableStale = true;
 };
+
+// Called before every string property a translation component sets, with the object, the property's name
+// and the text, which it may change. The program installs none; an empty hook removes it.
+using TSetStringHook = std::function<void(QObject* object, const QString& property, QString& text)>;
+void SetStringHook(TSetStringHook hook);

@@ -6,7 +6,8 @@
 #include "base/Strings.h"
 #include "i18n/Charsets.h"
 #include "i18n/EntryFields.h"
-#include "i18n/LinkedComponents.h"
+#include "i18n/ExtendedItems.h"
+#include "i18n/LangDispatcher.h"
 #include "i18n/TranslationData.h"
 
 QByteArray TtrCustomLang::WriteTranslationData() const
@@ -115,6 +116,19 @@ void TtrCustomLang::convertEightBitLists(bool unicodeHeaders)
             ConvertListToUnicode(l);
         }
     }
+    if (unicodeHeaders)
+        return;
+    // The extended items' values, as an entry with a dummy key. Values read as 8-bit bytes are converted
+    // from those bytes.
+    const QChar d = Delim();
+    for (int i = 0; i < m_extendedTranslations->Count(); ++i) {
+        TtrExtendedItem* item = m_extendedTranslations->ItemAt(i);
+        const bool carrier = m_eightBitCarrier;
+        m_eightBitCarrier = !item->EightBitValues().isEmpty();
+        const QString values = m_eightBitCarrier ? QString::fromLatin1(item->EightBitValues()) : item->Values();
+        item->SetValues(ConvertEntryToUnicode(QStringLiteral(" ") + d + values, false).mid(2));
+        m_eightBitCarrier = carrier;
+    }
 }
 
 void TtrCustomLang::ClearTranslations()
@@ -122,6 +136,7 @@ void TtrCustomLang::ClearTranslations()
     for (TStringList* l : m_lists)
         if (l)
             l->Clear();
+    m_extendedTranslations->Clear();
 }
 
 QString TtrCustomLang::ConvertEntryToUnicode(const QString& entry, bool noKey)
@@ -218,8 +233,10 @@ int TtrCustomLang::GetCharsetForLanguage(int language)
         name = charsetName(*this, language);
     if (name.isEmpty()) {
         if (!m_fontsInfoHolder && m_dispatcher) {
+            // The last other component of a window linked to the same dispatcher.
             for (TtrCustomLang* other : m_dispatcher->LinkedComponents())
-                if (other && other != this && other->Owner())
+                if (other != this && other->Owner() &&
+                    rtti::inheritsFrom(other->m_ownerObject, QStringLiteral("TForm")))
                     m_fontsInfoHolder = other;
         }
         if (m_fontsInfoHolder)

@@ -5,7 +5,8 @@
 #include "base/Strings.h"
 #include "i18n/EntryFields.h"
 #include "i18n/KeyCompare.h"
-#include "i18n/LinkedComponents.h"
+#include "i18n/LangDispatcher.h"
+#include "i18n/TextHelpers.h"
 
 namespace {
 
@@ -201,20 +202,23 @@ QString TtrCustomLang::GetTextFromByIndex(const TStrings* target, int id, bool g
 
 QString TtrCustomLang::GetText(const QString& textID) const
 {
-    return textFrom(Strings(), textID, m_translateType == TTranslateType::ttGetDefault, m_actLang);
+    const QString text = textFrom(Strings(), textID, m_translateType == TTranslateType::ttGetDefault, m_actLang);
+    return UsedInCPP ? i18n::UnescapeCString(text) : text;
 }
 
 QString TtrCustomLang::GetTextOrDefault(const QString& textID) const
 {
-    if (!m_useDefaultLanguage)
-        return textFrom(Strings(), textID, true, m_actLang);
+    if (!m_useDefaultLanguage) {
+        const QString text = textFrom(Strings(), textID, true, m_actLang);
+        return UsedInCPP ? i18n::UnescapeCString(text) : text;
+    }
     const bool getDefault = m_translateType == TTranslateType::ttGetDefault;
     QString result = textFrom(Strings(), textID, getDefault, m_actLang);
     if (result.isEmpty())
         result = textFrom(Strings(), textID, getDefault, m_defaultLanguage);
-    if (result.isEmpty())
-        result = textFrom(Strings(), textID, true, m_defaultLanguage);
-    return result;
+    if (!result.isEmpty())
+        return UsedInCPP ? i18n::UnescapeCString(result) : result;
+    return textFrom(Strings(), textID, true, m_defaultLanguage);
 }
 
 QString TtrCustomLang::GetTextbyInt(int id) const

@@ -3,6 +3,7 @@
 // TtrLangLinked (the secondary windows', without DlgsCaptions, Locales and NeedAllDlgs).
 
 #include "base/Strings.h"
+#include "i18n/ExtendedItems.h"
 #include "i18n/TranslationComponent.h"
 
 #define VRX_TRLANG_COMMON_PROPERTIES                                                                                   \
@@ -32,7 +33,8 @@
     Q_PROPERTY(bool AutoSkipEmpties READ AutoSkipEmpties WRITE SetAutoSkipEmpties)                                     \
     Q_PROPERTY(bool StoreAsUTF8 READ StoreAsUTF8 WRITE SetStoreAsUTF8)                                                 \
     Q_PROPERTY(bool HandleResourceStrings READ HandleResourceStrings WRITE SetHandleResourceStrings)                   \
-    Q_PROPERTY(int ResourceLanguageIndex READ ResourceLanguageIndex WRITE SetResourceLanguageIndex)
+    Q_PROPERTY(int ResourceLanguageIndex READ ResourceLanguageIndex WRITE SetResourceLanguageIndex)                    \
+    Q_PROPERTY(TtrExtendedItems* ExtendedTranslations READ ExtendedTranslations)
 
 class TtrLang : public TtrCustomLang {
     Q_OBJECT
@@ -43,14 +45,26 @@ class TtrLang : public TtrCustomLang {
     Q_PROPERTY(bool NeedAllDlgs READ NeedAllDlgs WRITE SetNeedAllDlgs)
 
 public:
-    using TtrCustomLang::TtrCustomLang;
+    explicit TtrLang(TComponentOwner* owner, const QString& name = QString());
 };
 
+// Takes the dialog words and locales from a common container (another translation component) at the end
+// of loading.
 class TtrLangLinked : public TtrCustomLang {
     Q_OBJECT
     Q_CLASSINFO("DelphiClass", "TtrLangLinked")
     VRX_TRLANG_COMMON_PROPERTIES
+    Q_PROPERTY(TtrCustomLang* CommonContainer READ CommonContainer WRITE SetCommonContainer)
 
 public:
-    using TtrCustomLang::TtrCustomLang;
+    explicit TtrLangLinked(TComponentOwner* owner, const QString& name = QString());
+
+    TtrCustomLang* CommonContainer() const { return m_container; }
+    // Outside loading, the end of loading runs again with the new container.
+    void SetCommonContainer(TtrCustomLang* container);
+    // Then, with a container, copies its DlgsCaptions and Locales in this component's delimiter.
+    void FinishLoading() override;
+
+private:
+    QPointer<TtrCustomLang> m_container;
 };

@@ -70,12 +70,19 @@ QStringList SplitTranslationLines(const QString& text)
 
 std::optional<SectionHeader> ParseSectionHeader(const QString& line)
 {
-    for (TStringsType type : AllStringsTypes)
-        if (SameKey(line, StringsTypeName(type)))
-            return SectionHeader{type, false};
-    for (TStringsType type : AllStringsTypes)
-        if (SameKey(line, QString(StringsTypeName(type) + UnicodeSuffix)))
-            return SectionHeader{type, true};
+    // Every line of the data is tested: the header names are made once.
+    static const std::array<std::array<QString, StringsTypeCount>, 2> headers = [] {
+        std::array<std::array<QString, StringsTypeCount>, 2> names;
+        for (TStringsType type : AllStringsTypes) {
+            names[0][static_cast<size_t>(type)] = StringsTypeName(type);
+            names[1][static_cast<size_t>(type)] = StringsTypeName(type) + UnicodeSuffix;
+        }
+        return names;
+    }();
+    for (size_t unicode = 0; unicode < 2; ++unicode)
+        for (TStringsType type : AllStringsTypes)
+            if (SameKey(line, headers[unicode][static_cast<size_t>(type)]))
+                return SectionHeader{type, unicode == 1};
     return std::nullopt;
 }
 

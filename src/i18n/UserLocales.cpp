@@ -1,6 +1,7 @@
 #include "i18n/UserLocales.h"
 
 #include "base/LocaleFormats.h"
+#include "base/Strings.h"
 
 #include <QLocale>
 
@@ -20,24 +21,9 @@ const QStringList& LocaleKeys()
 
 QStringList CaptureUserLocales()
 {
-    const QLocale locale = QLocale::system();
-    const TFormatSettings f = LocaleFormatSettings(locale);
-    const auto months = [&](QLocale::FormatType type) {
-        QStringList names;
-        for (int m = 1; m <= 12; ++m)
-            names << locale.monthName(m, type);
-        return names.join(u',');
-    };
-    // Windows counts days from Sunday.
-    const auto days = [&](QLocale::FormatType type) {
-        QStringList names;
-        names << locale.dayName(7, type);
-        for (int d = 1; d <= 6; ++d)
-            names << locale.dayName(d, type);
-        return names.join(u',');
-    };
+    const TFormatSettings f = LocaleFormatSettings(QLocale::system());
     return {
-        locale.currencySymbol(),
+        f.CurrencyString,
         QString(f.ThousandSeparator),
         QString(f.DecimalSeparator),
         QString(f.DateSeparator),
@@ -48,11 +34,74 @@ QStringList CaptureUserLocales()
         f.TimePMString,
         f.ShortTimeFormat,
         f.LongTimeFormat,
-        months(QLocale::ShortFormat),
-        months(QLocale::LongFormat),
-        days(QLocale::ShortFormat),
-        days(QLocale::LongFormat),
+        f.ShortMonthNames.join(u','),
+        f.LongMonthNames.join(u','),
+        f.ShortDayNames.join(u','),
+        f.LongDayNames.join(u','),
     };
+}
+
+void ApplyLocaleValue(TFormatSettings& format, const QString& key, const QString& value)
+{
+    const auto names = [&](QStringList& target, int count) {
+        TStringList items;
+        items.SetCommaText(value);
+        while (target.size() < count)
+            target << QString();
+        for (int i = 0; i < std::min(count, items.Count()); ++i)
+            target[i] = items.Get(i);
+    };
+    if (value.isEmpty())
+        return;
+    switch (LocaleKeys().indexOf(key)) {
+    case 0:
+        format.CurrencyString = value;
+        break;
+    case 1:
+        format.ThousandSeparator = value.front();
+        break;
+    case 2:
+        format.DecimalSeparator = value.front();
+        break;
+    case 3:
+        format.DateSeparator = value.front();
+        break;
+    case 4:
+        format.ShortDateFormat = value;
+        break;
+    case 5:
+        format.LongDateFormat = value;
+        break;
+    case 6:
+        format.TimeSeparator = value.front();
+        break;
+    case 7:
+        format.TimeAMString = value;
+        break;
+    case 8:
+        format.TimePMString = value;
+        break;
+    case 9:
+        format.ShortTimeFormat = value;
+        break;
+    case 10:
+        format.LongTimeFormat = value;
+        break;
+    case 11:
+        names(format.ShortMonthNames, 12);
+        break;
+    case 12:
+        names(format.LongMonthNames, 12);
+        break;
+    case 13:
+        names(format.ShortDayNames, 7);
+        break;
+    case 14:
+        names(format.LongDayNames, 7);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace i18n

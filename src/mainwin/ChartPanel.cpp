@@ -24,7 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ranges>
+
+#include <boost/iterator/counting_iterator.hpp>
 
 namespace {
 
@@ -319,7 +320,8 @@ double ChartPanel::LastPointX() const
 
 bool ChartPanel::Empty() const
 {
-    return std::ranges::none_of(m_series, [](const TChartSeries* series) { return series && series->Count() > 0; });
+    return std::none_of(m_series.begin(), m_series.end(),
+                        [](const TChartSeries* series) { return series && series->Count() > 0; });
 }
 
 void ChartPanel::StartAt(TDateTime origin)
@@ -342,9 +344,10 @@ void ChartPanel::AddCycle(TDateTime t, const std::vector<int>& rows, const std::
 
 int ChartPanel::FindXIndex(const TChartSeries& series, double x)
 {
-    const auto indices = std::views::iota(0, series.Count());
-    const auto first = std::ranges::partition_point(indices, [&](int i) { return series.XValue(i) < x; });
-    return first != indices.end() ? *first : -1;
+    const boost::counting_iterator<int> begin(0);
+    const boost::counting_iterator<int> end(series.Count());
+    const auto first = std::partition_point(begin, end, [&](int i) { return series.XValue(i) < x; });
+    return first != end ? *first : -1;
 }
 
 ChartPanel::StatisticsResult ChartPanel::CalcStatistics(const TChartSeries& series) const

@@ -3,6 +3,7 @@
 #include "base/IniFile.h"
 #include "base/LocaleFormats.h"
 #include "hid/HidDeviceController.h"
+#include "i18n/LangDispatcher.h"
 #include "i18n/StoredTranslation.h"
 #include "i18n/TranslationComponents.h"
 #include "mainwin/AppStrings.h"
@@ -91,8 +92,12 @@ TMainFrm::TMainFrm(MainFrmOptions options, QWidget* parent)
     ClassRegistry::RegisterClass(&TAppStrings::staticMetaObject);
     BeginLoading();
     BuildComponents();
+    trLangDispatcher = new TtrLangDispatcher(this, QStringLiteral("trLangDispatcher"));
+    LoadStoredDispatcher(*trLangDispatcher);
     trLang_MainFrm = new TtrLang(this, QStringLiteral("trLang_MainFrm"));
-    LoadStoredTranslation(*trLang_MainFrm, TtrStoredProperties{});
+    TtrStoredProperties stored;
+    stored.LangDispatcher = QStringLiteral("trLangDispatcher");
+    LoadStoredTranslation(*trLang_MainFrm, stored);
     EndLoading();
     MakeSubjects();
     WireEvents();
@@ -362,6 +367,7 @@ void TMainFrm::WireEvents()
 
 void TMainFrm::Loaded()
 {
+    trLangDispatcher->FinishLoading();
     trLang_MainFrm->FinishLoading();
 }
 

@@ -68,6 +68,7 @@ class TToolButton;
 class TTrackBar;
 class TValueListEditor;
 class TtrLang;
+class TtrLangDispatcher;
 
 // What tests shorten or replace; the program uses the defaults.
 struct MainFrmOptions {
@@ -133,6 +134,7 @@ public:
     TTimer* YAutoTimer;
     TTimer* PromptTimer;
     THidDeviceController* HidController;
+    TtrLangDispatcher* trLangDispatcher;
     TtrLang* trLang_MainFrm;
 
     // --- components of the module settings page (OptionsTab; built by BuildModulePage) ---

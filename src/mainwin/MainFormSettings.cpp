@@ -3,6 +3,7 @@
 #include "mainwin/MainForm.h"
 
 #include "base/IniFile.h"
+#include "i18n/LangDispatcher.h"
 #include "mainwin/AppStrings.h"
 #include "mainwin/ChartPanel.h"
 #include "ui/Chart.h"
@@ -20,6 +21,7 @@ void TMainFrm::FormCreate()
     LoadChannelSettings(*m_iniFile);
 
     Settings = ReadAppSettings(*m_iniFile);
+    trLangDispatcher->SetActiveLanguage(Settings.En ? 1 : 2);
     for (TMenuItem* item : {CalcTempTC, CalcTempRtd}) {
         item->SetEnabled(Settings.CalcInstrument);
         item->SetVisible(Settings.CalcInstrument);

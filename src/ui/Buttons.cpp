@@ -1,7 +1,14 @@
 #include "ui/Buttons.h"
 
+#include "ui/Form.h"
+
 TButton::TButton(TComponentOwner* owner, const QString& name, QWidget* parent) : TControl(owner, name, parent)
-{}
+{
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (auto* form = qobject_cast<TDialogForm*>(window()))
+            form->SetModalResult(m_modalResult);
+    });
+}
 
 void TButton::SetAction(TAction* action)
 {

@@ -11,12 +11,17 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+// A click passes the button's ModalResult to its dialog form (TDialogForm), which closes unless it is 0;
+// Default and Cancel make it the button of Enter and of Escape.
 class TButton : public TControl<QPushButton> {
     Q_OBJECT
     Q_CLASSINFO("DelphiClass", "TButton")
     VRX_CONTROL_PROPERTIES
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(TAction* Action READ Action WRITE SetAction)
+    Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult)
+    Q_PROPERTY(bool Default READ Default WRITE SetDefault)
+    Q_PROPERTY(bool Cancel READ Cancel WRITE SetCancel)
 
 public:
     TButton(TComponentOwner* owner, const QString& name, QWidget* parent = nullptr);
@@ -25,9 +30,23 @@ public:
     void SetCaption(const QString& caption) { setText(caption); }
     TAction* Action() const { return m_action; }
     void SetAction(TAction* action);
+    int ModalResult() const { return m_modalResult; }
+    void SetModalResult(int result) { m_modalResult = result; }
+    // The button's own setting; Qt's default state follows the focus as well.
+    bool Default() const { return m_default; }
+    void SetDefault(bool on)
+    {
+        m_default = on;
+        setDefault(on);
+    }
+    bool Cancel() const { return m_cancel; }
+    void SetCancel(bool on) { m_cancel = on; }
 
 private:
     QPointer<TAction> m_action;
+    int m_modalResult = 0;
+    bool m_default = false;
+    bool m_cancel = false;
 };
 
 class TToolButton : public TControl<QToolButton> {

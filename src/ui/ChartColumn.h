@@ -4,14 +4,58 @@
 // hundreds of megabytes whenever it grows.
 
 #include <algorithm>
+#include <compare>
 #include <cstddef>
+#include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 template <typename T> class TChartColumn {
 public:
     static constexpr int ChunkShift = 14;
     static constexpr int ChunkSize = 1 << ChunkShift;
+
+    // The elements in order, for the standard algorithms.
+    class ConstIterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = const T&;
+
+        ConstIterator() = default;
+        ConstIterator(const TChartColumn* column, int index) : m_column(column), m_index(index) {}
+
+        reference operator*() const { return (*m_column)[m_index]; }
+        reference operator[](difference_type n) const { return (*m_column)[m_index + static_cast<int>(n)]; }
+        ConstIterator& operator++() { return *this += 1; }
+        ConstIterator operator++(int) { return std::exchange(*this, *this + 1); }
+        ConstIterator& operator--() { return *this -= 1; }
+        ConstIterator operator--(int) { return std::exchange(*this, *this - 1); }
+        ConstIterator& operator+=(difference_type n)
+        {
+            m_index += static_cast<int>(n);
+            return *this;
+        }
+        ConstIterator& operator-=(difference_type n) { return *this += -n; }
+        friend ConstIterator operator+(ConstIterator it, difference_type n) { return it += n; }
+        friend ConstIterator operator+(difference_type n, ConstIterator it) { return it += n; }
+        friend ConstIterator operator-(ConstIterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const ConstIterator& a, const ConstIterator& b)
+        {
+            return a.m_index - b.m_index;
+        }
+        friend auto operator<=>(const ConstIterator&, const ConstIterator&) = default;
+
+    private:
+        const TChartColumn* m_column = nullptr;
+        int m_index = 0;
+    };
+
+    ConstIterator begin() const { return {this, 0}; }
+    ConstIterator end() const { return {this, m_size}; }
 
     int Size() const { return m_size; }
     const T& operator[](int index) const { return m_chunks[index >> ChunkShift][index & (ChunkSize - 1)]; }

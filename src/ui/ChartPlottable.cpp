@@ -74,19 +74,30 @@ std::vector<TChartPlottable::Stroke> TChartPlottable::PerPixelColumn(int first, 
     strokes.reserve(static_cast<size_t>(area.width()) + 2);
     // The row of the last finite point drawn, to join the next one to it unless a gap lies between.
     int joinFrom = -1;
-    const auto pixel = [&](int row, double value) {
-        return QPointF(mKeyAxis->coordToPixel(m_store.Time(row)), mValueAxis->coordToPixel(value));
-    };
     // A pixel column of the view, or for a point outside it (x < 0) the column where the point lies.
     const auto add = [&](const TChartStore::Span& span, int x) {
         const bool joined = joinFrom >= 0 && !m_store.HasGap(m_column, joinFrom + 1, span.FirstRow);
-        const double top = mValueAxis->coordToPixel(span.Max);
-        const double bottom = mValueAxis->coordToPixel(span.Min);
-        const QPointF firstPoint = pixel(span.FirstRow, span.First);
+        // The extremes are often the first or the last point: each value is mapped once.
+        const double firstY = mValueAxis->coordToPixel(span.First);
+        const double lastY = span.Last == span.First ? firstY : mValueAxis->coordToPixel(span.Last);
+        const auto y = [&](double value) {
+            return value == span.First ? firstY : value == span.Last ? lastY : mValueAxis->coordToPixel(value);
+        };
+        const double top = y(span.Max);
+        const double bottom = y(span.Min);
+        const double firstX = mKeyAxis->coordToPixel(m_store.Time(span.FirstRow));
+        const double lastX =
+            span.LastRow == span.FirstRow ? firstX : mKeyAxis->coordToPixel(m_store.Time(span.LastRow));
         // Far outside the view only the distance counts: kept within the range of int.
-        const double outside = std::clamp(std::floor(firstPoint.x()), -1e9, 1e9);
-        strokes.push_back({x >= 0 ? x : static_cast<int>(outside), firstPoint, pixel(span.LastRow, span.Last),
-                           std::min(top, bottom), std::max(top, bottom), joined});
+        const double outside = std::clamp(std::floor(firstX), -1e9, 1e9);
+        // Filled in place: a whole stroke copied in from the stack costs more than all the rest here.
+        Stroke& stroke = strokes.emplace_back();
+        stroke.X = x >= 0 ? x : static_cast<int>(outside);
+        stroke.First = {firstX, firstY};
+        stroke.Last = {lastX, lastY};
+        stroke.Top = std::min(top, bottom);
+        stroke.Bottom = std::max(top, bottom);
+        stroke.Joined = joined;
         joinFrom = span.LastRow;
     };
     // The nearest points outside the view, for the line coming in and going out.
@@ -106,7 +117,14 @@ std::vector<TChartPlottable::Stroke> TChartPlottable::PerPixelColumn(int first, 
         edges.push_back(mKeyAxis->pixelToCoord(x));
     const std::vector<int>& bounds = m_store.LowerBounds(edges);
     int columnStart = first;
+    // Pixel columns of more than a block of rows each lie far apart in memory: the cells at their
+    // boundaries are asked for some columns ahead, to arrive in time. Closer ones the processor reads
+    // ahead by itself.
+    const bool farApart = last - first > TChartStore::BlockRows * static_cast<int>(edges.size() + 1);
+    constexpr size_t PrefetchAhead = 8;
     for (size_t i = 0; i <= edges.size() && columnStart < last; ++i) {
+        if (farApart && i + PrefetchAhead < edges.size())
+            m_store.Prefetch(m_column, bounds[i + PrefetchAhead] - 1);
         int columnEnd = last;
         if (i < edges.size())
             columnEnd = std::clamp(bounds[i], first, last);
@@ -166,26 +184,60 @@ void TChartPlottable::FillStrokes(QCPPainter* painter, std::vector<Stroke>& stro
         stroke.Top = std::min(stroke.Top, reach);
         stroke.Bottom = std::max(stroke.Bottom, reach);
     }
+    // Each stroke covers `width` pixel columns. Their spans are merged per pixel column where they overlap
+    // or touch, and neighbouring pixel columns with the same span make one rectangle, drawn as one-pixel
+    // lines along its shorter side: Qt draws those several times faster than rectangles.
     const int offset = -(width / 2);
     const QRect area = mKeyAxis->axisRect()->rect().adjusted(-width, -width, width, width);
-    QVector<QRect> columns;
-    columns.reserve(static_cast<qsizetype>(strokes.size()));
+    std::vector<ColumnSpan> spans;
+    spans.reserve(strokes.size() + 2);
     for (const Stroke& stroke : strokes) {
-        const int x = stroke.X;
-        if (x < area.left() || x > area.right())
+        if (stroke.X < area.left() || stroke.X > area.right())
             continue;
         const double top = std::clamp(std::floor(stroke.Top), double(area.top()), double(area.bottom()));
         const double bottom = std::clamp(std::floor(stroke.Bottom), double(area.top()), double(area.bottom()));
-        columns.append(
-            QRect(x + offset, static_cast<int>(top) + offset, width, static_cast<int>(bottom - top) + width));
+        const int y1 = static_cast<int>(top) + offset;
+        const int y2 = static_cast<int>(bottom) + offset + width - 1;
+        for (int x = stroke.X + offset; x < stroke.X + offset + width; ++x)
+            AddColumnSpan(spans, {x, y1, y2}, 2 * width);
+    }
+    QVector<QLine> lines;
+    lines.reserve(static_cast<qsizetype>(spans.size()));
+    for (size_t i = 0; i < spans.size();) {
+        const ColumnSpan& span = spans[i];
+        size_t next = i + 1;
+        while (next < spans.size() && spans[next].X == spans[next - 1].X + 1 && spans[next].Top == span.Top &&
+               spans[next].Bottom == span.Bottom)
+            ++next;
+        const int right = spans[next - 1].X;
+        if (right - span.X < span.Bottom - span.Top) {
+            for (int x = span.X; x <= right; ++x)
+                lines.append(QLine(x, span.Top, x, span.Bottom));
+        } else {
+            for (int y = span.Top; y <= span.Bottom; ++y)
+                lines.append(QLine(span.X, y, right, y));
+        }
+        i = next;
     }
     const QPen pen = painter->pen();
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(mPen.color());
-    painter->drawRects(columns);
-    painter->setBrush(Qt::NoBrush);
+    // A square cap draws both ends of a line, as a rectangle covers them.
+    painter->setPen(QPen(mPen.color(), 0, Qt::SolidLine, Qt::SquareCap));
+    painter->drawLines(lines);
     painter->setPen(pen);
     DrawWide(painter, width, joins);
+}
+
+void TChartPlottable::AddColumnSpan(std::vector<ColumnSpan>& spans, const ColumnSpan& span, int lookBack)
+{
+    for (size_t i = spans.size(); i-- > 0 && spans.size() - i <= static_cast<size_t>(lookBack);) {
+        ColumnSpan& there = spans[i];
+        if (there.X == span.X && span.Top <= there.Bottom + 1 && span.Bottom >= there.Top - 1) {
+            there.Top = std::min(there.Top, span.Top);
+            there.Bottom = std::max(there.Bottom, span.Bottom);
+            return;
+        }
+    }
+    spans.push_back(span);
 }
 
 void TChartPlottable::draw(QCPPainter* painter)
@@ -196,7 +248,7 @@ void TChartPlottable::draw(QCPPainter* painter)
     const QCPRange range = mKeyAxis->range();
     const int first = m_store.LowerBound(range.lower);
     const int last = m_store.UpperBound(range.upper);
-    const bool dense = last - first > 2 * area.width();
+    const bool dense = last - first > area.width();
 
     applyDefaultAntialiasingHint(painter);
     painter->setBrush(Qt::NoBrush);

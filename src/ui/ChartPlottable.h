@@ -50,6 +50,15 @@ private:
     // The strokes as solid columns `width` pixels wide, with lines only between strokes that are not
     // neighbours.
     void FillStrokes(QCPPainter* painter, std::vector<Stroke>& strokes, int width) const;
+    // The pixels from Top to Bottom (Top <= Bottom) of pixel column X.
+    struct ColumnSpan {
+        int X;
+        int Top;
+        int Bottom;
+    };
+    // Adds a column span, merged into one of the last `lookBack` spans when that one lies in the same
+    // column and overlaps or touches it.
+    static void AddColumnSpan(std::vector<ColumnSpan>& spans, const ColumnSpan& span, int lookBack);
     // Polylines through `points`, broken at NaN.
     static void DrawLines(QCPPainter* painter, const QVector<QPointF>& points);
     // Lines `width` pixels wide drawn as one-pixel lines side by side: Qt strokes a wide pen as a general

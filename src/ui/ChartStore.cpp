@@ -36,6 +36,14 @@ int AlignedEnd(int from, int to)
     return from + (to - from) / TChartStore::BlockRows * TChartStore::BlockRows;
 }
 
+// The first of rows [from, to) whose time `before` is false for, where it holds for the times of a
+// leading stretch of them and for none after it.
+template <typename Before> int FirstRowNot(const TChartColumn<double>& times, int from, int to, Before before)
+{
+    const auto first = times.begin() + from;
+    return from + static_cast<int>(std::partition_point(first, times.begin() + to, before) - first);
+}
+
 // The first block boundary after `row`, at most `limit`.
 int NextBoundary(int row, int limit)
 {
@@ -57,30 +65,12 @@ int TChartStore::AddColumn()
 
 int TChartStore::LowerBound(double x) const
 {
-    int low = 0;
-    int high = RowCount();
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (m_time[middle] < x)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low;
+    return FirstRowNot(m_time, 0, RowCount(), [x](double time) { return time < x; });
 }
 
 int TChartStore::UpperBound(double x) const
 {
-    int low = 0;
-    int high = RowCount();
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (m_time[middle] <= x)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low;
+    return FirstRowNot(m_time, 0, RowCount(), [x](double time) { return time <= x; });
 }
 
 const std::vector<int>& TChartStore::LowerBounds(const std::vector<double>& times) const
@@ -92,22 +82,16 @@ const std::vector<int>& TChartStore::LowerBounds(const std::vector<double>& time
     const int rows = RowCount();
     int low = 0;
     for (size_t i = 0; i < times.size(); ++i) {
+        const auto before = [&](double time) { return time < times[i]; };
         // Gallop from the previous bound: the next one is usually a few hundred rows on.
         int step = 1;
         int high = low;
-        while (high < rows && m_time[high] < times[i]) {
+        while (high < rows && before(m_time[high])) {
             low = high + 1;
             high += step;
             step *= 2;
         }
-        high = std::min(high, rows);
-        while (low < high) {
-            const int middle = low + (high - low) / 2;
-            if (m_time[middle] < times[i])
-                low = middle + 1;
-            else
-                high = middle;
-        }
+        low = FirstRowNot(m_time, low, std::min(high, rows), before);
         m_bounds[i] = low;
     }
     m_rowsChanged = false;
@@ -359,6 +343,23 @@ TChartStore::Span TChartStore::FiniteSpan(int columnIndex, int first, int last) 
     span.Min = minimum;
     span.Max = maximum;
     return span;
+}
+
+void TChartStore::Prefetch(int columnIndex, int row) const
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    // A block never straddles two chunks of the column.
+    static_assert(TChartColumn<double>::ChunkSize % BlockRows == 0);
+    const double* cells = &At(columnIndex).Values[row / BlockRows * BlockRows];
+    constexpr int CellsPerLine = 64 / sizeof(double);
+    for (int i = 0; i < BlockRows; i += CellsPerLine)
+        __builtin_prefetch(cells + i);
+    __builtin_prefetch(cells + BlockRows - 1);
+    // The times of the points at the boundary, which are drawn.
+    __builtin_prefetch(&m_time[row]);
+    if (row + 1 < RowCount())
+        __builtin_prefetch(&m_time[row + 1]);
 }
 
 bool TChartStore::HasGap(int columnIndex, int first, int last) const

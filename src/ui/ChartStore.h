@@ -80,6 +80,11 @@ public:
     int PresentFrom(int column, int row) const;
     // The finite values of a column in rows [first, last).
     Span FiniteSpan(int column, int first, int last) const;
+    // Starts loading the cells of a column's block of rows holding `row`, and the times of `row` and the
+    // next, into the processor's cache, for a FiniteSpan soon after that ends at `row`: a month-long view
+    // reads a block at every pixel column boundary, far apart in memory, and would otherwise wait for
+    // each in turn.
+    void Prefetch(int column, int row) const;
     // Whether a column holds a gap in rows [first, last).
     bool HasGap(int column, int first, int last) const;
 

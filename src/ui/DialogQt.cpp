@@ -2,6 +2,7 @@
 
 #include "ui/DialogColor.h"
 #include "ui/DialogFiles.h"
+#include "ui/Form.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -154,4 +155,10 @@ int QtDialogService::MessageBox(const TMessageBoxRequest& request, QWidget* pare
     QMessageBox box(QtIcon(request.Icon), caption, request.Text, QtButtons(request.Buttons), parent);
     box.setDefaultButton(DefaultButton(request.Buttons));
     return ModalResult(box.exec());
+}
+
+int QtDialogService::ShowModal(TDialogForm& form)
+{
+    form.exec();
+    return form.ModalResult() != mrNone ? form.ModalResult() : mrCancel;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The dialog service that shows real Qt dialogs: QFileDialog, QColorDialog, QPrintDialog, QMessageBox.
+// The dialog service that shows real Qt dialogs: QFileDialog, QColorDialog, QPrintDialog, QMessageBox, and the
+// program's dialog forms run modally.
 
 #include "ui/DialogService.h"
 
@@ -9,4 +10,5 @@ public:
     bool ChooseColor(int& color, QWidget* parent) override;
     bool PrinterSetup(QPrinter& printer, QWidget* parent) override;
     int MessageBox(const TMessageBoxRequest& request, QWidget* parent) override;
+    int ShowModal(TDialogForm& form) override;
 };

@@ -1,7 +1,8 @@
 #pragma once
-// The one way the program asks the user something: file names, a colour, the printer, message boxes.
+// The one way the program asks the user something: file names, a colour, the printer, message boxes,
+// its own dialog forms.
 // The windows call the service; the real one shows Qt dialogs, and tests install an answering one
-// (DialogAnswering.h) so that no dialog ever blocks a test.
+// (tests/support/ui) so that no dialog ever blocks a test.
 //
 // The service offers the bare questions. The rules around them that the Windows dialogs apply
 // (default extension, overwrite prompt, file must exist) live in DialogFiles.h and work the same
@@ -11,6 +12,7 @@
 
 class QPrinter;
 class QWidget;
+class TDialogForm;
 
 // Windows modal results; a message box answers with the result of the button pressed.
 enum TModalResult : int {
@@ -22,6 +24,10 @@ enum TModalResult : int {
     mrIgnore = 5,
     mrYes = 6,
     mrNo = 7,
+    mrAll = 8,
+    mrNoToAll = 9,
+    mrYesToAll = 10,
+    mrClose = 11,
 };
 
 // The Windows message box button sets; the first button of a set is the default one.
@@ -76,6 +82,9 @@ public:
     // Shows the box at once and returns the modal result of the pressed button. Code that may run while
     // an instrument reply is being dispatched uses ShowMessageBoxDeferred (MessageBoxQueue.h) instead.
     virtual int MessageBox(const TMessageBoxRequest& request, QWidget* parent) = 0;
+    // Shows a dialog form the program built (TDialogForm::ShowModal) until a button or the program sets
+    // its ModalResult; returns that result, mrCancel when the form was closed with its close box.
+    virtual int ShowModal(TDialogForm& form) = 0;
 
     // The installed service, or the Qt one when none is installed.
     static DialogService& Current();

@@ -23,6 +23,8 @@ public:
     void SetText(const QString& text) { setText(text); }
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool on) { setReadOnly(on); }
+    // Any character other than NUL hides what is typed.
+    void SetPasswordChar(QChar c) { setEchoMode(c.isNull() ? QLineEdit::Normal : QLineEdit::Password); }
 
 signals:
     void Change();

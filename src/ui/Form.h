@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 #include <QWidget>
 
 #define VRX_FORM_PROPERTIES                                                                                            \
@@ -68,7 +69,9 @@ public:
     explicit TForm(const QString& formName, QWidget* parent = nullptr);
 };
 
-// A modal dialog; its controls sit at fixed places, so that Left and Width take effect.
+// A modal dialog; its controls sit at fixed places, so that Left and Width take effect. As on Windows,
+// a button with a ModalResult closes it with that result, Enter clicks the Default button, Escape the
+// Cancel button (nothing without one) and the close box gives mrCancel.
 class TDialogForm : public TFormBase<QDialog> {
     Q_OBJECT
     Q_CLASSINFO("DelphiClass", "TForm")
@@ -76,6 +79,23 @@ class TDialogForm : public TFormBase<QDialog> {
 
 public:
     explicit TDialogForm(const QString& formName, QWidget* parent = nullptr);
+
+    int ModalResult() const { return m_modalResult; }
+    // A result other than 0 (mrNone) closes the form while it is shown.
+    void SetModalResult(int result);
+    // Shown through the dialog service (DialogService::ShowModal); returns ModalResult.
+    int ShowModal();
+    // The control that has the focus when the form opens.
+    void SetActiveControl(QWidget* control) { m_activeControl = control; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
+
+private:
+    int m_modalResult = 0;
+    QPointer<QWidget> m_activeControl;
 };
 
 // A separate, non-modal window with controls at fixed places.
@@ -87,3 +107,8 @@ class TToolForm : public TFormBase<QWidget> {
 public:
     explicit TToolForm(const QString& formName, QWidget* parent = nullptr);
 };
+
+// A stored reference to a component of another window, "FormName.ComponentName", as a window's stored
+// values name it: the component of that name owned by the open window of that form name (names compare
+// without regard to case); null when either is missing.
+QObject* FindGlobalComponent(const QString& reference);

@@ -5,3 +5,6 @@ TLabel::TLabel(TComponentOwner* owner, const QString& name, QWidget* parent) : T
     // Windows labels show "&" literally only when told so; the program's captions never use mnemonics.
     setTextFormat(Qt::PlainText);
 }
+
+TImage::TImage(TComponentOwner* owner, const QString& name, QWidget* parent) : TControl(owner, name, parent)
+{}

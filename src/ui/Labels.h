@@ -1,5 +1,5 @@
 #pragma once
-// Label and static text: a caption beside other controls.
+// Label and static text: a caption beside other controls; the image control showing a picture.
 
 #include "ui/Control.h"
 
@@ -24,4 +24,13 @@ class TStaticText : public TLabel {
 
 public:
     using TLabel::TLabel;
+};
+
+class TImage : public TControl<QLabel> {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TImage")
+    VRX_CONTROL_PROPERTIES
+
+public:
+    TImage(TComponentOwner* owner, const QString& name, QWidget* parent = nullptr);
 };

@@ -1,65 +1,71 @@
 // The four calculator windows, created as the program creates them, each with its translation
-// component loaded from its stored data: stored values, lists, the end of loading.
+// component loaded from its stored data and linked to the main window's dispatcher.
 
 #include "calc/CalculatorShells.h"
+#include "i18n/LangDispatcher.h"
 #include "i18n/TranslationComponents.h"
+#include "mainwin/MainForm.h"
+#include "support/ui/AnsweringDialogService.h"
+#include "support/ui/ScopedService.h"
 #include "ui/Published.h"
 
-#include <QWidget>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <array>
 
 namespace {
 
 struct CalculatorCase {
     const char* formName;
     const char* windowClass;
-    int activeLanguage;
-    const char* language;
-    int charset;
-    // Entries of Captions, Hints, DisplayLabels, Fonts, MultiLines, DlgsCaptions, Strings, OtherStrings,
-    // Locales, Collections, CharSets; -1 where the component has no such list (and its data no section).
-    std::array<int, 11> entries;
-    const char* key; // a key the window looks up, with its text in the active language; none for null
-    const char* text;
+    // The window's caption and a text it looks up, in each language.
+    const char* caption[2];
+    const char* key;
+    const char* text[2];
+    // The window's stored extended items.
+    QStringList extendedItems;
 };
 
-// Designed in Russian, TCalcFrm and TCalcPolyFrm keep language 2 until a dispatcher links them.
+// TCalcFrm and TCalcPolyFrm are designed in Russian; every calculator shows the dispatcher's language.
 const CalculatorCase Calculators[] = {
     {"CalcFrm",
      "TCalcFrm",
-     2,
-     "Russian",
-     204,
-     {25, 6, 0, 3, 2, -1, 4, 6, -1, 0, 3},
+     {"CvD coefficients calculation", "Расчет индивидуальных коэффициентов КВД"},
      "IDS_0",
-     "Расчет индивидуальных коэффициентов КВД"},
-    {"CalcTCFrm", "TCalcTCFrm", 1, "English", 1, {11, 0, 0, 1, 1, -1, 0, 6, -1, 0, 1}, nullptr, nullptr},
+     {"CvD coefficients calculation", "Расчет индивидуальных коэффициентов КВД"},
+     {"cbMod.Left", "cbCnl.Left", "stDot.Left"}},
+    {"CalcTCFrm",
+     "TCalcTCFrm",
+     {"Tcouple TEMF and temperature calculation by the connected thermometer",
+      "Вычисление температуры и ТЭДС термопар, подключенным термометром"},
+     nullptr,
+     {},
+     {"cbTCouple.Left"}},
     {"CalcPolyFrm",
      "TCalcPolyFrm",
-     2,
-     "Russian",
-     204,
-     {13, 3, 0, 3, 2, -1, 4, 6, -1, 0, 3},
+     {"Polynomial coefficients calculation", "Расчет индивидуальных коэффициентов полинома"},
      "IDS_4",
-     "|Δmax| = %1.3f в строке %d"},
+     {"|Δmax| = %1.3f in line %d", "|Δmax| = %1.3f в строке %d"},
+     {"cbMod.Left", "cbCnl.Left", "stDot.Left"}},
     {"CalcRtdFrm",
      "TCalcRtdFrm",
-     1,
-     "English",
-     1,
-     {6, 3, 0, 2, 1, -1, 2, 1, -1, 0, 2},
+     {"RTD temperature calculation by the connected thermometer",
+      "Вычисление температуры ТС, подключенным термометром"},
      "IDS_8",
-     "The coefficient value in string '%s' is not a number"},
+     {"The coefficient value in string '%s' is not a number", "Значение коэффициента в строке '%s' не является числом"},
+     {"edRx.EditLabel.Caption"}},
 };
 
 } // namespace
 
-TEST(CalculatorWindows, EachLoadsItsStoredTranslation)
+TEST(CalculatorWindows, EachLoadsItsStoredTranslationAndFollowsTheDispatcher)
 {
-    QWidget mainWindow;
+    QTemporaryDir dir;
+    AnsweringDialogService dialogs;
+    ScopedService<DialogService> scoped{dialogs};
+    MainFrmOptions options;
+    options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
+    TMainFrm mainWindow(options);
     CreateCalculatorWindows(&mainWindow);
     const QList<TCalculatorShell*> windows = mainWindow.findChildren<TCalculatorShell*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(windows.size(), std::size(Calculators));
@@ -77,18 +83,35 @@ TEST(CalculatorWindows, EachLoadsItsStoredTranslation)
         EXPECT_EQ(window.FindComponent(QStringLiteral("trLangLinked")), lang);
         EXPECT_FALSE(lang->Loading());
         EXPECT_EQ(lang->GetOwnerClassName(), c.windowClass);
+        EXPECT_EQ(lang->LangDispatcher(), mainWindow.trLangDispatcher);
         EXPECT_EQ(lang->NumOfLanguages(), 2);
-        EXPECT_EQ(lang->ActiveLanguage(), c.activeLanguage);
-        EXPECT_EQ(lang->Language(), c.language);
-        EXPECT_EQ(lang->CurrentCharset(), c.charset);
-        for (int k = 0; k < 11; ++k) {
-            const TStrings* list = lang->GetPropListByType(static_cast<TStringsType>(k));
-            EXPECT_EQ(list ? list->Count() : -1, c.entries[static_cast<size_t>(k)])
-                << StringsTypeName(static_cast<TStringsType>(k)).toStdString();
-        }
         EXPECT_TRUE(lang->Captions()->Get(0).startsWith(QString::fromLatin1(c.windowClass) + QChar(1)));
-        if (c.key) {
-            EXPECT_EQ(lang->GetTextOrDefault(QString::fromLatin1(c.key)), QString::fromUtf8(c.text));
+        QStringList items;
+        for (int k = 0; k < lang->ExtendedTranslations()->Count(); ++k)
+            items << lang->ExtendedTranslations()->ItemAt(k)->Identifier();
+        EXPECT_EQ(items, c.extendedItems);
+    }
+    // Linked in the order the program creates its windows, after the main window's own component.
+    const QList<TtrCustomLang*> linked = mainWindow.trLangDispatcher->LinkedComponents();
+    ASSERT_EQ(linked.size(), 5);
+    EXPECT_EQ(linked[0], mainWindow.trLang_MainFrm);
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        EXPECT_EQ(linked[i + 1], windows[i]->trLangLinked);
+
+    for (int language : {1, 2, 1}) {
+        mainWindow.trLangDispatcher->SetActiveLanguage(language);
+        for (size_t i = 0; i < std::size(Calculators); ++i) {
+            const CalculatorCase& c = Calculators[i];
+            SCOPED_TRACE(c.windowClass);
+            const TCalculatorShell& window = *windows[static_cast<qsizetype>(i)];
+            EXPECT_EQ(window.trLangLinked->ActiveLanguage(), language);
+            EXPECT_EQ(window.trLangLinked->Language(), language == 1 ? "English" : "Russian");
+            EXPECT_EQ(window.trLangLinked->CurrentCharset(), language == 1 ? 1 : 204);
+            EXPECT_EQ(window.Caption(), QString::fromUtf8(c.caption[language - 1])) << language;
+            if (c.key) {
+                EXPECT_EQ(window.trLangLinked->GetTextOrDefault(QString::fromLatin1(c.key)),
+                          QString::fromUtf8(c.text[language - 1]));
+            }
         }
     }
 }

@@ -182,3 +182,178 @@ TEST(Component, AddStringFillsEveryLanguageField)
     EXPECT_EQ(Lines(lang.Strings()),
               (QStringList{Entry({"ids_7", "other case", ""}), Entry({"IDS_7", "seven again", "семь"})}));
 }
+
+TEST(Component, ActiveLanguageStaysWithinTheLanguages)
+{
+    struct {
+        const char* name;
+        bool loading;
+        bool owner;
+        int value;
+        int expected; // the active language afterwards
+        bool raises;
+        const char* message;
+    } cases[] = {
+        {"in range", false, true, 2, 2, false, ""},
+        {"above", false, true, 3, 1, true,
+         "TCalcRtdFrm: 3 - is not a valid property value!\rValue must be within [1..2]!"},
+        {"zero", false, true, 0, 1, true,
+         "TCalcRtdFrm: 0 - is not a valid property value!\rValue must be within [1..2]!"},
+        {"without owner", false, false, 3, 1, true, "3 - is not a valid property value!\rValue must be within [1..2]!"},
+        // While loading an out-of-range value is ignored, never stored.
+        {"above while loading", true, true, 3, 1, false, ""},
+        {"zero while loading", true, true, 0, 1, false, ""},
+        {"in range while loading", true, true, 2, 2, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRtdOwner owner;
+        TtrLangLinked lang(c.owner ? &owner : nullptr, "trLangLinked");
+        lang.SetNumOfLanguages(2);
+        if (c.loading)
+            lang.BeginLoading();
+        try {
+            lang.SetActiveLanguage(c.value);
+            EXPECT_FALSE(c.raises);
+        } catch (const ELanguageError& error) {
+            EXPECT_TRUE(c.raises);
+            EXPECT_EQ(error.Message(), QString::fromLatin1(c.message));
+        }
+        EXPECT_EQ(lang.ActiveLanguage(), c.expected);
+        if (c.loading) {
+            lang.FinishLoading();
+            EXPECT_EQ(lang.ActiveLanguage(), c.expected);
+        }
+    }
+}
+
+TEST(Component, ActiveLanguageAsksAndApplies)
+{
+    CountingComponent c;
+    int asked = 0;
+    bool allow = false;
+    c.lang->SetOnLanguageChanging([&](QObject* sender, int language, bool& allowChange) {
+        EXPECT_EQ(sender, c.lang);
+        EXPECT_EQ(language, 2);
+        ++asked;
+        allowChange = allow;
+    });
+    c.lang->SetActiveLanguage(2);
+    EXPECT_EQ(c.lang->ActiveLanguage(), 1) << "refused";
+    EXPECT_EQ(c.applied, 0);
+    allow = true;
+    c.lang->SetActiveLanguage(2);
+    EXPECT_EQ(c.lang->ActiveLanguage(), 2);
+    EXPECT_EQ(c.lang->Language(), "Russian");
+    EXPECT_EQ(c.applied, 1);
+    c.lang->SetActiveLanguage(2);
+    EXPECT_EQ(asked, 2) << "the same language again asks nothing";
+    EXPECT_EQ(c.applied, 1);
+}
+
+TEST(Component, TabsAreFoundInAnyOfTheTestedLists)
+{
+    const QChar tab(u'\t');
+    const QString tabbed = Entry({"Key", "a", "b"}, tab); // N + 1 TABs
+    const QString oneTab = QString("Label") + tab + "text" + QChar(1) + QChar(1) + QChar(1);
+    const QString plain = Entry({"Key", "a", "b"});
+    struct {
+        const char* name;
+        QString caption;
+        QString hint;
+        bool tabs;
+    } cases[] = {
+        {"captions", tabbed, plain, true},
+        {"hints after captions without", plain, tabbed, true},
+        {"hints after an empty caption list", "", tabbed, true},
+        {"a TAB in a text is no delimiter", oneTab, plain, false},
+        {"none", plain, plain, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRtdOwner owner;
+        TtrLang lang(&owner, "trLang");
+        lang.BeginLoading();
+        lang.SetNumOfLanguages(2);
+        lang.DlgsCaptions()->Clear();
+        if (!c.caption.isEmpty())
+            lang.Captions()->Add(c.caption);
+        lang.Hints()->Add(c.hint);
+        lang.FinishLoading();
+        EXPECT_EQ(lang.Hints()->Get(0).contains(tab), !c.tabs && c.hint.contains(tab));
+        if (!c.caption.isEmpty()) {
+            EXPECT_EQ(lang.Captions()->Get(0).contains(tab), !c.tabs && c.caption.contains(tab));
+        }
+    }
+}
+
+TEST(Component, DialogCaptionsFollowNeedAllDlgs)
+{
+    TestRtdOwner owner;
+    TtrLang lang(&owner, "trLang");
+    lang.SetNeedAllDlgs(true);
+    ASSERT_EQ(lang.DlgsCaptions()->Count(), 86);
+    EXPECT_EQ(lang.DlgsCaptions()->Get(15), Entry({"Open", "&Open"}));
+    EXPECT_EQ(lang.DlgsCaptions()->Get(85), Entry({"Find", "Find"}));
+    lang.SetNeedAllDlgs(false);
+    EXPECT_EQ(lang.DlgsCaptions()->Count(), 15);
+    EXPECT_EQ(lang.DlgsCaptions()->Get(14), Entry({"Help", "&Help"}));
+    // Without NeedAllDlgs only the full list of 86 is cut; the end of loading leaves another count alone.
+    lang.DlgsCaptions()->Add(Entry({"Open", "&Open"}));
+    lang.BeginLoading();
+    lang.FinishLoading();
+    EXPECT_EQ(lang.DlgsCaptions()->Count(), 16);
+}
+
+TEST(Component, StoreAsUtf8TakesTheFirstEntryOfAKeyExceptForFonts)
+{
+    TtrLang lang(nullptr);
+    lang.SetNumOfLanguages(2);
+    lang.SetStoreAsUTF8(true);
+    for (TStrings* list : {lang.Captions(), lang.Fonts(), lang.CharSets()})
+        list->Assign(QStringList{Entry({"Btn", "first", "1"}), Entry({"btn", "second", "2"})});
+    EXPECT_EQ(lang.GetStringValue(lang.Captions(), "BTN", 1), "first");
+    EXPECT_EQ(lang.GetStringValue(lang.Fonts(), "BTN", 1), "second");
+    EXPECT_EQ(lang.GetStringValue(lang.CharSets(), "BTN", 2), "2");
+}
+
+TEST(Component, AddStringPadsMissingLanguages)
+{
+    TtrLang lang(nullptr);
+    lang.SetNumOfLanguages(3);
+    EXPECT_TRUE(lang.AddString("IDS_9", {"nine"}));
+    EXPECT_EQ(Lines(lang.Strings()),
+              QStringList{QString("IDS_9") + QChar(1) + "nine" + QChar(1) + QChar(1) + QChar(1)});
+    EXPECT_EQ(lang.GetTextOrDefault("IDS_9"), "nine");
+}
+
+TEST(Component, ChangeLocalesFillsAnEmptyLocalesList)
+{
+    TtrLang lang(nullptr);
+    lang.SetChangeLocales(true);
+    ASSERT_EQ(lang.Locales()->Count(), 15);
+    EXPECT_TRUE(lang.Locales()->Get(0).startsWith(QString("Currency String") + QChar(1)));
+    EXPECT_TRUE(lang.Locales()->Get(14).startsWith(QString("Long Day Names") + QChar(1)));
+    for (const QString& entry : Lines(lang.Locales()))
+        EXPECT_EQ(entry.count(QChar(1)), 2) << entry.toStdString();
+    lang.SetChangeLocales(false);
+    lang.Locales()->Assign(QStringList{Entry({"Decimal Separator", ","})});
+    lang.SetChangeLocales(true);
+    EXPECT_EQ(lang.Locales()->Count(), 1) << "a list with entries is kept";
+}
+
+TEST(Component, LinkedComponentTakesItsContainersCommonLists)
+{
+    TestRtdOwner owner;
+    TtrLang container(nullptr);
+    container.SetLangDelim(9);
+    container.Locales()->Assign(QStringList{Entry({"Decimal Separator", ","}, u'\t')});
+    TtrLangLinked lang(&owner, "trLangLinked");
+    EXPECT_EQ(lang.DlgsCaptions()->Count(), 15) << "without a container it keeps its own";
+    lang.SetCommonContainer(&container);
+    EXPECT_EQ(Lines(lang.Locales()), QStringList{Entry({"Decimal Separator", ","})});
+    EXPECT_EQ(lang.DlgsCaptions()->Count(), 15);
+    EXPECT_EQ(lang.DlgsCaptions()->Get(0), Entry({"Warning", "Warning"}));
+    lang.SetCommonContainer(&lang);
+    EXPECT_EQ(lang.CommonContainer(), &container);
+}

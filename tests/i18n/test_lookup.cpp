@@ -1,7 +1,7 @@
 // Text lookup by key: languages, fallbacks, errors, other lists and the lists of linked components.
 
 #include "I18nTestSupport.h"
-#include "i18n/LinkedComponents.h"
+#include "i18n/LangDispatcher.h"
 #include "i18n/TranslationComponents.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +27,6 @@ protected:
 
     TestRtdOwner owner;
     TtrLangLinked lang{&owner, "trLangLinked"};
-};
-
-class Links : public TtrLinkedComponents {
-public:
-    QList<TtrCustomLang*> LinkedComponents() const override { return components; }
-    QList<TtrCustomLang*> components;
 };
 
 } // namespace
@@ -141,12 +135,12 @@ TEST(Lookup, NewComponentsAnswerTheStandardDialogWords)
 
 TEST(Lookup, SharedStringsComeFromAnotherLinkedComponentAndNeverFromItself)
 {
-    Links links;
+    TtrLangDispatcher dispatcher(nullptr);
     TtrLang first(nullptr);
     TtrLang second(nullptr);
-    links.components = {&first, &second};
     for (TtrLang* lang : {&first, &second}) {
-        lang->SetLangDispatcher(&links);
+        lang->SetLangDispatcher(&dispatcher);
+        dispatcher.LinkComponent(lang);
         lang->SetOptions(TtrLangOption::loUseExtUDStrings);
     }
     first.Strings()->Add(Entry({"IDS_1", "from first"}));
@@ -163,8 +157,8 @@ TEST(Lookup, SharedCommonListsNeedADispatcher)
     TtrLang lang(nullptr);
     lang.SetOptions(TtrLangOption::loUseExtCommonStrings);
     EXPECT_EQ(lang.GetTextFrom(lang.DlgsCaptions(), "OK", true), "");
-    Links links;
-    links.components = {&lang};
-    lang.SetLangDispatcher(&links);
+    TtrLangDispatcher dispatcher(nullptr);
+    lang.SetLangDispatcher(&dispatcher);
+    dispatcher.LinkComponent(&lang);
     EXPECT_EQ(lang.GetTextFrom(lang.DlgsCaptions(), "OK", true), "OK");
 }

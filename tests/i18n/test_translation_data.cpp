@@ -187,3 +187,28 @@ TEST(NormalizeList, PadsShortEntriesToOneFieldPerLanguage)
     EXPECT_EQ(Lines(&list),
               (QStringList{Entry({"IDS_1", "a", ""}), Entry({"IDS_2", "a", "b"}), Entry({"IDS_3", "", ""})}));
 }
+
+TEST(ParseTranslationLines, OnlyTheOwnersExactClassNameGoesFirst)
+{
+    TestRtdOwner owner;
+    TtrLangLinked lang(&owner, "trLangLinked");
+    lang.ParseTranslationLines(
+        {"stCaptions_Unicode", Entry({"Label", "a"}), Entry({"tcalcrtdfrm", "b"}), Entry({"TCALCRTDFRM", "c"})});
+    EXPECT_EQ(Lines(lang.Captions()),
+              (QStringList{Entry({"Label", "a"}), Entry({"tcalcrtdfrm", "b"}), Entry({"TCALCRTDFRM", "c"})}));
+}
+
+TEST(ReadTranslationData, Utf16UnderPlainHeadersIsDecodedPerLanguageAsEightBitText)
+{
+    TestRtdOwner owner;
+    TtrLangLinked lang(&owner, "trLangLinked");
+    lang.SetNumOfLanguages(2);
+    // Wide text without "_Unicode" headers carries 8-bit data: each character stands for the byte it
+    // has in the system code page, and each language's field is decoded with its charset.
+    const QString russianBytes = QString::fromLatin1("\xD0\xE0\xF1\xF7\xE5\xF2"); // "Расчет" in windows-1251
+    lang.ReadTranslationData(utf16le("stCaptions\r\n" + Entry({"CalcTempBtn", "Calculé", russianBytes}) +
+                                     "\r\nstCharSets\r\n" +
+                                     Entry({"TCalcRtdFrm", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"}) + "\r\n"));
+    EXPECT_EQ(Lines(lang.Captions()), QStringList{Entry({"CalcTempBtn", "Calculé", "Расчет"})});
+    EXPECT_EQ(lang.CharsetArray(), (QList<int>{1, 204}));
+}

@@ -4,6 +4,7 @@
 
 #include "hidsim/hidsim.h"
 #include "instrument/HidSimDriver.h"
+#include "instrument/SimulationSetup.h"
 #include "platform/hidplatform.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,30 @@ TEST_F(HidSimDriverTest, FailedWritesAndASecondInstrument)
     ASSERT_EQ(other.Write("*idn?\n"), 65);
     driver.Step();
     EXPECT_EQ(other.Read(), "NORVAD VRX,VRX00123-2,2.05,2024-01-15");
+}
+
+// A setup file's device and fault statements on the bus. The second instrument is a plain one: had it
+// the first one's rules, it would bring a third.
+TEST_F(HidSimDriverTest, SetupFileStatementsOnTheBus)
+{
+    std::string error;
+    const auto setup = ReadSimulationSetup("boot 0\noutput 9\nfault second-instrument on \"*idn?\"\n", error);
+    ASSERT_TRUE(setup.has_value()) << error;
+    HidSimDriver driver(setup->instrument, setup->endpoint, setup->identity);
+    ASSERT_TRUE(driver.Plug());
+    ProgramSide program("VRX00123");
+    ASSERT_GE(program.fd, 0);
+    EXPECT_EQ(program.info.output_report_length, 9);
+    ASSERT_EQ(program.Write("*idn?\n"), 9);
+    driver.Step();
+    EXPECT_EQ(program.Read(), "NORVAD VRX,VRX00123,2.05,2024-01-15");
+    ASSERT_NE(driver.Second(), nullptr);
+    ProgramSide other("VRX00123-2");
+    ASSERT_GE(other.fd, 0);
+    ASSERT_EQ(other.Write("*idn?\n"), other.info.output_report_length);
+    driver.Second()->Step();
+    EXPECT_EQ(other.Read(), "NORVAD VRX,VRX00123-2,2.05,2024-01-15");
+    EXPECT_EQ(driver.Second()->Second(), nullptr);
 }
 
 TEST_F(HidSimDriverTest, ThreadAnswersOnTheMachinesClock)

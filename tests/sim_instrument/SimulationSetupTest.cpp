@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -59,29 +60,222 @@ class SimulationSetupErrors : public ::testing::TestWithParam<BadLine> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Statements, SimulationSetupErrors,
-    ::testing::Values(BadLine{"bogus 1", "line 1: unknown statement: bogus"},
-                      BadLine{"\n\nboot x", "line 3: expected an integer 0..3600000: x"},
-                      BadLine{"boot", "line 1: missing value"}, BadLine{"boot 1 2", "line 1: unexpected: 2"},
-                      BadLine{"channel 4.1 type 18", "line 1: no module in slot 4"},
-                      BadLine{"channel 1.4 type 18", "line 1: not a channel (m.c): 1.4"},
-                      BadLine{"channel 1.1 type 23", "line 1: expected an integer 0..22: 23"},
-                      BadLine{"channel 3.1 type 4", "line 1: expected an integer 0..3: 4"},
-                      BadLine{"channel 1.1 coef 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15",
-                              "line 1: more than 14 coefficients"},
-                      BadLine{"channel 1.1 level -1", "line 1: the filter level must not be negative"},
-                      BadLine{"truth 1.1 sine 20 1 0", "line 1: the period must be positive"},
-                      BadLine{"truth 1.1 wobble 20", "line 1: unknown profile: wobble"},
-                      BadLine{"serial A:B", "line 1: identity texts hold no ',', ':' or quote"},
-                      BadLine{"module 5 kvlu X", "line 1: expected an integer 1..4: 5"},
-                      BadLine{"module 1 kvlx X", "line 1: expected kvlu or kvli: kvlx"},
-                      BadLine{"timing fast", "line 1: unknown timing: fast"},
-                      BadLine{"tcold 1.2 4.1", "line 1: no module in slot 4"}));
+    ::testing::Values(
+        BadLine{"bogus 1", "line 1: unknown statement: bogus"},
+        BadLine{"\n\nboot x", "line 3: expected an integer 0..3600000: x"}, BadLine{"boot", "line 1: missing value"},
+        BadLine{"boot 1 2", "line 1: unexpected: 2"}, BadLine{"channel 4.1 type 18", "line 1: no module in slot 4"},
+        BadLine{"channel 1.4 type 18", "line 1: not a channel (m.c): 1.4"},
+        BadLine{"channel 1.1 type 23", "line 1: expected an integer 0..22: 23"},
+        BadLine{"channel 3.1 type 4", "line 1: expected an integer 0..3: 4"},
+        BadLine{"channel 1.1 coef 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15", "line 1: more than 14 coefficients"},
+        BadLine{"channel 1.1 level -1", "line 1: the filter level must not be negative"},
+        BadLine{"truth 1.1 sine 20 1 0", "line 1: the period must be positive"},
+        BadLine{"truth 1.1 wobble 20", "line 1: unknown profile: wobble"},
+        BadLine{"serial A:B", "line 1: identity texts hold no ',', ':' or quote"},
+        BadLine{"module 5 kvlu X", "line 1: expected an integer 1..4: 5"},
+        BadLine{"module 1 kvlx X", "line 1: expected kvlu or kvli: kvlx"},
+        BadLine{"timing fast", "line 1: unknown timing: fast"}, BadLine{"tcold 1.2 4.1", "line 1: no module in slot 4"},
+        BadLine{"output 5000", "line 1: expected an integer 0..4096: 5000"}, BadLine{"fault", "line 1: missing value"},
+        BadLine{"fault wobble", "line 1: unknown fault: wobble"},
+        BadLine{"fault \"silence\"", "line 1: unexpected: \"silence\""},
+        BadLine{"fault replace 1,1", "line 1: expected a text in double quotes: 1,1"},
+        BadLine{"fault replace \"x", "line 1: a text without its closing quote"},
+        BadLine{"fault replace \"x\"y", "line 1: a blank must follow a text: y"},
+        BadLine{"fault replace \"\\q\"", "line 1: unknown escape: \\q"},
+        BadLine{"fault replace \"\\x4\"", "line 1: \\x needs two hex digits"},
+        BadLine{"fault transform \"\" \"x\"", "line 1: nothing to transform: the first text is empty"},
+        BadLine{"fault silence on msta?", "line 1: expected a text in double quotes: msta?"},
+        BadLine{"fault silence on \"a\" on \"b\"", "line 1: given twice: on"},
+        BadLine{"fault silence once first 3", "line 1: more than one trigger: first"},
+        BadLine{"fault silence first 0", "line 1: expected an integer 1..1000000: 0"},
+        BadLine{"fault silence probability 1.5", "line 1: expected a probability 0..1: 1.5"},
+        BadLine{"fault silence probability nan", "line 1: not a number: nan"},
+        BadLine{"fault silence delay 5", "line 1: unexpected: delay"},
+        BadLine{"fault duplicate delay 1 delay 2", "line 1: given twice: delay"},
+        BadLine{"fault split delay 5", "line 1: expected an integer 1..4096: delay"},
+        BadLine{"fault unplug sideways", "line 1: expected before, during or after: sideways"},
+        BadLine{"boot 0\n\nfault garbage 0", "line 3: expected an integer 1..4096: 0"}));
 
 TEST_P(SimulationSetupErrors, NameTheLineAndTheProblem)
 {
     std::string error;
     EXPECT_FALSE(ReadSimulationSetup(GetParam().text, error).has_value());
     EXPECT_EQ(error, GetParam().error);
+}
+
+// A fault statement and the rule it adds to the fault plan.
+struct FaultCase {
+    const char* statement;
+    std::string pattern;
+    Trigger trigger;
+    Fault fault;
+    // For a transform: what it makes of "1.5 2.5 0".
+    std::string transformed = {};
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    *os << c.statement;
+}
+
+class FaultStatements : public ::testing::TestWithParam<FaultCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Knobs, FaultStatements,
+    ::testing::Values(
+        FaultCase{"fault silence", "", Trigger::Always(), {.kind = FaultKind::Silence}},
+        FaultCase{"fault silence on \"msta?\" first 10", "msta?", Trigger::FirstN(10), {.kind = FaultKind::Silence}},
+        FaultCase{"fault error", "", Trigger::Always(), {.kind = FaultKind::ErrorReply}},
+        FaultCase{"fault error \"!E2 bad argument\" on \"pass1 'mem:sens1:coef\" once",
+                  "pass1 'mem:sens1:coef",
+                  Trigger::Once(),
+                  {.kind = FaultKind::ErrorReply, .text = "!E2 bad argument"}},
+        FaultCase{
+            "fault refuse on \"mem:store\" every 2", "mem:store", Trigger::EveryNth(2), {.kind = FaultKind::Refuse}},
+        FaultCase{"fault replace \"\" on \"cfg?\"", "cfg?", Trigger::Always(), {.kind = FaultKind::Replace}},
+        FaultCase{"fault replace \"1000000\" on \"mem:log:cnt?\" probability 0.25",
+                  "mem:log:cnt?",
+                  Trigger::WithProbability(0.25),
+                  {.kind = FaultKind::Replace, .text = "1000000"}},
+        FaultCase{"fault replace \"a \\\"b\\\" \\\\ #c\" # a comment",
+                  "",
+                  Trigger::Always(),
+                  {.kind = FaultKind::Replace, .text = "a \"b\" \\ #c"}},
+        FaultCase{"fault transform \" \" \",\" on \"meas\"",
+                  "meas",
+                  Trigger::Always(),
+                  {.kind = FaultKind::Transform},
+                  "1.5,2.5,0"},
+        FaultCase{"fault transform \".5\" \"\"", "", Trigger::Always(), {.kind = FaultKind::Transform}, "1 2 0"},
+        FaultCase{"fault garbage 3", "", Trigger::Always(), {.kind = FaultKind::Garbage, .count = 3}},
+        FaultCase{"fault high-bytes 7", "", Trigger::Always(), {.kind = FaultKind::HighBytes, .count = 7}},
+        FaultCase{"fault control 9 at 3", "", Trigger::Always(), {.kind = FaultKind::ControlByte, .count = 9, .at = 3}},
+        FaultCase{"fault control 0", "", Trigger::Always(), {.kind = FaultKind::ControlByte}},
+        FaultCase{"fault terminator lf", "", Trigger::Always(), {.kind = FaultKind::Terminator, .text = "\n"}},
+        FaultCase{"fault terminator none", "", Trigger::Always(), {.kind = FaultKind::Terminator}},
+        FaultCase{
+            "fault terminator \"\\r\\r\\n\"", "", Trigger::Always(), {.kind = FaultKind::Terminator, .text = "\r\r\n"}},
+        FaultCase{"fault trailing \"\\x00xyz\\xfF\"",
+                  "",
+                  Trigger::Always(),
+                  {.kind = FaultKind::TrailingBytes, .text = std::string("\0xyz\xff", 5)}},
+        FaultCase{"fault split 3 5 delay 8000",
+                  "",
+                  Trigger::Always(),
+                  {.kind = FaultKind::Split, .cuts = {3, 5}, .delayMs = 8000}},
+        FaultCase{"fault split 7", "", Trigger::Always(), {.kind = FaultKind::Split, .cuts = {7}}},
+        FaultCase{"fault split-crlf delay 100", "", Trigger::Always(), {.kind = FaultKind::SplitCrLf, .delayMs = 100}},
+        FaultCase{"fault short-reports", "", Trigger::Always(), {.kind = FaultKind::ShortReports}},
+        FaultCase{
+            "fault delay 7100 on \"msta?\"", "msta?", Trigger::Always(), {.kind = FaultKind::Delay, .delayMs = 7100}},
+        FaultCase{"fault duplicate delay 20", "", Trigger::Always(), {.kind = FaultKind::Duplicate, .delayMs = 20}},
+        FaultCase{"fault unsolicited \"0,0,0,0\" delay 3000",
+                  "",
+                  Trigger::Always(),
+                  {.kind = FaultKind::Unsolicited, .text = "0,0,0,0", .delayMs = 3000}},
+        FaultCase{"fault unplug before", "", Trigger::Always(), {.kind = FaultKind::UnplugBefore}},
+        FaultCase{"fault unplug during 12 replug 120000",
+                  "",
+                  Trigger::Always(),
+                  {.kind = FaultKind::UnplugDuring, .count = 12, .replugAfterMs = 120000}},
+        FaultCase{"fault unplug after replug 660000",
+                  "",
+                  Trigger::Always(),
+                  {.kind = FaultKind::UnplugAfter, .replugAfterMs = 660000}},
+        FaultCase{"fault fail-writes 1 at 1 on \"mem:allcoef \"",
+                  "mem:allcoef ",
+                  Trigger::Always(),
+                  {.kind = FaultKind::FailWrites, .count = 1, .at = 1}},
+        FaultCase{"fault fail-writes 2", "", Trigger::Always(), {.kind = FaultKind::FailWrites, .count = 2}},
+        FaultCase{
+            "fault second-instrument once on \"*idn?\"", "*idn?", Trigger::Once(), {.kind = FaultKind::PlugSecond}},
+        FaultCase{"fault power-cycle on \"msta?\" once", "msta?", Trigger::Once(), {.kind = FaultKind::PowerCycle}}));
+
+TEST_P(FaultStatements, AddTheirRuleToTheFaultPlan)
+{
+    const FaultCase& c = GetParam();
+    std::string error;
+    const auto setup = ReadSimulationSetup(c.statement, error);
+    ASSERT_TRUE(setup.has_value()) << error;
+    ASSERT_EQ(setup->endpoint.faults.size(), 1u);
+    const FaultRule& rule = setup->endpoint.faults[0];
+    EXPECT_EQ(rule.pattern, c.pattern);
+    EXPECT_EQ(rule.trigger.mode, c.trigger.mode);
+    EXPECT_EQ(rule.trigger.n, c.trigger.n);
+    EXPECT_EQ(rule.trigger.probability, c.trigger.probability);
+    const Fault& f = rule.fault;
+    EXPECT_EQ(f.kind, c.fault.kind);
+    EXPECT_EQ(f.text, c.fault.text);
+    EXPECT_EQ(f.cuts, c.fault.cuts);
+    EXPECT_EQ(f.delayMs, c.fault.delayMs);
+    EXPECT_EQ(f.count, c.fault.count);
+    EXPECT_EQ(f.at, c.fault.at);
+    EXPECT_EQ(f.replugAfterMs, c.fault.replugAfterMs);
+    ASSERT_EQ(static_cast<bool>(f.transform), !c.transformed.empty());
+    if (f.transform) {
+        EXPECT_EQ(f.transform("1.5 2.5 0"), c.transformed);
+    }
+}
+
+// The fault statements of a file, through the instrument's wire: each knob on its commands, in the
+// order written, when its trigger says.
+TEST(SimulationSetup, FaultStatementsActOnTheWire)
+{
+    const char* text = R"(boot 0
+noise 0
+fault split 3 on "msta?" once
+fault silence on "cfg?" first 2
+fault transform "," ";" on "pass1 '*idn?'" every 2
+fault unplug during 4 replug 120000 on "tcold12?" once
+)";
+    std::string error;
+    const auto setup = ReadSimulationSetup(text, error);
+    ASSERT_TRUE(setup.has_value()) << error;
+    WireHarness wire(setup->instrument, setup->endpoint);
+
+    // Each piece in a report of its own, ended by the report's zero padding.
+    wire.Ask("msta?");
+    EXPECT_EQ(wire.replies, (std::vector<std::string>{"1,1", ",1,2"}));
+    EXPECT_EQ(wire.inputReports.size(), 2u);
+    EXPECT_EQ(wire.Ask("msta?"), "1,1,1,2");
+    EXPECT_EQ(wire.inputReports.size(), 3u);
+
+    EXPECT_EQ(wire.Ask("cfg?"), "");
+    EXPECT_EQ(wire.Ask("cfg?"), "");
+    EXPECT_EQ(wire.Ask("cfg?"), "1,2,3");
+
+    EXPECT_EQ(wire.Ask("pass1 '*idn?'"), "NORVAD,KVLU,U0451,1.12");
+    EXPECT_EQ(wire.Ask("pass1 '*idn?'"), "NORVAD;KVLU;U0451;1.12");
+    EXPECT_EQ(wire.Ask("pass1 '*idn?'"), "NORVAD,KVLU,U0451,1.12");
+
+    const std::string tcold = wire.Ask("tcold12?");
+    EXPECT_EQ(tcold.size(), 4u);
+    ASSERT_EQ(wire.busEvents.size(), 2u);
+    EXPECT_EQ(wire.busEvents[0].kind, EndpointEvent::Kind::Unplug);
+    EXPECT_EQ(wire.busEvents[1].kind, EndpointEvent::Kind::Replug);
+    EXPECT_EQ(wire.busEvents[1].atMs - wire.busEvents[0].atMs, 120000);
+}
+
+// The choices of a trigger with a probability follow the seed: the same seed, the same faults.
+TEST(SimulationSetup, FaultProbabilityFollowsTheSeed)
+{
+    const auto errors = [](const char* seed) {
+        std::string error;
+        const auto setup = ReadSimulationSetup(
+            std::string("boot 0\nseed ") + seed + "\nfault error on \"cfg?\" probability 0.3\n", error);
+        EXPECT_TRUE(setup.has_value()) << error;
+        WireHarness wire(setup->instrument, setup->endpoint);
+        std::vector<bool> refused;
+        for (int i = 0; i < 200; ++i)
+            refused.push_back(wire.Ask("cfg?") != "1,2,3");
+        return refused;
+    };
+    const std::vector<bool> first = errors("5");
+    const auto count = std::count(first.begin(), first.end(), true);
+    EXPECT_GT(count, 30);
+    EXPECT_LT(count, 90);
+    EXPECT_EQ(errors("5"), first);
+    EXPECT_NE(errors("6"), first);
 }
 
 TEST(SimulationSetup, FileNamedByTheEnvironmentChangesTheDemonstration)

@@ -1,5 +1,6 @@
 // The chart draws a long curve per pixel column; the pixels it paints at the extremes of each column must
-// be those of drawing every point (QCustomPlot's own graph with its sampling off), within a pixel.
+// be those of drawing every point (QCustomPlot's own graph with its sampling off), within a pixel, and
+// every pixel it paints must lie near one of that drawing and the other way round.
 
 #include "ui/Chart.h"
 #include "ui/ChartSeries.h"
@@ -44,6 +45,13 @@ double Spiky(int i)
     return 10 * std::sin(i / 3000.0) + 2 * noise + spike;
 }
 
+// Whether a pixel is of the curve's colour.
+bool Inked(const QImage& image, int x, int y)
+{
+    const QColor pixel = image.pixelColor(x, y);
+    return pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60;
+}
+
 // Per pixel column of the plot area, the topmost and bottommost pixel of the curve's colour.
 struct ColumnInk {
     std::optional<int> top;
@@ -56,8 +64,7 @@ std::vector<ColumnInk> Columns(const QImage& image, const QRect& area)
     for (int x = area.left(); x <= area.right(); ++x) {
         ColumnInk& c = columns[static_cast<size_t>(x - area.left())];
         for (int y = area.top(); y <= area.bottom(); ++y) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60) {
+            if (Inked(image, x, y)) {
                 if (!c.top)
                     c.top = y;
                 c.bottom = y;
@@ -67,11 +74,15 @@ std::vector<ColumnInk> Columns(const QImage& image, const QRect& area)
     return columns;
 }
 
-class ChartDrawing : public testing::TestWithParam<DrawingCase> {};
+// Our drawing of a case's curve and QCustomPlot's drawing of every point, over the same plot area.
+struct Drawings {
+    QImage ours;
+    QImage theirs;
+    QRect area;
+};
 
-TEST_P(ChartDrawing, ShowsTheExtremesOfEveryPoint)
+Drawings Draw(const DrawingCase& c)
 {
-    const DrawingCase& c = GetParam();
     TChart chart;
     chart.resize(c.width, 300);
     chart.BottomAxis().SetMinMax(c.firstX * (c.points - 1), c.lastX * (c.points - 1));
@@ -106,12 +117,21 @@ TEST_P(ChartDrawing, ShowsTheExtremesOfEveryPoint)
     };
     every->setVisible(false);
     render(); // lays the chart out: both drawings then share the same plot area
-    const QImage ours = render();
+    Drawings drawings;
+    drawings.ours = render();
     every->setVisible(true);
     series->SetActive(false);
-    const QImage theirs = render();
+    drawings.theirs = render();
+    drawings.area = chart.axisRect()->rect();
+    return drawings;
+}
 
-    const QRect area = chart.axisRect()->rect();
+class ChartDrawing : public testing::TestWithParam<DrawingCase> {};
+
+TEST_P(ChartDrawing, ShowsTheExtremesOfEveryPoint)
+{
+    const DrawingCase& c = GetParam();
+    const auto [ours, theirs, area] = Draw(c);
     const std::vector<ColumnInk> a = Columns(ours, area);
     const std::vector<ColumnInk> b = Columns(theirs, area);
     // Where a steep line between two pixel columns passes from one to the other is the rasteriser's
@@ -142,6 +162,43 @@ TEST_P(ChartDrawing, ShowsTheExtremesOfEveryPoint)
     EXPECT_GT(inked, area.width() / 2);
 }
 
+// The largest distance (in pixels across or down, whichever is more) from a pixel of `one`'s curve to the
+// nearest of `other`'s within the plot area, counted up to `limit`.
+int FarthestInk(const QImage& one, const QImage& other, const QRect& area, int limit)
+{
+    int farthest = 0;
+    for (int x = area.left() + 2; x <= area.right() - 2; ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (!Inked(one, x, y))
+                continue;
+            int distance = 0;
+            const auto near = [&](int d) {
+                for (int dx = -d; dx <= d; ++dx) {
+                    for (int dy = -d; dy <= d; ++dy) {
+                        if (area.contains(x + dx, y + dy) && Inked(other, x + dx, y + dy))
+                            return true;
+                    }
+                }
+                return false;
+            };
+            while (distance < limit && !near(distance))
+                ++distance;
+            farthest = std::max(farthest, distance);
+        }
+    }
+    return farthest;
+}
+
+// The extremes alone would let a steep line between two columns go missing, or ink appear between them.
+TEST_P(ChartDrawing, InksNearTheLineThroughEveryPoint)
+{
+    const DrawingCase& c = GetParam();
+    const auto [ours, theirs, area] = Draw(c);
+    const int limit = 10;
+    EXPECT_LE(FarthestInk(ours, theirs, area, limit), c.penWidth);
+    EXPECT_LE(FarthestInk(theirs, ours, area, limit), c.penWidth);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ChartDrawing,
                          testing::Values(
                              // Hundreds of points to a pixel: the extremes come from the blocks of the store.
@@ -152,6 +209,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ChartDrawing,
                              DrawingCase{"FewPointsPerPixelWidePen", 5000, 400, 2, 0, 0, 1},
                              DrawingCase{"Gaps", 200000, 400, 1, 20000, 0, 1},
                              DrawingCase{"GapsFewPointsPerPixel", 5000, 400, 1, 1000, 0, 1},
+                             // One or two points to a pixel, six spikes among them: drawn per pixel column too.
+                             DrawingCase{"OneOrTwoPointsPerPixel", 200000, 400, 1, 0, 0.08032, 0.08295},
+                             DrawingCase{"OneOrTwoPointsPerPixelWidePen", 200000, 400, 2, 150, 0.08032, 0.08295},
                              // Fewer points than pixels: drawn point by point.
                              DrawingCase{"LessThanAPointPerPixel", 300, 400, 2, 0, 0, 1},
                              // Part of the record, with the lines coming in from the left and going out on the right.

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 class TProbeFrm : public TDialogForm {
@@ -78,6 +80,18 @@ TEST(Forms, FindComponentIgnoresCase)
     EXPECT_EQ(form.FindComponent("n11"), form.N11);
     EXPECT_EQ(form.FindComponent("Nothing"), nullptr);
     EXPECT_EQ(form.FindComponent(""), nullptr);
+}
+
+TEST(Forms, AStoredReferenceFindsAComponentOfAnotherOpenWindow)
+{
+    auto probe = std::make_unique<TProbeFrm>();
+    TToolForm other(QStringLiteral("OtherFrm"));
+    EXPECT_EQ(FindGlobalComponent("probefrm.OPENACTION"), probe->OpenAction);
+    EXPECT_EQ(FindGlobalComponent("ProbeFrm.Label1"), probe->Label1);
+    for (const char* reference : {"ProbeFrm.Missing", "OtherFrm.Label1", "NoSuchFrm.Label1", "Label1", ".Label1", ""})
+        EXPECT_EQ(FindGlobalComponent(QString::fromLatin1(reference)), nullptr) << reference;
+    probe.reset();
+    EXPECT_EQ(FindGlobalComponent("ProbeFrm.Label1"), nullptr);
 }
 
 TEST(Forms, ADestroyedComponentLeavesTheList)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/Form.h"
+
 namespace {
 
 template <typename T> std::optional<T> Next(std::deque<T>& queue, const QString& question)
@@ -54,4 +56,17 @@ int AnsweringDialogService::MessageBox(const TMessageBoxRequest& request, QWidge
     if (request.Buttons == TMsgButtons::OK && MessageResults.empty())
         return mrOk;
     return Next(MessageResults, Journal.back()).value_or(mrCancel);
+}
+
+int AnsweringDialogService::ShowModal(TDialogForm& form)
+{
+    Journal << QStringLiteral("form: ") + form.Caption();
+    const std::optional<std::function<void(TDialogForm&)>> action = Next(FormActions, Journal.back());
+    if (!action)
+        return mrCancel;
+    form.show();
+    if (*action)
+        (*action)(form);
+    form.hide();
+    return form.ModalResult() != mrNone ? form.ModalResult() : mrCancel;
 }

@@ -30,8 +30,13 @@ public:
     // happen that a real nested event loop would let happen.
     std::function<void(const TMessageBoxRequest&)> WhileMessageBoxOpen;
 
-    // "open: <title>", "save: <title>", "color: <int>", "printer", "message: <text>"; a test may add its
-    // own lines to see what happened in between.
+    // A dialog form is shown (off screen) while the next action acts on it as the user would: clicks a
+    // button, presses keys, types, or spins the event loop until a timer closes it. The form's
+    // ModalResult afterwards is the answer; none (or an empty action) counts as its close box: mrCancel.
+    std::deque<std::function<void(TDialogForm&)>> FormActions;
+
+    // "open: <title>", "save: <title>", "color: <int>", "printer", "message: <text>", "form: <caption>";
+    // a test may add its own lines to see what happened in between.
     QStringList Journal;
     std::vector<TFileDialogRequest> FileRequests;
     std::vector<TMessageBoxRequest> Messages;
@@ -40,4 +45,5 @@ public:
     bool ChooseColor(int& color, QWidget* parent) override;
     bool PrinterSetup(QPrinter& printer, QWidget* parent) override;
     int MessageBox(const TMessageBoxRequest& request, QWidget* parent) override;
+    int ShowModal(TDialogForm& form) override;
 };

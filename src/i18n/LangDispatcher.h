@@ -1,0 +1,93 @@
+#pragma once
+// The language dispatcher: one component, on the main window, that keeps every window's translation
+// component on the same language. Each component names it in its LangDispatcher property and is linked
+// when it finishes loading; from then on the dispatcher gives it its number of languages, their names and
+// the active language. A change of the dispatcher's ActiveLanguage asks first (its own OnLanguageChanging,
+// then every linked component's), and only when none refuses switches every linked component, in link
+// order, and tells OnLanguageChanged.
+
+#include "base/Strings.h"
+#include "i18n/LanguageEvents.h"
+#include "i18n/TestModeInfo.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class TComponentOwner;
+class TtrCustomLang;
+class TtrLangDispatcher;
+
+using TLinkToDispatcherEvent = std::function<void(TtrLangDispatcher* sender, TtrCustomLang* component)>;
+
+class TtrLangDispatcher : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TtrLangDispatcher")
+    Q_PROPERTY(int ActiveLanguage READ ActiveLanguage WRITE SetActiveLanguage)
+    Q_PROPERTY(int NumOfLanguages READ NumOfLanguages WRITE SetNumOfLanguages)
+    Q_PROPERTY(TStrings* LangNames READ LangNames WRITE SetLangNames)
+    Q_PROPERTY(QString Language READ Language WRITE SetLanguage)
+    Q_PROPERTY(TTestModeInfo* TestModeInfo READ TestModeInfo)
+    Q_PROPERTY(bool UseDefaultLanguage READ UseDefaultLanguage WRITE SetUseDefaultLanguage)
+    Q_PROPERTY(int DefaultLanguage READ DefaultLanguage WRITE SetDefaultLanguage)
+
+public:
+    // Joins the owner (which may be null) under that name; loading while the owner is loading.
+    explicit TtrLangDispatcher(TComponentOwner* owner, const QString& name = QString());
+    // Every component still linked is left without a dispatcher first.
+    ~TtrLangDispatcher() override;
+
+    bool Loading() const { return m_loading; }
+    void BeginLoading() { m_loading = true; }
+    void FinishLoading() { m_loading = false; }
+
+    int ActiveLanguage() const { return m_activeLanguage; }
+    // Nothing when unchanged. ELanguageError, and nothing changes, for a language outside
+    // 1..NumOfLanguages or beyond the languages of a linked component; nothing changes either when a
+    // handler refuses. Otherwise every linked component switches, in link order.
+    void SetActiveLanguage(int language);
+    int NumOfLanguages() const { return m_numOfLanguages; }
+    // ELanguageError below 1 (nothing changes). Pads or cuts the names, and gives every linked component
+    // the new number.
+    void SetNumOfLanguages(int count);
+    TStrings* LangNames() const;
+    // Copies the names, to every linked component too, and takes their number as NumOfLanguages.
+    void SetLangNames(TStrings* names);
+    QString Language() const { return m_language; }
+    // A name of LangNames (letter case ignored): switches to that language. ELanguageError for another
+    // name while LangNames is not empty.
+    void SetLanguage(const QString& name);
+    bool UseDefaultLanguage() const { return m_useDefaultLanguage; }
+    void SetUseDefaultLanguage(bool on);
+    int DefaultLanguage() const { return m_defaultLanguage; }
+    // Ignored unless 1 <= language <= NumOfLanguages.
+    void SetDefaultLanguage(int language);
+    TTestModeInfo* TestModeInfo() const { return m_testModeInfo; }
+
+    void SetOnLanguageChanging(TLanguageChangingEvent handler) { m_onLanguageChanging = std::move(handler); }
+    void SetOnLanguageChanged(TNotifyEvent handler) { m_onLanguageChanged = std::move(handler); }
+    void SetOnLinkToDispatcher(TLinkToDispatcherEvent handler) { m_onLinkToDispatcher = std::move(handler); }
+
+    // Appends the component (once) and gives it the dispatcher's languages and active language.
+    void LinkComponent(TtrCustomLang* component);
+    // Removes it; nothing when it is not linked.
+    void UnlinkComponent(TtrCustomLang* component);
+    TtrCustomLang* GetLinkedComponent(int index) const { return m_components.value(index); }
+    int TrLangsCount() const { return static_cast<int>(m_components.size()); }
+    // In link order.
+    const QList<TtrCustomLang*>& LinkedComponents() const { return m_components; }
+
+private:
+    QList<TtrCustomLang*> m_components;
+    int m_activeLanguage = 1;
+    int m_numOfLanguages = 1;
+    QString m_language;
+    TStringList* m_langNames;
+    TTestModeInfo* m_testModeInfo;
+    bool m_useDefaultLanguage = false;
+    int m_defaultLanguage = 1;
+    bool m_loading = false;
+    TLanguageChangingEvent m_onLanguageChanging;
+    TNotifyEvent m_onLanguageChanged;
+    TLinkToDispatcherEvent m_onLinkToDispatcher;
+};

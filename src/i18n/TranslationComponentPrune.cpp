@@ -1,0 +1,149 @@
+// Pruning a list before it is applied: entries of components the owner no longer has move to the
+// removed-entries list, surplus delimiters are trimmed, untranslated entries dropped.
+
+#include "i18n/TranslationComponent.h"
+
+#include "base/Strings.h"
+#include "i18n/CollectionKey.h"
+#include "i18n/EntryFields.h"
+#include "ui/Collection.h"
+#include "ui/ComponentOwner.h"
+
+namespace {
+
+// A published property of that exact name.
+std::optional<rtti::PropInfo> propWithCase(const QObject* object, const QString& name)
+{
+    for (rtti::PropInfo& prop : rtti::publishedProps(object))
+        if (prop.name == name)
+            return std::move(prop);
+    return std::nullopt;
+}
+
+} // namespace
+
+TStrings* TtrCustomLang::RemovedEntries() const
+{
+    return m_removedEntries;
+}
+
+QString TtrCustomLang::TrimDelimiters(const QString& text) const
+{
+    const QChar d = Delim();
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == d)
+        ++start;
+    while (end > start && text[end - 1] == d)
+        --end;
+    return text.mid(start, end - start);
+}
+
+void TtrCustomLang::moveToRemoved(TStrings* target, int index)
+{
+    m_removedEntries->Add(target->Get(index));
+    target->Delete(index);
+}
+
+void TtrCustomLang::DelOldNames(TStrings* target, TStringsType type)
+{
+    if (!m_owner || !target || type == TStringsType::stDlgsCaptions || type == TStringsType::stStrings ||
+        type == TStringsType::stLocales)
+        return;
+    const QChar d = Delim();
+    target->BeginUpdate();
+    for (int i = 0; i < target->Count(); ++i) {
+        QString entry = target->Get(i);
+        const qsizetype length = entry.size();
+        while (i18n::CountDelimiters(entry, d) > m_numLang + 1 && entry.endsWith(d))
+            entry.chop(1);
+        if (entry.size() != length)
+            target->Put(i, entry);
+    }
+    if (!m_removedEntries)
+        m_removedEntries = new TStringList(this);
+    if (type == TStringsType::stCollections)
+        pruneCollections(target);
+    else
+        pruneComponents(target, type);
+    if (m_autoSkipEmpties) {
+        for (int i = target->Count() - 1; i >= 0; --i) {
+            const QString entry = target->Get(i);
+            if (entry.size() - TrimDelimiters(entry).size() >= m_numLang + 1)
+                target->Delete(i);
+        }
+    }
+    target->EndUpdate();
+}
+
+void TtrCustomLang::pruneCollections(TStrings* target)
+{
+    const QChar d = Delim();
+    for (int i = 0; i < target->Count();) {
+        const auto key = i18n::ParseCollectionKey(i18n::ExtractLangField(target->Get(i), d, 0));
+        if (!key) {
+            ++i; // not a key of a collection item: kept
+            continue;
+        }
+        QObject* component = m_owner->FindComponent(key->component);
+        if (!component) {
+            moveToRemoved(target, i);
+            continue;
+        }
+        QObject* holder = component;
+        if (!key->subObject.isEmpty()) {
+            const auto sub = propWithCase(component, key->subObject);
+            holder = sub && sub->kind == rtti::TypeKind::tkClass ? rtti::readObject(component, sub->name) : nullptr;
+        }
+        const auto prop = holder ? propWithCase(holder, key->collection) : std::nullopt;
+        const auto* collection = prop && prop->kind == rtti::TypeKind::tkClass
+                                     ? qobject_cast<const TCollection*>(rtti::readObject(holder, prop->name))
+                                     : nullptr;
+        if (collection && key->index >= collection->Count())
+            moveToRemoved(target, i);
+        else
+            ++i;
+    }
+}
+
+void TtrCustomLang::pruneComponents(TStrings* target, TStringsType type)
+{
+    const QChar d = Delim();
+    const QString ownerClass = GetOwnerClassName();
+    const bool texts = type == TStringsType::stCaptions || type == TStringsType::stHints;
+    bool ownerEntry = false;
+    if (type == TStringsType::stCaptions)
+        ownerEntry = HasProperty(m_ownerObject, QStringLiteral("Caption"), rtti::tkStrings);
+    else if (type == TStringsType::stHints)
+        ownerEntry = HasProperty(m_ownerObject, QStringLiteral("Hint"), rtti::tkStrings);
+    else if (type == TStringsType::stFonts || type == TStringsType::stCharSets)
+        ownerEntry = HasProperty(m_ownerObject, QStringLiteral("Font"), rtti::kind(rtti::TypeKind::tkClass),
+                                 QStringLiteral("TFont"));
+    int i = 0;
+    if (ownerEntry && target->Count() > 0) {
+        i = 1; // the owner's own entry is not checked
+        if (texts && target->Get(0).contains(ownerClass + d) && IsValueFromAction(m_ownerObject, type)) {
+            target->Delete(0);
+            i = 0;
+        }
+    }
+    const bool dotted = type == TStringsType::stMultiLines || type == TStringsType::stOtherStrings ||
+                        type == TStringsType::stListView_TreeView_Items;
+    while (i < target->Count()) {
+        QString name = i18n::ExtractLangField(target->Get(i), d, 0);
+        if (dotted) {
+            name = name.section(u'.', 0, 0);
+            if (name == ownerClass) {
+                ++i;
+                continue;
+            }
+        }
+        QObject* component = m_owner->FindComponent(name);
+        if (!component)
+            moveToRemoved(target, i);
+        else if (texts && IsValueFromAction(component, type))
+            target->Delete(i);
+        else
+            ++i;
+    }
+}

@@ -1,0 +1,286 @@
+#include "i18n/tools/MessageDialogs.h"
+
+#include "base/Format.h"
+#include "base/LocaleFormats.h"
+#include "i18n/TranslationComponent.h"
+#include "i18n/tools/DialogLayout.h"
+#include "i18n/tools/MessageForm.h"
+#include "ui/Buttons.h"
+#include "ui/DialogService.h"
+#include "ui/Form.h"
+#include "ui/Labels.h"
+#include "ui/Timer.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+namespace {
+
+struct ButtonInfo {
+    const char* name; // component name; its caption key reads "_" as a blank
+    int modalResult;
+};
+
+// In TMsgDlgBtn order.
+constexpr std::array<ButtonInfo, 12> Buttons{{
+    {"Yes", mrYes},
+    {"No", mrNo},
+    {"OK", mrOk},
+    {"Cancel", mrCancel},
+    {"Abort", mrAbort},
+    {"Retry", mrRetry},
+    {"Ignore", mrIgnore},
+    {"All", mrAll},
+    {"No_To_All", mrNoToAll},
+    {"Yes_To_All", mrYesToAll},
+    {"Help", mrNone},
+    {"Close", mrClose},
+}};
+
+const ButtonInfo& Info(TMsgDlgBtn button)
+{
+    return Buttons[static_cast<size_t>(button)];
+}
+
+constexpr std::array<TMsgDlgBtn, 12> AllButtons{
+    TMsgDlgBtn::mbYes,     TMsgDlgBtn::mbNo,       TMsgDlgBtn::mbOK,     TMsgDlgBtn::mbCancel,
+    TMsgDlgBtn::mbAbort,   TMsgDlgBtn::mbRetry,    TMsgDlgBtn::mbIgnore, TMsgDlgBtn::mbAll,
+    TMsgDlgBtn::mbNoToAll, TMsgDlgBtn::mbYesToAll, TMsgDlgBtn::mbHelp,   TMsgDlgBtn::mbClose,
+};
+
+QString TypeCaption(const TtrCustomLang& lang, TMsgDlgType type)
+{
+    const char* key = nullptr;
+    switch (type) {
+    case TMsgDlgType::mtWarning:
+        key = "Warning";
+        break;
+    case TMsgDlgType::mtError:
+        key = "Error";
+        break;
+    case TMsgDlgType::mtInformation:
+        key = "Information";
+        break;
+    case TMsgDlgType::mtConfirmation:
+        key = "Confirm";
+        break;
+    case TMsgDlgType::mtCustom:
+        return QGuiApplication::applicationDisplayName();
+    }
+    return lang.GetTextFrom(lang.DlgsCaptions(), QString::fromLatin1(key), true);
+}
+
+// The system's icon of the type; none for a custom dialog.
+QPixmap TypeIcon(TMsgDlgType type, int size)
+{
+    QStyle::StandardPixmap icon = QStyle::SP_MessageBoxInformation;
+    switch (type) {
+    case TMsgDlgType::mtWarning:
+        icon = QStyle::SP_MessageBoxWarning;
+        break;
+    case TMsgDlgType::mtError:
+        icon = QStyle::SP_MessageBoxCritical;
+        break;
+    case TMsgDlgType::mtInformation:
+        break;
+    case TMsgDlgType::mtConfirmation:
+        icon = QStyle::SP_MessageBoxQuestion;
+        break;
+    case TMsgDlgType::mtCustom:
+        return {};
+    }
+    return QApplication::style()->standardIcon(icon).pixmap(size, size);
+}
+
+TMsgDlgBtn ChooseDefault(TMsgDlgButtons buttons, TMsgDlgBtn requested)
+{
+    if (requested != TMsgDlgBtn::mbOK || buttons.Contains(TMsgDlgBtn::mbOK))
+        return requested;
+    return buttons.Contains(TMsgDlgBtn::mbYes) ? TMsgDlgBtn::mbYes : TMsgDlgBtn::mbRetry;
+}
+
+TMsgDlgBtn ChooseCancel(TMsgDlgButtons buttons, TMsgDlgBtn requested)
+{
+    if (requested != TMsgDlgBtn::mbCancel || buttons.Contains(TMsgDlgBtn::mbCancel))
+        return requested;
+    return buttons.Contains(TMsgDlgBtn::mbNo) ? TMsgDlgBtn::mbNo : TMsgDlgBtn::mbOK;
+}
+
+void PlaceAt(TDialogForm& form, int x, int y)
+{
+    if (x >= 0)
+        form.SetLeft(x);
+    if (y >= 0)
+        form.SetTop(y);
+}
+
+// Closes the form with the result of its first default button, or TimeOutWithoutDefault.
+void DialogTimeOut(TDialogForm& form)
+{
+    for (QObject* component : form.Components()) {
+        if (const auto* button = qobject_cast<TButton*>(component); button && button->Default()) {
+            form.SetModalResult(button->ModalResult());
+            return;
+        }
+    }
+    form.SetModalResult(TimeOutWithoutDefault);
+}
+
+} // namespace
+
+TMsgDlgButtons::TMsgDlgButtons(std::initializer_list<TMsgDlgBtn> buttons)
+{
+    for (const TMsgDlgBtn button : buttons)
+        m_bits |= 1u << static_cast<int>(button);
+}
+
+int TMsgDlgButtons::Count() const
+{
+    return static_cast<int>(
+        std::count_if(AllButtons.begin(), AllButtons.end(), [this](TMsgDlgBtn button) { return Contains(button); }));
+}
+
+QString DialogText(const TtrCustomLang& lang, TMsgDlgBtn button)
+{
+    const QString key = QString::fromLatin1(Info(button).name).replace(u'_', u' ');
+    return lang.GetTextFrom(lang.DlgsCaptions(), key, true);
+}
+
+std::unique_ptr<TDialogForm> CreateMessageDialog(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType,
+                                                 TMsgDlgButtons buttons, TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn)
+{
+    auto form = std::make_unique<TDialogForm>(QString());
+    form->setFont(QApplication::font("QMessageBox"));
+    new TMessageForm(*form);
+
+    const QFont font = form->font();
+    const i18n::DialogUnits units = i18n::GetAverageCharSize(font);
+    const int horzMargin = i18n::MulDiv(8, units.X, 4);
+    const int vertMargin = i18n::MulDiv(8, units.Y, 8);
+    const int horzSpacing = i18n::MulDiv(10, units.X, 4);
+    const int vertSpacing = i18n::MulDiv(10, units.Y, 8);
+    const int buttonHeight = i18n::MulDiv(14, units.Y, 8);
+    const int buttonSpacing = i18n::MulDiv(4, units.X, 4);
+    int buttonWidth = i18n::MulDiv(50, units.X, 4);
+    for (const TMsgDlgBtn button : AllButtons)
+        if (buttons.Contains(button))
+            buttonWidth = std::max(buttonWidth, i18n::CaptionWidth(font, DialogText(lang, button)) + 8);
+
+    QScreen* screen = i18n::DialogScreen();
+    const int screenWidth = screen ? screen->geometry().width() : 1024;
+    const QSize text = i18n::MeasureText(font, msg, screenWidth / 2);
+    constexpr int IconSize = 32;
+    const QPixmap icon = TypeIcon(dlgType, IconSize);
+    int iconTextWidth = text.width();
+    int iconTextHeight = text.height();
+    if (!icon.isNull()) {
+        iconTextWidth += horzSpacing + IconSize;
+        iconTextHeight = std::max(iconTextHeight, IconSize);
+    }
+    const int count = buttons.Count();
+    const int buttonGroupWidth = count > 0 ? buttonWidth * count + buttonSpacing * (count - 1) : 0;
+    const QSize client(std::max(iconTextWidth, buttonGroupWidth) + 2 * horzMargin,
+                       iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin);
+    form->setFixedSize(client);
+    form->move(i18n::CentredOn(screen, client));
+    form->SetCaption(TypeCaption(lang, dlgType));
+
+    if (!icon.isNull()) {
+        auto* image = new TImage(form.get(), QStringLiteral("Image"), form.get());
+        image->setPixmap(icon);
+        image->setGeometry(horzMargin, vertMargin, IconSize, IconSize);
+    }
+    auto* message = new TLabel(form.get(), QStringLiteral("Message"), form.get());
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    message->SetCaption(msg);
+    message->setGeometry(iconTextWidth - text.width() + horzMargin, vertMargin, text.width(),
+                         std::max(text.height(), iconTextHeight));
+
+    const TMsgDlgBtn defaultButton = ChooseDefault(buttons, defaultBtn);
+    const TMsgDlgBtn cancelButton = ChooseCancel(buttons, cancelBtn);
+    int x = (client.width() - buttonGroupWidth) / 2;
+    for (const TMsgDlgBtn kind : AllButtons) {
+        if (!buttons.Contains(kind))
+            continue;
+        auto* button = new TButton(form.get(), QString::fromLatin1(Info(kind).name), form.get());
+        button->SetCaption(DialogText(lang, kind));
+        // Help has no result: it leaves the dialog open (there is no help system to show).
+        button->SetModalResult(Info(kind).modalResult);
+        if (kind == defaultButton) {
+            button->SetDefault(true);
+            form->SetActiveControl(button);
+        }
+        button->SetCancel(kind == cancelButton);
+        button->setGeometry(x, iconTextHeight + vertMargin + vertSpacing, buttonWidth, buttonHeight);
+        x += buttonWidth + buttonSpacing;
+    }
+    return form;
+}
+
+int MessageDlgPos(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int x,
+                  int y, TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn)
+{
+    const std::unique_ptr<TDialogForm> form = CreateMessageDialog(lang, msg, dlgType, buttons, defaultBtn, cancelBtn);
+    PlaceAt(*form, x, y);
+    return form->ShowModal();
+}
+
+int MessageDlg(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+               TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn)
+{
+    return MessageDlgPos(lang, msg, dlgType, buttons, -1, -1, defaultBtn, cancelBtn);
+}
+
+int MessageDlgPosTimeOut(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                         int x, int y, unsigned timeOutMs, TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn)
+{
+    if (timeOutMs == 0)
+        return MessageDlgPos(lang, msg, dlgType, buttons, -1, -1, defaultBtn, cancelBtn);
+    const std::unique_ptr<TDialogForm> form = CreateMessageDialog(lang, msg, dlgType, buttons, defaultBtn, cancelBtn);
+    PlaceAt(*form, x, y);
+    auto* timer = new TTimer(form.get(), QString(), form.get());
+    timer->SetInterval(static_cast<int>(std::min<unsigned long long>(timeOutMs + 100ull, INT_MAX)));
+    TDialogForm* dialog = form.get();
+    QObject::connect(timer, &TTimer::Timer, dialog, [dialog] { DialogTimeOut(*dialog); });
+    timer->SetEnabled(true);
+    return form->ShowModal();
+}
+
+int MessageDlgTimeOut(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                      unsigned timeOutMs, TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn)
+{
+    return MessageDlgPosTimeOut(lang, msg, dlgType, buttons, -1, -1, timeOutMs, defaultBtn, cancelBtn);
+}
+
+void ShowMessagePos(const TtrCustomLang& lang, const QString& msg, int x, int y)
+{
+    MessageDlgPos(lang, msg, TMsgDlgType::mtCustom, {TMsgDlgBtn::mbOK}, x, y, TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel);
+}
+
+void ShowMessage(const TtrCustomLang& lang, const QString& msg)
+{
+    ShowMessagePos(lang, msg, -1, -1);
+}
+
+void ShowMessageFmt(const TtrCustomLang& lang, const QString& msg, std::initializer_list<TVarRec> args)
+{
+    ShowMessage(lang, Format(msg, args, LocaleFormat));
+}
+
+int TaskMessageDlg(const TtrCustomLang& lang, const QString&, const QString& msg, TMsgDlgType dlgType,
+                   TMsgDlgButtons buttons, TMsgDlgBtn defaultBtn)
+{
+    return MessageDlgPos(lang, msg, dlgType, buttons, -1, -1, defaultBtn, TMsgDlgBtn::mbCancel);
+}
+
+int TaskMessageDlg(const TtrCustomLang& lang, const QString& title, const QString& msg, TMsgDlgType dlgType,
+                   TMsgDlgButtons buttons)
+{
+    return TaskMessageDlg(lang, title, msg, dlgType, buttons, TMsgDlgBtn::mbOK);
+}

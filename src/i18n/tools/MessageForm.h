@@ -1,0 +1,27 @@
+#pragma once
+// The helper component of a message dialog form, owned by the form: Ctrl+C (Ctrl alone, no other
+// modifier) beeps and copies the dialog as text.
+
+#include <QObject>
+#include <QString>
+
+class TDialogForm;
+
+class TMessageForm : public QObject {
+public:
+    // Joins the form's components and dies with the form.
+    explicit TMessageForm(TDialogForm& form);
+
+    TDialogForm& MessageForm() const { return m_form; }
+
+    // Seven lines joined by CR LF, without a final line break: a divider of 27 "-", the caption, the
+    // divider, the text of the component "Message", the divider, the caption of every plain button in
+    // component order each followed by a TAB, the divider.
+    QString DialogAsText() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TDialogForm& m_form;
+};

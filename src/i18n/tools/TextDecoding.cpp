@@ -1,0 +1,131 @@
+#include "i18n/tools/TextDecoding.h"
+
+#include <QHash>
+#include <QStringDecoder>
+
+#include <array>
+
+namespace i18n {
+namespace {
+
+// The system ANSI code page byte by byte, and back.
+struct AnsiTable {
+    AnsiTable()
+    {
+        for (int byte = 0; byte < 256; ++byte) {
+            const QString decoded = AnsiToWide(QByteArray(1, char(byte)));
+            const bool defined = decoded.size() == 1 && decoded[0] != QChar::ReplacementCharacter;
+            toText[byte] = defined ? decoded[0].unicode() : char16_t(byte);
+            if (byte >= 0x80)
+                toByte.insert(toText[byte], char(byte));
+        }
+    }
+
+    std::array<char16_t, 256> toText{};
+    QHash<char16_t, char> toByte; // above ASCII only
+};
+
+const AnsiTable& Ansi()
+{
+    static const AnsiTable table;
+    return table;
+}
+
+// Every surrogate without its partner becomes U+FFFD, so that the text encodes and reads back as it is.
+void ReplaceLoneSurrogates(QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+}
+
+QString DecodeUnicode(QStringConverter::Encoding encoding, QByteArrayView bytes)
+{
+    // A mark after the one already taken off is a character of the text; a cut-off sequence is malformed.
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    ReplaceLoneSurrogates(text);
+    return text;
+}
+
+} // namespace
+
+DecodedText DecodeText(QByteArrayView bytes, TextEncoding withoutMark)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return {DecodeUnicode(QStringConverter::Utf8, bytes.sliced(3)), TextEncoding::Utf8, true};
+    if (bytes.startsWith("\xFF\xFE"))
+        return {DecodeUnicode(QStringConverter::Utf16LE, bytes.sliced(2)), TextEncoding::Utf16LE, true};
+    if (bytes.startsWith("\xFE\xFF"))
+        return {DecodeUnicode(QStringConverter::Utf16BE, bytes.sliced(2)), TextEncoding::Utf16BE, true};
+    if (withoutMark == TextEncoding::Ansi)
+        return {AnsiBytesToText(bytes), TextEncoding::Ansi, false};
+    return {DecodeUnicode(QStringConverter::Utf8, bytes), TextEncoding::Utf8, false};
+}
+
+QString AnsiBytesToText(QByteArrayView bytes)
+{
+    const AnsiTable& table = Ansi();
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes)
+        *out++ = QChar(table.toText[static_cast<unsigned char>(byte)]);
+    return text;
+}
+
+QByteArray TextToAnsiBytes(QStringView text, bool* complete)
+{
+    const AnsiTable& table = Ansi();
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    bool all = true;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            *out++ = char(c.unicode());
+            continue;
+        }
+        const auto found = table.toByte.constFind(c.unicode());
+        all = all && found != table.toByte.cend();
+        *out++ = found != table.toByte.cend() ? *found : '?';
+    }
+    if (complete)
+        *complete = all;
+    return bytes;
+}
+
+bool FitsAnsi(QStringView text)
+{
+    bool complete = true;
+    TextToAnsiBytes(text, &complete);
+    return complete;
+}
+
+QByteArray TextToUtf8WithMark(QStringView text)
+{
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+LanguageCodePages::LanguageCodePages() = default;
+LanguageCodePages::~LanguageCodePages() = default;
+
+CodePageConverter& LanguageCodePages::Converter(int charset)
+{
+    std::unique_ptr<CodePageConverter>& converter = m_converters[charset];
+    if (!converter)
+        converter = std::make_unique<CodePageConverter>(charset);
+    return *converter;
+}
+
+QString LanguageCodePages::Decode(QStringView ansiText, int charset)
+{
+    // Text in the system code page is read already.
+    if (CodePageOfCharset(charset) == CodePageOfCharset(DEFAULT_CHARSET))
+        return ansiText.toString();
+    return Converter(charset).ToWide(TextToAnsiBytes(ansiText));
+}
+
+} // namespace i18n

@@ -1,0 +1,183 @@
+// Every window switched between English and Russian through the main window's dispatcher, as the
+// program creates them, read back from the live widgets; the language the settings file asks for at
+// start; a switch while recording from the simulated instrument.
+
+#include "SimulatorFixture.h"
+
+#include "calc/CalculatorShells.h"
+#include "i18n/LangDispatcher.h"
+#include "i18n/TranslationComponents.h"
+#include "mainwin/AppStrings.h"
+#include "mainwin/SettingsForm.h"
+#include "support/EventLoop.h"
+#include "support/PrintQt.h"
+#include "ui/Action.h"
+#include "ui/Buttons.h"
+#include "ui/Menus.h"
+#include "ui/PageControl.h"
+#include "ui/Ranges.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+class LanguageSwitch : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    // The program's six windows, in the program's order.
+    void OpenWindows(const QByteArray& settings = {})
+    {
+        if (!settings.isEmpty()) {
+            QFile file(dir.filePath(QStringLiteral("vrx.ini")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(settings);
+        }
+        MainFrmOptions options;
+        options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
+        mainFrm = std::make_unique<TMainFrm>(options);
+        settingsFrm = new TSettingsFrm(mainFrm.get());
+        CreateCalculatorWindows(mainFrm.get());
+    }
+
+    QWidget* Window(const char* formName) const
+    {
+        if (QLatin1String(formName) == QLatin1String("MainFrm"))
+            return mainFrm.get();
+        return mainFrm->findChild<QWidget*>(QString::fromLatin1(formName), Qt::FindDirectChildrenOnly);
+    }
+
+    QTemporaryDir dir;
+    AnsweringDialogService dialogs;
+    ScopedService<DialogService> scoped{dialogs};
+    std::unique_ptr<TMainFrm> mainFrm;
+    TSettingsFrm* settingsFrm = nullptr;
+};
+
+struct Shown {
+    const char* form;
+    const char* what;
+    std::function<QString(QWidget*)> read;
+    const char* english;
+    const char* russian;
+};
+
+QString Title(QWidget* w)
+{
+    return w->windowTitle();
+}
+
+template <class T> T* Part(QWidget* w, const char* name)
+{
+    return dynamic_cast<TComponentOwner*>(w)
+               ? qobject_cast<T*>(dynamic_cast<TComponentOwner*>(w)->FindComponent(QString::fromLatin1(name)))
+               : nullptr;
+}
+
+const Shown ShownTexts[] = {
+    {"MainFrm", "caption", Title, "Vexoplot v7.8.6", "Vexoplot v7.8.6"},
+    {"SettingsFrm", "caption", Title, "Settings", "Настройки программы"},
+    {"CalcFrm", "caption", Title, "CvD coefficients calculation", "Расчет индивидуальных коэффициентов КВД"},
+    {"CalcTCFrm", "caption", Title, "Tcouple TEMF and temperature calculation by the connected thermometer",
+     "Вычисление температуры и ТЭДС термопар, подключенным термометром"},
+    {"CalcPolyFrm", "caption", Title, "Polynomial coefficients calculation",
+     "Расчет индивидуальных коэффициентов полинома"},
+    {"CalcRtdFrm", "caption", Title, "RTD temperature calculation by the connected thermometer",
+     "Вычисление температуры ТС, подключенным термометром"},
+    {"MainFrm", "AppStrings.Lines[0]", [](QWidget*) { return AppString(0); }, "Thermometer: connected",
+     "Термометр: подключен"},
+    {"MainFrm", "AppStrings.Lines[43]", [](QWidget*) { return AppString(43); }, "  (M copied to clipboard)",
+     "  (M скопировано в буфер обмена)"},
+    {"MainFrm", "AppStrings.Lines[51]", [](QWidget*) { return AppString(51); }, "Coefficients copied to clipboard",
+     "Коэффициенты скопированы в буфер"},
+    {"MainFrm", "GraphTab.Caption", [](QWidget* w) { return Part<TTabSheet>(w, "GraphTab")->Caption(); }, "Plot",
+     "График"},
+    {"MainFrm", "ConsoleTab.Caption", [](QWidget* w) { return Part<TTabSheet>(w, "ConsoleTab")->Caption(); }, "Console",
+     "Консоль"},
+    {"MainFrm", "cbXAuto.Caption", [](QWidget* w) { return Part<TCheckBox>(w, "cbXAuto")->Caption(); }, "Whole record",
+     "Вся запись"},
+    {"MainFrm", "TrackBar.Hint", [](QWidget* w) { return Part<TTrackBar>(w, "TrackBar")->Hint(); }, "Y scale",
+     "Масштаб по Y"},
+    {"MainFrm", "N11.Caption", [](QWidget* w) { return Part<TMenuItem>(w, "N11")->Caption(); }, "1 hour", "1 час"},
+    {"MainFrm", "CalcKVDBtn.Caption", [](QWidget* w) { return Part<TMenuItem>(w, "CalcKVDBtn")->Caption(); },
+     "PRTD calibration (CvD)", "Градуировка ТС (КВД)"},
+    {"MainFrm", "OpenAction.Caption", [](QWidget* w) { return Part<TAction>(w, "OpenAction")->Caption(); }, "Open",
+     "Открыть"},
+};
+
+} // namespace
+
+TEST_F(LanguageSwitch, EveryWindowShowsEachLanguageInItsWidgets)
+{
+    OpenWindows();
+    for (int language : {2, 1, 2, 1}) {
+        mainFrm->trLangDispatcher->SetActiveLanguage(language);
+        for (const Shown& s : ShownTexts) {
+            QWidget* window = Window(s.form);
+            ASSERT_NE(window, nullptr) << s.form;
+            EXPECT_EQ(s.read(window), QString::fromUtf8(language == 1 ? s.english : s.russian))
+                << s.form << " " << s.what << " in language " << language;
+        }
+    }
+    ASSERT_NE(mainFrm->AppStrings->Lines(), nullptr);
+    EXPECT_EQ(mainFrm->AppStrings->Lines()->Count(), 52);
+    // The stored extended items are there; the settings window's controls they move come with the dialog.
+    EXPECT_EQ(mainFrm->trLang_MainFrm->ExtendedTranslations()->Count(), 0);
+    EXPECT_EQ(settingsFrm->trLangLinked->ExtendedTranslations()->Count(), 3);
+}
+
+TEST_F(LanguageSwitch, StartsInTheLanguageOfTheSettingsFile)
+{
+    OpenWindows("[App]\nEn=0\n");
+    EXPECT_EQ(mainFrm->trLangDispatcher->ActiveLanguage(), 2);
+    EXPECT_EQ(mainFrm->GraphTab->Caption(), QString::fromUtf16(u"График"));
+    EXPECT_EQ(AppString(1), QString::fromUtf16(u"Термометр: не выбран"));
+    // The windows created after the main window take the dispatcher's language when they link.
+    EXPECT_EQ(settingsFrm->Caption(), QString::fromUtf16(u"Настройки программы"));
+    EXPECT_EQ(settingsFrm->trLangLinked->ActiveLanguage(), 2);
+    EXPECT_EQ(Window("CalcRtdFrm")->windowTitle(),
+              QString::fromUtf16(u"Вычисление температуры ТС, подключенным термометром"));
+}
+
+TEST_F(LanguageSwitch, ClosingInAnyOrderLeavesNothingLinked)
+{
+    OpenWindows();
+    TtrLangDispatcher& dispatcher = *mainFrm->trLangDispatcher;
+    EXPECT_EQ(dispatcher.TrLangsCount(), 6);
+    delete settingsFrm;
+    delete Window("CalcTCFrm");
+    EXPECT_EQ(dispatcher.TrLangsCount(), 4);
+    dispatcher.SetActiveLanguage(2);
+    EXPECT_EQ(Window("CalcRtdFrm")->windowTitle(),
+              QString::fromUtf16(u"Вычисление температуры ТС, подключенным термометром"));
+    mainFrm.reset(); // the dispatcher goes before the calculators it owns
+}
+
+TEST_F(OnTheSimulator, SwitchingWhileRecordingLosesNothing)
+{
+    PlugInstrument(0);
+    OpenWindow();
+    WaitUntilDiscovered();
+    RecordLines(3);
+    const QStringList before = ::RecordLines(*window);
+    for (int language : {2, 1, 2}) {
+        window->trLangDispatcher->SetActiveLanguage(language);
+        const size_t lines = DataLines().size();
+        ASSERT_TRUE(SpinEventLoopUntil([&] { return DataLines().size() >= lines + 2; }, 10000)) << language;
+    }
+    window->RecordBtnClick();
+    const QStringList after = ::RecordLines(*window);
+    ASSERT_GT(after.size(), before.size() + 5);
+    EXPECT_EQ(after.mid(0, before.size()), before) << "the lines recorded before the switches stay as they were";
+    EXPECT_EQ(after.filter(QRegularExpression("^>;")).size(), 1) << "one recording, never restarted";
+    for (const QStringList& line : DataLines()) {
+        ASSERT_EQ(line.size(), 5) << line.join("; ").toStdString();
+        for (int i = 1; i < 5; ++i)
+            EXPECT_TRUE(std::isfinite(line[i].trimmed().toDouble())) << line.join("; ").toStdString();
+    }
+    EXPECT_EQ(window->recorder().MeasTimeouts(), 0);
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
+}
