@@ -5,6 +5,7 @@
 #include "WindowFixture.h"
 #include "WindowHelpers.h"
 
+#include "i18n/LangDispatcher.h"
 #include "mainwin/AppStrings.h"
 #include "mainwin/ModulePage.h"
 #include "protocol/Vrx.h"
@@ -17,6 +18,7 @@
 #include "ui/ComponentOwner.h"
 #include "ui/Containers.h"
 #include "ui/Edits.h"
+#include "ui/Labels.h"
 #include "ui/Menus.h"
 #include "ui/PageControl.h"
 #include "ui/Ranges.h"
@@ -232,6 +234,40 @@ TEST_F(MainWindowTest, FilterEditsTakeOnlyTheirKeys)
     EXPECT_EQ(window->edFilterLevel->Text(), "12,5e-3+");
     QTest::keyClick(window->edFilterLevel, Qt::Key_Backspace);
     EXPECT_EQ(window->edFilterLevel->Text(), "12,5e-3");
+}
+
+// The page's texts are the window's translation data: each language switch shows them, and the sensor
+// list stored with the window comes back with the choice kept.
+TEST_F(MainWindowTest, ThePageShowsTheTextsOfEachLanguage)
+{
+    Open();
+    window->trLangDispatcher->SetActiveLanguage(2);
+    window->cbSensor->SetItemIndex(18);
+    window->SensorView->Strings()->Add(QStringLiteral("Ro=100.5"));
+    for (int language : {1, 2}) {
+        SCOPED_TRACE(language);
+        window->trLangDispatcher->SetActiveLanguage(language);
+        const bool english = language == 1;
+        const auto text = [english](const char* en, const char16_t* ru) {
+            return english ? QString::fromUtf8(en) : QString::fromUtf16(ru);
+        };
+        EXPECT_EQ(window->OptionsTab->Caption(), text("Measuring modules", u"Измерительные модули"));
+        EXPECT_EQ(window->StaticText1->Caption(), text("Channel", u"Канал"));
+        EXPECT_EQ(window->gbChannelSettings->Caption(), text("Channel settings", u"Настройки канала"));
+        EXPECT_EQ(window->stMeasMode->Caption(), text("Mode", u"Режим"));
+        EXPECT_EQ(window->StaticText13->Caption(), text("Length", u"Глубина"));
+        EXPECT_EQ(window->WriteOptionsBtn->Caption(), text("Write to instrument", u"Записать в прибор"));
+        EXPECT_EQ(window->SetStdCoefBtn->Caption(), text("Set default values", u"Значения по умолчанию"));
+        EXPECT_EQ(window->ProgressPnl->Caption(), text("Please wait...", u"Подождите..."));
+        EXPECT_EQ(window->edFilterSize->Hint(), text("Filter length, [1, 100]", u"Глубина фильтра, [1, 100]"));
+        EXPECT_EQ(window->SensorView->TitleCaptions()->ToStringList(),
+                  QStringList({text("Parameter", u"Параметр"), text("Value", u"Значение")}));
+        EXPECT_EQ(window->cbSensor->Items()->Count(), kvlu::SensorTypeCount);
+        EXPECT_EQ(window->cbSensor->Text(), text("Pt", u"TCП"));
+        EXPECT_EQ(window->cbMeasMode->Items()->ToStringList(), QStringList({"U", "R1.0", "R0.1"}));
+        EXPECT_EQ(window->cbModuleChannel->Items()->ToStringList(), QStringList({"1", "2", "3"}));
+        EXPECT_EQ(window->SensorView->Strings()->ToStringList(), QStringList{"Ro=100.5"}); // what was typed stays
+    }
 }
 
 struct ListCase {
