@@ -7,6 +7,7 @@
 #include "i18n/StoredTranslation.h"
 #include "i18n/TranslationComponents.h"
 #include "mainwin/AppStrings.h"
+#include "mainwin/CalculatorHandOver.h"
 #include "mainwin/ChannelGrid.h"
 #include "mainwin/ChannelRows.h"
 #include "mainwin/ChartPanel.h"
@@ -23,6 +24,7 @@
 #include "ui/Labels.h"
 #include "ui/Memo.h"
 #include "ui/Menus.h"
+#include "ui/MessageBoxQueue.h"
 #include "ui/PageControl.h"
 #include "ui/Ranges.h"
 #include "ui/StatusBar.h"
@@ -140,15 +142,21 @@ void TMainFrm::BuildComponents()
     ToolsBtn->SetCaption(QStringLiteral("Tools"));
     ToolsPopup = new TPopupMenu(this, QStringLiteral("ToolsPopup"), this);
     CalcKVDBtn = new TMenuItem(this, QStringLiteral("CalcKVDBtn"), ToolsPopup, this);
-    CalcKVDBtn->SetCaption(QStringLiteral("Callendar-Van Dusen coefficients"));
     CalcPolyBtn = new TMenuItem(this, QStringLiteral("CalcPolyBtn"), ToolsPopup, this);
-    CalcPolyBtn->SetCaption(QStringLiteral("Polynomial coefficients"));
+    N1 = new TMenuItem(this, QStringLiteral("N1"), ToolsPopup, this);
+    N1->SetCaption(QStringLiteral("-"));
+    N1->SetTag(-1);
     CalcTempTC = new TMenuItem(this, QStringLiteral("CalcTempTC"), ToolsPopup, this);
-    CalcTempTC->SetCaption(QStringLiteral("Thermocouple calculator"));
     CalcTempRtd = new TMenuItem(this, QStringLiteral("CalcTempRtd"), ToolsPopup, this);
-    CalcTempRtd->SetCaption(QStringLiteral("Resistance thermometer calculator"));
+    int tag = 0;
+    for (TMenuItem* item : {CalcKVDBtn, CalcPolyBtn, CalcTempTC, CalcTempRtd}) {
+        item->SetRadioItem(true);
+        item->SetTag(tag);
+        item->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + tag)));
+        ++tag;
+    }
     ToolsBtn->setMenu(ToolsPopup);
-    ToolsBtn->setPopupMode(QToolButton::InstantPopup);
+    ToolsBtn->setPopupMode(QToolButton::MenuButtonPopup);
     ToolBar1->addWidget(ToolsBtn);
     OpenAction = new TAction(this, QStringLiteral("OpenAction"), this);
     OpenAction->SetCaption(QStringLiteral("Open"));
@@ -304,6 +312,17 @@ void TMainFrm::MakeSubjects()
         };
     m_recorder = std::make_unique<Recorder>(Protocol, Modules, m_channels, *m_chart, m_log, now, std::move(steady));
     m_grid = std::make_unique<ChannelGrid>(*GGrid, *ColorDialog, m_channels, *m_chart, *m_recorder);
+    m_handOver = std::make_unique<CalculatorHandOver>(
+        Protocol,
+        CalculatorHandOver::Services{
+            [this]() -> const ModuleMap& { return Modules; },
+            [this](int status, int timeoutMessage, int errorMessage, const QByteArray& reply) {
+                return m_log.ReportReplyError(status, timeoutMessage, errorMessage, reply);
+            },
+            [this](int index) { m_log.ShowMessage(index); },
+            [this](int index) {
+                return ShowMessageBox({::AppString(index), {}, TMsgIcon::Confirmation, TMsgButtons::YesNo}, this);
+            }});
     Memo->SetRecord(&m_recorder->Record());
     MakeModulePage();
 }
@@ -311,6 +330,9 @@ void TMainFrm::MakeSubjects()
 void TMainFrm::WireEvents()
 {
     connect(RecordBtn, &QToolButton::clicked, this, [this] { RecordBtnClick(); });
+    connect(ToolsBtn, &QToolButton::clicked, this, [this] { ToolsBtnClick(); });
+    for (TMenuItem* item : {CalcKVDBtn, CalcPolyBtn, CalcTempTC, CalcTempRtd})
+        connect(item, &QAction::triggered, this, [this, item] { CalcKVDBtnClick(item); });
     connect(DataTimer, &TTimer::Timer, this, [this] { DataTimerTimer(); });
     connect(OneShortConnectTimer, &TTimer::Timer, this, [this] { OneShortConnectTimerTimer(); });
     HidController->SetOnArrival([this](HidDevice* device) { HidControllerArrival(device); });
@@ -654,4 +676,83 @@ void TMainFrm::CopyActionExecute()
 void TMainFrm::AutoScroll()
 {
     m_chart->AutoScroll();
+}
+
+// --- calculators ---
+
+void TMainFrm::SetCalculators(const TCalculatorWindows& windows)
+{
+    m_calculators = windows;
+    m_handOver->SetCalculators(windows);
+}
+
+void TMainFrm::CalcKVDBtnClick(TMenuItem* item)
+{
+    // Ctrl+3 and Ctrl+4 do nothing while the instrument calculators are disabled.
+    if (!item || !item->Enabled())
+        return;
+    item->SetChecked(true);
+    m_handOver->OpenCalculator(item->Tag());
+}
+
+void TMainFrm::ToolsBtnClick()
+{
+    for (TMenuItem* item : ToolsPopup->Items())
+        if (item->Checked())
+            m_handOver->OpenCalculator(item->Tag());
+}
+
+std::vector<unsigned> TMainFrm::GetKvluModuleNumbers() const
+{
+    return m_handOver->GetKvluModuleNumbers();
+}
+
+void TMainFrm::WriteSensorCoefs(const QStringList& coefs, unsigned module, unsigned channel)
+{
+    m_handOver->WriteSensorCoefs(coefs, module, channel);
+}
+
+void TMainFrm::OnSetCoef(int status, QByteArray& reply, int tag)
+{
+    m_handOver->OnSetCoef(status, reply, tag);
+}
+
+void TMainFrm::CalcTemp(unsigned module, unsigned type, const QString& tcold, const QString& emf)
+{
+    m_handOver->CalcTemp(module, type, tcold, emf);
+}
+
+void TMainFrm::CalcEmf(unsigned module, unsigned type, const QString& temperature)
+{
+    m_handOver->CalcEmf(module, type, temperature);
+}
+
+void TMainFrm::CalcRtd(unsigned module, unsigned equation, const QString& values)
+{
+    m_handOver->CalcRtd(module, equation, values);
+}
+
+void TMainFrm::OnCalcTemp(int status, QByteArray& reply, int tag)
+{
+    m_handOver->OnCalcTemp(status, reply, tag);
+}
+
+void TMainFrm::OnCalcEmf(int status, QByteArray& reply, int tag)
+{
+    m_handOver->OnCalcEmf(status, reply, tag);
+}
+
+void TMainFrm::OnCalcRtd(int status, QByteArray& reply, int tag)
+{
+    m_handOver->OnCalcRtd(status, reply, tag);
+}
+
+QString TMainFrm::AppString(int index) const
+{
+    return ::AppString(index);
+}
+
+TCustomIniFile& TMainFrm::SettingsFile()
+{
+    return *m_iniFile;
 }

@@ -14,6 +14,8 @@
 // has returned (MessageBoxQueue.h), so no nested event loop ever runs inside the engine.
 
 #include "base/DateTime.h"
+#include "calc/CalculatorHost.h"
+#include "calc/CalculatorShells.h"
 #include "mainwin/ChannelTable.h"
 #include "mainwin/ChartPanel.h"
 #include "mainwin/Connection.h"
@@ -30,6 +32,7 @@
 #include <functional>
 #include <memory>
 
+class CalculatorHandOver;
 class ChannelGrid;
 class HidDevice;
 class QChar;
@@ -81,7 +84,7 @@ struct MainFrmOptions {
     DeviceLender* lender = nullptr; // null: the window's HID controller
 };
 
-class TMainFrm : public TForm {
+class TMainFrm : public TForm, public TCalculatorHost {
     Q_OBJECT
     Q_CLASSINFO("DelphiClass", "TMainFrm")
 
@@ -98,6 +101,7 @@ public:
     TPopupMenu* ToolsPopup;
     TMenuItem* CalcKVDBtn;
     TMenuItem* CalcPolyBtn;
+    TMenuItem* N1;
     TMenuItem* CalcTempTC;
     TMenuItem* CalcTempRtd;
     TAction* OpenAction;
@@ -183,6 +187,24 @@ public:
     // The settings file, read once at start and written once when the window closes.
     TMemIniFile& IniFile() { return *m_iniFile; }
     TDateTime CurrentTime() const;
+
+    // --- calculators ---
+    // The four calculator windows, made after the settings dialog; the main window is their host.
+    void SetCalculators(const TCalculatorWindows& windows);
+    const TCalculatorWindows& Calculators() const { return m_calculators; }
+    void CalcKVDBtnClick(TMenuItem* item);
+    void ToolsBtnClick();
+    std::vector<unsigned> GetKvluModuleNumbers() const override;
+    void WriteSensorCoefs(const QStringList& coefs, unsigned module, unsigned channel) override;
+    void OnSetCoef(int status, QByteArray& reply, int tag);
+    void CalcTemp(unsigned module, unsigned type, const QString& tcold, const QString& emf) override;
+    void CalcEmf(unsigned module, unsigned type, const QString& temperature) override;
+    void CalcRtd(unsigned module, unsigned equation, const QString& values) override;
+    void OnCalcTemp(int status, QByteArray& reply, int tag);
+    void OnCalcEmf(int status, QByteArray& reply, int tag);
+    void OnCalcRtd(int status, QByteArray& reply, int tag);
+    QString AppString(int index) const override;
+    TCustomIniFile& SettingsFile() override;
 
     // --- start and close ---
     void FormCreate();
@@ -308,6 +330,8 @@ private:
     std::unique_ptr<ChannelGrid> m_grid;
     ModulePageControls m_modulePageControls;
     std::unique_ptr<ModulePage> m_modulePage;
+    std::unique_ptr<CalculatorHandOver> m_handOver;
+    TCalculatorWindows m_calculators;
     bool m_closed = false;
 };
 

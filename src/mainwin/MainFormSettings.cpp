@@ -81,6 +81,7 @@ void TMainFrm::FormClose()
     Settings.Frame = m_chart->FrameIndex();
     Settings.MaxY = m_chart->MaxY();
     try {
+        m_calculators.SaveGeometry();
         SaveChannelSettings(*m_iniFile);
         WriteAppSettings(*m_iniFile, Settings);
         m_iniFile->UpdateFile();
