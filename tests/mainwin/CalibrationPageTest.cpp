@@ -2,8 +2,10 @@
 // from a table: the log read and delete, the coefficient backup and restore, and what happens to an
 // action whose replies fail, are refused or never come.
 
-#include "mainwin/CalibrationPage.h"
+#include "WindowHelpers.h"
+
 #include "mainwin/AppStrings.h"
+#include "mainwin/CalibrationPage.h"
 #include "mainwin/LogPage.h"
 #include "protocol/Vrx.h"
 #include "support/EventLoop.h"
@@ -54,7 +56,7 @@ protected:
     // The commands written since the last call; all of them are kept in `sent`.
     QStringList Sent()
     {
-        const QStringList commands = device.TakeCommands();
+        const QStringList commands = TakeWrittenCommands(device);
         sent << commands;
         return commands;
     }

@@ -1,8 +1,10 @@
 // The console page on its own, over the protocol engine and an in-memory instrument: the command
 // history, the key rules, Enter, "clr", replies and the prompt, and the page's pause of recording.
 
-#include "mainwin/Console.h"
+#include "WindowHelpers.h"
+
 #include "mainwin/CommandHistory.h"
+#include "mainwin/Console.h"
 #include "protocol/Vrx.h"
 #include "support/EventLoop.h"
 #include "support/TestHidDevice.h"
@@ -88,7 +90,7 @@ protected:
     {
         return SpinEventLoopUntil([this] { return Text().endsWith(QLatin1Char('>')) && !promptTimer.Enabled(); });
     }
-    QStringList Sent() { return device.TakeCommands(); }
+    QStringList Sent() { return TakeWrittenCommands(device); }
     void Answer(const char* reply) { device.DeliverPayload(QByteArray(reply) + "\r\n"); }
 
     TestHidDevice device;

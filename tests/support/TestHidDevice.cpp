@@ -55,21 +55,3 @@ void TestHidDevice::DeliverPayload(const QByteArray& payload)
         report.append(inputReportLength - report.size(), '\0');
     Deliver(report);
 }
-
-QStringList TestHidDevice::TakeCommands()
-{
-    QStringList commands;
-    for (const QByteArray& report : written) {
-        // What follows the line feed in its report is padding or stale bytes.
-        const QByteArray payload = report.mid(1);
-        const qsizetype end = payload.indexOf('\n');
-        if (end < 0) {
-            partialCommand += payload;
-            continue;
-        }
-        commands << QString::fromLatin1(partialCommand + payload.left(end));
-        partialCommand.clear();
-    }
-    written.clear();
-    return commands;
-}

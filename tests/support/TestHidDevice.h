@@ -6,7 +6,6 @@
 #include "protocol/HidDevice.h"
 
 #include <QByteArray>
-#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -44,9 +43,6 @@ public:
 
     const std::vector<QByteArray>& Written() const { return written; }
     void ClearWritten() { written.clear(); }
-    // The commands written since the last call (or since the written reports were cleared), each put
-    // together from its reports up to its line feed, without it; the reports are cleared.
-    QStringList TakeCommands();
     int FlushCount() const { return flushes; }
     bool HasDataHandler() const { return static_cast<bool>(onData); }
 
@@ -59,7 +55,6 @@ public:
 
 private:
     std::vector<QByteArray> written;
-    QByteArray partialCommand;
     int flushes = 0;
     THidDataEvent onData;
 };
