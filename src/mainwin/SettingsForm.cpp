@@ -9,7 +9,7 @@
 #include "ui/ClassRegistry.h"
 #include "ui/DialogService.h"
 #include "ui/Edits.h"
-#include "ui/KeyEvents.h"
+#include "ui/KeyFilter.h"
 #include "ui/Labels.h"
 
 #include <QKeyEvent>
@@ -75,7 +75,10 @@ TSettingsFrm::TSettingsFrm(QWidget* parent) : TDialogForm(QStringLiteral("Settin
         {"Label1", "edPollingTime", "cbLogging", "cbDetailLog", "cbAutosave", "Label2", "OkBtn", "CancelBtn"});
 
     connect(cbLogging, &TCheckBox::Click, this, [this] { cbLoggingClick(); });
-    SetOnKeyPress(edPollingTime, [this](QChar& key) { edPollingTimeKeyPress(key); });
+    TKeyFilter::Install(edPollingTime, [this](QChar key) {
+        edPollingTimeKeyPress(key);
+        return !key.isNull();
+    });
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     SettingsFrm = this;
 }

@@ -1,9 +1,8 @@
 #pragma once
-// The Windows key events of a control, over Qt's key presses: OnKeyDown sees every key with the modifier
-// state and swallows it by setting the key to 0; OnKeyPress sees the characters a key types and drops one
-// by setting it to 0. Either handler runs before the control's own handling of the key.
+// A control's Windows OnKeyDown event over Qt's key presses: the handler sees every key with the modifier
+// state before the control handles it, and swallows the key by setting it to 0. (Characters typed into an
+// edit are filtered by KeyFilter.h.)
 
-#include <QChar>
 #include <Qt>
 
 #include <functional>
@@ -12,10 +11,6 @@ class QWidget;
 
 // key: a Qt::Key value.
 using TKeyDownHandler = std::function<void(int& key, Qt::KeyboardModifiers shift)>;
-using TKeyPressHandler = std::function<void(QChar& key)>;
 
-// Each is set once; the handler lives as long as the control.
+// Set once; the handler lives as long as the control.
 void SetOnKeyDown(QWidget* control, TKeyDownHandler handler);
-// Keys that type no character (arrows, Delete), and Enter, Esc and Tab, which Windows dialogs take before
-// the control sees their characters, never reach the handler.
-void SetOnKeyPress(QWidget* control, TKeyPressHandler handler);
