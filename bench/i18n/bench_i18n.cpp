@@ -29,7 +29,7 @@ void BM_SwitchLanguageAllWindows(benchmark::State& state)
     options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
     TMainFrm mainFrm(options);
     TSettingsFrm settingsFrm(&mainFrm);
-    CreateCalculatorWindows(&mainFrm);
+    mainFrm.SetCalculators(CreateCalculatorWindows(mainFrm, &mainFrm));
     mainFrm.show();
     QApplication::processEvents();
     TtrLangDispatcher& dispatcher = *mainFrm.trLangDispatcher;

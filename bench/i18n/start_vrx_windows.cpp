@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
     TMainFrm mainFrm(options);
     TSettingsFrm settingsFrm(&mainFrm);
-    CreateCalculatorWindows(&mainFrm);
+    mainFrm.SetCalculators(CreateCalculatorWindows(mainFrm, &mainFrm));
     mainFrm.show();
     while (!mainFrm.windowHandle() || !mainFrm.windowHandle()->isExposed())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     try {
         TMainFrm mainFrm;
         TSettingsFrm settingsFrm(&mainFrm);
-        CreateCalculatorWindows(&mainFrm);
+        mainFrm.SetCalculators(CreateCalculatorWindows(mainFrm, &mainFrm));
         mainFrm.show();
         TApplication::exec();
     } catch (const std::exception& error) {

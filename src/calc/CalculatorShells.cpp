@@ -1,24 +1,27 @@
 #include "calc/CalculatorShells.h"
 
+#include "calc/CalcForm.h"
+#include "calc/CalcPolyForm.h"
+#include "calc/CalcRtdForm.h"
+#include "calc/CalcTCForm.h"
+#include "calc/CalculatorHost.h"
 #include "i18n/TranslationComponents.h"
+#include "protocol/Helper.h"
+#include "ui/ComboBox.h"
+#include "ui/MessageBoxQueue.h"
 
-namespace {
+#include <QEvent>
+#include <QKeySequence>
+#include <QShortcut>
 
-TtrStoredProperties DesignedInRussian()
-{
-    TtrStoredProperties stored;
-    stored.ActiveLanguage = 2;
-    stored.Language = QStringLiteral("Russian");
-    return stored;
-}
-
-} // namespace
-
-TCalculatorShell::TCalculatorShell(const QString& formName, const QString& caption, QWidget* parent)
-    : TToolForm(formName, parent)
+TCalculatorShell::TCalculatorShell(TCalculatorHost& host, const QString& formName, QWidget* parent)
+    : TToolForm(formName, parent), m_host(host)
 {
     setWindowFlag(Qt::Window);
-    SetCaption(caption);
+    // The key preview of the windows: Esc hides the window from whichever control has the focus.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void TCalculatorShell::LoadTranslation(const TtrStoredProperties& stored)
@@ -34,37 +37,61 @@ void TCalculatorShell::Loaded()
     trLangLinked->FinishLoading();
 }
 
-TCalcFrm::TCalcFrm(QWidget* parent)
-    : TCalculatorShell(QStringLiteral("CalcFrm"), QStringLiteral("Расчет индивидуальных коэффициентов КВД"), parent)
+bool TCalculatorShell::event(QEvent* event)
 {
-    LoadTranslation(DesignedInRussian());
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return TToolForm::event(event);
 }
 
-TCalcTCFrm::TCalcTCFrm(QWidget* parent)
-    : TCalculatorShell(QStringLiteral("CalcTCFrm"),
-                       QStringLiteral("Tcouple TEMF and temperature calculation by the connected thermometer"), parent)
+QString TCalculatorShell::AppString(int index) const
 {
-    LoadTranslation(TtrStoredProperties{});
+    return m_host.AppString(index);
 }
 
-TCalcPolyFrm::TCalcPolyFrm(QWidget* parent)
-    : TCalculatorShell(QStringLiteral("CalcPolyFrm"), QStringLiteral("Расчет индивидуальных коэффициентов полинома"),
-                       parent)
+std::vector<unsigned> TCalculatorShell::FillModuleList(TComboBox& combo) const
 {
-    LoadTranslation(DesignedInRussian());
+    std::vector<unsigned> modules = m_host.GetKvluModuleNumbers();
+    combo.Items()->Clear();
+    for (unsigned module : modules)
+        combo.Items()->Add(IntToRoman(module));
+    return modules;
 }
 
-TCalcRtdFrm::TCalcRtdFrm(QWidget* parent)
-    : TCalculatorShell(QStringLiteral("CalcRtdFrm"),
-                       QStringLiteral("RTD temperature calculation by the connected thermometer"), parent)
+void TCalculatorShell::ShowMessage(const QString& text, TMsgIcon icon)
 {
-    LoadTranslation(TtrStoredProperties{});
+    ShowMessageBox({text, {}, icon, TMsgButtons::OK}, this);
 }
 
-void CreateCalculatorWindows(QWidget* parent)
+TCalculatorShell* TCalculatorWindows::ByTag(int tag) const
 {
-    new TCalcFrm(parent);
-    new TCalcTCFrm(parent);
-    new TCalcPolyFrm(parent);
-    new TCalcRtdFrm(parent);
+    switch (tag) {
+    case 0:
+        return CalcFrm;
+    case 1:
+        return CalcPolyFrm;
+    case 2:
+        return CalcTCFrm;
+    case 3:
+        return CalcRtdFrm;
+    default:
+        return nullptr;
+    }
+}
+
+void TCalculatorWindows::SaveGeometry() const
+{
+    for (TCalculatorShell* window : {ByTag(0), ByTag(1), ByTag(2), ByTag(3)})
+        if (window)
+            window->SaveGeometry();
+}
+
+TCalculatorWindows CreateCalculatorWindows(TCalculatorHost& host, QWidget* parent)
+{
+    TCalculatorWindows windows;
+    windows.CalcFrm = new TCalcFrm(host, parent);
+    windows.CalcTCFrm = new TCalcTCFrm(host, parent);
+    windows.CalcPolyFrm = new TCalcPolyFrm(host, parent);
+    windows.CalcRtdFrm = new TCalcRtdFrm(host, parent);
+    return windows;
 }

@@ -1,11 +1,21 @@
 #pragma once
-// The four calculator windows as shells: each has its form name, its class name and its translation
-// component, loaded from the window's stored data, so that the program creates all its windows as it
-// will once the calculators exist. Their controls and calculations come with the calculators.
+// What the four calculator windows share: the main window they serve (TCalculatorHost), their
+// translation component loaded from the window's stored data, their life (created once at start,
+// non-modal, hidden by Esc or the window frame, never destroyed before the program ends), the
+// activation on which they refresh their module lists, and their message boxes.
 
 #include "i18n/StoredTranslation.h"
+#include "ui/DialogService.h"
 #include "ui/Form.h"
 
+#include <vector>
+
+class TCalcFrm;
+class TCalcPolyFrm;
+class TCalcRtdFrm;
+class TCalcTCFrm;
+class TCalculatorHost;
+class TComboBox;
 class TtrLangLinked;
 
 class TCalculatorShell : public TToolForm {
@@ -14,47 +24,45 @@ class TCalculatorShell : public TToolForm {
 public:
     TtrLangLinked* trLangLinked = nullptr;
 
+    TCalculatorHost& Host() const { return m_host; }
+    // Every activation of the window (also called by tests).
+    virtual void FormActivate() {}
+    // Writes the window's geometry into the settings file; the fitting windows keep it there.
+    virtual void SaveGeometry() {}
+
 protected:
-    TCalculatorShell(const QString& formName, const QString& caption, QWidget* parent);
-    // Called by each window's own constructor, where the window's class name is already its own: the
-    // translation component created while loading, the stored values, the window's stored data.
+    TCalculatorShell(TCalculatorHost& host, const QString& formName, QWidget* parent);
+    // Called by each window's own constructor once its components exist, where the window's class name
+    // is already its own: the translation component created while loading, the stored values, the
+    // window's stored data.
     void LoadTranslation(const TtrStoredProperties& stored);
     void Loaded() override;
+    bool event(QEvent* event) override;
+
+    QString AppString(int index) const;
+    // Fills the combo box with the Roman numbers of the modules that can take part; their numbers.
+    std::vector<unsigned> FillModuleList(TComboBox& combo) const;
+    // Shows the box at once (deferred while an instrument reply is being dispatched).
+    void ShowMessage(const QString& text, TMsgIcon icon);
+
+private:
+    TCalculatorHost& m_host;
 };
 
-// Designed in Russian: its component is stored with language 2 active.
-class TCalcFrm : public TCalculatorShell {
-    Q_OBJECT
-    Q_CLASSINFO("DelphiClass", "TCalcFrm")
+// The four windows, in the order the program creates them.
+struct TCalculatorWindows {
+    TCalcFrm* CalcFrm = nullptr;
+    TCalcTCFrm* CalcTCFrm = nullptr;
+    TCalcPolyFrm* CalcPolyFrm = nullptr;
+    TCalcRtdFrm* CalcRtdFrm = nullptr;
 
-public:
-    explicit TCalcFrm(QWidget* parent = nullptr);
+    // The window the calculator menu's item with this tag opens (0 CvD, 1 polynomial, 2 thermocouple,
+    // 3 resistance thermometer); null for any other tag.
+    TCalculatorShell* ByTag(int tag) const;
+    // Before the main window commits the settings file.
+    void SaveGeometry() const;
 };
 
-class TCalcTCFrm : public TCalculatorShell {
-    Q_OBJECT
-    Q_CLASSINFO("DelphiClass", "TCalcTCFrm")
-
-public:
-    explicit TCalcTCFrm(QWidget* parent = nullptr);
-};
-
-// Designed in Russian: its component is stored with language 2 active.
-class TCalcPolyFrm : public TCalculatorShell {
-    Q_OBJECT
-    Q_CLASSINFO("DelphiClass", "TCalcPolyFrm")
-
-public:
-    explicit TCalcPolyFrm(QWidget* parent = nullptr);
-};
-
-class TCalcRtdFrm : public TCalculatorShell {
-    Q_OBJECT
-    Q_CLASSINFO("DelphiClass", "TCalcRtdFrm")
-
-public:
-    explicit TCalcRtdFrm(QWidget* parent = nullptr);
-};
-
-// Creates TCalcFrm, TCalcTCFrm, TCalcPolyFrm and TCalcRtdFrm in this order, owned by parent.
-void CreateCalculatorWindows(QWidget* parent);
+// Creates TCalcFrm, TCalcTCFrm, TCalcPolyFrm and TCalcRtdFrm in this order, owned by parent (the main
+// window, which outlives them and is their host).
+TCalculatorWindows CreateCalculatorWindows(TCalculatorHost& host, QWidget* parent);

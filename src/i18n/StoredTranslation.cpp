@@ -42,6 +42,7 @@ bool LoadStoredTranslation(TtrCustomLang& lang, const TtrStoredProperties& store
     TStringList names(stored.LangNames);
     lang.SetLangNames(&names);
     lang.SetLanguage(stored.Language);
+    lang.ReadForceLangUpdate(stored.ForceLangUpdate);
 
     QFile extended(StoredExtendedItemsResource(lang.GetOwnerClassName()));
     if (extended.open(QIODevice::ReadOnly))

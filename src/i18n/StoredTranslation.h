@@ -20,6 +20,9 @@ struct TtrStoredProperties {
     int LangDelim = 1;
     QStringList LangNames{QStringLiteral("English"), QStringLiteral("Russian")};
     QString Language = QStringLiteral("English");
+    // "trForceLangUpdate": the active language is applied at the end of loading, so that a window whose
+    // components carry no designed texts of their own shows the stored ones from the start.
+    bool ForceLangUpdate = false;
 };
 
 QString StoredTranslationResource(const QString& windowClass);

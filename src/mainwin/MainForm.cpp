@@ -7,12 +7,14 @@
 #include "i18n/StoredTranslation.h"
 #include "i18n/TranslationComponents.h"
 #include "mainwin/AppStrings.h"
+#include "mainwin/CalculatorHandOver.h"
 #include "mainwin/ChannelGrid.h"
 #include "mainwin/ChannelRows.h"
 #include "mainwin/ChartPanel.h"
 #include "mainwin/RecordButton.h"
 #include "mainwin/RecordView.h"
 #include "mainwin/Recorder.h"
+#include "mainwin/StoredTexts.h"
 #include "protocol/Helper.h"
 #include "ui/Action.h"
 #include "ui/Buttons.h"
@@ -23,6 +25,7 @@
 #include "ui/Labels.h"
 #include "ui/Memo.h"
 #include "ui/Menus.h"
+#include "ui/MessageBoxQueue.h"
 #include "ui/PageControl.h"
 #include "ui/Ranges.h"
 #include "ui/StatusBar.h"
@@ -64,7 +67,8 @@ private:
 };
 
 // The texts the window takes from its translation component: the message list, the record button's
-// caption (a message), and the grid's column headers (keys "IDS_25" to "IDS_29").
+// caption (a message), the grid's column headers (keys "IDS_25" to "IDS_29") and the captions of the
+// nominal sensor menu.
 void ShowKeyedTexts(TMainFrm& window, ChannelGrid& grid)
 {
     const TtrLang& lang = *window.trLang_MainFrm;
@@ -72,6 +76,9 @@ void ShowKeyedTexts(TMainFrm& window, ChannelGrid& grid)
     ShowRecordButton(*window.RecordBtn, window.recorder().Recording());
     const auto text = [&](int id) { return lang.GetTextOrDefault(QStringLiteral("IDS_%1").arg(id)); };
     grid.SetHeaders(text(25), text(26), text(27), text(28), text(29));
+    window.modulePage().SetNominalNames({text(0), text(33), text(34), text(35), text(36), text(37), text(38)},
+                                        {text(46), text(47), text(48), text(49)},
+                                        {text(50), text(51), text(52), text(53)});
 }
 
 } // namespace
@@ -96,6 +103,7 @@ TMainFrm::TMainFrm(MainFrmOptions options, QWidget* parent)
     LoadStoredTranslation(*trLang_MainFrm, stored);
     EndLoading();
     MakeSubjects();
+    MakeConsolePages();
     WireEvents();
     ShowKeyedTexts(*this, *m_grid);
     InitProgramFormats();
@@ -127,7 +135,6 @@ void TMainFrm::BuildComponents()
     RecordBtn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     ToolBar1->addWidget(RecordBtn);
     ClearBtn = new TToolButton(this, QStringLiteral("ClearBtn"), ToolBar1);
-    ClearBtn->SetCaption(QStringLiteral("Clear"));
     ToolBar1->addWidget(ClearBtn);
     ToolBar1->addSeparator();
     AdaptersBtn = new TToolButton(this, QStringLiteral("AdaptersBtn"), ToolBar1);
@@ -140,21 +147,26 @@ void TMainFrm::BuildComponents()
     ToolsBtn->SetCaption(QStringLiteral("Tools"));
     ToolsPopup = new TPopupMenu(this, QStringLiteral("ToolsPopup"), this);
     CalcKVDBtn = new TMenuItem(this, QStringLiteral("CalcKVDBtn"), ToolsPopup, this);
-    CalcKVDBtn->SetCaption(QStringLiteral("Callendar-Van Dusen coefficients"));
     CalcPolyBtn = new TMenuItem(this, QStringLiteral("CalcPolyBtn"), ToolsPopup, this);
-    CalcPolyBtn->SetCaption(QStringLiteral("Polynomial coefficients"));
+    N1 = new TMenuItem(this, QStringLiteral("N1"), ToolsPopup, this);
+    N1->SetCaption(QStringLiteral("-"));
+    N1->SetTag(-1);
     CalcTempTC = new TMenuItem(this, QStringLiteral("CalcTempTC"), ToolsPopup, this);
-    CalcTempTC->SetCaption(QStringLiteral("Thermocouple calculator"));
     CalcTempRtd = new TMenuItem(this, QStringLiteral("CalcTempRtd"), ToolsPopup, this);
-    CalcTempRtd->SetCaption(QStringLiteral("Resistance thermometer calculator"));
+    int tag = 0;
+    for (TMenuItem* item : {CalcKVDBtn, CalcPolyBtn, CalcTempTC, CalcTempRtd}) {
+        item->SetRadioItem(true);
+        item->SetTag(tag);
+        item->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + tag)));
+        ++tag;
+    }
     ToolsBtn->setMenu(ToolsPopup);
-    ToolsBtn->setPopupMode(QToolButton::InstantPopup);
+    ToolsBtn->setPopupMode(QToolButton::MenuButtonPopup);
     ToolBar1->addWidget(ToolsBtn);
     OpenAction = new TAction(this, QStringLiteral("OpenAction"), this);
     OpenAction->SetCaption(QStringLiteral("Open"));
     OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     SaveAction = new TAction(this, QStringLiteral("SaveAction"), this);
-    SaveAction->SetCaption(QStringLiteral("Save"));
     SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     ExportAction = new TAction(this, QStringLiteral("ExportAction"), this);
     ExportAction->SetCaption(QStringLiteral("Export"));
@@ -164,25 +176,17 @@ void TMainFrm::BuildComponents()
     ToolBar1->addWidget(ToolButton2);
     // The toolbar's Save always asks for the file; Ctrl+S saves to the current one.
     SaveGraphBtn = new TToolButton(this, QStringLiteral("SaveGraphBtn"), ToolBar1);
-    SaveGraphBtn->SetCaption(QStringLiteral("Save"));
     ToolBar1->addWidget(SaveGraphBtn);
     ExportCSVBtn = new TToolButton(this, QStringLiteral("ExportCSVBtn"), ToolBar1);
     ExportCSVBtn->SetAction(ExportAction);
     ToolBar1->addWidget(ExportCSVBtn);
-    const QString recordFiles = QStringLiteral("Application files (*.vrx)|*.vrx|All files (*.*)|*.*");
     SaveDlg = new TSaveDialog(this, QStringLiteral("SaveDlg"), this);
-    SaveDlg->SetTitle(QStringLiteral("Plot save"));
-    SaveDlg->SetFilter(recordFiles);
     SaveDlg->SetDefaultExt(QStringLiteral("vrx"));
     SaveDlg->SetOptions(ofOverwritePrompt | ofHideReadOnly | ofPathMustExist);
     OpenDlg = new TOpenDialog(this, QStringLiteral("OpenDlg"), this);
-    OpenDlg->SetTitle(QStringLiteral("Plot open"));
-    OpenDlg->SetFilter(recordFiles);
     OpenDlg->SetDefaultExt(QStringLiteral("vrx"));
     OpenDlg->SetOptions(ofHideReadOnly | ofFileMustExist);
     ExportDlg = new TSaveDialog(this, QStringLiteral("ExportDlg"), this);
-    ExportDlg->SetTitle(QStringLiteral("Plot export"));
-    ExportDlg->SetFilter(QStringLiteral("Files (*.csv)|*.csv|All files (*.*)|*.*"));
     ExportDlg->SetDefaultExt(QStringLiteral("csv"));
     ExportDlg->SetOptions(ofOverwritePrompt | ofHideReadOnly | ofPathMustExist);
     PrintAction = new TAction(this, QStringLiteral("PrintAction"), this);
@@ -204,13 +208,11 @@ void TMainFrm::BuildComponents()
     GraphTab->SetCaption(QStringLiteral("Plot"));
     Table = new TTabSheet(this, QStringLiteral("Table"), Tabs);
     Table->SetCaption(QStringLiteral("Table"));
+    // The module settings page is complete but never shown.
     OptionsTab = new TTabSheet(this, QStringLiteral("OptionsTab"), Tabs);
-    OptionsTab->SetCaption(QStringLiteral("Settings"));
     OptionsTab->SetTabVisible(false);
     ClbLogTab = new TTabSheet(this, QStringLiteral("ClbLogTab"), Tabs);
-    ClbLogTab->SetCaption(QStringLiteral("Calibration"));
     ConsoleTab = new TTabSheet(this, QStringLiteral("ConsoleTab"), Tabs);
-    ConsoleTab->SetCaption(QStringLiteral("Console"));
     LogTab = new TTabSheet(this, QStringLiteral("LogTab"), Tabs);
     LogTab->SetCaption(QStringLiteral("Log"));
 
@@ -219,16 +221,10 @@ void TMainFrm::BuildComponents()
     Memo = new TRecordView(this, QStringLiteral("Memo"), Table);
     (new QVBoxLayout(Table))->addWidget(Memo);
 
-    TabControl = new TTabControl(this, QStringLiteral("TabControl"), OptionsTab);
-    ModuleGroupBox = new TGroupBox(this, QStringLiteral("ModuleGroupBox"), OptionsTab);
-    auto* options = new QVBoxLayout(OptionsTab);
-    options->addWidget(TabControl);
-    options->addWidget(ModuleGroupBox, 1);
+    BuildModulePage();
 
-    edConsole = new TMemo(this, QStringLiteral("edConsole"), ConsoleTab);
     AppStrings = new TAppStrings(this);
     InsertComponent(AppStrings);
-    (new QVBoxLayout(ConsoleTab))->addWidget(edConsole);
 
     LogMemo = new TRichEdit(this, QStringLiteral("LogMemo"), LogTab);
     LogMemo->SetReadOnly(true);
@@ -260,6 +256,8 @@ void TMainFrm::BuildComponents()
     HidController = new THidDeviceController(this);
     HidController->setObjectName(QStringLiteral("HidController"));
     InsertComponent(HidController);
+
+    BuildConsolePages();
 }
 
 // The grid on the left, the chart with its scale controls on the right.
@@ -267,7 +265,6 @@ void TMainFrm::BuildPlotPage()
 {
     // The channel grid with the notes under it.
     LeftPanel = new TPanel(this, QStringLiteral("LeftPanel"), GraphTab);
-    LeftPanel->SetCaption(QStringLiteral("Channels"));
     GGrid = new TStringGrid(this, QStringLiteral("GGrid"), LeftPanel);
     GGrid->SetColCount(GridColumnCount);
     GGrid->SetRowCount(1);
@@ -351,7 +348,21 @@ void TMainFrm::MakeSubjects()
         };
     m_recorder = std::make_unique<Recorder>(Protocol, Modules, m_channels, *m_chart, m_log, now, std::move(steady));
     m_grid = std::make_unique<ChannelGrid>(*GGrid, *ColorDialog, m_channels, *m_chart, *m_recorder);
+    m_handOver = std::make_unique<CalculatorHandOver>(
+        Protocol,
+        CalculatorHandOver::Services{
+            [this]() -> const ModuleMap& { return Modules; },
+            [this](int status, int timeoutMessage, int errorMessage, const QByteArray& reply) {
+                return m_log.ReportReplyError(status, timeoutMessage, errorMessage, reply);
+            },
+            [this](int index) { m_log.ShowMessage(index); },
+            [this](int index) {
+                return ShowMessageBox({::AppString(index), {}, TMsgIcon::Confirmation, TMsgButtons::YesNo}, this);
+            }});
     Memo->SetRecord(&m_recorder->Record());
+    ShowStoredTexts(*trLang_MainFrm, *this,
+                    {"ClearBtn", "ToolButton2", "SaveGraphBtn", "ExportCSVBtn", "SaveAction", "LeftPanel", "NotesMemo",
+                     "SaveDlg", "OpenDlg", "ExportDlg"});
     RecordFiles::Services services;
     services.text = [this](const QString& key) { return trLang_MainFrm->GetTextOrDefault(key); };
     services.clearLog = [this] { m_log.Clear(); };
@@ -360,6 +371,7 @@ void TMainFrm::MakeSubjects()
     m_files = std::make_unique<RecordFiles>(
         RecordFilesControls{this, SaveDlg, OpenDlg, ExportDlg, NotesMemo, ProgressBar}, m_recorder->Record(), *m_chart,
         m_channels, *m_recorder, m_log, std::move(services));
+    MakeModulePage();
 }
 
 void TMainFrm::WireEvents()
@@ -371,6 +383,9 @@ void TMainFrm::WireEvents()
     connect(OpenAction, &QAction::triggered, this, [this] { OpenActionExecute(); });
     connect(ExportAction, &QAction::triggered, this, [this] { ExportActionExecute(); });
     connect(NotesMemo, &TMemo::Change, this, [this] { NotesMemoChange(); });
+    connect(ToolsBtn, &QToolButton::clicked, this, [this] { ToolsBtnClick(); });
+    for (TMenuItem* item : {CalcKVDBtn, CalcPolyBtn, CalcTempTC, CalcTempRtd})
+        connect(item, &QAction::triggered, this, [this, item] { CalcKVDBtnClick(item); });
     connect(DataTimer, &TTimer::Timer, this, [this] { DataTimerTimer(); });
     connect(AutosaveTimer, &TTimer::Timer, this, [this] { AutosaveTimerTimer(); });
     connect(OneShortConnectTimer, &TTimer::Timer, this, [this] { OneShortConnectTimerTimer(); });
@@ -522,7 +537,7 @@ void TMainFrm::SetConnected()
         CalcTempTC->SetEnabled(true);
         CalcTempRtd->SetEnabled(true);
     }
-    edConsole->SetReadOnly(false);
+    SetConsoleEnabled(true);
 }
 
 void TMainFrm::SetDisconnected()
@@ -531,13 +546,12 @@ void TMainFrm::SetDisconnected()
     StatusBar->Panels(1)->SetText(QString());
     m_recorder->Stop();
     RecordBtn->SetEnabled(false);
-    ModuleGroupBox->SetVisible(false);
+    m_modulePage->HideModules();
     for (TMenuItem* item : {CalcTempTC, CalcTempRtd}) {
         item->SetEnabled(false);
         item->SetChecked(false);
     }
-    TabControl->Tabs()->Clear();
-    edConsole->SetReadOnly(true);
+    SetConsoleEnabled(false);
     ClearModules();
 }
 
@@ -548,13 +562,7 @@ void TMainFrm::ClearModules()
 
 void TMainFrm::ModulesFound(const std::vector<unsigned>& modules)
 {
-    TabControl->Tabs()->Clear();
-    for (unsigned n : modules) {
-        TabControl->Tabs()->Add(AppString(17) + IntToRoman(static_cast<int>(n)));
-        if (TabControl->TabIndex() < 0)
-            TabControl->SetTabIndex(0);
-        ModuleGroupBox->SetVisible(true);
-    }
+    m_modulePage->ShowModules(modules);
 }
 
 // --- discovery ---
@@ -845,4 +853,83 @@ void TMainFrm::SkipEmptyLines(const QStringList& lines, int& index) const
 {
     while (index >= 0 && index < lines.size() && lines[index].isEmpty())
         ++index;
+}
+
+// --- calculators ---
+
+void TMainFrm::SetCalculators(const TCalculatorWindows& windows)
+{
+    m_calculators = windows;
+    m_handOver->SetCalculators(windows);
+}
+
+void TMainFrm::CalcKVDBtnClick(TMenuItem* item)
+{
+    // Ctrl+3 and Ctrl+4 do nothing while the instrument calculators are disabled.
+    if (!item || !item->Enabled())
+        return;
+    item->SetChecked(true);
+    m_handOver->OpenCalculator(item->Tag());
+}
+
+void TMainFrm::ToolsBtnClick()
+{
+    for (TMenuItem* item : ToolsPopup->Items())
+        if (item->Checked())
+            m_handOver->OpenCalculator(item->Tag());
+}
+
+std::vector<unsigned> TMainFrm::GetKvluModuleNumbers() const
+{
+    return m_handOver->GetKvluModuleNumbers();
+}
+
+void TMainFrm::WriteSensorCoefs(const QStringList& coefs, unsigned module, unsigned channel)
+{
+    m_handOver->WriteSensorCoefs(coefs, module, channel);
+}
+
+void TMainFrm::OnSetCoef(int status, QByteArray& reply, int tag)
+{
+    m_handOver->OnSetCoef(status, reply, tag);
+}
+
+void TMainFrm::CalcTemp(unsigned module, unsigned type, const QString& tcold, const QString& emf)
+{
+    m_handOver->CalcTemp(module, type, tcold, emf);
+}
+
+void TMainFrm::CalcEmf(unsigned module, unsigned type, const QString& temperature)
+{
+    m_handOver->CalcEmf(module, type, temperature);
+}
+
+void TMainFrm::CalcRtd(unsigned module, unsigned equation, const QString& values)
+{
+    m_handOver->CalcRtd(module, equation, values);
+}
+
+void TMainFrm::OnCalcTemp(int status, QByteArray& reply, int tag)
+{
+    m_handOver->OnCalcTemp(status, reply, tag);
+}
+
+void TMainFrm::OnCalcEmf(int status, QByteArray& reply, int tag)
+{
+    m_handOver->OnCalcEmf(status, reply, tag);
+}
+
+void TMainFrm::OnCalcRtd(int status, QByteArray& reply, int tag)
+{
+    m_handOver->OnCalcRtd(status, reply, tag);
+}
+
+QString TMainFrm::AppString(int index) const
+{
+    return ::AppString(index);
+}
+
+TCustomIniFile& TMainFrm::SettingsFile()
+{
+    return *m_iniFile;
 }

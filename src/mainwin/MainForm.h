@@ -9,15 +9,23 @@
 //   Recorder      recording: the poll cycle, measurement replies, the watchdog, the record
 //   ChartPanel    the chart: curves, scales, frames, following, statistics, printing
 //   RecordFiles   saving, opening and exporting the record, the notes, the current file, clearing
+//   ModulePage    the module settings page: a channel's settings read, edited and written back
+//   Console       the console page: raw commands, replies, the command history
+//   CalibrationPage  the calibration log, coefficient backup and restore
 //
 // Reply handlers run inside the engine's dispatch; their message boxes are deferred until the dispatch
 // has returned (MessageBoxQueue.h), so no nested event loop ever runs inside the engine.
 
 #include "base/DateTime.h"
+#include "calc/CalculatorHost.h"
+#include "calc/CalculatorShells.h"
+#include "mainwin/CalibrationPage.h"
 #include "mainwin/ChannelTable.h"
 #include "mainwin/ChartPanel.h"
 #include "mainwin/Connection.h"
+#include "mainwin/Console.h"
 #include "mainwin/LogPage.h"
+#include "mainwin/ModulePage.h"
 #include "mainwin/ProgramSettings.h"
 #include "mainwin/RecordFiles.h"
 #include "mainwin/Recorder.h"
@@ -31,17 +39,22 @@
 #include <functional>
 #include <memory>
 
+class CalculatorHandOver;
 class ChannelGrid;
 class HidDevice;
+class QChar;
 class QPainter;
 class QRect;
 class TAction;
 class TAppStrings;
+class TButton;
 class TChart;
 class TChartSeries;
 class TCheckBox;
 class TColorDialog;
+class TComboBox;
 class TCustomIniFile;
+class TEdit;
 class THidDeviceController;
 class TGroupBox;
 class TMemIniFile;
@@ -50,8 +63,8 @@ class TMenuItem;
 class TOpenDialog;
 class TPageControl;
 class TPanel;
-class TProgressBar;
 class TPopupMenu;
+class TProgressBar;
 class TRecordView;
 class TRichEdit;
 class TSaveDialog;
@@ -65,6 +78,7 @@ class TTimer;
 class TToolBar;
 class TToolButton;
 class TTrackBar;
+class TValueListEditor;
 class TtrLang;
 class TtrLangDispatcher;
 
@@ -80,7 +94,7 @@ struct MainFrmOptions {
     QString autosaveDir;            // empty: AutosaveDir()
 };
 
-class TMainFrm : public TForm {
+class TMainFrm : public TForm, public TCalculatorHost {
     Q_OBJECT
     Q_CLASSINFO("DelphiClass", "TMainFrm")
 
@@ -101,6 +115,7 @@ public:
     TPopupMenu* ToolsPopup;
     TMenuItem* CalcKVDBtn;
     TMenuItem* CalcPolyBtn;
+    TMenuItem* N1;
     TMenuItem* CalcTempTC;
     TMenuItem* CalcTempRtd;
     TAction* OpenAction;
@@ -132,8 +147,6 @@ public:
     TAction* CopyAction;
     TToolButton* ToolButton5;
     TRecordView* Memo;
-    TTabControl* TabControl;
-    TGroupBox* ModuleGroupBox;
     TMemo* edConsole;
     TAppStrings* AppStrings;
     TRichEdit* LogMemo;
@@ -148,6 +161,44 @@ public:
     THidDeviceController* HidController;
     TtrLangDispatcher* trLangDispatcher;
     TtrLang* trLang_MainFrm;
+
+    // --- components of the module settings page (OptionsTab; built by BuildModulePage) ---
+    TTabControl* TabControl;
+    TGroupBox* ModuleGroupBox;
+    TStaticText* StaticText1;
+    TComboBox* cbModuleChannel;
+    TGroupBox* gbChannelSettings;
+    TStaticText* stMeasMode;
+    TComboBox* cbMeasMode;
+    TStaticText* stSensor;
+    TComboBox* cbSensor;
+    TButton* ReadOptionsBtn;
+    TButton* WriteOptionsBtn;
+    TGroupBox* GroupBox10;
+    TStaticText* StaticText13;
+    TEdit* edFilterSize;
+    TStaticText* StaticText14;
+    TEdit* edFilterLevel;
+    TButton* ReadFParamBtn;
+    TButton* WriteFParamBtn;
+    TStaticText* StaticText16;
+    TValueListEditor* SensorView;
+    TButton* SetStdCoefBtn;
+    TPopupMenu* StdCoefPopup;
+    TPanel* ProgressPnl;
+    TProgressBar* QueryProgress;
+
+    // --- components of the console page, the calibration page and the settings button ---
+    TToolButton* SettingsBtn;
+    TGroupBox* GroupBox1;
+    TButton* ClbLogReadBtn;
+    TButton* ClbLogDeleteBtn;
+    TGroupBox* GroupBox2;
+    TButton* ClbCoefReadBtn;
+    TButton* ClbCoefWriteBtn;
+    TMemo* ClbLogMemo;
+    TSaveDialog* SaveAllCoefDlg;
+    TOpenDialog* OpenAllCoefDlg;
 
     // --- what the window is made of ---
     // The protocol engine and the modules of the connected instrument.
@@ -166,9 +217,29 @@ public:
     const ChartPanel& chartPanel() const { return *m_chart; }
     RecordFiles& recordFiles() { return *m_files; }
     const RecordFiles& recordFiles() const { return *m_files; }
+    ModulePage& modulePage() { return *m_modulePage; }
+    const ModulePage& modulePage() const { return *m_modulePage; }
     // The settings file, read once at start and written once when the window closes.
     TMemIniFile& IniFile() { return *m_iniFile; }
     TDateTime CurrentTime() const;
+
+    // --- calculators ---
+    // The four calculator windows, made after the settings dialog; the main window is their host.
+    void SetCalculators(const TCalculatorWindows& windows);
+    const TCalculatorWindows& Calculators() const { return m_calculators; }
+    void CalcKVDBtnClick(TMenuItem* item);
+    void ToolsBtnClick();
+    std::vector<unsigned> GetKvluModuleNumbers() const override;
+    void WriteSensorCoefs(const QStringList& coefs, unsigned module, unsigned channel) override;
+    void OnSetCoef(int status, QByteArray& reply, int tag);
+    void CalcTemp(unsigned module, unsigned type, const QString& tcold, const QString& emf) override;
+    void CalcEmf(unsigned module, unsigned type, const QString& temperature) override;
+    void CalcRtd(unsigned module, unsigned equation, const QString& values) override;
+    void OnCalcTemp(int status, QByteArray& reply, int tag);
+    void OnCalcEmf(int status, QByteArray& reply, int tag);
+    void OnCalcRtd(int status, QByteArray& reply, int tag);
+    QString AppString(int index) const override;
+    TCustomIniFile& SettingsFile() override;
 
     // --- start and close ---
     void FormCreate();
@@ -257,6 +328,69 @@ public:
     // Moves `index` past the empty lines from it on.
     void SkipEmptyLines(const QStringList& lines, int& index) const;
 
+    // --- module settings page (MainFormModulePage.cpp) ---
+    unsigned OptModule() const;
+    int OptChannel() const;
+    void TabControlChanging();
+    void TabControlChange();
+    void cbModuleChannelChange();
+    void cbMeasModeChange();
+    void cbSensorChange();
+    void SetStdCoefBtnClick();
+    void StdCoefItemClick(TMenuItem* item);
+    // Set `key` to 0 to drop it.
+    void IntNumberKeyPress(QChar& key);
+    void FloatNumberKeyPress(QChar& key);
+    void ShowOrRequestChannel(unsigned module, int channel);
+    void ShowChannel(unsigned module, int channel);
+    void ShowKvluChannel(const kvlu::Channel& channel);
+    void ShowKvliChannel(const kvli::Channel& channel);
+    void StoreChannel(unsigned module, int channel);
+    void StoreKvluChannel(kvlu::Channel& channel);
+    void StoreKvliChannel(kvli::Channel& channel);
+    void FillSensorList(bool kvlu);
+    void ClearChannelView();
+    void ReadOptionsBtnClick();
+    void WriteOptionsBtnClick();
+    void RequestChannelSettings(unsigned module, int channel);
+    void NormalizeOptionEdits();
+    bool CheckKvluChannel(const kvlu::Channel& channel);
+    bool CheckKvliChannel(const kvli::Channel& channel);
+    bool CheckKvluCoefs(const kvlu::Channel& channel);
+    bool CheckKvliCoefs(const kvli::Channel& channel);
+    void OnGetChannelSetting(int status, QByteArray& reply, int tag);
+    void OnSetChannelSetting(int status, QByteArray& reply, int tag);
+
+    // --- console (MainFormConsolePages.cpp) ---
+    Console& console() { return *m_console; }
+    const Console& console() const { return *m_console; }
+    const Circle_buf& History() const { return m_console->History(); }
+    void SetConsoleEnabled(bool connected);
+    void ConsoleWrite(const QString& text);
+    void ConsolePrompt();
+    void PromptTimerTimer();
+    void edConsoleKeyDown(int& key, Qt::KeyboardModifiers shift);
+    void OnConsoleReply(int status, QByteArray& reply, int tag);
+
+    // --- calibration page (MainFormConsolePages.cpp) ---
+    CalibrationPage& calibrationPage() { return *m_calibration; }
+    const CalibrationPage& calibrationPage() const { return *m_calibration; }
+    void ClbLogReadBtnClick();
+    void ClbLogDeleteBtnClick();
+    void ClbCoefReadBtnClick();
+    void ClbCoefWriteBtnClick();
+    void OnGetLogCount(int status, QByteArray& reply, int tag);
+    void OnGetLogAt(int status, QByteArray& reply, int tag);
+    void OnClearLog(int status, QByteArray& reply, int tag);
+    void OnGetAllCoef(int status, QByteArray& reply, int tag);
+    void OnSetAllCoef(int status, QByteArray& reply, int tag);
+    QString ModulePrefix(unsigned module) const;
+    // Ctrl+Shift+Alt+L shows or hides the page.
+    void ToggleCalibrationPage();
+
+    // --- settings dialog (MainFormConsolePages.cpp) ---
+    void SettingsBtnClick();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // The translation component finishes loading once every component exists.
@@ -269,6 +403,8 @@ private:
     void WireEvents();
     void RecordingChanged(bool recording);
     void ModulesFound(const std::vector<unsigned>& modules);
+    void BuildModulePage();
+    void MakeModulePage();
 
     MainFrmOptions m_options;
     std::unique_ptr<TMemIniFile> m_iniFile;
@@ -280,7 +416,17 @@ private:
     std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<ChannelGrid> m_grid;
     std::unique_ptr<RecordFiles> m_files;
+    ModulePageControls m_modulePageControls;
+    std::unique_ptr<ModulePage> m_modulePage;
+    std::unique_ptr<CalculatorHandOver> m_handOver;
+    TCalculatorWindows m_calculators;
     bool m_closed = false;
+
+    // --- console page, calibration page, settings button ---
+    void BuildConsolePages();
+    void MakeConsolePages();
+    std::unique_ptr<Console> m_console;
+    std::unique_ptr<CalibrationPage> m_calibration;
 };
 
 // The main window of the running program (null before it exists and after it is gone).

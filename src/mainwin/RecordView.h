@@ -35,6 +35,8 @@ private:
 
 class TRecordView : public TControl<QAbstractScrollArea> {
     Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TRecordView")
+    VRX_CONTROL_PROPERTIES
 
 public:
     TRecordView(TComponentOwner* owner, const QString& name, QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -155,6 +156,18 @@ public:
             return;
         }
         QStyledItemDelegate::paint(painter, option, index);
+    }
+
+protected:
+    // The in-place editor's keys reach the grid's key handler first, as the grid's own keys do.
+    bool eventFilter(QObject* editor, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (m_grid->KeyDown(key->key(), key->modifiers()))
+                return true;
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
     }
 
 private:
@@ -342,14 +355,35 @@ void TStringGrid::MouseToCell(int x, int y, int& col, int& row) const
         col = row = -1;
 }
 
+bool TStringGrid::KeyDown(int key, Qt::KeyboardModifiers shift)
+{
+    if (!m_onKeyDown)
+        return false;
+    m_onKeyDown(key, shift);
+    return key == 0;
+}
+
 bool TStringGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint pos = mouse->position().toPoint();
-        emit MouseDown(mouse->button(), mouse->modifiers(), pos.x(), pos.y());
+        if (event->type() == QEvent::MouseButtonPress)
+            emit MouseDown(mouse->button(), mouse->modifiers(), pos.x(), pos.y());
+        else
+            emit MouseDoubleClick(mouse->button(), mouse->modifiers(), pos.x(), pos.y());
     }
     return TControl::eventFilter(watched, event);
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (KeyDown(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    TControl::keyPressEvent(event);
 }
 
 void TStringGrid::UpdateEditTriggers()

@@ -1,8 +1,8 @@
 #pragma once
 // The string grid: a table of texts addressed as Cells(col, row), with fixed (title) rows and columns,
-// per-row data, column widths and row heights, owner-drawn cells through a callback, and every mouse
-// button reported before any other handling. Qt's own headers are hidden: row 0 is an ordinary row,
-// painted as fixed when FixedRows says so.
+// per-row data, column widths and row heights, owner-drawn cells through a callback, every mouse
+// button and every key (the in-place editor's too) reported before any other handling. Qt's own headers
+// are hidden: row 0 is an ordinary row, painted as fixed when FixedRows says so.
 
 #include "ui/Control.h"
 
@@ -25,6 +25,9 @@ struct TGridRect {
 enum TGridDrawStateFlag { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
 using TGridDrawState = int;
 using TDrawCellEvent = std::function<void(QPainter& canvas, int col, int row, const QRect& rect, TGridDrawState state)>;
+// A key pressed in the grid or in its in-place editor, before either handles it; setting key to 0
+// consumes it.
+using TGridKeyEvent = std::function<void(int& key, Qt::KeyboardModifiers shift)>;
 
 class TStringGrid : public TControl<QTableView> {
     Q_OBJECT
@@ -83,10 +86,15 @@ public:
     bool CanEditCell(int col, int row) const;
     bool RangeSelect() const;
     void SetRangeSelect(bool on);
+    // True while a cell's in-place editor is open.
+    bool EditorMode() const { return state() == QAbstractItemView::EditingState; }
 
     // Replaces the default painting of every cell; the painter is saved and restored around each call.
     void SetOnDrawCell(TDrawCellEvent onDrawCell);
     const TDrawCellEvent& OnDrawCell() const { return m_onDrawCell; }
+    void SetOnKeyDown(TGridKeyEvent onKeyDown) { m_onKeyDown = std::move(onKeyDown); }
+    // Runs the key handler; true when it consumed the key.
+    bool KeyDown(int key, Qt::KeyboardModifiers shift);
     // The cell under a point of the grid's client area; -1 and -1 outside the cells.
     void MouseToCell(int x, int y, int& col, int& row) const;
     bool IsFixed(int col, int row) const { return col < m_fixedCols || row < m_fixedRows; }
@@ -94,17 +102,21 @@ public:
 signals:
     // Every button, before selection or context-menu handling; x and y in client coordinates.
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // The second press of a double click, before the grid handles it (it may open the editor).
+    void MouseDoubleClick(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     // After the user finished editing a cell.
     void SetEditText(int col, int row, const QString& value);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void UpdateEditTriggers();
 
     GridModel* m_model;
     TDrawCellEvent m_onDrawCell;
+    TGridKeyEvent m_onKeyDown;
     std::function<bool(int, int)> m_canEdit;
     int m_fixedCols = 0;
     int m_fixedRows = 0;

@@ -1,6 +1,12 @@
 // The four calculator windows, created as the program creates them, each with its translation
 // component loaded from its stored data and linked to the main window's dispatcher.
 
+#include "FakeCalculatorHost.h"
+
+#include "calc/CalcForm.h"
+#include "calc/CalcPolyForm.h"
+#include "calc/CalcRtdForm.h"
+#include "calc/CalcTCForm.h"
 #include "calc/CalculatorShells.h"
 #include "i18n/LangDispatcher.h"
 #include "i18n/TranslationComponents.h"
@@ -66,7 +72,8 @@ TEST(CalculatorWindows, EachLoadsItsStoredTranslationAndFollowsTheDispatcher)
     MainFrmOptions options;
     options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
     TMainFrm mainWindow(options);
-    CreateCalculatorWindows(&mainWindow);
+    FakeCalculatorHost host;
+    CreateCalculatorWindows(host, &mainWindow);
     const QList<TCalculatorShell*> windows = mainWindow.findChildren<TCalculatorShell*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(windows.size(), std::size(Calculators));
 
@@ -114,4 +121,21 @@ TEST(CalculatorWindows, EachLoadsItsStoredTranslationAndFollowsTheDispatcher)
             }
         }
     }
+}
+
+TEST(CalculatorWindows, OnlyTheFittingWindowsKeepTheirGeometry)
+{
+    QWidget mainWindow;
+    FakeCalculatorHost host;
+    const TCalculatorWindows windows = CreateCalculatorWindows(host, &mainWindow);
+    EXPECT_EQ(windows.ByTag(0), static_cast<TCalculatorShell*>(windows.CalcFrm));
+    EXPECT_EQ(windows.ByTag(1), static_cast<TCalculatorShell*>(windows.CalcPolyFrm));
+    EXPECT_EQ(windows.ByTag(2), static_cast<TCalculatorShell*>(windows.CalcTCFrm));
+    EXPECT_EQ(windows.ByTag(3), static_cast<TCalculatorShell*>(windows.CalcRtdFrm));
+    EXPECT_EQ(windows.ByTag(4), nullptr);
+    windows.SaveGeometry();
+    for (const char* section : {"CalcFrm", "CalcPolyFrm"})
+        EXPECT_EQ(host.settings.ReadInteger(section, "width", 0), mainWindow.findChild<QWidget*>(section)->width());
+    for (const char* section : {"CalcTCFrm", "CalcRtdFrm"})
+        EXPECT_EQ(host.settings.ReadString(section, "width", "none"), "none");
 }

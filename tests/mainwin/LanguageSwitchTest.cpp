@@ -40,7 +40,7 @@ protected:
         options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
         mainFrm = std::make_unique<TMainFrm>(options);
         settingsFrm = new TSettingsFrm(mainFrm.get());
-        CreateCalculatorWindows(mainFrm.get());
+        mainFrm->SetCalculators(CreateCalculatorWindows(*mainFrm, mainFrm.get()));
     }
 
     QWidget* Window(const char* formName) const

@@ -2,6 +2,7 @@
 
 #include "mainwin/MainForm.h"
 #include "mainwin/RecordView.h"
+#include "support/TestHidDevice.h"
 #include "ui/Memo.h"
 #include "ui/Menus.h"
 
@@ -48,4 +49,23 @@ void ConnectThroughTheMenu(TMainFrm& window, HidDevice& device)
 {
     window.HidControllerArrival(&device);
     window.DevMenuItemClick(window.DevPopup->Items().value(0));
+}
+
+QStringList TakeWrittenCommands(TestHidDevice& device)
+{
+    QStringList commands;
+    QByteArray command;
+    for (const QByteArray& report : device.Written()) {
+        // A long command spans reports; what follows its line feed in the last one is padding or stale.
+        const QByteArray payload = report.mid(1);
+        const qsizetype end = payload.indexOf('\n');
+        if (end < 0) {
+            command += payload;
+            continue;
+        }
+        commands << QString::fromLatin1(command + payload.left(end));
+        command.clear();
+    }
+    device.ClearWritten();
+    return commands;
 }

@@ -1,0 +1,59 @@
+#pragma once
+// The thermocouple calculator: the chosen module converts an EMF at a cold-junction temperature into a
+// temperature, and a temperature into an EMF, with its own thermocouple tables.
+
+#include "calc/CalculatorShells.h"
+
+#include <vector>
+
+class TButton;
+class TComboBox;
+class TEdit;
+class TStaticText;
+
+class TCalcTCFrm : public TCalculatorShell {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TCalcTCFrm")
+
+public:
+    explicit TCalcTCFrm(TCalculatorHost& host, QWidget* parent = nullptr);
+
+    // --- handlers ---
+    // Rebuilds the module list and chooses its first module.
+    void FormActivate() override;
+    void CalcTempBtnClick();
+    void CalcEmfBtnClick();
+
+    // The module's answers: a number in the user's notation, else "---".
+    void ShowTempResult(const QString& reply);
+    void ShowEmfResult(const QString& reply);
+    // Fixed notation with 2 (temperature) or 3 (EMF) decimals in the user's notation.
+    static QString FormatTemp(double value);
+    static QString FormatEmf(double value);
+
+    // --- components ---
+    TStaticText* StaticText8;
+    TStaticText* stTCouple;
+    TComboBox* cbTCouple;
+    TStaticText* StaticText7;
+    TComboBox* cbModule;
+    TStaticText* StaticText1;
+    TEdit* edTCold;
+    TStaticText* StaticText2;
+    TEdit* edEmf;
+    TButton* CalcTempBtn;
+    TStaticText* StaticText5;
+    TEdit* edCalcTemp;
+    TStaticText* StaticText3;
+    TEdit* edTemp;
+    TButton* CalcEmfBtn;
+    TStaticText* StaticText6;
+    TEdit* edCalcEmf;
+
+    std::vector<unsigned> Modules;
+
+private:
+    // The module number of cbModule's choice; false without one.
+    bool ChosenModule(unsigned& module) const;
+    unsigned ThermocoupleType() const;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// How the calculators read the numbers the user types and the instrument answers, and how they fill
+// the translated message formats.
+
+#include "base/FormatArg.h"
+
+#include <QString>
+
+#include <initializer_list>
+
+// The decimal input rule of the calculators: a decimal comma or point, an exponent; accepted only when
+// the value is a finite number ("inf" and "nan" are refused).
+bool AcceptNumber(const QString& text, double& value);
+
+// The text as it is sent to the instrument or written back into a control: every comma turned into a
+// point, blanks around it removed.
+QString NormalizedNumber(const QString& text);
+
+// A number in point notation without the infinity rule (an instrument's reply, or a thermocouple
+// window's input after NormalizedNumber); false for anything else, "inf" and "nan" included.
+bool ParseNumber(const QString& text, double& value);
+
+// A translated printf format filled with the arguments it is meant for. A translation whose conversions
+// do not match them (other types, more of them, a malformed field) never reads past the arguments: the
+// window's own format is used instead.
+QString FormatTranslated(const QString& translated, const QString& fallback, std::initializer_list<TVarRec> args);

@@ -1,0 +1,260 @@
+// The fitting calculators' results: the fitted coefficients with the clipboard and status panels, the
+// error check, the coefficient write, and the faults they must not have.
+
+#include "CalculatorTestSupport.h"
+
+#include "calc/CalcForm.h"
+#include "calc/CalcPolyForm.h"
+#include "calibration/CallendarVanDusen.h"
+#include "calibration/TemperaturePolynomial.h"
+#include "i18n/TranslationComponents.h"
+#include "ui/Buttons.h"
+#include "ui/ComboBox.h"
+#include "ui/Edits.h"
+#include "ui/StatusBar.h"
+
+#include <QMimeData>
+
+namespace {
+
+const CvdCoefficients Pt100{100, 3.9083e-3, -5.775e-7, -4.183e-12};
+const QString Copied = QStringLiteral("Coefficients copied to clipboard");
+
+class FitResults : public CalculatorTest {
+protected:
+    FitResults() { cvd.rbResist->SetChecked(true); }
+
+    // Rows of the temperatures with their Pt100 resistances.
+    void Pt100Points(const std::vector<double>& temperatures)
+    {
+        std::vector<std::pair<QString, QString>> points;
+        for (double t : temperatures)
+            points.push_back({Exact(t), Exact(CvdResistance(t, Pt100))});
+        SetPoints(cvd, points);
+    }
+
+    void TypeCvd(const QStringList& texts)
+    {
+        for (size_t i = 0; i < 4; ++i)
+            cvd.CoefEdits[i]->SetText(texts[static_cast<qsizetype>(i)]);
+    }
+
+    QString Clipboard() const { return clipboard.Contents() ? clipboard.Contents()->text() : QString(); }
+
+    TCalcFrm cvd{host};
+};
+
+TEST_F(FitResults, FivePointsOfTheStandardPt100GiveItsCoefficientsBack)
+{
+    Pt100Points({-100, 0, 100, 200, 400});
+    cvd.CalcBtnClick();
+    EXPECT_TRUE(Boxes().isEmpty());
+    const QStringList expected{"100.0000", "3.90830E-03", "-5.77500E-07", "-4.18300E-12"};
+    EXPECT_EQ(cvd.edNewR0->Text(), expected[0]);
+    EXPECT_EQ(cvd.edNewA->Text(), expected[1]);
+    EXPECT_EQ(cvd.edNewB->Text(), expected[2]);
+    EXPECT_EQ(cvd.edNewC->Text(), expected[3]);
+    EXPECT_EQ(Clipboard(), expected.join("\r\n") + "\r\n");
+    EXPECT_EQ(cvd.StatusBar->Panels(1)->Text(), Copied);
+    for (const QString& delta : Column(cvd, 4).mid(0, 5))
+        EXPECT_TRUE(delta == " 0.000" || delta == "-0.000") << delta.toStdString();
+    EXPECT_TRUE(cvd.StatusBar->Panels(0)->Text().startsWith(
+        "|\u0394max| = 0.000 \u0432 \u0441\u0442\u0440\u043e\u043a\u0435 "));
+}
+
+TEST_F(FitResults, TemperatureReadingsWithTheTrueOldCoefficientsFitAsResistances)
+{
+    const std::vector<double> t{-150, -50, 20, 150, 300, 600};
+    Pt100Points(t);
+    cvd.CalcBtnClick();
+    const QStringList fromResistances = Column(cvd, 4) << cvd.edNewR0->Text() << cvd.edNewA->Text()
+                                                       << cvd.edNewB->Text() << cvd.edNewC->Text();
+    std::vector<std::pair<QString, QString>> points;
+    for (double x : t)
+        points.push_back({Exact(x), Exact(x)});
+    SetPoints(cvd, points);
+    cvd.rbTemp->SetChecked(true);
+    cvd.edOldR0->SetText("100");
+    cvd.edOldA->SetText("3.9083E-3");
+    cvd.edOldB->SetText("-5,775E-7");
+    cvd.edOldC->SetText("-4.183E-12");
+    cvd.CalcBtnClick();
+    EXPECT_EQ(Column(cvd, 4) << cvd.edNewR0->Text() << cvd.edNewA->Text() << cvd.edNewB->Text() << cvd.edNewC->Text(),
+              fromResistances);
+}
+
+TEST_F(FitResults, ExcludedRowsStayOutOfTheFit)
+{
+    const CvdCoefficients individual{99.9876, 3.9101e-3, -5.79e-7, -4.2e-12};
+    const double t[] = {-190, -80, 0, 160, 420};
+    std::vector<std::pair<QString, QString>> points;
+    for (double x : t)
+        points.push_back({Exact(x), Exact(CvdResistance(x, individual))});
+    points.insert(points.begin() + 2, {"50", "500"});   // far off the curve
+    points.insert(points.begin() + 4, {"300", "9999"}); // far off the curve
+    SetPoints(cvd, points);
+    cvd.Grid->SetCells(1, 3, " \u00D7");
+    cvd.Grid->SetCells(1, 5, "x");
+    cvd.CalcBtnClick();
+    EXPECT_EQ(cvd.edNewR0->Text(), "99.9876");
+    EXPECT_EQ(cvd.edNewA->Text(), "3.91010E-03");
+    EXPECT_EQ(cvd.edNewB->Text(), "-5.79000E-07");
+    EXPECT_EQ(cvd.edNewC->Text(), "-4.20000E-12");
+    EXPECT_EQ(cvd.Rows, (std::vector<int>{1, 2, 4, 6, 7}));
+    EXPECT_EQ(cvd.Grid->Cells(4, 3), ""); // no deviation for an excluded row
+    EXPECT_EQ(cvd.Grid->Cells(4, 5), "");
+    EXPECT_NE(cvd.Grid->Cells(4, 4), "");
+}
+
+TEST_F(FitResults, ErrorCheckOfTypedCoefficients)
+{
+    // Readings of t + δ with the true coefficients: Δ = −δ.
+    const std::pair<double, double> points[] = {{-50, 0.05}, {0, -0.1234}, {100, 0.12}, {300, 0.0004}};
+    std::vector<std::pair<QString, QString>> rows;
+    for (auto [t, d] : points)
+        rows.push_back({Exact(t), Exact(CvdResistance(t + d, Pt100))});
+    SetPoints(cvd, rows);
+    TypeCvd({"100", "3,9083E-3", "-5.775E-7", " -4.183E-12 "});
+    cvd.Grid->SetCells(4, 7, "stale");
+    cvd.ErrorBtnClick();
+    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_EQ(Column(cvd, 4).mid(0, 7), (QStringList{"-0.050", " 0.123", "-0.120", "-0.000", "", "", ""}));
+    EXPECT_EQ(cvd.MaxErrorRow, 2);
+    EXPECT_NEAR(cvd.MaxError, 0.1234, 1e-8);
+    EXPECT_EQ(cvd.StatusBar->Panels(0)->Text(), "|\u0394max| = 0.123 \u0432 \u0441\u0442\u0440\u043e\u043a\u0435 2");
+    EXPECT_EQ(cvd.edNewA->Text(), "3,9083E-3"); // the edits keep what was typed
+}
+
+TEST_F(FitResults, ErrorCheckWithoutPointsAndWithABadCoefficient)
+{
+    TypeCvd({"100", "3.9083E-3", "-5.775E-7", "-4.183E-12"});
+    cvd.ErrorBtnClick();
+    EXPECT_EQ(cvd.StatusBar->Panels(0)->Text(), "|\u0394max| = 0.000 \u0432 \u0441\u0442\u0440\u043e\u043a\u0435 0");
+
+    cvd.StatusBar->Panels(0)->SetText("kept");
+    cvd.edNewC->SetText("nan");
+    cvd.ErrorBtnClick();
+    EXPECT_EQ(Boxes(), QStringList{"The string entered is not a number"});
+    EXPECT_EQ(cvd.StatusBar->Panels(0)->Text(), "kept");
+}
+
+TEST_F(FitResults, APointWithoutATemperatureShowsDashesAndIsLeftOutOfTheLargest)
+{
+    // With these coefficients the curve reaches no temperature for the second reading (a negative
+    // discriminant), and B = 0 in the second check is the linear limit.
+    SetPoints(cvd, {{"0", "100"}, {"-100", "20"}, {"50", "120"}});
+    TypeCvd({"100", "3.9e-3", "1e-5", "0"});
+    cvd.ErrorBtnClick();
+    EXPECT_EQ(Column(cvd, 4).mid(0, 3), (QStringList{" 0.000", "---", Column(cvd, 4)[2]}));
+    EXPECT_EQ(cvd.MaxErrorRow, 3);
+
+    TypeCvd({"100", "4e-3", "0", "0"});
+    cvd.ErrorBtnClick();
+    EXPECT_EQ(Column(cvd, 4).mid(0, 3), (QStringList{" 0.000", "100.000", " 0.000"}));
+    EXPECT_EQ(cvd.MaxErrorRow, 2);
+}
+
+TEST_F(FitResults, AFailedFitShowsItsReasonAndChangesNothingElse)
+{
+    clipboard.SetText("before");
+    cvd.StatusBar->Panels(0)->SetText("|max| before");
+    SetPoints(cvd, {{"-1e80", "50"}, {"0", "100"}, {"100", "138"}, {"200", "175"}, {"300", "212"}});
+    cvd.CalcBtnClick();
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_EQ(BoxIcons()[0], TMsgIcon::Error);
+    EXPECT_FALSE(Boxes()[0].isEmpty());
+    for (TEdit* edit : cvd.CoefEdits)
+        EXPECT_EQ(edit->Text(), "");
+    EXPECT_EQ(Clipboard(), "before");
+    EXPECT_NE(cvd.StatusBar->Panels(1)->Text(), Copied);
+    EXPECT_EQ(cvd.StatusBar->Panels(0)->Text(), "|max| before");
+    EXPECT_EQ(Column(cvd, 4)[0], "");
+}
+
+TEST_F(FitResults, TheWriteSendsTheValidatedTextsWithADecimalPoint)
+{
+    host.modules = {1, 3};
+    cvd.FormActivate();
+    cvd.cbMod->SetItemIndex(1);
+    cvd.cbCnl->SetItemIndex(2);
+    TypeCvd({" 100,0123 ", "3,9083E-3", "-5.775E-7", "-4.183E-12"});
+    cvd.WriteCoefBtnClick();
+    ASSERT_EQ(host.requests.size(), 1u);
+    EXPECT_EQ(host.requests[0].kind, "write");
+    EXPECT_EQ(host.requests[0].module, 3u);
+    EXPECT_EQ(host.requests[0].number, 3u);
+    EXPECT_EQ(host.requests[0].texts, (QStringList{"100.0123", "3.9083E-3", "-5.775E-7", "-4.183E-12"}));
+    EXPECT_EQ(cvd.edNewR0->Text(), " 100,0123 ");
+
+    cvd.edNewB->SetText("b");
+    cvd.WriteCoefBtnClick();
+    EXPECT_EQ(host.requests.size(), 1u);
+    EXPECT_EQ(Boxes(), QStringList{"The string entered is not a number"});
+}
+
+TEST_F(FitResults, TheWriteWithoutAModuleSendsNothing)
+{
+    host.modules = {};
+    cvd.FormActivate();
+    TypeCvd({"100", "3.9083E-3", "-5.775E-7", "-4.183E-12"});
+    cvd.WriteCoefBtnClick();
+    EXPECT_TRUE(host.requests.empty());
+}
+
+TEST_F(FitResults, ATranslatedFormatWithOtherConversionsFallsBackToTheOwnOne)
+{
+    const char* formats[] = {"%s in %s", "%d %d %d", "%1.3f %d %d", "%*d", "|\u0394max| = %1.3f"};
+    const char* shown[] = {"|\u0394max| = 0.000 in line 0", "|\u0394max| = 0.000 in line 0",
+                           "|\u0394max| = 0.000 in line 0", "|\u0394max| = 0.000 in line 0", "|\u0394max| = 0.000"};
+    TypeCvd({"100", "3.9083E-3", "-5.775E-7", "-4.183E-12"});
+    for (size_t i = 0; i < std::size(formats); ++i) {
+        SCOPED_TRACE(formats[i]);
+        cvd.trLangLinked->ReplaceStringValue(cvd.trLangLinked->Strings(), QString::fromUtf8(formats[i]),
+                                             QStringLiteral("IDS_3"), 2);
+        cvd.ErrorBtnClick();
+        EXPECT_EQ(cvd.StatusBar->Panels(0)->Text(), QString::fromUtf8(shown[i]));
+    }
+}
+
+TEST_F(FitResults, PolynomialThroughFivePointsAndItsWrite)
+{
+    TCalcPolyFrm poly(host);
+    const PolynomialCoefficients a{-245.5, 2.36, 1e-3, -2e-7, 1.5e-10};
+    std::vector<std::pair<QString, QString>> points;
+    for (double r : {20.0, 60.0, 100.0, 200.0, 350.0})
+        points.push_back({Exact(PolyTemperature(r, a)), Exact(r)});
+    SetPoints(poly, points);
+    poly.CalcBtnClick();
+    EXPECT_TRUE(Boxes().isEmpty());
+    const QStringList expected{"-2.45500000E+02", "2.36000000E+00", "1.00000000E-03", "-2.00000000E-07",
+                               "1.50000000E-10"};
+    QStringList shown;
+    for (TEdit* edit : poly.CoefEdits)
+        shown << edit->Text();
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(Clipboard(), expected.join("\r\n") + "\r\n");
+    EXPECT_EQ(poly.StatusBar->Panels(1)->Text(), Copied);
+    for (const QString& delta : Column(poly, 4).mid(0, 5))
+        EXPECT_TRUE(delta == " 0.000" || delta == "-0.000") << delta.toStdString();
+
+    poly.FormActivate();
+    poly.CoefEdits[4]->SetText("1,5E-10");
+    poly.WriteCoefBtnClick();
+    ASSERT_EQ(host.requests.size(), 1u);
+    EXPECT_EQ(host.requests[0].texts.size(), 5);
+    EXPECT_EQ(host.requests[0].texts[4], "1.5E-10");
+}
+
+TEST_F(FitResults, PolynomialErrorCheckUsesExactlyItsFiveCoefficients)
+{
+    TCalcPolyFrm poly(host);
+    SetPoints(poly, {{"1", "20"}, {"1.5", "300"}, {"0.25", "1000"}});
+    const char* coefs[] = {"1", "0", "0", "0", "0"};
+    for (int i = 0; i < 5; ++i)
+        poly.CoefEdits[static_cast<size_t>(i)]->SetText(coefs[i]);
+    poly.ErrorBtnClick();
+    EXPECT_EQ(Column(poly, 4).mid(0, 3), (QStringList{" 0.000", " 0.500", "-0.750"}));
+    EXPECT_EQ(poly.StatusBar->Panels(0)->Text(), "|\u0394max| = 0.750 \u0432 \u0441\u0442\u0440\u043e\u043a\u0435 3");
+}
+
+} // namespace
