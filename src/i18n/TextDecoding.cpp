@@ -1,4 +1,4 @@
-#include "i18n/tools/TextDecoding.h"
+#include "i18n/TextDecoding.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -126,6 +126,11 @@ QString LanguageCodePages::Decode(QStringView ansiText, int charset)
     if (CodePageOfCharset(charset) == CodePageOfCharset(DEFAULT_CHARSET))
         return ansiText.toString();
     return Converter(charset).ToWide(TextToAnsiBytes(ansiText));
+}
+
+QString LanguageCodePages::Encode(const QString& text, int charset)
+{
+    return AnsiBytesToText(Converter(charset).FromWide(text));
 }
 
 } // namespace i18n

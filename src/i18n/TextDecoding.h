@@ -39,7 +39,7 @@ bool FitsAnsi(QStringView text);
 // UTF-8 with its byte-order mark.
 QByteArray TextToUtf8WithMark(QStringView text);
 
-// Fields of 8-bit text (as DecodeText gave them) read in the code page of a language's charset. Each
+// Fields of 8-bit text (as DecodeText gave them) read in, and written to, the code page of a language's charset. Each
 // charset's converters are opened on first use and kept for the life of the object.
 class LanguageCodePages {
 public:
@@ -49,6 +49,9 @@ public:
     LanguageCodePages& operator=(const LanguageCodePages&) = delete;
 
     QString Decode(QStringView ansiText, int charset);
+    // The text in the code page of the charset, as 8-bit text of the system ANSI code page (the bytes
+    // TextToAnsiBytes writes back); a character the code page cannot carry becomes "?".
+    QString Encode(const QString& text, int charset);
 
 private:
     CodePageConverter& Converter(int charset);
