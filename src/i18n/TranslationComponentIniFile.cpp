@@ -59,8 +59,8 @@ QString DecodeEightBitFields(const QString& carrier, QChar d, const QList<int>& 
     const QStringList parts = carrier.split(d);
     QString fields;
     for (int n = 1; n <= count; ++n) {
-        // A field exists only when a delimiter follows it.
-        if (n < parts.size())
+        // A field exists when a delimiter follows it; a value without any is language 1 alone.
+        if (n < parts.size() || (n == 1 && parts.size() == 1))
             fields += pages.Decode(parts[n - 1], charsets.value(n - 1, i18n::DEFAULT_CHARSET));
         fields += d;
     }
@@ -377,8 +377,7 @@ void TtrCustomLang::saveInto(TtrTranslationIniFile& file, const QList<TStringsTy
     const QString ownerClass = GetOwnerClassName();
     if (ownerClass.isEmpty())
         throw ELanguageError(QStringLiteral("A translation component without an owner window cannot be saved"));
-    if (m_csArray.size() < m_numLang)
-        BuildCharsetArray();
+    BuildCharsetArray();
     const QChar d = Delim();
     i18n::LanguageCodePages pages;
     // The language fields 1..N of an entry, each followed by the file delimiter, in the languages' code
