@@ -387,6 +387,10 @@ std::unique_ptr<TtrCustomLang> ReadComponentStream(QByteArrayView bytes, qsizety
     for (const auto* property : ordered)
         ApplyProperty(*lang, *property);
     lang->FinishLoading();
+    // One name per language, and the active language among them, whatever the record said.
+    lang->SetNumOfLanguages(std::max(lang->LangNames()->Count(), 1));
+    if (lang->ActiveLanguage() > lang->NumOfLanguages())
+        lang->SetActiveLanguage(1);
     if (end)
         *end = r.Pos();
     return lang;

@@ -97,6 +97,9 @@ public:
     // when "OPTIONS"/"IsUTF8File" reads true or a character does not fit the ANSI code page.
     QByteArray FileBytes() const;
 
+    // The keys of a section in their sorted order; null when there is no such section.
+    const TMemIniEntry* SectionKeys(const QString& section) const { return Entry(section); }
+
     // Per section: "[name]", one "key=value" line per key, an empty line.
     void GetStrings(TStrings& list) const;
     QStringList TextImage() const;

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 
 #include <map>
@@ -55,8 +56,12 @@ public:
 
 private:
     CodePageConverter& Converter(int charset);
+    // For a single-byte code page: each character of 8-bit text above ASCII to the character its byte
+    // is in that code page; null for a code page of several bytes per character.
+    const QHash<char16_t, char16_t>* SingleByteTable(int charset);
 
     std::map<int, std::unique_ptr<CodePageConverter>> m_converters;
+    std::map<int, std::unique_ptr<QHash<char16_t, char16_t>>> m_singleByte;
 };
 
 } // namespace i18n

@@ -149,42 +149,48 @@ int TtrCustomLang::loadList(TStringsType type, const TtrTranslationIniFile& file
     TStrings* target = GetPropListByType(type);
     const QString delimiter = i18n::FileDelimiter(file);
     takeFileSettings(file);
-    const QString section = i18n::TranslationSectionName(type);
-    TStringList keys, values;
-    file.ReadSection(section, keys);
-    file.ReadSectionValues(section, values);
+    const TMemIniEntry* section = file.SectionKeys(i18n::TranslationSectionName(type));
+    const int count = section ? section->Count() : 0;
 
     const QChar d = Delim();
+    const QString delimiterAsD(d);
     const QString ownerClass = GetOwnerClassName();
+    const QString ownerKey = ownerClass + d;
     const QString prefix = ownerClass + u'.';
     const bool eightBit = file.EightBit();
+    const bool brackets = i18n::KeysEscapeBrackets(type);
     const QList<int> charsets = eightBit ? fileCharsets(file) : QList<int>();
     i18n::LanguageCodePages pages;
     QStringList ownerEntries, entries;
+    entries.reserve(count);
     int read = 0;
-    for (int i = 0; i < keys.Count(); ++i) {
-        const QString fileKey = keys.Get(i);
+    for (int i = 0; i < count; ++i) {
+        const QString& fileKey = section->KeyAt(i);
         // Equal keys (letter case aside) are one key: the one a lookup finds comes first.
-        if (i > 0 && fileKey.compare(keys.Get(i - 1), Qt::CaseInsensitive) == 0)
+        if (i > 0 && fileKey.compare(section->KeyAt(i - 1), Qt::CaseInsensitive) == 0)
             continue;
         ++read;
-        const QString key = i18n::KeysEscapeBrackets(type) ? i18n::UnescapeKeyBrackets(fileKey) : fileKey;
+        const QString key = brackets ? i18n::UnescapeKeyBrackets(fileKey) : fileKey;
         if (!key.startsWith(prefix, Qt::CaseInsensitive))
             continue; // another window's
-        const QString entryKey = key.mid(prefix.size());
+        const QStringView entryKey = QStringView(key).mid(prefix.size());
         const qsizetype dot = entryKey.indexOf(u'.');
-        if (m_doNotTranslate->IndexOf(dot < 0 ? entryKey : entryKey.left(dot)) >= 0)
+        if (m_doNotTranslate->Count() > 0 &&
+            m_doNotTranslate->IndexOf((dot < 0 ? entryKey : entryKey.left(dot)).toString()) >= 0)
             continue;
-        QString value = values.Get(i);
+        QString value = section->ValueAt(i);
         if (value == MissingValue)
             continue;
-        value.replace(delimiter, QString(d));
+        value.replace(delimiter, delimiterAsD);
         if (eightBit)
             value = DecodeEightBitFields(value, d, charsets, m_numLang, pages);
-        QString entry = i18n::UnescapeLineBreaks(entryKey + d + value);
+        QString entry = entryKey.toString();
+        entry += d;
+        entry += value;
+        entry = i18n::UnescapeLineBreaks(std::move(entry));
         if (!entry.endsWith(d))
             entry += d;
-        if (entry.startsWith(ownerClass + d, Qt::CaseInsensitive))
+        if (entry.startsWith(ownerKey, Qt::CaseInsensitive))
             ownerEntries.prepend(entry);
         else
             entries << entry;

@@ -40,7 +40,9 @@ TEST(BinaryTranslationFile, SmallLayoutsByteForByte)
     TTRBFileManager fixed;
     TStringList languages({"Russian", "English"});
     fixed.SetFixedLanguages(languages);
-    EXPECT_EQ(fixed.SaveToBytes().mid(44, 20), QByteArray("\x12\x00" "English\r\nRussian\r\n", 20));
+    EXPECT_EQ(fixed.SaveToBytes().mid(44, 20), QByteArray("\x12\x00"
+                                                          "English\r\nRussian\r\n",
+                                                          20));
 }
 
 TEST(BinaryTranslationFile, WindowsShareOneFileAndLoadTheirOwnPart)
@@ -53,7 +55,8 @@ TEST(BinaryTranslationFile, WindowsShareOneFileAndLoadTheirOwnPart)
     settings.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "one", "один"})});
     TtrExtendedItem* item = settings.lang->ExtendedTranslations()->Add();
     item->SetIdentifier(QStringLiteral("btOk.Left"));
-    item->SetValues(QStringLiteral("1\x01" "2\x01"));
+    item->SetValues(QStringLiteral("1\x01"
+                                   "2\x01"));
     CalcWindow calc;
     calc.lang->Strings()->Assign(QStringList{Entry({"IDS_2", "two", "два"})});
 
@@ -132,8 +135,7 @@ TEST(BinaryTranslationFile, DamagedFilesAreRefusedAndChangeNothing)
         {"an unknown value type", patched(good.indexOf("NumOfLanguages") + 14, "09"), "unknown value type"},
         {"a language count out of range", patched(good.indexOf("NumOfLanguages") + 15, "00000000"), "languages"},
         {"too many languages", patched(good.indexOf("NumOfLanguages") + 15, "ffffff7f"), "languages"},
-        {"a property count beyond the bytes", patched(good.indexOf("NumOfLanguages") - 5, "ffffff0f"),
-         "properties in"},
+        {"a property count beyond the bytes", patched(good.indexOf("NumOfLanguages") - 5, "ffffff0f"), "properties in"},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("damaged.trb"));
@@ -156,7 +158,9 @@ TEST(BinaryTranslationFile, DamagedFilesAreRefusedAndChangeNothing)
     EXPECT_THROW(TTRBFileManager::CreateByName(path), ELanguageError);
     // A collection inside a collection item.
     QByteArray nested("TRC1\x07\x00TtrLang\x00\x00\x01\x00\x00\x00", 19);
-    nested += QByteArray("\x14" "ExtendedTranslations\x06\x01\x00\x00\x00\x01\x00\x00\x00", 30);
+    nested += QByteArray("\x14"
+                         "ExtendedTranslations\x06\x01\x00\x00\x00\x01\x00\x00\x00",
+                         30);
     nested += QByteArray("\x01X\x06\x00\x00\x00\x00", 7);
     EXPECT_THROW(i18n::ReadComponentStream(nested, 0), ELanguageError);
 }

@@ -67,8 +67,8 @@ TEST(IniTranslationFile, OneListSavedIntoAnEmptyStreamIsExactlyTheKnownText)
 
     const QByteArray expected =
         "\xEF\xBB\xBF" + Crlf({"", "[Captions]", "TSettingsFrm.TSettingsFrm=Settings~!@#Настройки программы~!@#", "",
-                               "[Language names - for internal use only!]", "Language_1=English",
-                               "Language_2=Russian", "", "[OPTIONS]", "Delimiter=~!@#", "IsUTF8File=1", ""});
+                               "[Language names - for internal use only!]", "Language_1=English", "Language_2=Russian",
+                               "", "[OPTIONS]", "Delimiter=~!@#", "IsUTF8File=1", ""});
     const QByteArray saved = SaveList(*w.lang, TStringsType::stCaptions);
     EXPECT_EQ(saved, expected);
 
@@ -95,32 +95,58 @@ TEST(IniTranslationFile, EntriesReadFromEveryShapeOfFile)
     cyrillic += i18n::WideToAnsiByCharset(QStringLiteral("Закрыть ЃЌЏђќ"), i18n::RUSSIAN_CHARSET);
     cyrillic += "~!@#\r\n[CharSets]\r\nTSettingsFrm.TSettingsFrm=DEFAULT_CHARSET~!@#RUSSIAN_CHARSET~!@#\r\n";
     const LoadCase cases[] = {
-        {"UTF-8 with a mark", "\xEF\xBB\xBF" + russianUtf8.toUtf8(), TStringsType::stStrings,
+        {"UTF-8 with a mark",
+         "\xEF\xBB\xBF" + russianUtf8.toUtf8(),
+         TStringsType::stStrings,
          {Entry({"IDS_1", "Close", "Закрыть"})}},
-        {"UTF-8 said by the options, no mark", russianUtf8.toUtf8() + "[OPTIONS]\r\nIsUTF8File=1\r\n",
-         TStringsType::stStrings, {Entry({"IDS_1", "Close", "Закрыть"})}},
-        {"UTF-8 with a mark but said to be 8-bit", "\xEF\xBB\xBF" + russianUtf8.toUtf8() + "[OPTIONS]\r\nIsUTF8File=0\r\n",
-         TStringsType::stStrings, {Entry({"IDS_1", "Close", "Закрыть"})}},
-        {"UTF-16 little-endian", Utf16(russianUtf8, false), TStringsType::stStrings,
+        {"UTF-8 said by the options, no mark",
+         russianUtf8.toUtf8() + "[OPTIONS]\r\nIsUTF8File=1\r\n",
+         TStringsType::stStrings,
          {Entry({"IDS_1", "Close", "Закрыть"})}},
-        {"UTF-16 big-endian", Utf16(russianUtf8, true), TStringsType::stStrings, {Entry({"IDS_1", "Close", "Закрыть"})}},
-        {"8-bit Cyrillic in its code page", cyrillic, TStringsType::stStrings,
+        {"UTF-8 with a mark but said to be 8-bit",
+         "\xEF\xBB\xBF" + russianUtf8.toUtf8() + "[OPTIONS]\r\nIsUTF8File=0\r\n",
+         TStringsType::stStrings,
+         {Entry({"IDS_1", "Close", "Закрыть"})}},
+        {"UTF-16 little-endian",
+         Utf16(russianUtf8, false),
+         TStringsType::stStrings,
+         {Entry({"IDS_1", "Close", "Закрыть"})}},
+        {"UTF-16 big-endian",
+         Utf16(russianUtf8, true),
+         TStringsType::stStrings,
+         {Entry({"IDS_1", "Close", "Закрыть"})}},
+        {"8-bit Cyrillic in its code page",
+         cyrillic,
+         TStringsType::stStrings,
          {Entry({"IDS_1", "Close", "Закрыть ЃЌЏђќ"})}},
-        {"a value without delimiters is language 1", "[Strings]\r\nTSettingsFrm.IDS_2=Hello\r\n",
-         TStringsType::stStrings, {Entry({"IDS_2", "Hello", ""})}},
-        {"the same in UTF-8", "\xEF\xBB\xBF[Strings]\r\nTSettingsFrm.IDS_2=Hello\r\n", TStringsType::stStrings,
+        {"a value without delimiters is language 1",
+         "[Strings]\r\nTSettingsFrm.IDS_2=Hello\r\n",
+         TStringsType::stStrings,
+         {Entry({"IDS_2", "Hello", ""})}},
+        {"the same in UTF-8",
+         "\xEF\xBB\xBF[Strings]\r\nTSettingsFrm.IDS_2=Hello\r\n",
+         TStringsType::stStrings,
          {Entry({"IDS_2", "Hello"})}},
-        {"another delimiter named by the options", "[OPTIONS]\r\nDelimiter=|\r\n[Strings]\r\nTSettingsFrm.A=x|y|\r\n",
-         TStringsType::stStrings, {Entry({"A", "x", "y"})}},
-        {"escaped line breaks", "[Strings]\r\nTSettingsFrm.A=one\x19\x1Atwo~!@#~!@#\r\n", TStringsType::stStrings,
+        {"another delimiter named by the options",
+         "[OPTIONS]\r\nDelimiter=|\r\n[Strings]\r\nTSettingsFrm.A=x|y|\r\n",
+         TStringsType::stStrings,
+         {Entry({"A", "x", "y"})}},
+        {"escaped line breaks",
+         "[Strings]\r\nTSettingsFrm.A=one\x19\x1Atwo~!@#~!@#\r\n",
+         TStringsType::stStrings,
          {Entry({"A", "one\r\ntwo", ""})}},
         {"collection keys with brackets written - and +",
-         "[Collections]\r\nTSettingsFrm.Grid.Columns-0+.Title=T~!@#t~!@#\r\n", TStringsType::stCollections,
+         "[Collections]\r\nTSettingsFrm.Grid.Columns-0+.Title=T~!@#t~!@#\r\n",
+         TStringsType::stCollections,
          {Entry({"Grid.Columns[0].Title", "T", "t"})}},
-        {"other windows' keys are not read", "[Strings]\r\nTCalcFrm.A=x~!@#\r\nTSettingsFrm.B=y~!@#\r\n",
-         TStringsType::stStrings, {Entry({"B", "y", ""})}},
-        {"the owner's own entry comes first", "[Captions]\r\nTSettingsFrm.btOk=OK~!@#\r\nTSettingsFrm.TSettingsFrm=S~!@#\r\n",
-         TStringsType::stCaptions, {Entry({"TSettingsFrm", "S", ""}), Entry({"btOk", "OK", ""})}},
+        {"other windows' keys are not read",
+         "[Strings]\r\nTCalcFrm.A=x~!@#\r\nTSettingsFrm.B=y~!@#\r\n",
+         TStringsType::stStrings,
+         {Entry({"B", "y", ""})}},
+        {"the owner's own entry comes first",
+         "[Captions]\r\nTSettingsFrm.btOk=OK~!@#\r\nTSettingsFrm.TSettingsFrm=S~!@#\r\n",
+         TStringsType::stCaptions,
+         {Entry({"TSettingsFrm", "S", ""}), Entry({"btOk", "OK", ""})}},
     };
     for (const LoadCase& c : cases) {
         SettingsWindow w;
@@ -146,9 +172,9 @@ TEST(IniTranslationFile, SavingKeepsOtherWindowsAndDropsOlderKeysAndSections)
 {
     SettingsWindow w;
     w.lang->Captions()->Assign(QStringList{Entry({"btOk", "OK", "Да"})});
-    const QByteArray existing = Crlf({"[Captions]", "TCalcFrm.btGo=Go~!@#Пуск~!@#", "SettingsFrm.btOk=old~!@#",
-                                      "TSettingsFrm.gone=x~!@#", "[Language names - for intenal use only!]",
-                                      "Language_1=A", "[OPTIONS]", "IsUTF8File=0"});
+    const QByteArray existing =
+        Crlf({"[Captions]", "TCalcFrm.btGo=Go~!@#Пуск~!@#", "SettingsFrm.btOk=old~!@#", "TSettingsFrm.gone=x~!@#",
+              "[Language names - for intenal use only!]", "Language_1=A", "[OPTIONS]", "IsUTF8File=0"});
     const QString text = i18n::DecodeText(SaveList(*w.lang, TStringsType::stCaptions, existing)).Text;
     EXPECT_TRUE(text.contains(QStringLiteral("TCalcFrm.btGo=Go~!@#")));
     EXPECT_TRUE(text.contains(QStringLiteral("TSettingsFrm.gone=x~!@#")));
@@ -178,7 +204,8 @@ TEST(IniTranslationFile, AWholeComponentRoundTripsThroughAFile)
     for (const bool utf8 : {false, true}) {
         SettingsWindow w;
         w.lang->SetStoreAsUTF8(utf8);
-        w.lang->Captions()->Assign(QStringList{Entry({"TSettingsFrm", "Settings", "Настройки"}), Entry({"btOk", "OK", "Да"})});
+        w.lang->Captions()->Assign(
+            QStringList{Entry({"TSettingsFrm", "Settings", "Настройки"}), Entry({"btOk", "OK", "Да"})});
         w.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "a\r\nb", "в"})});
         w.lang->MultiLines()->Assign(QStringList{Entry({"cbMod.Items", "a,b", "а,б"})});
         // The code page of each language, for the 8-bit file.
@@ -260,10 +287,13 @@ TEST(IniTranslationFile, RefusedSavesLeaveTheFileAsItWas)
         std::function<void()> save;
     } refused[] = {
         {"a binary file's name", [&] { w.lang->SaveAllToFile(binary, QStringLiteral("|")); }},
-        {"a binary file's name, one list", [&] { w.lang->SaveToFile(TStringsType::stStrings, binary, QStringLiteral("|")); }},
-        {"a text holding the delimiter", [&] { w.lang->SaveAllToFile(binary + QStringLiteral(".lng"), QStringLiteral("~!@#")); }},
+        {"a binary file's name, one list",
+         [&] { w.lang->SaveToFile(TStringsType::stStrings, binary, QStringLiteral("|")); }},
+        {"a text holding the delimiter",
+         [&] { w.lang->SaveAllToFile(binary + QStringLiteral(".lng"), QStringLiteral("~!@#")); }},
         {"an empty delimiter", [&] { w.lang->SaveAllToFile(binary + QStringLiteral(".lng"), QString()); }},
-        {"a delimiter with a line break", [&] { w.lang->SaveAllToFile(binary + QStringLiteral(".lng"), QStringLiteral("|\n")); }},
+        {"a delimiter with a line break",
+         [&] { w.lang->SaveAllToFile(binary + QStringLiteral(".lng"), QStringLiteral("|\n")); }},
         {"a delimiter with NUL", [&] { w.lang->SaveAllToFile(binary + QStringLiteral(".lng"), QString(QChar(0))); }},
     };
     for (const Refused& r : refused)
@@ -314,13 +344,21 @@ TEST(IniTranslationFile, LanguageNamesAndCountsFromAFileAreChecked)
         int active;
     } cases[] = {
         {"no first name: the section is ignored",
-         "[Language names - for internal use only!]\r\nLanguage_2=German\r\n", {"English", "Russian"}, 2},
-        {"an empty first name", "[Language names - for internal use only!]\r\nLanguage_1=\r\nLanguage_2=German\r\n",
-         {"English", "Russian"}, 2},
-        {"names up to the first missing one", "[Language names - for internal use only!]\r\nLanguage_1=A\r\nLanguage_3=C\r\n",
-         {"A"}, 1},
-        {"three names", "[Language names - for internal use only!]\r\nLanguage_1=A\r\nLanguage_2=B\r\nLanguage_3=C\r\n",
-         {"A", "B", "C"}, 2},
+         "[Language names - for internal use only!]\r\nLanguage_2=German\r\n",
+         {"English", "Russian"},
+         2},
+        {"an empty first name",
+         "[Language names - for internal use only!]\r\nLanguage_1=\r\nLanguage_2=German\r\n",
+         {"English", "Russian"},
+         2},
+        {"names up to the first missing one",
+         "[Language names - for internal use only!]\r\nLanguage_1=A\r\nLanguage_3=C\r\n",
+         {"A"},
+         1},
+        {"three names",
+         "[Language names - for internal use only!]\r\nLanguage_1=A\r\nLanguage_2=B\r\nLanguage_3=C\r\n",
+         {"A", "B", "C"},
+         2},
     };
     for (const Case& c : cases) {
         SettingsWindow w;

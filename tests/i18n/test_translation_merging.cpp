@@ -116,15 +116,17 @@ TEST_F(Files, ALanguageTheComponentLacksIsAddedAndReadsBack)
     item->SetIdentifier(QStringLiteral("btOk.Left"));
     item->SetValues(QStringLiteral("1") + D);
     const QString path =
-        Write("german.lng", "\xEF\xBB\xBF" + Names({"English", "German"}) +
-                                "[Captions]\r\nTSettingsFrm.btOk=OK~!@#Gut \xC3\xBC~!@#\r\n"
-                                "[Strings]\r\nTSettingsFrm.IDS_1=one~!@#eins~!@#\r\nTSettingsFrm.IDS_2=two~!@#zwei~!@#\r\n"
-                                "[Extended]\r\nTSettingsFrm.btOk.Left=1~!@#3~!@#\r\nTSettingsFrm.btOk.Left_TypeKind=tkInteger\r\n"
-                                "[OPTIONS]\r\nIsUTF8File=1\r\n");
+        Write("german.lng",
+              "\xEF\xBB\xBF" + Names({"English", "German"}) +
+                  "[Captions]\r\nTSettingsFrm.btOk=OK~!@#Gut \xC3\xBC~!@#\r\n"
+                  "[Strings]\r\nTSettingsFrm.IDS_1=one~!@#eins~!@#\r\nTSettingsFrm.IDS_2=two~!@#zwei~!@#\r\n"
+                  "[Extended]\r\nTSettingsFrm.btOk.Left=1~!@#3~!@#\r\nTSettingsFrm.btOk.Left_TypeKind=tkInteger\r\n"
+                  "[OPTIONS]\r\nIsUTF8File=1\r\n");
     w.lang->LoadLanguage(path, QStringLiteral("German"));
     EXPECT_EQ(Lines(w.lang->LangNames()), (QStringList{"English", "Russian", "German"}));
     EXPECT_EQ(w.lang->NumOfLanguages(), 3);
-    EXPECT_EQ(Lines(w.lang->Captions()), (QStringList{Entry({"btOk", "OK", "Да", "Gut ü"}), Entry({"Grid", "Grid", "Сетка", ""})}));
+    EXPECT_EQ(Lines(w.lang->Captions()),
+              (QStringList{Entry({"btOk", "OK", "Да", "Gut ü"}), Entry({"Grid", "Grid", "Сетка", ""})}));
     EXPECT_EQ(Lines(w.lang->Strings()),
               (QStringList{Entry({"IDS_1", "one", "", "eins"}), Entry({"IDS_2", "", "", "zwei"})}));
     EXPECT_EQ(item->Values(), Entry({"1", "", "3"}));
@@ -173,8 +175,10 @@ TEST(LanguageColumns, MoveDeleteAndInsertEveryColumnAndKeepTheActiveLanguage)
         const char* what;
         std::function<void()> call;
     } refused[] = {
-        {"move from 0", [&] { w.lang->MoveLanguage(0, 1); }},  {"move to 3", [&] { w.lang->MoveLanguage(1, 3); }},
-        {"delete 3", [&] { w.lang->DeleteLanguage(3); }},      {"delete -1", [&] { w.lang->DeleteLanguage(-1); }},
+        {"move from 0", [&] { w.lang->MoveLanguage(0, 1); }},
+        {"move to 3", [&] { w.lang->MoveLanguage(1, 3); }},
+        {"delete 3", [&] { w.lang->DeleteLanguage(3); }},
+        {"delete -1", [&] { w.lang->DeleteLanguage(-1); }},
         {"insert at 4", [&] { w.lang->InsertLanguage(4, QStringLiteral("X")); }},
     };
     for (const auto& r : refused)
@@ -207,10 +211,14 @@ TEST(TranslationMemory, RemembersTranslationsAcrossWindows)
         bool found;
         const char* translation;
     } cases[] = {
-        {"Cancel", "Russian", false, true, "Отмена"},   {"CANCEL", "russian", false, true, "Отмена"},
-        {"OK", "Russian", false, true, "OK"},           {"OK", "Russian", true, true, ""},
-        {"Unknown", "Russian", false, false, "Unknown"}, {"Unknown", "Russian", true, false, ""},
-        {"Cancel", "English", false, false, "(as it was)"}, {"Cancel", "German", false, false, "(as it was)"},
+        {"Cancel", "Russian", false, true, "Отмена"},
+        {"CANCEL", "russian", false, true, "Отмена"},
+        {"OK", "Russian", false, true, "OK"},
+        {"OK", "Russian", true, true, ""},
+        {"Unknown", "Russian", false, false, "Unknown"},
+        {"Unknown", "Russian", true, false, ""},
+        {"Cancel", "English", false, false, "(as it was)"},
+        {"Cancel", "German", false, false, "(as it was)"},
     };
     for (const auto& c : cases) {
         memory.EmptyForUntranslated = c.emptyForUntranslated;
@@ -245,7 +253,8 @@ TEST(TranslationMemory, TheLookupsAskItOnlyWhenTheDispatcherLetsThem)
         first.lang->SetLangDispatcher(&dispatcher);
         second.lang->SetLangDispatcher(&dispatcher);
         dispatcher.SetActiveLanguage(2);
-        EXPECT_EQ(second.lang->GetText(QStringLiteral("IDS_7")), active ? QStringLiteral("Закрыть") : QString()) << active;
+        EXPECT_EQ(second.lang->GetText(QStringLiteral("IDS_7")), active ? QStringLiteral("Закрыть") : QString())
+            << active;
         EXPECT_EQ(second.lang->GetLangValue(Entry({"k", "Close", ""}), D, 2, true),
                   active ? QStringLiteral("Закрыть") : QString())
             << active;

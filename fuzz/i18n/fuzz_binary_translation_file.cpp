@@ -1,0 +1,166 @@
+// Arbitrary bytes as a binary translation file: loaded into a window component (all of it, one list, a
+// merge) and through the dispatcher, and read whole by the file manager. A load that fails must leave
+// the component exactly as it was; a file the manager read must write again and read back to the same
+// bytes. The first byte chooses the paths. The seeds are files the manager writes itself.
+
+#include "base/Strings.h"
+#include "i18n/ExtendedItems.h"
+#include "i18n/LangDispatcher.h"
+#include "i18n/LanguageError.h"
+#include "i18n/TranslationComponents.h"
+#include "i18n/TrbFileManager.h"
+#include "ui/ComponentOwner.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+class Window : public QObject, public TComponentOwner {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TCalcFrm")
+    Q_PROPERTY(QString Caption MEMBER caption)
+
+public:
+    Window()
+    {
+        BeginLoading();
+        lang = new TtrLangLinked(this, QStringLiteral("trLangLinked"));
+        lang->SetNumOfLanguages(2);
+        TStringList names({"English", "Russian"});
+        lang->SetLangNames(&names);
+        EndLoading();
+        lang->FinishLoading();
+        auto* component = new QObject(this);
+        component->setObjectName(QStringLiteral("btGo"));
+        InsertComponent(component);
+        const QChar d(1);
+        lang->Captions()->Assign(QStringList{QStringLiteral("TCalcFrm") + d + "Calculator" + d + "Калькулятор" + d,
+                                             QStringLiteral("btGo") + d + "Go" + d + "Пуск" + d});
+        lang->Strings()->Assign(QStringList{QStringLiteral("IDS_1") + d + "one" + d + "один" + d});
+        TtrExtendedItem* item = lang->ExtendedTranslations()->Add();
+        item->SetIdentifier(QStringLiteral("btGo.Left"));
+        item->SetValues(QStringLiteral("10") + d + "20" + d);
+    }
+
+    QString caption;
+    TtrLangLinked* lang;
+};
+
+QStringList State(const TtrCustomLang& lang)
+{
+    QStringList lines;
+    for (TStringsType type : AllStringsTypes)
+        if (const TStrings* list = lang.GetPropListByType(type))
+            lines << list->ToStringList();
+    lines << lang.LangNames()->ToStringList() << QString::number(lang.NumOfLanguages())
+          << QString::number(lang.ActiveLanguage()) << QString::number(lang.StoreAsUTF8());
+    for (int i = 0; i < lang.ExtendedTranslations()->Count(); ++i)
+        lines << lang.ExtendedTranslations()->ItemAt(i)->Values();
+    return lines;
+}
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void WriteSeeds(const QString& directory)
+{
+    Window window;
+    TTRBFileManager manager;
+    TStringList fixed({"English"});
+    manager.SetFixedLanguages(fixed);
+    manager.Add(window.lang);
+    manager.CommentsFileName = QStringLiteral("notes.txt");
+    const QByteArray bytes = manager.SaveToBytes();
+    int n = 0;
+    for (const char options : {'\x00', '\x01', '\x02', '\x03', '\x04'}) {
+        QFile file(QDir(directory).filePath(QStringLiteral("seed-%1").arg(++n)));
+        if (!file.exists() && file.open(QIODevice::WriteOnly))
+            file.write(options + bytes);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    for (int i = 1; i < *argc; ++i) {
+        const char* arg = (*argv)[i];
+        if (arg[0] != '-' && QFileInfo(QString::fromLocal8Bit(arg)).isDir()) {
+            WriteSeeds(QString::fromLocal8Bit(arg));
+            break;
+        }
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const uint8_t options = data[0];
+    QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("file.trb"));
+    if (QFile file(path); file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    Window window;
+    TtrCustomLang& lang = *window.lang;
+    const QStringList before = State(lang);
+    bool failed = false;
+    try {
+        switch (options % 5) {
+        case 0:
+            lang.LoadAllFromBinaryFile(path);
+            break;
+        case 1:
+            lang.LoadPropFromBinaryFile(TStringsType::stStrings, path);
+            break;
+        case 2:
+            failed = !lang.MergeAllFromFile(path);
+            break;
+        case 3: {
+            TtrLangDispatcher dispatcher(nullptr);
+            dispatcher.SetNumOfLanguages(2);
+            lang.SetLangDispatcher(&dispatcher);
+            QBuffer stream(&bytes);
+            stream.open(QIODevice::ReadOnly);
+            failed = !dispatcher.LoadAllFromStream(stream);
+            Check(dispatcher.ActiveLanguage() >= 1 && dispatcher.ActiveLanguage() <= dispatcher.NumOfLanguages());
+            lang.SetLangDispatcher(nullptr);
+            break;
+        }
+        default: {
+            const auto manager = TTRBFileManager::CreateByName(path);
+            const QByteArray written = manager->SaveToBytes();
+            QBuffer stream;
+            stream.setData(written);
+            stream.open(QIODevice::ReadOnly);
+            TTRBFileManager again;
+            again.LoadDirectory(stream);
+            Check(again.SaveToBytes() == written);
+            break;
+        }
+        }
+    } catch (const ELanguageError&) {
+        failed = true;
+    }
+    Check(lang.ActiveLanguage() >= 1 && lang.ActiveLanguage() <= lang.NumOfLanguages());
+    if (failed)
+        Check(State(lang) == before);
+    else
+        lang.GetText(QStringLiteral("IDS_1"));
+    return 0;
+}
+
+#include "fuzz_binary_translation_file.moc"
