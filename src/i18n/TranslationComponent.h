@@ -116,7 +116,8 @@ public:
     TStrings* StringsTypes() const;
     void SetStringsTypes(TStrings* v);
     TStrings* ExcludedProperties() const;
-    // Outside loading, the lists lose the entries of the excluded properties at once.
+    // Outside loading, the lists lose the entries of the excluded properties at once and are built again
+    // (BuildList), as they are after a change of StringsTypes or SmartExcludeProps.
     void SetExcludedProperties(TStrings* v);
     TStrings* DoNotTranslate() const;
     void SetDoNotTranslate(TStrings* v);
@@ -143,7 +144,8 @@ public:
     // Ignored unless 1 <= n <= NumOfLanguages.
     void SetDefaultLanguage(int n);
     bool AutoSkipEmpties() const { return m_autoSkipEmpties; }
-    void SetAutoSkipEmpties(bool on) { m_autoSkipEmpties = on; }
+    // Switched on outside loading, the lists are built again (BuildList).
+    void SetAutoSkipEmpties(bool on);
     bool StoreAsUTF8() const { return m_storeAsUTF8; }
     void SetStoreAsUTF8(bool on) { m_storeAsUTF8 = on; }
     bool HandleResourceStrings() const { return m_handleResourceStrings; }

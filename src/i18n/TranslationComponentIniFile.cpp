@@ -395,8 +395,18 @@ void TtrCustomLang::saveInto(TtrTranslationIniFile& file, const QList<TStringsTy
             if (field.contains(delimiter))
                 throw ELanguageError(
                     QStringLiteral("The text of \"%1\" holds the file delimiter \"%2\"").arg(name, delimiter));
-            if (!m_storeAsUTF8)
-                field = pages.Encode(field, m_csArray.value(n - 1, i18n::DEFAULT_CHARSET));
+            if (!m_storeAsUTF8) {
+                // A character the language's code page lacks would come back as "?": refused, not lost.
+                const int charset = m_csArray.value(n - 1, i18n::DEFAULT_CHARSET);
+                QString encoded = pages.Encode(field, charset);
+                if (pages.Decode(encoded, charset) != field)
+                    throw ELanguageError(QStringLiteral("The text of \"%1\" in %2 does not fit its code page; save "
+                                                        "the file as UTF-8")
+                                             .arg(name, m_langNames->Count() >= n
+                                                            ? m_langNames->Get(n - 1)
+                                                            : QStringLiteral("language %1").arg(n)));
+                field = std::move(encoded);
+            }
             value += field + delimiter;
         }
         return i18n::EscapeLineBreaks(value);

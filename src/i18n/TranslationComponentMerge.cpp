@@ -530,6 +530,14 @@ void TtrCustomLang::DeleteLanguage(int index)
             continue;
         NormalizeList(target);
         i18n::DeleteLangColumn(*target, index, d);
+        // The empty field the deletion leaves at the end goes too.
+        target->BeginUpdate();
+        for (int i = 0; i < target->Count(); ++i) {
+            const QString entry = target->Get(i);
+            if (entry.endsWith(d) && i18n::CountDelimiters(entry, d) > m_numLang)
+                target->Put(i, entry.chopped(1));
+        }
+        target->EndUpdate();
     }
     for (int i = 0; i < m_extendedTranslations->Count(); ++i) {
         TtrExtendedItem* item = m_extendedTranslations->ItemAt(i);

@@ -171,7 +171,7 @@ TEST(IniTranslationFile, ExcludedComponentsAndAppendingLoads)
 TEST(IniTranslationFile, SavingKeepsOtherWindowsAndDropsOlderKeysAndSections)
 {
     SettingsWindow w;
-    w.lang->Captions()->Assign(QStringList{Entry({"btOk", "OK", "Да"})});
+    w.lang->Captions()->Assign(QStringList{Entry({"btOk", "OK", "Da"})});
     const QByteArray existing =
         Crlf({"[Captions]", "TCalcFrm.btGo=Go~!@#Пуск~!@#", "SettingsFrm.btOk=old~!@#", "TSettingsFrm.gone=x~!@#",
               "[Language names - for intenal use only!]", "Language_1=A", "[OPTIONS]", "IsUTF8File=0"});
@@ -282,6 +282,9 @@ TEST(IniTranslationFile, RefusedSavesLeaveTheFileAsItWas)
     file.close();
     SettingsWindow w;
     w.lang->Captions()->Assign(QStringList{Entry({"btOk", "a~!@#b", ""})});
+    // Greek in the first language, whose code page is the Western one, in an 8-bit file.
+    SettingsWindow greek;
+    greek.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "|Δmax|", ""})});
     struct Refused {
         const char* what;
         std::function<void()> save;
@@ -295,6 +298,8 @@ TEST(IniTranslationFile, RefusedSavesLeaveTheFileAsItWas)
         {"a delimiter with a line break",
          [&] { w.lang->SaveAllToFile(binary + QStringLiteral(".lng"), QStringLiteral("|\n")); }},
         {"a delimiter with NUL", [&] { w.lang->SaveAllToFile(binary + QStringLiteral(".lng"), QString(QChar(0))); }},
+        {"a text its code page lacks",
+         [&] { greek.lang->SaveAllToFile(binary + QStringLiteral(".lng"), QStringLiteral("|")); }},
     };
     for (const Refused& r : refused)
         EXPECT_THROW(r.save(), ELanguageError) << r.what;
