@@ -6,29 +6,29 @@ std::optional<AssembledCommand> CommandAssembler::Feed(const uint8_t* report, si
 {
     if (size <= 1)
         return std::nullopt;
-    ++reports_;
+    ++m_reports;
     for (size_t i = 1; i < size; ++i) {
         const char c = static_cast<char>(report[i]);
         if (c == '\n') {
-            AssembledCommand command{std::move(partial_), tooLong_};
+            AssembledCommand command{std::move(m_partial), m_tooLong};
             if (!command.text.empty() && command.text.back() == '\r')
                 command.text.pop_back();
             Reset();
             return command;
         }
-        if (partial_.size() < kMaxCommand)
-            partial_ += c;
+        if (m_partial.size() < kMaxCommand)
+            m_partial += c;
         else
-            tooLong_ = true;
+            m_tooLong = true;
     }
     return std::nullopt;
 }
 
 void CommandAssembler::Reset()
 {
-    partial_.clear();
-    tooLong_ = false;
-    reports_ = 0;
+    m_partial.clear();
+    m_tooLong = false;
+    m_reports = 0;
 }
 
 } // namespace vrxsim

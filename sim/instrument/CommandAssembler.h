@@ -23,16 +23,16 @@ public:
     std::optional<AssembledCommand> Feed(const uint8_t* report, size_t size);
 
     // The bytes of the command received so far.
-    const std::string& Partial() const { return partial_; }
+    const std::string& Partial() const { return m_partial; }
     // How many reports the command received so far spans.
-    int PartialReports() const { return reports_; }
+    int PartialReports() const { return m_reports; }
 
     void Reset();
 
 private:
-    std::string partial_;
-    bool tooLong_ = false;
-    int reports_ = 0;
+    std::string m_partial;
+    bool m_tooLong = false;
+    int m_reports = 0;
 };
 
 } // namespace vrxsim

@@ -75,11 +75,11 @@ struct FaultRule {
 
 class FaultPlan {
 public:
-    explicit FaultPlan(uint64_t seed = 1) : random_(seed) {}
+    explicit FaultPlan(uint64_t seed = 1) : m_random(seed) {}
 
     void Add(std::string pattern, Trigger trigger, Fault fault);
     void Add(FaultRule rule) { Add(std::move(rule.pattern), rule.trigger, std::move(rule.fault)); }
-    void Clear() { rules_.clear(); }
+    void Clear() { m_rules.clear(); }
 
     // The faults that act on this command, in the order they were added; counts the match.
     std::vector<Fault> Match(std::string_view command);
@@ -97,8 +97,8 @@ private:
 
     bool Fires(Rule& rule);
 
-    std::vector<Rule> rules_;
-    std::mt19937_64 random_;
+    std::vector<Rule> m_rules;
+    std::mt19937_64 m_random;
 };
 
 } // namespace vrxsim

@@ -21,47 +21,47 @@ constexpr int64_t kIdleWaitMs = 50;
 } // namespace
 
 HidSimDriver::HidSimDriver(InstrumentConfig config, EndpointOptions options, DeviceIdentity identity)
-    : config_(config),
-      instrument_(std::move(config), clock_),
-      endpoint_(instrument_, clock_, std::move(options)),
-      identity_(std::move(identity)),
-      wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+    : m_config(config),
+      m_instrument(std::move(config), m_clock),
+      m_endpoint(m_instrument, m_clock, std::move(options)),
+      m_identity(std::move(identity)),
+      m_wake(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
-    if (identity_.serial.empty())
-        identity_.serial = config_.serial;
+    if (m_identity.serial.empty())
+        m_identity.serial = m_config.serial;
 }
 
 HidSimDriver::~HidSimDriver()
 {
     Stop();
-    second_.reset();
-    std::lock_guard lock(mutex_);
+    m_second.reset();
+    std::lock_guard lock(m_mutex);
     UnplugLocked();
-    if (wake_ >= 0)
-        ::close(wake_);
+    if (m_wake >= 0)
+        ::close(m_wake);
 }
 
 bool HidSimDriver::Plug()
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     PlugLocked();
-    return device_ > 0;
+    return m_device > 0;
 }
 
 void HidSimDriver::PlugLocked()
 {
-    if (device_ > 0)
+    if (m_device > 0)
         return;
-    const ReportShape& shape = endpoint_.Options().shape;
+    const ReportShape& shape = m_endpoint.Options().shape;
     hidsim_identity id{};
-    id.manufacturer = identity_.manufacturer.c_str();
-    id.product = identity_.product.c_str();
-    id.serial = identity_.serial.c_str();
-    id.vendor_id = identity_.vendorId;
-    id.product_id = identity_.productId;
-    id.version = identity_.version;
+    id.manufacturer = m_identity.manufacturer.c_str();
+    id.product = m_identity.product.c_str();
+    id.serial = m_identity.serial.c_str();
+    id.vendor_id = m_identity.vendorId;
+    id.product_id = m_identity.productId;
+    id.version = m_identity.version;
     id.input_report_length = shape.inputReportLength;
-    id.output_report_length = identity_.outputReportLength;
+    id.output_report_length = m_identity.outputReportLength;
     id.numbered_reports = shape.numbered ? 1 : 0;
     const int device = hidsim_plug(&id);
     if (device <= 0)
@@ -71,55 +71,55 @@ void HidSimDriver::PlugLocked()
         hidsim_unplug(device);
         return;
     }
-    device_ = device;
-    far_ = far;
-    endpoint_.Attached();
+    m_device = device;
+    m_far = far;
+    m_endpoint.Attached();
 }
 
 void HidSimDriver::Unplug()
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     UnplugLocked();
 }
 
 void HidSimDriver::UnplugLocked()
 {
-    if (device_ > 0)
-        hidsim_unplug(device_);
-    if (far_ >= 0)
-        ::close(far_);
-    device_ = -1;
-    far_ = -1;
-    endpoint_.Detached();
+    if (m_device > 0)
+        hidsim_unplug(m_device);
+    if (m_far >= 0)
+        ::close(m_far);
+    m_device = -1;
+    m_far = -1;
+    m_endpoint.Detached();
 }
 
 bool HidSimDriver::Plugged() const
 {
-    std::lock_guard lock(mutex_);
-    return device_ > 0;
+    std::lock_guard lock(m_mutex);
+    return m_device > 0;
 }
 
 int HidSimDriver::DeviceId() const
 {
-    std::lock_guard lock(mutex_);
-    return device_;
+    std::lock_guard lock(m_mutex);
+    return m_device;
 }
 
 void HidSimDriver::ReadReports()
 {
     std::vector<uint8_t> report(kMaxReport);
-    while (far_ >= 0) {
-        const ssize_t n = ::recv(far_, report.data(), report.size(), MSG_DONTWAIT);
+    while (m_far >= 0) {
+        const ssize_t n = ::recv(m_far, report.data(), report.size(), MSG_DONTWAIT);
         if (n > 0) {
-            endpoint_.OnOutputReport(report.data(), static_cast<size_t>(n));
+            m_endpoint.OnOutputReport(report.data(), static_cast<size_t>(n));
             continue;
         }
         if (n == 0) {
             // The node hung up: somebody took the device off the bus.
-            ::close(far_);
-            far_ = -1;
-            device_ = -1;
-            endpoint_.Detached();
+            ::close(m_far);
+            m_far = -1;
+            m_device = -1;
+            m_endpoint.Detached();
         }
         return;
     }
@@ -129,8 +129,8 @@ void HidSimDriver::CarryOut(EndpointEvent& event)
 {
     switch (event.kind) {
     case EndpointEvent::Kind::Input:
-        if (far_ >= 0)
-            ::send(far_, event.report.data(), event.report.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (m_far >= 0)
+            ::send(m_far, event.report.data(), event.report.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         break;
     case EndpointEvent::Kind::Unplug:
         UnplugLocked();
@@ -139,22 +139,22 @@ void HidSimDriver::CarryOut(EndpointEvent& event)
         PlugLocked();
         break;
     case EndpointEvent::Kind::FailWrites:
-        if (device_ > 0)
-            hidsim_fail_writes(device_, event.count);
+        if (m_device > 0)
+            hidsim_fail_writes(m_device, event.count);
         break;
     case EndpointEvent::Kind::PlugSecond:
-        if (!second_) {
-            InstrumentConfig config = config_;
+        if (!m_second) {
+            InstrumentConfig config = m_config;
             config.serial += "-2";
             config.seed += 1;
             // A plain instrument: the first one's fault rules would have it bring a third.
-            EndpointOptions options = endpoint_.Options();
+            EndpointOptions options = m_endpoint.Options();
             options.faults.clear();
-            second_ = std::make_unique<HidSimDriver>(config, options);
-            second_->Clock().Set(clock_.NowMs());
-            second_->Plug();
-            if (running_)
-                second_->Start();
+            m_second = std::make_unique<HidSimDriver>(config, options);
+            m_second->Clock().Set(m_clock.NowMs());
+            m_second->Plug();
+            if (m_running)
+                m_second->Start();
         }
         break;
     }
@@ -163,14 +163,14 @@ void HidSimDriver::CarryOut(EndpointEvent& event)
 void HidSimDriver::Step()
 {
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_mutex);
         ReadReports();
-        for (EndpointEvent& event : endpoint_.TakeDue())
+        for (EndpointEvent& event : m_endpoint.TakeDue())
             CarryOut(event);
     }
-    if (second_ && !running_) {
-        second_->Clock().Set(clock_.NowMs());
-        second_->Step();
+    if (m_second && !m_running) {
+        m_second->Clock().Set(m_clock.NowMs());
+        m_second->Step();
     }
 }
 
@@ -182,49 +182,49 @@ int64_t HidSimDriver::RealNowMs() const
 
 void HidSimDriver::Start()
 {
-    if (running_.exchange(true))
+    if (m_running.exchange(true))
         return;
-    startMs_ = RealNowMs() - clock_.NowMs();
-    thread_ = std::thread([this] { Run(); });
+    m_startMs = RealNowMs() - m_clock.NowMs();
+    m_thread = std::thread([this] { Run(); });
 }
 
 void HidSimDriver::Stop()
 {
-    if (!running_.exchange(false))
+    if (!m_running.exchange(false))
         return;
     const uint64_t one = 1;
-    if (::write(wake_, &one, sizeof one) < 0) {
+    if (::write(m_wake, &one, sizeof one) < 0) {
         // The thread also wakes by itself within kIdleWaitMs.
     }
-    thread_.join();
-    if (second_)
-        second_->Stop();
+    m_thread.join();
+    if (m_second)
+        m_second->Stop();
 }
 
 void HidSimDriver::Run()
 {
-    while (running_) {
+    while (m_running) {
         int64_t waitMs = kIdleWaitMs;
         int far = -1;
         {
-            std::lock_guard lock(mutex_);
-            clock_.Set(RealNowMs() - startMs_);
-            if (const auto next = endpoint_.NextDueMs())
-                waitMs = std::clamp<int64_t>(*next - clock_.NowMs(), 0, kIdleWaitMs);
-            far = far_;
+            std::lock_guard lock(m_mutex);
+            m_clock.Set(RealNowMs() - m_startMs);
+            if (const auto next = m_endpoint.NextDueMs())
+                waitMs = std::clamp<int64_t>(*next - m_clock.NowMs(), 0, kIdleWaitMs);
+            far = m_far;
         }
-        pollfd fds[2] = {{wake_, POLLIN, 0}, {far, POLLIN, 0}};
+        pollfd fds[2] = {{m_wake, POLLIN, 0}, {far, POLLIN, 0}};
         ::poll(fds, far >= 0 ? 2 : 1, static_cast<int>(waitMs));
         if (fds[0].revents & POLLIN) {
             uint64_t drained = 0;
-            if (::read(wake_, &drained, sizeof drained) < 0) {
+            if (::read(m_wake, &drained, sizeof drained) < 0) {
                 // Nothing to drain.
             }
         }
-        std::lock_guard lock(mutex_);
-        clock_.Set(RealNowMs() - startMs_);
+        std::lock_guard lock(m_mutex);
+        m_clock.Set(RealNowMs() - m_startMs);
         ReadReports();
-        for (EndpointEvent& event : endpoint_.TakeDue())
+        for (EndpointEvent& event : m_endpoint.TakeDue())
             CarryOut(event);
     }
 }

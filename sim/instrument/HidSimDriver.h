@@ -47,7 +47,7 @@ public:
     // Test mode: reads every report the program wrote, then carries out what has become due on the
     // driver's clock.
     void Step();
-    SimClock& Clock() { return clock_; }
+    SimClock& Clock() { return m_clock; }
 
     // Demonstration mode: a thread steps on the machine's clock until Stop() or destruction.
     void Start();
@@ -56,12 +56,12 @@ public:
     // Runs f with the endpoint (fault knobs, the instrument model) while the driver is held still.
     template <typename F> auto With(F f)
     {
-        std::lock_guard lock(mutex_);
-        return f(endpoint_);
+        std::lock_guard lock(m_mutex);
+        return f(m_endpoint);
     }
 
     // The second instrument a PlugSecond knob brought, if any.
-    HidSimDriver* Second() { return second_.get(); }
+    HidSimDriver* Second() { return m_second.get(); }
 
 private:
     void ReadReports();
@@ -71,19 +71,19 @@ private:
     void Run();
     int64_t RealNowMs() const;
 
-    mutable std::mutex mutex_;
-    SimClock clock_;
-    InstrumentConfig config_;
-    Instrument instrument_;
-    InstrumentEndpoint endpoint_;
-    DeviceIdentity identity_;
-    int device_ = -1;
-    int far_ = -1;
-    int wake_ = -1; // eventfd that ends the thread's wait
-    std::thread thread_;
-    std::atomic<bool> running_{false};
-    int64_t startMs_ = 0;
-    std::unique_ptr<HidSimDriver> second_;
+    mutable std::mutex m_mutex;
+    SimClock m_clock;
+    InstrumentConfig m_config;
+    Instrument m_instrument;
+    InstrumentEndpoint m_endpoint;
+    DeviceIdentity m_identity;
+    int m_device = -1;
+    int m_far = -1;
+    int m_wake = -1; // eventfd that ends the thread's wait
+    std::thread m_thread;
+    std::atomic<bool> m_running{false};
+    int64_t m_startMs = 0;
+    std::unique_ptr<HidSimDriver> m_second;
 };
 
 } // namespace vrxsim

@@ -22,13 +22,13 @@ void SeedLog(std::deque<std::string>& log, const ModuleConfig& config)
 } // namespace
 
 Instrument::Instrument(InstrumentConfig config, const SimClock& clock)
-    : config_(std::move(config)), clock_(clock), random_(config_.seed)
+    : m_config(std::move(config)), m_clock(clock), m_random(m_config.seed)
 {
-    for (size_t m = 0; m < modules_.size(); ++m) {
-        if (!config_.slots[m])
+    for (size_t m = 0; m < m_modules.size(); ++m) {
+        if (!m_config.slots[m])
             continue;
-        ModuleState& module = modules_[m].emplace();
-        module.config = *config_.slots[m];
+        ModuleState& module = m_modules[m].emplace();
+        module.config = *m_config.slots[m];
         for (size_t c = 0; c < 3; ++c) {
             const ChannelConfig& cc = module.config.channels[c];
             ChannelState& channel = module.channels[c];
@@ -36,38 +36,38 @@ Instrument::Instrument(InstrumentConfig config, const SimClock& clock)
             channel.tcold = channel.tcoldActive = channel.tcoldStored = {cc.tcoldModule, cc.tcoldChannel};
         }
         SeedLog(module.log, module.config);
-        module.readyAt = clock_.NowMs() + config_.bootMs;
+        module.readyAt = m_clock.NowMs() + m_config.bootMs;
     }
 }
 
 bool Instrument::HasModule(int module) const
 {
-    return module >= 1 && module <= 4 && modules_[static_cast<size_t>(module - 1)].has_value();
+    return module >= 1 && module <= 4 && m_modules[static_cast<size_t>(module - 1)].has_value();
 }
 
 const ChannelSettings& Instrument::Working(int module, int channel) const
 {
-    return modules_.at(static_cast<size_t>(module - 1)).value().channels.at(static_cast<size_t>(channel - 1)).working;
+    return m_modules.at(static_cast<size_t>(module - 1)).value().channels.at(static_cast<size_t>(channel - 1)).working;
 }
 
 const ChannelSettings& Instrument::Stored(int module, int channel) const
 {
-    return modules_.at(static_cast<size_t>(module - 1)).value().channels.at(static_cast<size_t>(channel - 1)).stored;
+    return m_modules.at(static_cast<size_t>(module - 1)).value().channels.at(static_cast<size_t>(channel - 1)).stored;
 }
 
 ChannelConfig& Instrument::Scene(int module, int channel)
 {
-    return modules_.at(static_cast<size_t>(module - 1)).value().config.channels.at(static_cast<size_t>(channel - 1));
+    return m_modules.at(static_cast<size_t>(module - 1)).value().config.channels.at(static_cast<size_t>(channel - 1));
 }
 
 void Instrument::SetModuleFault(int module, bool fault)
 {
-    modules_.at(static_cast<size_t>(module - 1)).value().fault = fault;
+    m_modules.at(static_cast<size_t>(module - 1)).value().fault = fault;
 }
 
 void Instrument::PowerCycle()
 {
-    for (auto& module : modules_) {
+    for (auto& module : m_modules) {
         if (!module)
             continue;
         for (ChannelState& channel : module->channels) {
@@ -75,20 +75,20 @@ void Instrument::PowerCycle()
             channel.tcold = channel.tcoldActive = channel.tcoldStored;
             channel.filter = ChannelFilter{};
         }
-        module->readyAt = clock_.NowMs() + config_.bootMs;
+        module->readyAt = m_clock.NowMs() + m_config.bootMs;
     }
 }
 
 std::optional<double> Instrument::Number(std::string_view text) const
 {
-    if (config_.lenientNumbers)
+    if (m_config.lenientNumbers)
         return ParseNumberLeniently(text);
     return ParseNumber(text);
 }
 
 std::optional<long> Instrument::Integer(std::string_view text) const
 {
-    if (config_.lenientNumbers)
+    if (m_config.lenientNumbers)
         return static_cast<long>(ParseNumberLeniently(text));
     return ParseInteger(text);
 }
@@ -97,13 +97,13 @@ std::string Instrument::Execute(std::string_view command)
 {
     if (command == "msta?") {
         std::string reply;
-        for (size_t m = 0; m < modules_.size(); ++m) {
+        for (size_t m = 0; m < m_modules.size(); ++m) {
             if (m > 0)
                 reply += ',';
-            const auto& module = modules_[m];
+            const auto& module = m_modules[m];
             if (!module)
                 reply += '2';
-            else if (clock_.NowMs() < module->readyAt)
+            else if (m_clock.NowMs() < module->readyAt)
                 reply += '0';
             else
                 reply += module->fault ? '3' : '1';
@@ -112,8 +112,8 @@ std::string Instrument::Execute(std::string_view command)
     }
     if (command == "cfg?") {
         std::string reply;
-        for (size_t m = 0; m < modules_.size(); ++m) {
-            if (!modules_[m])
+        for (size_t m = 0; m < m_modules.size(); ++m) {
+            if (!m_modules[m])
                 continue;
             if (!reply.empty())
                 reply += ',';
@@ -122,13 +122,13 @@ std::string Instrument::Execute(std::string_view command)
         return reply.empty() ? "0" : reply;
     }
     if (command == "*idn?") {
-        std::string reply = "NORVAD VRX," + config_.serial + ',' + config_.version;
-        if (!config_.buildDate.empty())
-            reply += ',' + config_.buildDate;
+        std::string reply = "NORVAD VRX," + m_config.serial + ',' + m_config.version;
+        if (!m_config.buildDate.empty())
+            reply += ',' + m_config.buildDate;
         return reply;
     }
     if (command == "updc") {
-        for (auto& module : modules_)
+        for (auto& module : m_modules)
             if (module)
                 for (ChannelState& channel : module->channels)
                     channel.tcoldActive = channel.tcold;
@@ -150,7 +150,7 @@ std::string Instrument::Execute(std::string_view command)
         rest.remove_suffix(1);
         if (!HasModule(*module))
             return std::string(kNoModule);
-        if (clock_.NowMs() < modules_[static_cast<size_t>(*module - 1)]->readyAt)
+        if (m_clock.NowMs() < m_modules[static_cast<size_t>(*module - 1)]->readyAt)
             return std::string(kModuleStarting);
         return ModuleCommand(*module, rest);
     }
@@ -163,11 +163,11 @@ std::string Instrument::Tcold(int module, int channel, std::string_view rest)
         return std::string(kNoModule);
     if (channel > 3)
         return std::string(kBadArgument);
-    ChannelState& target = modules_[static_cast<size_t>(module - 1)]->channels[static_cast<size_t>(channel - 1)];
+    ChannelState& target = m_modules[static_cast<size_t>(module - 1)]->channels[static_cast<size_t>(channel - 1)];
     const std::string name = "tcold" + std::to_string(module) + std::to_string(channel);
     if (rest == "?") {
         const std::string value = std::to_string(target.tcold[0]) + ',' + std::to_string(target.tcold[1]);
-        return config_.echo == EchoStyle::Path ? name + ' ' + value : std::to_string(channel) + ',' + value;
+        return m_config.echo == EchoStyle::Path ? name + ' ' + value : std::to_string(channel) + ',' + value;
     }
     if (!TakePrefix(rest, " "))
         return std::string(kUnknownCommand);

@@ -95,10 +95,10 @@ private:
     double NoiseSigma(const ModuleState& module, int channel) const;
     std::string NowText() const;
 
-    InstrumentConfig config_;
-    const SimClock& clock_;
-    std::array<std::optional<ModuleState>, 4> modules_;
-    std::mt19937_64 random_;
+    InstrumentConfig m_config;
+    const SimClock& m_clock;
+    std::array<std::optional<ModuleState>, 4> m_modules;
+    std::mt19937_64 m_random;
 };
 
 } // namespace vrxsim

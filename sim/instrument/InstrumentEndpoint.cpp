@@ -21,59 +21,59 @@ void InsertRandomBytes(std::string& text, int count, int low, std::mt19937_64& r
 } // namespace
 
 InstrumentEndpoint::InstrumentEndpoint(Instrument& instrument, const SimClock& clock, EndpointOptions options)
-    : instrument_(instrument),
-      clock_(clock),
-      options_(std::move(options)),
-      faults_(options_.seed),
-      random_(options_.seed + 1)
+    : m_instrument(instrument),
+      m_clock(clock),
+      m_options(std::move(options)),
+      m_faults(m_options.seed),
+      m_random(m_options.seed + 1)
 {
-    for (const FaultRule& rule : options_.faults)
-        faults_.Add(rule);
+    for (const FaultRule& rule : m_options.faults)
+        m_faults.Add(rule);
 }
 
 void InstrumentEndpoint::OnOutputReport(const uint8_t* report, size_t size)
 {
-    const int64_t now = clock_.NowMs();
-    if (!assembler_.Partial().empty() && now - lastReportMs_ > options_.partialTimeoutMs)
-        assembler_.Reset();
-    lastReportMs_ = now;
-    const auto command = assembler_.Feed(report, size);
+    const int64_t now = m_clock.NowMs();
+    if (!m_assembler.Partial().empty() && now - m_lastReportMs > m_options.partialTimeoutMs)
+        m_assembler.Reset();
+    m_lastReportMs = now;
+    const auto command = m_assembler.Feed(report, size);
     if (command) {
         Answer(*command);
         return;
     }
     for (const Fault& fault :
-         faults_.MatchPartial(assembler_.Partial(), static_cast<size_t>(assembler_.PartialReports())))
+         m_faults.MatchPartial(m_assembler.Partial(), static_cast<size_t>(m_assembler.PartialReports())))
         Schedule({EndpointEvent::Kind::FailWrites, now, {}, fault.count});
 }
 
 void InstrumentEndpoint::Answer(const AssembledCommand& command)
 {
-    const int64_t now = clock_.NowMs();
-    received_.push_back(command.text);
-    if (received_.size() > kReceivedKept)
-        received_.pop_front();
+    const int64_t now = m_clock.NowMs();
+    m_received.push_back(command.text);
+    if (m_received.size() > kReceivedKept)
+        m_received.pop_front();
 
-    const std::vector<Fault> faults = faults_.Match(command.text);
+    const std::vector<Fault> faults = m_faults.Match(command.text);
     auto has = [&faults](FaultKind kind) {
         return std::any_of(faults.begin(), faults.end(), [kind](const Fault& f) { return f.kind == kind; });
     };
     if (has(FaultKind::PowerCycle))
-        instrument_.PowerCycle();
+        m_instrument.PowerCycle();
 
-    std::string reply = command.tooLong ? std::string(kCommandTooLong) : instrument_.Execute(command.text);
+    std::string reply = command.tooLong ? std::string(kCommandTooLong) : m_instrument.Execute(command.text);
 
-    if (options_.dropBacklog) {
-        for (auto it = pending_.begin(); it != pending_.end();)
-            it = it->second.kind == EndpointEvent::Kind::Input ? pending_.erase(it) : std::next(it);
-        busyUntilMs_ = now;
+    if (m_options.dropBacklog) {
+        for (auto it = m_pending.begin(); it != m_pending.end();)
+            it = it->second.kind == EndpointEvent::Kind::Input ? m_pending.erase(it) : std::next(it);
+        m_busyUntilMs = now;
     }
-    int64_t at = std::max(now, busyUntilMs_) + options_.timing.Draw(ClassifyCommand(command.text), random_);
+    int64_t at = std::max(now, m_busyUntilMs) + m_options.timing.Draw(ClassifyCommand(command.text), m_random);
 
     bool silent = false;
-    std::string terminator = options_.terminator;
+    std::string terminator = m_options.terminator;
     std::string trailing;
-    ReportShape shape = options_.shape;
+    ReportShape shape = m_options.shape;
     for (const Fault& f : faults) {
         switch (f.kind) {
         case FaultKind::Silence:
@@ -93,10 +93,10 @@ void InstrumentEndpoint::Answer(const AssembledCommand& command)
                 reply = f.transform(reply);
             break;
         case FaultKind::Garbage:
-            InsertRandomBytes(reply, f.count, 14, random_);
+            InsertRandomBytes(reply, f.count, 14, m_random);
             break;
         case FaultKind::HighBytes:
-            InsertRandomBytes(reply, f.count, 128, random_);
+            InsertRandomBytes(reply, f.count, 128, m_random);
             break;
         case FaultKind::ControlByte:
             reply.insert(reply.begin() + static_cast<std::ptrdiff_t>(std::min(f.at, reply.size())),
@@ -118,7 +118,7 @@ void InstrumentEndpoint::Answer(const AssembledCommand& command)
             break;
         }
     }
-    busyUntilMs_ = at;
+    m_busyUntilMs = at;
 
     auto unplug = [this](int64_t when, const Fault& f) {
         Schedule({EndpointEvent::Kind::Unplug, when, {}, 0});
@@ -165,7 +165,7 @@ void InstrumentEndpoint::Answer(const AssembledCommand& command)
             end += gap;
         }
         ScheduleBytes(end, std::string_view(bytes).substr(start), shape);
-        busyUntilMs_ = end;
+        m_busyUntilMs = end;
     }
 
     for (const Fault& f : faults) {
@@ -202,43 +202,43 @@ void InstrumentEndpoint::ScheduleBytes(int64_t atMs, std::string_view bytes, con
 void InstrumentEndpoint::Schedule(EndpointEvent event)
 {
     const int64_t at = event.atMs;
-    pending_.emplace(at, std::move(event));
+    m_pending.emplace(at, std::move(event));
 }
 
 void InstrumentEndpoint::SendUnsolicited(const std::string& text, int64_t delayMs)
 {
-    ScheduleBytes(clock_.NowMs() + delayMs, text + options_.terminator, options_.shape);
+    ScheduleBytes(m_clock.NowMs() + delayMs, text + m_options.terminator, m_options.shape);
 }
 
 std::vector<EndpointEvent> InstrumentEndpoint::TakeDue()
 {
     std::vector<EndpointEvent> due;
-    const int64_t now = clock_.NowMs();
-    while (!pending_.empty() && pending_.begin()->first <= now) {
-        due.push_back(std::move(pending_.begin()->second));
-        pending_.erase(pending_.begin());
+    const int64_t now = m_clock.NowMs();
+    while (!m_pending.empty() && m_pending.begin()->first <= now) {
+        due.push_back(std::move(m_pending.begin()->second));
+        m_pending.erase(m_pending.begin());
     }
     return due;
 }
 
 std::optional<int64_t> InstrumentEndpoint::NextDueMs() const
 {
-    if (pending_.empty())
+    if (m_pending.empty())
         return std::nullopt;
-    return pending_.begin()->first;
+    return m_pending.begin()->first;
 }
 
 void InstrumentEndpoint::Detached()
 {
-    for (auto it = pending_.begin(); it != pending_.end();)
-        it = it->second.kind == EndpointEvent::Kind::Input ? pending_.erase(it) : std::next(it);
-    assembler_.Reset();
-    busyUntilMs_ = clock_.NowMs();
+    for (auto it = m_pending.begin(); it != m_pending.end();)
+        it = it->second.kind == EndpointEvent::Kind::Input ? m_pending.erase(it) : std::next(it);
+    m_assembler.Reset();
+    m_busyUntilMs = m_clock.NowMs();
 }
 
 void InstrumentEndpoint::Attached()
 {
-    instrument_.PowerCycle();
+    m_instrument.PowerCycle();
 }
 
 } // namespace vrxsim

@@ -63,27 +63,27 @@ public:
     // The device is back (or first) on the bus: the instrument was without power and starts up.
     void Attached();
 
-    FaultPlan& Faults() { return faults_; }
-    Instrument& Model() { return instrument_; }
-    const EndpointOptions& Options() const { return options_; }
+    FaultPlan& Faults() { return m_faults; }
+    Instrument& Model() { return m_instrument; }
+    const EndpointOptions& Options() const { return m_options; }
     // The last commands received, oldest first.
-    const std::deque<std::string>& Received() const { return received_; }
+    const std::deque<std::string>& Received() const { return m_received; }
 
 private:
     void Answer(const AssembledCommand& command);
     void ScheduleBytes(int64_t atMs, std::string_view bytes, const ReportShape& shape);
     void Schedule(EndpointEvent event);
 
-    Instrument& instrument_;
-    const SimClock& clock_;
-    EndpointOptions options_;
-    FaultPlan faults_;
-    CommandAssembler assembler_;
-    std::multimap<int64_t, EndpointEvent> pending_;
-    std::deque<std::string> received_;
-    std::mt19937_64 random_;
-    int64_t busyUntilMs_ = 0;
-    int64_t lastReportMs_ = 0;
+    Instrument& m_instrument;
+    const SimClock& m_clock;
+    EndpointOptions m_options;
+    FaultPlan m_faults;
+    CommandAssembler m_assembler;
+    std::multimap<int64_t, EndpointEvent> m_pending;
+    std::deque<std::string> m_received;
+    std::mt19937_64 m_random;
+    int64_t m_busyUntilMs = 0;
+    int64_t m_lastReportMs = 0;
 };
 
 } // namespace vrxsim

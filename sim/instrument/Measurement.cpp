@@ -80,23 +80,23 @@ double Instrument::Sample(const ModuleState& module, int channel, int64_t atMs)
             x = *reading;
         }
     }
-    const double sigma = NoiseSigma(module, channel) * config_.noiseScale;
+    const double sigma = NoiseSigma(module, channel) * m_config.noiseScale;
     if (sigma > 0)
-        x += std::normal_distribution<double>(0.0, sigma)(random_);
+        x += std::normal_distribution<double>(0.0, sigma)(m_random);
     return x * module.config.gain + module.config.offset;
 }
 
 Instrument::Measurement Instrument::Measure(int moduleNumber, int channelNumber, int depth)
 {
-    ModuleState& module = *modules_[static_cast<size_t>(moduleNumber - 1)];
+    ModuleState& module = *m_modules[static_cast<size_t>(moduleNumber - 1)];
     ChannelState& channel = module.channels[static_cast<size_t>(channelNumber - 1)];
     const ChannelSettings& s = channel.working;
 
     // Take the samples due since the last reading; after a long pause only the last filterSize of them
     // matter.
     ChannelFilter& filter = channel.filter;
-    const int64_t step = std::max<int64_t>(config_.sampleMs, 1);
-    const int64_t now = clock_.NowMs() / step;
+    const int64_t step = std::max<int64_t>(m_config.sampleMs, 1);
+    const int64_t now = m_clock.NowMs() / step;
     int64_t first = std::max(filter.lastSample + 1, now - s.filterSize + 1);
     if (filter.lastSample >= 0 && first > filter.lastSample + 1)
         filter.window.clear();
@@ -149,10 +149,10 @@ std::string Instrument::MeasReply(int module, int channel, std::string_view rest
     if (rest.empty() || rest[0] != ' ')
         return std::string(kUnknownCommand);
     const auto number = ParseInteger(rest);
-    if (!number || (config_.measNeeds37 && *number != 37))
+    if (!number || (m_config.measNeeds37 && *number != 37))
         return std::string(kBadArgument);
     const Measurement m = Measure(module, channel, 0);
-    const ModuleState& target = *modules_[static_cast<size_t>(module - 1)];
+    const ModuleState& target = *m_modules[static_cast<size_t>(module - 1)];
     int decimals = 6;
     if (target.config.kind == ModuleKind::Kvlu && target.channels[static_cast<size_t>(channel - 1)].working.mode != 0)
         decimals = 5;

@@ -28,7 +28,7 @@ int CoefCount(const ModuleConfig& config)
 
 std::string Instrument::ModuleCommand(int number, std::string_view command)
 {
-    ModuleState& module = *modules_[static_cast<size_t>(number - 1)];
+    ModuleState& module = *m_modules[static_cast<size_t>(number - 1)];
     std::string_view rest = command;
     if (command == "*idn?")
         return std::string("NORVAD,") + (IsKvlu(module.config) ? "KVLU," : "KVLI,") + module.config.serial + ',' +
@@ -122,7 +122,7 @@ std::string Instrument::ChannelQuery(const ModuleState& module, int channel, std
         value = std::to_string(s.filterSize);
     else
         value = FormatExact(s.coef[static_cast<size_t>(std::stoi(std::string(what.substr(4))) - 1)]);
-    if (config_.echo == EchoStyle::Path)
+    if (m_config.echo == EchoStyle::Path)
         return std::string(path) + ' ' + value;
     return std::to_string(channel) + ',' + value;
 }
@@ -233,7 +233,7 @@ std::string Instrument::AllCoef(ModuleState& module, std::string_view rest)
 
 std::string Instrument::NowText() const
 {
-    return WallClockText(clock_.NowMs());
+    return WallClockText(m_clock.NowMs());
 }
 
 } // namespace vrxsim

@@ -96,15 +96,15 @@ std::vector<SetupWord> SplitSetupWords(std::string_view line)
 
 std::string_view SetupStatement::At(size_t i) const
 {
-    if (i >= words_.size())
+    if (i >= m_words.size())
         throw std::string("missing value");
-    return words_[i].text;
+    return m_words[i].text;
 }
 
 std::string_view SetupStatement::Keyword(size_t i) const
 {
     if (IsText(i))
-        throw "unexpected: \"" + words_[i].text + '"';
+        throw "unexpected: \"" + m_words[i].text + '"';
     return At(i);
 }
 
@@ -112,12 +112,12 @@ const std::string& SetupStatement::Text(size_t i) const
 {
     if (!IsText(i))
         throw "expected a text in double quotes: " + std::string(At(i));
-    return words_[i].text;
+    return m_words[i].text;
 }
 
 bool SetupStatement::IsInteger(size_t i) const
 {
-    return i < words_.size() && !words_[i].quoted && ParseInteger(words_[i].text).has_value();
+    return i < m_words.size() && !m_words[i].quoted && ParseInteger(m_words[i].text).has_value();
 }
 
 double SetupStatement::Number(size_t i) const
@@ -147,8 +147,8 @@ bool SetupStatement::Switch(size_t i) const
 
 void SetupStatement::End(size_t count) const
 {
-    if (words_.size() > count)
-        throw "unexpected: " + words_[count].text;
+    if (m_words.size() > count)
+        throw "unexpected: " + m_words[count].text;
 }
 
 } // namespace vrxsim

@@ -21,16 +21,16 @@ std::vector<SetupWord> SplitSetupWords(std::string_view line);
 
 class SetupStatement {
 public:
-    explicit SetupStatement(std::vector<SetupWord> words) : words_(std::move(words)) {}
+    explicit SetupStatement(std::vector<SetupWord> words) : m_words(std::move(words)) {}
 
-    size_t Size() const { return words_.size(); }
+    size_t Size() const { return m_words.size(); }
     // Word i, quoted or not.
     std::string_view At(size_t i) const;
     // Word i when it is a bare word (a keyword): a text in quotes is unexpected there.
     std::string_view Keyword(size_t i) const;
     // Word i when it is a text in quotes.
     const std::string& Text(size_t i) const;
-    bool IsText(size_t i) const { return i < words_.size() && words_[i].quoted; }
+    bool IsText(size_t i) const { return i < m_words.size() && m_words[i].quoted; }
     bool IsInteger(size_t i) const;
     double Number(size_t i) const;
     int Integer(size_t i, long low, long high) const;
@@ -40,7 +40,7 @@ public:
     void End(size_t count) const;
 
 private:
-    std::vector<SetupWord> words_;
+    std::vector<SetupWord> m_words;
 };
 
 } // namespace vrxsim

@@ -8,12 +8,12 @@ namespace vrxsim {
 
 class SimClock {
 public:
-    int64_t NowMs() const { return now_; }
-    void Advance(int64_t ms) { now_ += ms; }
-    void Set(int64_t ms) { now_ = ms; }
+    int64_t NowMs() const { return m_now; }
+    void Advance(int64_t ms) { m_now += ms; }
+    void Set(int64_t ms) { m_now = ms; }
 
 private:
-    int64_t now_ = 0;
+    int64_t m_now = 0;
 };
 
 } // namespace vrxsim

@@ -140,6 +140,7 @@ void Connection::Disconnected()
 {
     m_modules.clear();
     m_discovery = Discovery::Idle;
+    emit ModulesCleared();
 }
 
 void Connection::AskModuleStates()
@@ -236,6 +237,7 @@ void Connection::Identify(const QByteArray& reply, int tag)
             kvl.InitKvli();
         kvl.serialNo = fields[2];
         kvl.version = QStringLiteral("v") + fields[3];
+        emit ModuleIdentified(static_cast<unsigned>(tag));
     } else if (tag == 0 && fields.size() > 2) {
         QString identity =
             QStringLiteral("Vrx    S/N: ") + fields[1] + QStringLiteral("    v") + fields[2] + QStringLiteral("    ");

@@ -88,6 +88,10 @@ signals:
     void ModulesFound(const std::vector<unsigned>& modules);
     // The instrument's own identity, as status panel 1 shows it.
     void IdentityRead(const QString& identity);
+    // Module `module` has its kind, serial number and version from its identity.
+    void ModuleIdentified(unsigned module);
+    // The module map was emptied: the connection is gone.
+    void ModulesCleared();
     // Recording is to start again: its instrument is back and its modules are known.
     void ResumeRecording();
 

@@ -66,7 +66,8 @@ private:
 };
 
 // The texts the window takes from its translation component: the message list, the record button's
-// caption (a message), and the grid's column headers (keys "IDS_25" to "IDS_29").
+// caption (a message), the grid's column headers (keys "IDS_25" to "IDS_29") and the captions of the
+// nominal sensor menu.
 void ShowKeyedTexts(TMainFrm& window, ChannelGrid& grid)
 {
     const TtrLang& lang = *window.trLang_MainFrm;
@@ -74,6 +75,9 @@ void ShowKeyedTexts(TMainFrm& window, ChannelGrid& grid)
     ShowRecordButton(*window.RecordBtn, window.recorder().Recording());
     const auto text = [&](int id) { return lang.GetTextOrDefault(QStringLiteral("IDS_%1").arg(id)); };
     grid.SetHeaders(text(25), text(26), text(27), text(28), text(29));
+    window.modulePage().SetNominalNames({text(0), text(33), text(34), text(35), text(36), text(37), text(38)},
+                                        {text(46), text(47), text(48), text(49)},
+                                        {text(50), text(51), text(52), text(53)});
 }
 
 } // namespace
@@ -177,8 +181,8 @@ void TMainFrm::BuildComponents()
     GraphTab->SetCaption(QStringLiteral("Plot"));
     Table = new TTabSheet(this, QStringLiteral("Table"), Tabs);
     Table->SetCaption(QStringLiteral("Table"));
+    // The module settings page is complete but never shown.
     OptionsTab = new TTabSheet(this, QStringLiteral("OptionsTab"), Tabs);
-    OptionsTab->SetCaption(QStringLiteral("Settings"));
     OptionsTab->SetTabVisible(false);
     ClbLogTab = new TTabSheet(this, QStringLiteral("ClbLogTab"), Tabs);
     ClbLogTab->SetCaption(QStringLiteral("Calibration"));
@@ -192,11 +196,7 @@ void TMainFrm::BuildComponents()
     Memo = new TRecordView(this, QStringLiteral("Memo"), Table);
     (new QVBoxLayout(Table))->addWidget(Memo);
 
-    TabControl = new TTabControl(this, QStringLiteral("TabControl"), OptionsTab);
-    ModuleGroupBox = new TGroupBox(this, QStringLiteral("ModuleGroupBox"), OptionsTab);
-    auto* options = new QVBoxLayout(OptionsTab);
-    options->addWidget(TabControl);
-    options->addWidget(ModuleGroupBox, 1);
+    BuildModulePage();
 
     edConsole = new TMemo(this, QStringLiteral("edConsole"), ConsoleTab);
     AppStrings = new TAppStrings(this);
@@ -324,6 +324,7 @@ void TMainFrm::MakeSubjects()
                 return ShowMessageBox({::AppString(index), {}, TMsgIcon::Confirmation, TMsgButtons::YesNo}, this);
             }});
     Memo->SetRecord(&m_recorder->Record());
+    MakeModulePage();
 }
 
 void TMainFrm::WireEvents()
@@ -472,12 +473,11 @@ void TMainFrm::SetDisconnected()
     StatusBar->Panels(1)->SetText(QString());
     m_recorder->Stop();
     RecordBtn->SetEnabled(false);
-    ModuleGroupBox->SetVisible(false);
+    m_modulePage->HideModules();
     for (TMenuItem* item : {CalcTempTC, CalcTempRtd}) {
         item->SetEnabled(false);
         item->SetChecked(false);
     }
-    TabControl->Tabs()->Clear();
     edConsole->SetReadOnly(true);
     ClearModules();
 }
@@ -489,13 +489,7 @@ void TMainFrm::ClearModules()
 
 void TMainFrm::ModulesFound(const std::vector<unsigned>& modules)
 {
-    TabControl->Tabs()->Clear();
-    for (unsigned n : modules) {
-        TabControl->Tabs()->Add(AppString(17) + IntToRoman(static_cast<int>(n)));
-        if (TabControl->TabIndex() < 0)
-            TabControl->SetTabIndex(0);
-        ModuleGroupBox->SetVisible(true);
-    }
+    m_modulePage->ShowModules(modules);
 }
 
 // --- discovery ---

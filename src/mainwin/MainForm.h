@@ -8,6 +8,7 @@
 //   Connection    device acceptance, the device list, reconnection, module discovery
 //   Recorder      recording: the poll cycle, measurement replies, the watchdog, the record
 //   ChartPanel    the chart: curves, scales, frames, following, statistics, printing
+//   ModulePage    the module settings page: a channel's settings read, edited and written back
 //
 // Reply handlers run inside the engine's dispatch; their message boxes are deferred until the dispatch
 // has returned (MessageBoxQueue.h), so no nested event loop ever runs inside the engine.
@@ -19,6 +20,7 @@
 #include "mainwin/ChartPanel.h"
 #include "mainwin/Connection.h"
 #include "mainwin/LogPage.h"
+#include "mainwin/ModulePage.h"
 #include "mainwin/ProgramSettings.h"
 #include "mainwin/Recorder.h"
 #include "protocol/Vrx.h"
@@ -33,22 +35,28 @@
 class CalculatorHandOver;
 class ChannelGrid;
 class HidDevice;
+class QChar;
 class QPainter;
 class QRect;
 class TAction;
 class TAppStrings;
+class TButton;
 class TChart;
 class TChartSeries;
 class TCheckBox;
 class TColorDialog;
+class TComboBox;
 class TCustomIniFile;
+class TEdit;
 class THidDeviceController;
 class TGroupBox;
 class TMemIniFile;
 class TMemo;
 class TMenuItem;
 class TPageControl;
+class TPanel;
 class TPopupMenu;
+class TProgressBar;
 class TRecordView;
 class TRichEdit;
 class TScrollBar;
@@ -61,6 +69,7 @@ class TTimer;
 class TToolBar;
 class TToolButton;
 class TTrackBar;
+class TValueListEditor;
 class TtrLang;
 class TtrLangDispatcher;
 
@@ -118,8 +127,6 @@ public:
     TAction* CopyAction;
     TToolButton* ToolButton5;
     TRecordView* Memo;
-    TTabControl* TabControl;
-    TGroupBox* ModuleGroupBox;
     TMemo* edConsole;
     TAppStrings* AppStrings;
     TRichEdit* LogMemo;
@@ -133,6 +140,32 @@ public:
     THidDeviceController* HidController;
     TtrLangDispatcher* trLangDispatcher;
     TtrLang* trLang_MainFrm;
+
+    // --- components of the module settings page (OptionsTab; built by BuildModulePage) ---
+    TTabControl* TabControl;
+    TGroupBox* ModuleGroupBox;
+    TStaticText* StaticText1;
+    TComboBox* cbModuleChannel;
+    TGroupBox* gbChannelSettings;
+    TStaticText* stMeasMode;
+    TComboBox* cbMeasMode;
+    TStaticText* stSensor;
+    TComboBox* cbSensor;
+    TButton* ReadOptionsBtn;
+    TButton* WriteOptionsBtn;
+    TGroupBox* GroupBox10;
+    TStaticText* StaticText13;
+    TEdit* edFilterSize;
+    TStaticText* StaticText14;
+    TEdit* edFilterLevel;
+    TButton* ReadFParamBtn;
+    TButton* WriteFParamBtn;
+    TStaticText* StaticText16;
+    TValueListEditor* SensorView;
+    TButton* SetStdCoefBtn;
+    TPopupMenu* StdCoefPopup;
+    TPanel* ProgressPnl;
+    TProgressBar* QueryProgress;
 
     // --- what the window is made of ---
     // The protocol engine and the modules of the connected instrument.
@@ -149,6 +182,8 @@ public:
     const Recorder& recorder() const { return *m_recorder; }
     ChartPanel& chartPanel() { return *m_chart; }
     const ChartPanel& chartPanel() const { return *m_chart; }
+    ModulePage& modulePage() { return *m_modulePage; }
+    const ModulePage& modulePage() const { return *m_modulePage; }
     // The settings file, read once at start and written once when the window closes.
     TMemIniFile& IniFile() { return *m_iniFile; }
     TDateTime CurrentTime() const;
@@ -236,6 +271,39 @@ public:
     void CopyActionExecute();
     void AutoScroll();
 
+    // --- module settings page (MainFormModulePage.cpp) ---
+    unsigned OptModule() const;
+    int OptChannel() const;
+    void TabControlChanging();
+    void TabControlChange();
+    void cbModuleChannelChange();
+    void cbMeasModeChange();
+    void cbSensorChange();
+    void SetStdCoefBtnClick();
+    void StdCoefItemClick(TMenuItem* item);
+    // Set `key` to 0 to drop it.
+    void IntNumberKeyPress(QChar& key);
+    void FloatNumberKeyPress(QChar& key);
+    void ShowOrRequestChannel(unsigned module, int channel);
+    void ShowChannel(unsigned module, int channel);
+    void ShowKvluChannel(const kvlu::Channel& channel);
+    void ShowKvliChannel(const kvli::Channel& channel);
+    void StoreChannel(unsigned module, int channel);
+    void StoreKvluChannel(kvlu::Channel& channel);
+    void StoreKvliChannel(kvli::Channel& channel);
+    void FillSensorList(bool kvlu);
+    void ClearChannelView();
+    void ReadOptionsBtnClick();
+    void WriteOptionsBtnClick();
+    void RequestChannelSettings(unsigned module, int channel);
+    void NormalizeOptionEdits();
+    bool CheckKvluChannel(const kvlu::Channel& channel);
+    bool CheckKvliChannel(const kvli::Channel& channel);
+    bool CheckKvluCoefs(const kvlu::Channel& channel);
+    bool CheckKvliCoefs(const kvli::Channel& channel);
+    void OnGetChannelSetting(int status, QByteArray& reply, int tag);
+    void OnSetChannelSetting(int status, QByteArray& reply, int tag);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // The translation component finishes loading once every component exists.
@@ -248,6 +316,8 @@ private:
     void WireEvents();
     void RecordingChanged(bool recording);
     void ModulesFound(const std::vector<unsigned>& modules);
+    void BuildModulePage();
+    void MakeModulePage();
 
     MainFrmOptions m_options;
     std::unique_ptr<TMemIniFile> m_iniFile;
@@ -258,6 +328,8 @@ private:
     std::unique_ptr<Connection> m_connection;
     std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<ChannelGrid> m_grid;
+    ModulePageControls m_modulePageControls;
+    std::unique_ptr<ModulePage> m_modulePage;
     std::unique_ptr<CalculatorHandOver> m_handOver;
     TCalculatorWindows m_calculators;
     bool m_closed = false;

@@ -59,7 +59,7 @@ QString NameTable::operator[](int index) const
 {
     if (index < 0 || index >= size())
         return QStringLiteral("???");
-    const std::u16string_view name = names_[size_t(index)];
+    const std::u16string_view name = m_names[size_t(index)];
     return QString::fromUtf16(name.data(), qsizetype(name.size()));
 }
 

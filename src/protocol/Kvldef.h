@@ -18,14 +18,14 @@
 class NameTable {
 public:
     constexpr NameTable() = default;
-    constexpr explicit NameTable(std::span<const std::u16string_view> names) : names_(names) {}
+    constexpr explicit NameTable(std::span<const std::u16string_view> names) : m_names(names) {}
 
-    int size() const { return int(names_.size()); }
-    bool empty() const { return names_.empty(); }
+    int size() const { return int(m_names.size()); }
+    bool empty() const { return m_names.empty(); }
     QString operator[](int index) const;
 
 private:
-    std::span<const std::u16string_view> names_;
+    std::span<const std::u16string_view> m_names;
 };
 
 namespace kvlu {

@@ -143,11 +143,11 @@ class FloatToStrFTest : public ::testing::TestWithParam<std::tuple<FormatCase, b
 protected:
     void SetUp() override
     {
-        if (std::get<1>(GetParam()) && !locale_.Enter())
+        if (std::get<1>(GetParam()) && !m_locale.Enter())
             GTEST_SKIP() << "no decimal-comma locale (ru_RU.UTF-8) on this machine";
     }
 
-    DecimalCommaLocale locale_;
+    DecimalCommaLocale m_locale;
 };
 
 TEST_P(FloatToStrFTest, WritesTheWindowsText)

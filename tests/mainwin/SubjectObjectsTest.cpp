@@ -2,6 +2,7 @@
 // cycle of the recorder against an in-memory instrument, and the connection's acceptance and
 // reconnection rules.
 
+#include "RecordingReporter.h"
 #include "WindowHelpers.h"
 
 #include "base/DateTime.h"
@@ -21,24 +22,6 @@
 #include <vector>
 
 namespace {
-
-// Everything the objects tell the user, in order.
-class RecordingReporter : public Reporter {
-public:
-    void WriteLog(const QString& text) override { lines << text; }
-    void WriteLogError(const QString& text) override { lines << QStringLiteral("red: ") + text; }
-    void ShowMessage(int message) override { messages.push_back(message); }
-    bool ReportReplyError(int status, int timeoutMessage, int, const QByteArray&) override
-    {
-        if (status == Vrx::Ok)
-            return false;
-        messages.push_back(timeoutMessage);
-        return true;
-    }
-
-    QStringList lines;
-    std::vector<int> messages;
-};
 
 TEST(ChannelTableRules, TrackingFollowsOneVisibleRowAndChangesAreAnnounced)
 {
@@ -105,15 +88,7 @@ protected:
     }
     void TearDown() override { protocol.SetDevice(nullptr); }
 
-    // The commands written since the last call.
-    QStringList Sent()
-    {
-        QStringList commands;
-        for (const QByteArray& report : device.Written())
-            commands << QString::fromLatin1(report.mid(1, report.indexOf('\n') - 1));
-        device.ClearWritten();
-        return commands;
-    }
+    QStringList Sent() { return TakeWrittenCommands(device); }
 
     void Answer(const char* reply) { device.DeliverPayload(QByteArray(reply) + "\r\n"); }
 

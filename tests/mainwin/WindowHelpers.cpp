@@ -2,6 +2,7 @@
 
 #include "mainwin/MainForm.h"
 #include "mainwin/RecordView.h"
+#include "support/TestHidDevice.h"
 #include "ui/Memo.h"
 #include "ui/Menus.h"
 
@@ -48,4 +49,13 @@ void ConnectThroughTheMenu(TMainFrm& window, HidDevice& device)
 {
     window.HidControllerArrival(&device);
     window.DevMenuItemClick(window.DevPopup->Items().value(0));
+}
+
+QStringList TakeWrittenCommands(TestHidDevice& device)
+{
+    QStringList commands;
+    for (const QByteArray& report : device.Written())
+        commands << QString::fromLatin1(report.mid(1, report.indexOf('\n') - 1));
+    device.ClearWritten();
+    return commands;
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class TMainFrm;
+class TestHidDevice;
 
 struct LogLine {
     QString text; // without the time stamp
@@ -32,3 +33,6 @@ private:
 
 // The window connected to `device` through the device menu, its module states just asked.
 void ConnectThroughTheMenu(TMainFrm& window, HidDevice& device);
+
+// The commands written to the device since the last call, without their line feeds.
+QStringList TakeWrittenCommands(TestHidDevice& device);

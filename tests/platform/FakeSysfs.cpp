@@ -11,18 +11,18 @@ FakeSysfs::FakeSysfs()
     std::string pattern = (fs::temp_directory_path() / "vrx-sysfs-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot make a temporary folder");
-    root_ = fs::canonical(pattern);
+    m_root = fs::canonical(pattern);
 }
 
 FakeSysfs::~FakeSysfs()
 {
     std::error_code ignored;
-    fs::remove_all(root_, ignored);
+    fs::remove_all(m_root, ignored);
 }
 
 void FakeSysfs::write(const std::string& relative, const std::string& content) const
 {
-    const fs::path file = root_ / relative;
+    const fs::path file = m_root / relative;
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;
 }
@@ -43,7 +43,7 @@ fs::path FakeSysfs::addHidraw(int number, const std::string& hidDevicePath, cons
     write("devices/" + hidDevicePath + "/uevent", uevent);
     if (!descriptor.empty())
         write("devices/" + hidDevicePath + "/report_descriptor", std::string(descriptor.begin(), descriptor.end()));
-    fs::create_directories(root_ / "class/hidraw");
-    fs::create_directory_symlink("../../" + node, root_ / "class/hidraw" / name);
-    return root_ / node;
+    fs::create_directories(m_root / "class/hidraw");
+    fs::create_directory_symlink("../../" + node, m_root / "class/hidraw" / name);
+    return m_root / node;
 }

@@ -14,7 +14,7 @@ public:
     FakeSysfs(const FakeSysfs&) = delete;
     FakeSysfs& operator=(const FakeSysfs&) = delete;
 
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return m_root; }
 
     // Writes a file below the root, making its folders.
     void write(const std::string& relative, const std::string& content) const;
@@ -29,5 +29,5 @@ public:
                                     const std::vector<uint8_t>& descriptor) const;
 
 private:
-    std::filesystem::path root_;
+    std::filesystem::path m_root;
 };

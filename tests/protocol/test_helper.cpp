@@ -28,13 +28,13 @@ template <typename Case> class LocaleIndependent : public ::testing::TestWithPar
 protected:
     void SetUp() override
     {
-        if (std::get<1>(this->GetParam()) && !locale_.Enter())
+        if (std::get<1>(this->GetParam()) && !m_locale.Enter())
             GTEST_SKIP() << "no decimal-comma locale (ru_RU.UTF-8) on this machine";
     }
     const Case& Param() const { return std::get<0>(this->GetParam()); }
 
 private:
-    DecimalCommaLocale locale_;
+    DecimalCommaLocale m_locale;
 };
 
 template <typename Cases> auto InBothLocales(const Cases& cases)

@@ -14,11 +14,11 @@ namespace {
 // The discovery steps of the main window, reduced to what they send and read.
 class Discovery {
 public:
-    explicit Discovery(Vrx& vrx) : vrx_(vrx) {}
+    explicit Discovery(Vrx& vrx) : m_vrx(vrx) {}
 
     void Start()
     {
-        vrx_.GetMState([this](int status, QByteArray& reply, int) { OnMState(status, reply); });
+        m_vrx.GetMState([this](int status, QByteArray& reply, int) { OnMState(status, reply); });
     }
 
     bool done = false;
@@ -44,22 +44,22 @@ private:
                 return;
             }
         }
-        vrx_.GetCfg([this](int s, QByteArray& r, int) { OnCfg(s, r); });
+        m_vrx.GetCfg([this](int s, QByteArray& r, int) { OnCfg(s, r); });
     }
 
     void OnCfg(int status, const QByteArray& reply)
     {
         if (status != Vrx::Ok)
             return Fail();
-        vrx_.GetIdn(0, [this](int s, QByteArray& r, int tag) { OnIdn(s, r, tag); });
-        ++outstanding_;
+        m_vrx.GetIdn(0, [this](int s, QByteArray& r, int tag) { OnIdn(s, r, tag); });
+        ++m_outstanding;
         SplitDelimited(',', QString::fromLatin1(reply).trimmed(), modules, false);
         for (const QString& field : modules) {
             bool ok = false;
             const int n = field.toInt(&ok);
             if (ok && n >= 1 && n <= 4) {
-                vrx_.GetIdn(static_cast<unsigned>(n), [this](int s, QByteArray& r, int tag) { OnIdn(s, r, tag); });
-                ++outstanding_;
+                m_vrx.GetIdn(static_cast<unsigned>(n), [this](int s, QByteArray& r, int tag) { OnIdn(s, r, tag); });
+                ++m_outstanding;
             }
         }
     }
@@ -71,7 +71,7 @@ private:
         QStringList fields;
         SplitDelimited(',', QString::fromLatin1(reply).trimmed(), fields, true);
         (tag == 0 ? instrument : identities[tag]) = fields;
-        done = --outstanding_ == 0;
+        done = --m_outstanding == 0;
     }
 
     void Fail()
@@ -80,8 +80,8 @@ private:
         done = true;
     }
 
-    Vrx& vrx_;
-    int outstanding_ = 0;
+    Vrx& m_vrx;
+    int m_outstanding = 0;
 };
 
 using DiscoveryOverHidStack = EngineOnBus;

@@ -44,20 +44,20 @@ void WireHarness::Take()
         const Report& report = event.report;
         inputReports.push_back(report);
         const size_t first = endpoint.Options().shape.numbered ? 1 : 0;
-        const bool tail = lineFeedMayFollow_ && first < report.size() && report[first] == '\n';
-        lineFeedMayFollow_ = false;
+        const bool tail = m_lineFeedMayFollow && first < report.size() && report[first] == '\n';
+        m_lineFeedMayFollow = false;
         if (tail)
             continue;
         for (size_t i = first; i < report.size(); ++i) {
             if (report[i] <= 13) {
-                replies.push_back(partial_);
-                partial_.clear();
-                lineFeedMayFollow_ =
+                replies.push_back(m_partial);
+                m_partial.clear();
+                m_lineFeedMayFollow =
                     report[i] == '\r' && std::all_of(report.begin() + static_cast<std::ptrdiff_t>(i) + 1, report.end(),
                                                      [](uint8_t b) { return b == 0; });
                 break;
             }
-            partial_ += static_cast<char>(report[i]);
+            m_partial += static_cast<char>(report[i]);
         }
     }
 }

@@ -40,8 +40,8 @@ public:
 
 private:
     void Take();
-    std::string partial_;
-    bool lineFeedMayFollow_ = false;
+    std::string m_partial;
+    bool m_lineFeedMayFollow = false;
 };
 
 // The program's reading of a reply: stripped, then cut with its own SplitDelimited.

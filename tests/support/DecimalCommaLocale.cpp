@@ -5,19 +5,19 @@
 
 bool DecimalCommaLocale::Enter()
 {
-    saved_ = std::setlocale(LC_ALL, nullptr);
-    savedQt_ = QLocale();
+    m_saved = std::setlocale(LC_ALL, nullptr);
+    m_savedQt = QLocale();
     if (!std::setlocale(LC_ALL, "ru_RU.UTF-8"))
         return false;
-    active_ = true;
+    m_active = true;
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     return std::strcmp(std::localeconv()->decimal_point, ",") == 0;
 }
 
 DecimalCommaLocale::~DecimalCommaLocale()
 {
-    if (!active_)
+    if (!m_active)
         return;
-    std::setlocale(LC_ALL, saved_.c_str());
-    QLocale::setDefault(savedQt_);
+    std::setlocale(LC_ALL, m_saved.c_str());
+    QLocale::setDefault(m_savedQt);
 }

@@ -18,7 +18,7 @@ public:
     bool Enter();
 
 private:
-    std::string saved_;
-    QLocale savedQt_;
-    bool active_ = false;
+    std::string m_saved;
+    QLocale m_savedQt;
+    bool m_active = false;
 };

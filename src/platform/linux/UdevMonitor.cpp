@@ -26,24 +26,24 @@ std::unique_ptr<UdevMonitor> UdevMonitor::create()
     return result;
 }
 
-UdevMonitor::UdevMonitor(udev* context, udev_monitor* monitor) : context_(context), monitor_(monitor)
+UdevMonitor::UdevMonitor(udev* context, udev_monitor* monitor) : m_context(context), m_monitor(monitor)
 {}
 
 UdevMonitor::~UdevMonitor()
 {
-    udev_monitor_unref(monitor_);
-    udev_unref(context_);
+    udev_monitor_unref(m_monitor);
+    udev_unref(m_context);
 }
 
 int UdevMonitor::fd() const
 {
-    return udev_monitor_get_fd(monitor_);
+    return udev_monitor_get_fd(m_monitor);
 }
 
 int UdevMonitor::drain()
 {
     int count = 0;
-    while (udev_device* device = udev_monitor_receive_device(monitor_)) {
+    while (udev_device* device = udev_monitor_receive_device(m_monitor)) {
         udev_device_unref(device);
         ++count;
     }

@@ -24,8 +24,8 @@ public:
 private:
     UdevMonitor(udev* context, udev_monitor* monitor);
 
-    udev* context_;
-    udev_monitor* monitor_;
+    udev* m_context;
+    udev_monitor* m_monitor;
 };
 
 } // namespace vrx::platform
