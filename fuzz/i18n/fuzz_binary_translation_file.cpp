@@ -3,6 +3,7 @@
 // the component exactly as it was; a file the manager read must write again and read back to the same
 // bytes. The first byte chooses the paths. The seeds are files the manager writes itself.
 
+#include "FuzzTranslationWindow.h"
 #include "base/Strings.h"
 #include "i18n/ExtendedItems.h"
 #include "i18n/LangDispatcher.h"
@@ -23,59 +24,9 @@
 
 namespace {
 
-class Window : public QObject, public TComponentOwner {
-    Q_OBJECT
-    Q_CLASSINFO("DelphiClass", "TCalcFrm")
-    Q_PROPERTY(QString Caption MEMBER caption)
-
-public:
-    Window()
-    {
-        BeginLoading();
-        lang = new TtrLangLinked(this, QStringLiteral("trLangLinked"));
-        lang->SetNumOfLanguages(2);
-        TStringList names({"English", "Russian"});
-        lang->SetLangNames(&names);
-        EndLoading();
-        lang->FinishLoading();
-        auto* component = new QObject(this);
-        component->setObjectName(QStringLiteral("btGo"));
-        InsertComponent(component);
-        const QChar d(1);
-        lang->Captions()->Assign(QStringList{QStringLiteral("TCalcFrm") + d + "Calculator" + d + "Калькулятор" + d,
-                                             QStringLiteral("btGo") + d + "Go" + d + "Пуск" + d});
-        lang->Strings()->Assign(QStringList{QStringLiteral("IDS_1") + d + "one" + d + "один" + d});
-        TtrExtendedItem* item = lang->ExtendedTranslations()->Add();
-        item->SetIdentifier(QStringLiteral("btGo.Left"));
-        item->SetValues(QStringLiteral("10") + d + "20" + d);
-    }
-
-    QString caption;
-    TtrLangLinked* lang;
-};
-
-QStringList State(const TtrCustomLang& lang)
-{
-    QStringList lines;
-    for (TStringsType type : AllStringsTypes)
-        if (const TStrings* list = lang.GetPropListByType(type))
-            lines << list->ToStringList();
-    lines << lang.LangNames()->ToStringList() << QString::number(lang.NumOfLanguages())
-          << QString::number(lang.ActiveLanguage()) << QString::number(lang.StoreAsUTF8());
-    for (int i = 0; i < lang.ExtendedTranslations()->Count(); ++i)
-        lines << lang.ExtendedTranslations()->ItemAt(i)->Values();
-    return lines;
-}
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 void WriteSeeds(const QString& directory)
 {
-    Window window;
+    FuzzWindow window(false);
     TTRBFileManager manager;
     TStringList fixed({"English"});
     manager.SetFixedLanguages(fixed);
@@ -94,13 +45,8 @@ void WriteSeeds(const QString& directory)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    for (int i = 1; i < *argc; ++i) {
-        const char* arg = (*argv)[i];
-        if (arg[0] != '-' && QFileInfo(QString::fromLocal8Bit(arg)).isDir()) {
-            WriteSeeds(QString::fromLocal8Bit(arg));
-            break;
-        }
-    }
+    if (const QString corpus = CorpusDirectory(*argc, *argv); !corpus.isEmpty())
+        WriteSeeds(corpus);
     return 0;
 }
 
@@ -114,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path = dir.filePath(QStringLiteral("file.trb"));
     if (QFile file(path); file.open(QIODevice::WriteOnly))
         file.write(bytes);
-    Window window;
+    FuzzWindow window(false);
     TtrCustomLang& lang = *window.lang;
-    const QStringList before = State(lang);
+    const QStringList before = LoadableState(lang);
     bool failed = false;
     try {
         switch (options % 5) {
@@ -157,10 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Check(lang.ActiveLanguage() >= 1 && lang.ActiveLanguage() <= lang.NumOfLanguages());
     if (failed)
-        Check(State(lang) == before);
+        Check(LoadableState(lang) == before);
     else
         lang.GetText(QStringLiteral("IDS_1"));
     return 0;
 }
-
-#include "fuzz_binary_translation_file.moc"

@@ -4,6 +4,7 @@
 // the paths. The seeds are files the components write themselves, one per encoding, put into the corpus
 // directory at start.
 
+#include "FuzzTranslationWindow.h"
 #include "base/Strings.h"
 #include "i18n/ExtendedItems.h"
 #include "i18n/LangDispatcher.h"
@@ -23,72 +24,11 @@
 
 namespace {
 
-class Window : public QObject, public TComponentOwner {
-    Q_OBJECT
-    Q_CLASSINFO("DelphiClass", "TSettingsFrm")
-    Q_PROPERTY(QString Caption MEMBER caption)
-
-public:
-    explicit Window(bool utf8)
-    {
-        BeginLoading();
-        lang = new TtrLangLinked(this, QStringLiteral("trLangLinked"));
-        lang->SetNumOfLanguages(2);
-        TStringList names({"English", "Russian"});
-        lang->SetLangNames(&names);
-        EndLoading();
-        lang->FinishLoading();
-        for (const char* name : {"btOk", "cbMod"}) {
-            auto* component = new QObject(this);
-            component->setObjectName(QString::fromLatin1(name));
-            InsertComponent(component);
-        }
-        const QChar d(1);
-        lang->SetStoreAsUTF8(utf8);
-        lang->Captions()->Assign(QStringList{QStringLiteral("TSettingsFrm") + d + "Settings" + d + "Настройки" + d,
-                                             QStringLiteral("btOk") + d + "OK" + d + "Да" + d});
-        lang->Strings()->Assign(QStringList{QStringLiteral("IDS_1") + d + "one\r\ntwo" + d + "Ѓ Ќ" + d});
-        lang->CharSets()->Assign(
-            QStringList{QStringLiteral("TSettingsFrm") + d + "DEFAULT_CHARSET" + d + "RUSSIAN_CHARSET" + d});
-        TtrExtendedItem* item = lang->ExtendedTranslations()->Add();
-        item->SetIdentifier(QStringLiteral("btOk.Left"));
-        item->SetValues(QStringLiteral("10") + d + "20" + d);
-    }
-
-    QString caption;
-    TtrLangLinked* lang;
-};
-
-struct Snapshot {
-    explicit Snapshot(const TtrCustomLang& lang)
-    {
-        for (TStringsType type : AllStringsTypes)
-            if (const TStrings* list = lang.GetPropListByType(type))
-                lines << list->ToStringList();
-        lines << lang.LangNames()->ToStringList() << QString::number(lang.NumOfLanguages())
-              << QString::number(lang.ActiveLanguage()) << QString::number(lang.StoreAsUTF8());
-        for (int i = 0; i < lang.ExtendedTranslations()->Count(); ++i)
-            lines << lang.ExtendedTranslations()->ItemAt(i)->Values();
-    }
-    QStringList lines;
-};
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-void CheckLanguageInRange(const TtrCustomLang& lang)
-{
-    Check(lang.ActiveLanguage() >= 1 && lang.ActiveLanguage() <= lang.NumOfLanguages());
-}
-
 void WriteSeeds(const QString& directory)
 {
     int n = 0;
     for (const bool utf8 : {false, true}) {
-        Window window(utf8);
+        FuzzWindow window(utf8);
         QByteArray bytes;
         QBuffer stream(&bytes);
         stream.open(QIODevice::ReadWrite);
@@ -105,13 +45,8 @@ void WriteSeeds(const QString& directory)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    for (int i = 1; i < *argc; ++i) {
-        const char* arg = (*argv)[i];
-        if (arg[0] != '-' && QFileInfo(QString::fromLocal8Bit(arg)).isDir()) {
-            WriteSeeds(QString::fromLocal8Bit(arg));
-            break;
-        }
-    }
+    if (const QString corpus = CorpusDirectory(*argc, *argv); !corpus.isEmpty())
+        WriteSeeds(corpus);
     return 0;
 }
 
@@ -121,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const uint8_t options = data[0];
     QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
-    Window window(options & 0x10);
+    FuzzWindow window(options & 0x10);
     TtrCustomLang& lang = *window.lang;
-    const Snapshot before(lang);
+    const QStringList before = LoadableState(lang);
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
     QTemporaryDir dir;
@@ -166,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     CheckLanguageInRange(lang);
     if (!loaded) {
-        Check(Snapshot(lang).lines == before.lines);
+        Check(LoadableState(lang) == before);
         return 0;
     }
     lang.GetText(QStringLiteral("IDS_1"));
@@ -179,5 +114,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const ELanguageError&) {}
     return 0;
 }
-
-#include "fuzz_ini_translation_file.moc"

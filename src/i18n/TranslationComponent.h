@@ -383,6 +383,8 @@ private:
     void loadExtended(const TtrTranslationIniFile& file, bool canRewrite);
     bool loadAll(const TtrTranslationIniFile& file, bool canRewrite, bool tidyEveryList);
     void takeFileSettings(const TtrTranslationIniFile& file);
+    // Unless a batch runs (FDontChange): the list tidied, the sorted table, the language applied.
+    void tidyAfterListLoad(TStrings* target, TStringsType type);
     // Writes the lists of those types, and the extended items, into the file's text.
     void saveInto(TtrTranslationIniFile& file, const QList<TStringsType>& types, bool extended,
                   const QString& delimiter);

@@ -201,13 +201,18 @@ int TtrCustomLang::loadList(TStringsType type, const TtrTranslationIniFile& file
     result += entries;
     target->Assign(result);
 
-    if (!FDontChange) {
-        DelOldNames(target, type);
-        if (type == TStringsType::stStrings)
-            UpdateStrCollections();
-        ChangeLanguage();
-    }
+    tidyAfterListLoad(target, type);
     return read;
+}
+
+void TtrCustomLang::tidyAfterListLoad(TStrings* target, TStringsType type)
+{
+    if (FDontChange)
+        return;
+    DelOldNames(target, type);
+    if (type == TStringsType::stStrings)
+        UpdateStrCollections();
+    ChangeLanguage();
 }
 
 void TtrCustomLang::loadExtended(const TtrTranslationIniFile& file, bool canRewrite)

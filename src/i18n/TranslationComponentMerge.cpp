@@ -117,12 +117,7 @@ bool TtrCustomLang::MergeFromStream(TStringsType type, QIODevice& stream)
         return false;
     }
     AppendMissing(*target, old, Delim());
-    if (!FDontChange) {
-        DelOldNames(target, type);
-        if (type == TStringsType::stStrings)
-            UpdateStrCollections();
-        ChangeLanguage();
-    }
+    tidyAfterListLoad(target, type);
     return true;
 }
 
@@ -225,12 +220,7 @@ bool TtrCustomLang::MergeFromFile(TStringsType type, const QString& fileName)
         saved.Restore(*this);
         return false;
     }
-    if (!FDontChange) {
-        DelOldNames(target, type);
-        if (type == TStringsType::stStrings)
-            UpdateStrCollections();
-        ChangeLanguage();
-    }
+    tidyAfterListLoad(target, type);
     return true;
 }
 
@@ -417,12 +407,7 @@ void TtrCustomLang::LoadLanguageByProp(TStringsType type, const QString& fileNam
         saved.Restore(*this);
         return;
     }
-    if (!FDontChange) {
-        DelOldNames(target, type);
-        if (type == TStringsType::stStrings)
-            UpdateStrCollections();
-        ChangeLanguage();
-    }
+    tidyAfterListLoad(target, type);
 }
 
 void TtrCustomLang::LoadLanguageByExt(const QString& fileName, const QString& langName)
