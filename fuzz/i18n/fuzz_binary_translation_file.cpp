@@ -76,12 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             failed = !lang.MergeAllFromFile(path);
             break;
         case 3: {
+            // Linking gives the component the dispatcher's languages: the state to keep is the linked one.
             TtrLangDispatcher dispatcher(nullptr);
-            dispatcher.SetNumOfLanguages(2);
+            TStringList names({"English", "Russian"});
+            dispatcher.SetLangNames(&names);
             lang.SetLangDispatcher(&dispatcher);
+            const QStringList linked = LoadableState(lang);
             QBuffer stream(&bytes);
             stream.open(QIODevice::ReadOnly);
-            failed = !dispatcher.LoadAllFromStream(stream);
+            if (!dispatcher.LoadAllFromStream(stream))
+                Check(LoadableState(lang) == linked);
             Check(dispatcher.ActiveLanguage() >= 1 && dispatcher.ActiveLanguage() <= dispatcher.NumOfLanguages());
             lang.SetLangDispatcher(nullptr);
             break;
