@@ -71,13 +71,7 @@ bool LogPage::ReportReplyError(int status, int timeoutMessage, int errorMessage,
 {
     if (status == Vrx::Ok)
         return false;
-    QString text;
-    if (status == Vrx::Timeout)
-        text = AppString(timeoutMessage);
-    else if (status == Vrx::DeviceError)
-        text = AppString(errorMessage) + QuotedText(QString::fromLatin1(reply));
-    else
-        text = AppString(36);
+    const QString text = ReplyErrorText(status, timeoutMessage, errorMessage, reply);
     ShowMessageBoxDeferred({text, {}, TMsgIcon::None, TMsgButtons::OK}, {}, m_window);
     WriteLogError(text);
     return true;

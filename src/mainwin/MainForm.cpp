@@ -102,6 +102,7 @@ TMainFrm::TMainFrm(MainFrmOptions options, QWidget* parent)
     LoadStoredTranslation(*trLang_MainFrm, stored);
     EndLoading();
     MakeSubjects();
+    MakeConsolePages();
     WireEvents();
     ShowKeyedTexts(*this, *m_grid);
     InitProgramFormats();
@@ -185,9 +186,7 @@ void TMainFrm::BuildComponents()
     OptionsTab = new TTabSheet(this, QStringLiteral("OptionsTab"), Tabs);
     OptionsTab->SetTabVisible(false);
     ClbLogTab = new TTabSheet(this, QStringLiteral("ClbLogTab"), Tabs);
-    ClbLogTab->SetCaption(QStringLiteral("Calibration"));
     ConsoleTab = new TTabSheet(this, QStringLiteral("ConsoleTab"), Tabs);
-    ConsoleTab->SetCaption(QStringLiteral("Console"));
     LogTab = new TTabSheet(this, QStringLiteral("LogTab"), Tabs);
     LogTab->SetCaption(QStringLiteral("Log"));
 
@@ -198,10 +197,8 @@ void TMainFrm::BuildComponents()
 
     BuildModulePage();
 
-    edConsole = new TMemo(this, QStringLiteral("edConsole"), ConsoleTab);
     AppStrings = new TAppStrings(this);
     InsertComponent(AppStrings);
-    (new QVBoxLayout(ConsoleTab))->addWidget(edConsole);
 
     LogMemo = new TRichEdit(this, QStringLiteral("LogMemo"), LogTab);
     LogMemo->SetReadOnly(true);
@@ -229,6 +226,8 @@ void TMainFrm::BuildComponents()
     HidController = new THidDeviceController(this);
     HidController->setObjectName(QStringLiteral("HidController"));
     InsertComponent(HidController);
+
+    BuildConsolePages();
 }
 
 // The grid on the left, the chart with its scale controls on the right.
@@ -464,7 +463,7 @@ void TMainFrm::SetConnected()
         CalcTempTC->SetEnabled(true);
         CalcTempRtd->SetEnabled(true);
     }
-    edConsole->SetReadOnly(false);
+    SetConsoleEnabled(true);
 }
 
 void TMainFrm::SetDisconnected()
@@ -478,7 +477,7 @@ void TMainFrm::SetDisconnected()
         item->SetEnabled(false);
         item->SetChecked(false);
     }
-    edConsole->SetReadOnly(true);
+    SetConsoleEnabled(false);
     ClearModules();
 }
 

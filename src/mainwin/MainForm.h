@@ -9,6 +9,8 @@
 //   Recorder      recording: the poll cycle, measurement replies, the watchdog, the record
 //   ChartPanel    the chart: curves, scales, frames, following, statistics, printing
 //   ModulePage    the module settings page: a channel's settings read, edited and written back
+//   Console       the console page: raw commands, replies, the command history
+//   CalibrationPage  the calibration log, coefficient backup and restore
 //
 // Reply handlers run inside the engine's dispatch; their message boxes are deferred until the dispatch
 // has returned (MessageBoxQueue.h), so no nested event loop ever runs inside the engine.
@@ -16,9 +18,11 @@
 #include "base/DateTime.h"
 #include "calc/CalculatorHost.h"
 #include "calc/CalculatorShells.h"
+#include "mainwin/CalibrationPage.h"
 #include "mainwin/ChannelTable.h"
 #include "mainwin/ChartPanel.h"
 #include "mainwin/Connection.h"
+#include "mainwin/Console.h"
 #include "mainwin/LogPage.h"
 #include "mainwin/ModulePage.h"
 #include "mainwin/ProgramSettings.h"
@@ -53,12 +57,14 @@ class TGroupBox;
 class TMemIniFile;
 class TMemo;
 class TMenuItem;
+class TOpenDialog;
 class TPageControl;
 class TPanel;
 class TPopupMenu;
 class TProgressBar;
 class TRecordView;
 class TRichEdit;
+class TSaveDialog;
 class TScrollBar;
 class TStaticText;
 class TStatusBar;
@@ -166,6 +172,18 @@ public:
     TPopupMenu* StdCoefPopup;
     TPanel* ProgressPnl;
     TProgressBar* QueryProgress;
+
+    // --- components of the console page, the calibration page and the settings button ---
+    TToolButton* SettingsBtn;
+    TGroupBox* GroupBox1;
+    TButton* ClbLogReadBtn;
+    TButton* ClbLogDeleteBtn;
+    TGroupBox* GroupBox2;
+    TButton* ClbCoefReadBtn;
+    TButton* ClbCoefWriteBtn;
+    TMemo* ClbLogMemo;
+    TSaveDialog* SaveAllCoefDlg;
+    TOpenDialog* OpenAllCoefDlg;
 
     // --- what the window is made of ---
     // The protocol engine and the modules of the connected instrument.
@@ -304,6 +322,36 @@ public:
     void OnGetChannelSetting(int status, QByteArray& reply, int tag);
     void OnSetChannelSetting(int status, QByteArray& reply, int tag);
 
+    // --- console (MainFormConsolePages.cpp) ---
+    Console& console() { return *m_console; }
+    const Console& console() const { return *m_console; }
+    const Circle_buf& History() const { return m_console->History(); }
+    void SetConsoleEnabled(bool connected);
+    void ConsoleWrite(const QString& text);
+    void ConsolePrompt();
+    void PromptTimerTimer();
+    void edConsoleKeyDown(int& key, Qt::KeyboardModifiers shift);
+    void OnConsoleReply(int status, QByteArray& reply, int tag);
+
+    // --- calibration page (MainFormConsolePages.cpp) ---
+    CalibrationPage& calibrationPage() { return *m_calibration; }
+    const CalibrationPage& calibrationPage() const { return *m_calibration; }
+    void ClbLogReadBtnClick();
+    void ClbLogDeleteBtnClick();
+    void ClbCoefReadBtnClick();
+    void ClbCoefWriteBtnClick();
+    void OnGetLogCount(int status, QByteArray& reply, int tag);
+    void OnGetLogAt(int status, QByteArray& reply, int tag);
+    void OnClearLog(int status, QByteArray& reply, int tag);
+    void OnGetAllCoef(int status, QByteArray& reply, int tag);
+    void OnSetAllCoef(int status, QByteArray& reply, int tag);
+    QString ModulePrefix(unsigned module) const;
+    // Ctrl+Shift+Alt+L shows or hides the page.
+    void ToggleCalibrationPage();
+
+    // --- settings dialog (MainFormConsolePages.cpp) ---
+    void SettingsBtnClick();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // The translation component finishes loading once every component exists.
@@ -333,6 +381,12 @@ private:
     std::unique_ptr<CalculatorHandOver> m_handOver;
     TCalculatorWindows m_calculators;
     bool m_closed = false;
+
+    // --- console page, calibration page, settings button ---
+    void BuildConsolePages();
+    void MakeConsolePages();
+    std::unique_ptr<Console> m_console;
+    std::unique_ptr<CalibrationPage> m_calibration;
 };
 
 // The main window of the running program (null before it exists and after it is gone).

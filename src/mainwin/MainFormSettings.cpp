@@ -38,6 +38,7 @@ void TMainFrm::FormCreate()
 
     edConsole->Lines()->Clear();
     edConsole->SetColor(40 + 256 * 40 + 65536 * 40);
+    ConsolePrompt();
 }
 
 void TMainFrm::LoadChannelSettings(const TCustomIniFile& ini)

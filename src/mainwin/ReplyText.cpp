@@ -1,5 +1,8 @@
 #include "mainwin/ReplyText.h"
 
+#include "mainwin/AppStrings.h"
+#include "protocol/Vrx.h"
+
 QString StrippedReply(const QByteArray& reply)
 {
     qsizetype begin = 0;
@@ -16,4 +19,15 @@ QString QuotedText(const QString& text)
     QString inner = text;
     inner.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
+QString ReplyErrorText(int status, int timeoutMessage, int errorMessage, const QByteArray& reply)
+{
+    if (status == Vrx::Ok)
+        return {};
+    if (status == Vrx::Timeout)
+        return AppString(timeoutMessage);
+    if (status == Vrx::DeviceError)
+        return AppString(errorMessage) + QuotedText(QString::fromLatin1(reply));
+    return AppString(36);
 }

@@ -12,6 +12,7 @@ struct PendingBox {
     TMessageBoxRequest Request;
     TMessageBoxDone Done;
     QPointer<QWidget> Parent;
+    std::function<void()> Ask; // set: asked instead of the box
 };
 
 int guardDepth = 0;
@@ -25,6 +26,14 @@ std::deque<PendingBox>& Pending()
 }
 
 void Flush();
+
+// Marks a deferred question as open for as long as it is asked, even when it throws.
+struct AskingNow {
+    AskingNow() { boxOpen = true; }
+    ~AskingNow() { boxOpen = false; }
+    AskingNow(const AskingNow&) = delete;
+    AskingNow& operator=(const AskingNow&) = delete;
+};
 
 void PostFlush()
 {
@@ -45,6 +54,11 @@ void Flush()
     while (!Pending().empty() && guardDepth == 0) {
         PendingBox box = std::move(Pending().front());
         Pending().pop_front();
+        if (box.Ask) {
+            const AskingNow asking;
+            box.Ask();
+            continue;
+        }
         boxOpen = true;
         const int result = DialogService::Current().MessageBox(box.Request, box.Parent.data());
         boxOpen = false;
@@ -73,7 +87,13 @@ bool ReplyDispatchGuard::Active()
 
 void ShowMessageBoxDeferred(const TMessageBoxRequest& request, TMessageBoxDone done, QWidget* parent)
 {
-    Pending().push_back(PendingBox{request, std::move(done), parent});
+    Pending().push_back(PendingBox{request, std::move(done), parent, {}});
+    PostFlush();
+}
+
+void RunDeferred(std::function<void()> ask)
+{
+    Pending().push_back(PendingBox{{}, {}, {}, std::move(ask)});
     PostFlush();
 }
 

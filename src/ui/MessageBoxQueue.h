@@ -34,6 +34,10 @@ using TMessageBoxDone = std::function<void(int modalResult)>;
 // the modal result. A parent that is destroyed meanwhile is dropped, the box is still shown.
 void ShowMessageBoxDeferred(const TMessageBoxRequest& request, TMessageBoxDone done = {}, QWidget* parent = nullptr);
 
+// Queues a question of another kind (a file dialog, say) to be asked the same way: from the event loop,
+// never while a guard is raised, in order with the queued boxes.
+void RunDeferred(std::function<void()> ask);
+
 // Shows the box at once and returns its modal result, unless a reply is being dispatched: then the box
 // is queued as by ShowMessageBoxDeferred and the call returns mrNone at once.
 int ShowMessageBox(const TMessageBoxRequest& request, QWidget* parent = nullptr);

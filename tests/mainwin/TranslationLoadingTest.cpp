@@ -42,7 +42,7 @@ struct WindowLists {
     std::array<int, 11> entries;
 };
 
-const WindowLists MainFrmLists{"TMainFrm", "trLang_MainFrm", "TtrLang", {56, 23, 0, 25, 6, 15, 29, 12, 0, 0, 25}};
+const WindowLists MainFrmLists{"TMainFrm", "trLang_MainFrm", "TtrLang", {56, 23, 0, 25, 6, 15, 30, 12, 0, 0, 25}};
 const WindowLists SettingsFrmLists{
     "TSettingsFrm", "trLangLinked", "TtrLangLinked", {8, 0, 0, 1, 0, -1, 0, 1, -1, 0, 1}};
 

@@ -54,8 +54,18 @@ void ConnectThroughTheMenu(TMainFrm& window, HidDevice& device)
 QStringList TakeWrittenCommands(TestHidDevice& device)
 {
     QStringList commands;
-    for (const QByteArray& report : device.Written())
-        commands << QString::fromLatin1(report.mid(1, report.indexOf('\n') - 1));
+    QByteArray command;
+    for (const QByteArray& report : device.Written()) {
+        // A long command spans reports; what follows its line feed in the last one is padding or stale.
+        const QByteArray payload = report.mid(1);
+        const qsizetype end = payload.indexOf('\n');
+        if (end < 0) {
+            command += payload;
+            continue;
+        }
+        commands << QString::fromLatin1(command + payload.left(end));
+        command.clear();
+    }
     device.ClearWritten();
     return commands;
 }

@@ -34,5 +34,6 @@ private:
 // The window connected to `device` through the device menu, its module states just asked.
 void ConnectThroughTheMenu(TMainFrm& window, HidDevice& device);
 
-// The commands written to the device since the last call, without their line feeds.
+// The commands written to the device since the last call, each put together from its reports, without
+// its line feed.
 QStringList TakeWrittenCommands(TestHidDevice& device);

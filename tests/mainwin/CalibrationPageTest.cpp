@@ -1,0 +1,423 @@
+// The calibration page on its own, over the protocol engine and an in-memory instrument that answers
+// from a table: the log read and delete, the coefficient backup and restore, and what happens to an
+// action whose replies fail, are refused or never come.
+
+#include "WindowHelpers.h"
+
+#include "mainwin/AppStrings.h"
+#include "mainwin/CalibrationPage.h"
+#include "mainwin/LogPage.h"
+#include "protocol/Vrx.h"
+#include "support/EventLoop.h"
+#include "support/TestHidDevice.h"
+#include "support/ui/AnsweringDialogService.h"
+#include "support/ui/ScopedService.h"
+#include "ui/Buttons.h"
+#include "ui/ComponentOwner.h"
+#include "ui/DialogComponents.h"
+#include "ui/Memo.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace {
+
+const QString Failed37 = QStringLiteral("The operation failed.");
+const QString Failed36 =
+    QStringLiteral("Failed to communicate with the thermometer. Re-connect the USB cable to the instrument.");
+
+class CalibrationAlone : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        protocol.SetDevice(&device);
+        modules[1].InitKvlu();
+        modules[1].serialNo = QStringLiteral("U0451");
+        modules[3].InitKvli();
+        modules[3].serialNo = QStringLiteral("I0088");
+        save.SetDefaultExt(QStringLiteral("txt"));
+        open.SetOptions(ofFileMustExist);
+    }
+    void TearDown() override
+    {
+        protocol.SetDevice(nullptr);
+        // Boxes asked for at the end are shown while this test's dialog service still answers.
+        QCoreApplication::processEvents();
+    }
+
+    // The commands written since the last call; all of them are kept in `sent`.
+    QStringList Sent()
+    {
+        const QStringList commands = TakeWrittenCommands(device);
+        sent << commands;
+        return commands;
+    }
+    // The reply and its CR LF in as many reports as it takes.
+    void Answer(const QByteArray& reply)
+    {
+        const QByteArray bytes = reply + "\r\n";
+        for (qsizetype at = 0; at < bytes.size(); at += 64)
+            device.DeliverPayload(bytes.mid(at, 64));
+    }
+    // Answers each command from the table as the engine writes it, until it writes none or a command
+    // has no reply (the instrument stays silent).
+    void Serve()
+    {
+        for (QStringList commands = Sent(); !commands.isEmpty(); commands = Sent())
+            for (const QString& command : commands) {
+                const auto reply = replies.find(command);
+                if (reply == replies.end())
+                    return;
+                Answer(reply->second);
+            }
+    }
+    QStringList PageLines() const { return memo.Lines()->ToStringList(); }
+    bool ButtonsEnabled() const
+    {
+        return readLog.isEnabled() && deleteLog.isEnabled() && readCoef.isEnabled() && writeCoef.isEnabled();
+    }
+    bool ButtonsDisabled() const
+    {
+        return !readLog.isEnabled() && !deleteLog.isEnabled() && !readCoef.isEnabled() && !writeCoef.isEnabled();
+    }
+    QStringList Boxes() const
+    {
+        QStringList texts;
+        for (const TMessageBoxRequest& box : dialogs.Messages)
+            texts << box.Text;
+        return texts;
+    }
+    // Waits for the action to end, its boxes shown.
+    bool WaitUntilEnded()
+    {
+        return SpinEventLoopUntil([this] {
+            QCoreApplication::processEvents();
+            return !page.Busy();
+        });
+    }
+    QString WriteFile(const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(QStringLiteral("restore.txt"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+    QByteArray ReadFile(const QString& path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+
+    QTemporaryDir dir;
+    TAppStrings messages; // the message list, in English
+    AnsweringDialogService dialogs;
+    ScopedService<DialogService> scoped{dialogs};
+    TestHidDevice device;
+    Vrx protocol{nullptr, 200};
+    ModuleMap modules;
+    AppSettings settings;
+    LogPage log{settings, [] { return 0.0; }, nullptr};
+    TComponentOwner owner;
+    TMemo memo{&owner, QStringLiteral("ClbLogMemo")};
+    TButton readLog{&owner, QStringLiteral("ClbLogReadBtn")};
+    TButton deleteLog{&owner, QStringLiteral("ClbLogDeleteBtn")};
+    TButton readCoef{&owner, QStringLiteral("ClbCoefReadBtn")};
+    TButton writeCoef{&owner, QStringLiteral("ClbCoefWriteBtn")};
+    TSaveDialog save{&owner, QStringLiteral("SaveAllCoefDlg")};
+    TOpenDialog open{&owner, QStringLiteral("OpenAllCoefDlg")};
+    CalibrationPage page{
+        protocol, modules, log,
+        CalibrationControls{&memo, {&readLog, &deleteLog, &readCoef, &writeCoef}, &save, &open, nullptr},
+        [](const QString& key) { return QLatin1Char('<') + key + QLatin1Char('>'); }};
+    std::map<QString, QByteArray> replies;
+    QStringList sent;
+};
+
+// Entries longer than one report, as the instrument writes them.
+const QByteArray EntryA = "2024-03-05 14:03:22 ch1 type=18 R0=100.01230 A=3.90830E-03 B=-5.77500E-07 C=-4.18300E-12";
+const QByteArray EntryB = "2024-03-06 09:12:40 ch2 type=7 c1=0.00000 c2=0.00000";
+const QByteArray EntryC = "2024-03-07 10:00:00 ch1 func=1 I1=4.000 T1=0.000 I2=20.000 T2=100.000";
+
+TEST_F(CalibrationAlone, LogReadGivesEveryModulesEntriesInReplyOrder)
+{
+    EXPECT_EQ(CalibrationPage::ModulePrefix(2), " 2: ");
+    replies = {{"pass1 'mem:log:cnt?'", "2"},
+               {"pass3 'mem:log:cnt?'", "0"},
+               {"pass1 'mem:log:at 0'", EntryA},
+               {"pass1 'mem:log:at 1'", EntryB}};
+    page.ClbLogReadBtnClick();
+    EXPECT_TRUE(ButtonsDisabled());
+    Serve();
+    EXPECT_EQ(sent, QStringList({"pass1 'mem:log:cnt?'", "pass3 'mem:log:cnt?'", "pass1 'mem:log:at 0'",
+                                 "pass1 'mem:log:at 1'"}));
+    EXPECT_EQ(PageLines(), QStringList({"", "<IDS_110>", " 3: <IDS_107>", " 1: " + QString::fromLatin1(EntryA),
+                                        " 1: " + QString::fromLatin1(EntryB)}));
+    EXPECT_FALSE(page.Busy());
+    EXPECT_TRUE(ButtonsEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST_F(CalibrationAlone, LogDeleteAsksFirst)
+{
+    dialogs.MessageResults = {mrNo, mrYes};
+    replies = {{"pass1 'mem:log:clr'", "0"}, {"pass3 'mem:log:clr'", "1"}};
+    page.ClbLogDeleteBtnClick();
+    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_TRUE(PageLines().isEmpty());
+    page.ClbLogDeleteBtnClick();
+    Serve();
+    EXPECT_EQ(Boxes(), QStringList({AppString(49), AppString(49)}));
+    EXPECT_EQ(sent, QStringList({"pass1 'mem:log:clr'", "pass3 'mem:log:clr'"}));
+    EXPECT_EQ(PageLines(), QStringList({"", "<IDS_111>", "", " 1: <IDS_108>0", "", " 3: <IDS_108>1"}));
+    EXPECT_TRUE(ButtonsEnabled());
+}
+
+TEST_F(CalibrationAlone, WithoutAnInstrumentNothingStarts)
+{
+    protocol.SetDevice(nullptr);
+    page.ClbLogReadBtnClick();
+    page.ClbLogDeleteBtnClick();
+    page.ClbCoefReadBtnClick();
+    page.ClbCoefWriteBtnClick();
+    EXPECT_FALSE(page.Busy());
+    EXPECT_TRUE(ButtonsEnabled());
+    EXPECT_TRUE(PageLines().isEmpty());
+    EXPECT_TRUE(dialogs.Journal.isEmpty()) << dialogs.Journal.join(" | ").toStdString();
+}
+
+// A backup is written as the replies came, byte for byte, after the header of serial numbers; the page
+// takes no second action while one runs, and the buttons come back once the file is saved.
+TEST_F(CalibrationAlone, BackupOneActionAtATime)
+{
+    const QByteArray dump1 = "v1;18,1,10,0.05,100.0123,0.0039083;;;g=1,o=0 \xB0";
+    const QByteArray dump3 = "v1;1,0,10,0.05,4,0,20,100;;;g=1,o=0";
+    replies = {{"pass1 'mem:allcoef?'", dump1}, {"pass3 'mem:allcoef?'", dump3}};
+    const QString path = dir.filePath(QStringLiteral("backup.txt"));
+    dialogs.FileAnswers = {AnsweringDialogService::FileAnswer{path, 1}};
+
+    page.ClbCoefReadBtnClick();
+    EXPECT_EQ(Sent(), QStringList({"pass1 'mem:allcoef?'"}));
+    EXPECT_TRUE(ButtonsDisabled());
+    // A second action of any kind asks nothing, sends nothing and leaves the backup alone.
+    page.ClbLogReadBtnClick();
+    page.ClbLogDeleteBtnClick();
+    page.ClbCoefReadBtnClick();
+    page.ClbCoefWriteBtnClick();
+    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_EQ(page.AllCoefList(), QStringList({"VRX00123, U0451, I0088"}));
+
+    Answer(dump1);
+    Serve();
+    EXPECT_TRUE(ButtonsDisabled()) << "the save is still to come";
+    ASSERT_TRUE(WaitUntilEnded());
+    EXPECT_TRUE(ButtonsEnabled());
+    EXPECT_EQ(dialogs.Journal, QStringList({"save: "}));
+    EXPECT_EQ(ReadFile(path), "VRX00123, U0451, I0088\r\n1: " + dump1 + "\r\n3: " + dump3 + "\r\n");
+    EXPECT_EQ(PageLines().mid(2), QStringList({"VRX00123, U0451, I0088", "1: " + QString::fromLatin1(dump1),
+                                               "3: " + QString::fromLatin1(dump3)}));
+}
+
+TEST_F(CalibrationAlone, BackupWithAFailedModuleWarnsAndMayStillBeSaved)
+{
+    replies = {{"pass1 'mem:allcoef?'", "v1;a"}, {"pass3 'mem:allcoef?'", "!E5 not supported"}};
+    const QString path = dir.filePath(QStringLiteral("backup.txt"));
+    dialogs.FileAnswers = {AnsweringDialogService::FileAnswer{path, 1}};
+    page.ClbCoefReadBtnClick();
+    Serve();
+    ASSERT_TRUE(WaitUntilEnded());
+    const QString refused = Failed37 + "'!E5 not supported'";
+    EXPECT_EQ(dialogs.Journal, QStringList({"message: " + refused, "message: <IDS_114>", "save: "}));
+    EXPECT_EQ(dialogs.Messages.at(1).Icon, TMsgIcon::Warning);
+    EXPECT_EQ(ReadFile(path), "VRX00123, U0451, I0088\r\n1: v1;a\r\n");
+    EXPECT_TRUE(PageLines().contains(" 3: " + refused));
+}
+
+TEST_F(CalibrationAlone, BackupThatGotNoDumpOffersNoFile)
+{
+    modules.erase(3);
+    page.ClbCoefReadBtnClick(); // module 1 never answers
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return !page.Busy(); }, 3000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.Journal, QStringList({"message: " + Failed37}));
+    EXPECT_TRUE(ButtonsEnabled());
+
+    modules.clear();
+    page.ClbCoefReadBtnClick();
+    EXPECT_FALSE(page.Busy()) << "an instrument without modules sends nothing";
+    EXPECT_EQ(Sent(), QStringList({"pass1 'mem:allcoef?'"})) << "only the first backup's query";
+}
+
+// Every way a log read can be cut short ends the action, and says so once: a box and a line in the page.
+struct CutShort {
+    const char* name;
+    std::function<void(Vrx&, TestHidDevice&)> arrange; // before the click
+    std::function<void(Vrx&, TestHidDevice&)> meddle;  // after the first reply
+    const char* silent;                                // the command that gets no reply, if any
+    QStringList boxes;
+    QString lastLine;
+    bool module3EntryShown;
+};
+
+void PrintTo(const CutShort& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LogReadCutShort : public CalibrationAlone, public ::testing::WithParamInterface<CutShort> {};
+
+TEST_P(LogReadCutShort, EndsAndSaysSo)
+{
+    const CutShort& c = GetParam();
+    replies = {{"pass1 'mem:log:cnt?'", "2"},    {"pass3 'mem:log:cnt?'", "1"},
+               {"pass1 'mem:log:at 0'", EntryA}, {"pass1 'mem:log:at 1'", "!E2 bad argument"},
+               {"pass3 'mem:log:at 0'", EntryC}, {"cfg?", "1,3"}};
+    if (c.silent)
+        replies.erase(QString::fromLatin1(c.silent));
+    if (c.arrange)
+        c.arrange(protocol, device);
+    page.ClbLogReadBtnClick();
+    if (c.meddle) {
+        const QStringList first = Sent();
+        ASSERT_FALSE(first.isEmpty());
+        Answer(replies.at(first.back()));
+        c.meddle(protocol, device);
+    }
+    Serve();
+    ASSERT_TRUE(WaitUntilEnded());
+    EXPECT_TRUE(ButtonsEnabled());
+    EXPECT_EQ(Boxes(), c.boxes);
+    EXPECT_EQ(PageLines().last(), c.lastLine);
+    EXPECT_EQ(PageLines().contains(" 3: " + QString::fromLatin1(EntryC)), c.module3EntryShown);
+}
+
+const CutShort CutShortCases[] = {
+    // A refused entry is only missing: the rest of the log follows.
+    {"EntryRefused", {}, {}, nullptr, {}, " 3: " + QString::fromLatin1(EntryC), true},
+    {"EntryTimesOut", {}, {}, "pass1 'mem:log:at 0'", {Failed37}, " 1: " + Failed37, false},
+    {"CountTimesOut", {}, {}, "pass1 'mem:log:cnt?'", {Failed37}, " 1: " + Failed37, false},
+    // Another requester's query before the page's fails: the engine drops the page's queries.
+    {"AnEarlierQueryTimesOut",
+     [](Vrx& protocol, TestHidDevice&) { protocol.GetCfg([](int, QByteArray&, int) {}); },
+     {},
+     "cfg?",
+     {Failed37},
+     " 1: " + Failed37,
+     false},
+    {"InstrumentRemoved",
+     {},
+     [](Vrx& protocol, TestHidDevice&) { protocol.SetDevice(nullptr); },
+     nullptr,
+     {Failed37},
+     " 3: " + Failed37,
+     false},
+    // The entry query after the counts is not written; the input that follows is unexpected.
+    {"WriteFails",
+     {},
+     [](Vrx&, TestHidDevice& device) { device.writeResults = {false}; },
+     nullptr,
+     {Failed36},
+     " 1: " + Failed36,
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LogReadCutShort, ::testing::ValuesIn(CutShortCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A count no module can hold is reported and not asked for; the largest allowed one is.
+TEST_F(CalibrationAlone, LogCountsBeyondTheCapAreReported)
+{
+    modules.erase(3);
+    for (const char* count : {"65536", "1000000", "-1"}) {
+        sent.clear();
+        dialogs.Messages.clear();
+        replies = {{"pass1 'mem:log:cnt?'", count}};
+        page.ClbLogReadBtnClick();
+        Serve();
+        ASSERT_TRUE(WaitUntilEnded());
+        const QString text = Failed37 + "'" + count + "'";
+        EXPECT_EQ(sent, QStringList({"pass1 'mem:log:cnt?'"})) << count;
+        EXPECT_EQ(Boxes(), QStringList({text})) << count;
+        EXPECT_EQ(PageLines().last(), " 1: " + text);
+    }
+    replies = {{"pass1 'mem:log:cnt?'", "65535"}};
+    page.ClbLogReadBtnClick();
+    Serve();
+    EXPECT_EQ(protocol.PendingCount(), 65535u);
+    EXPECT_TRUE(page.Busy());
+}
+
+// The header names the instrument and its modules in ascending order by serial number; blanks around
+// and between the items do not matter, their letter case does.
+struct HeaderCase {
+    const char* header;
+    bool fits;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os)
+{
+    *os << '"' << c.header << '"';
+}
+
+class RestoreHeader : public CalibrationAlone, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(RestoreHeader, ThatDoesNotFitAsksBeforeAnythingIsSent)
+{
+    const HeaderCase& c = GetParam();
+    const QString path = WriteFile(QByteArray(c.header) + "\r\n1: v1;a\r\n3: v1;b\r\n");
+    dialogs.FileAnswers = {AnsweringDialogService::FileAnswer{path, 1}};
+    if (!c.fits)
+        dialogs.MessageResults = {mrNo};
+    page.ClbCoefWriteBtnClick();
+    EXPECT_EQ(Boxes(), c.fits ? QStringList() : QStringList({AppString(48)}));
+    EXPECT_EQ(Sent(), c.fits ? QStringList({"pass1 'mem:allcoef  v1;a'"}) : QStringList());
+    EXPECT_EQ(page.Busy(), c.fits);
+    EXPECT_EQ(PageLines().mid(0, 3), QStringList({"", "<IDS_113>", QString::fromLatin1(c.header)}));
+}
+
+const HeaderCase HeaderCases[] = {
+    {"VRX00123, U0451, I0088", true},  {"VRX00123,U0451,I0088", true},
+    {" VRX00123  U0451 I0088 ", true}, {"VRX00123, U0451", false},
+    {"VRX00123, I0088, U0451", false}, {"vrx00123, U0451, I0088", false},
+    {"VRX00999, U0451, I0088", false}, {"", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestoreHeader, ::testing::ValuesIn(HeaderCases));
+
+// Each line sends the rest of the line after its first ":" back, as it was read; lines without a
+// module number 1 to 4 are skipped; a text with a quote or a control character is refused and never sent.
+TEST_F(CalibrationAlone, RestoreSendsEachLinesRestAndRefusesWhatTheInstrumentCannotTake)
+{
+    const QString path = WriteFile("VRX00123, U0451, I0088\n"
+                                   "1: v1;x:y;z\n"
+                                   "3: v1;it's\n"
+                                   "2: v1;\ttab\n"
+                                   "0: v1;zero\n"
+                                   "5: v1;five\n"
+                                   "x: v1;letters\n"
+                                   "no module at all\n"
+                                   "3:v1;\xB0\r\n");
+    dialogs.FileAnswers = {AnsweringDialogService::FileAnswer{path, 1}};
+    replies = {{"pass1 'mem:allcoef  v1;x:y;z'", "0"}, {QString::fromLatin1("pass3 'mem:allcoef v1;\xB0'"), "1"}};
+    page.ClbCoefWriteBtnClick();
+    Serve();
+    ASSERT_TRUE(WaitUntilEnded());
+    EXPECT_EQ(sent, QStringList({"pass1 'mem:allcoef  v1;x:y;z'", QString::fromLatin1("pass3 'mem:allcoef v1;\xB0'")}));
+    EXPECT_EQ(Boxes(), QStringList({Failed37}));
+    const QStringList lines = PageLines();
+    EXPECT_TRUE(lines.contains(" 3: " + Failed37 + "' v1;it''s'"));
+    EXPECT_TRUE(lines.contains(" 2: " + Failed37 + "' v1;\ttab'"));
+    EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({"1: " + AppString(47) + "0", "3: " + AppString(47) + "1"}));
+    EXPECT_TRUE(ButtonsEnabled());
+}
+
+} // namespace

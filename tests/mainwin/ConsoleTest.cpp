@@ -1,0 +1,325 @@
+// The console page on its own, over the protocol engine and an in-memory instrument: the command
+// history, the key rules, Enter, "clr", replies and the prompt, and the page's pause of recording.
+
+#include "WindowHelpers.h"
+
+#include "mainwin/CommandHistory.h"
+#include "mainwin/Console.h"
+#include "protocol/Vrx.h"
+#include "support/EventLoop.h"
+#include "support/TestHidDevice.h"
+#include "ui/ComponentOwner.h"
+#include "ui/KeyEvents.h"
+#include "ui/Memo.h"
+#include "ui/Timer.h"
+
+#include <QTest>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandHistory, EachKeyShowsTheEntryUnderTheCursorThenMovesIt)
+{
+    Circle_buf history;
+    EXPECT_EQ(history.Next(), QString());
+    EXPECT_EQ(history.Prev(), QString());
+    for (const char* command : {"a", "b", "c"})
+        history.Push(QString::fromLatin1(command));
+
+    QStringList shown;
+    for (int i = 0; i < 4; ++i)
+        shown << history.Next();
+    EXPECT_EQ(shown, QStringList({"c", "b", "a", "c"})) << "Up wraps from the oldest to the newest";
+
+    history.Push(QStringLiteral("d")); // the cursor goes back to the newest
+    shown.clear();
+    for (int i = 0; i < 3; ++i)
+        shown << history.Prev();
+    EXPECT_EQ(shown, QStringList({"d", "a", "b"})) << "Down wraps from the newest to the oldest";
+
+    history.Push(QStringLiteral("e"));
+    EXPECT_EQ(history.Next(), "e");
+    EXPECT_EQ(history.Prev(), "d") << "Up then Down: the entry under the cursor, which Up moved";
+}
+
+TEST(CommandHistory, KeepsTheTenNewest)
+{
+    Circle_buf history;
+    for (int i = 1; i <= 11; ++i)
+        history.Push(QString::number(i));
+    ASSERT_EQ(history.Count(), Circle_buf::Capacity);
+    EXPECT_EQ(history.At(0), "11");
+    EXPECT_EQ(history.At(9), "2") << "the eleventh command pushes out the first";
+}
+
+class ConsoleAlone : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        protocol.SetDevice(&device);
+        promptTimer.SetEnabled(false);
+        promptTimer.SetInterval(1);
+        SetOnKeyDown(&edit, [this](int& key, Qt::KeyboardModifiers shift) { console.KeyDown(key, shift); });
+        QObject::connect(&promptTimer, &TTimer::Timer, [this] { console.PromptTimerTimer(); });
+        console.SetEnabled(true);
+        console.Prompt();
+    }
+    void TearDown() override { protocol.SetDevice(nullptr); }
+
+    QString Text() const { return edit.toPlainText(); }
+    void SetText(const QString& text, int line, int column)
+    {
+        edit.setPlainText(text);
+        QTextCursor caret(edit.document()->findBlockByNumber(line));
+        caret.setPosition(caret.position() + column);
+        edit.setTextCursor(caret);
+    }
+    void Press(int key, Qt::KeyboardModifiers shift = Qt::NoModifier)
+    {
+        QTest::keyClick(&edit, static_cast<Qt::Key>(key), shift);
+    }
+    // Types the command after the prompt and presses Enter.
+    void Command(const QString& command)
+    {
+        QTest::keyClicks(&edit, command);
+        Press(Qt::Key_Return);
+    }
+    bool WaitForPrompt() const
+    {
+        return SpinEventLoopUntil([this] { return Text().endsWith(QLatin1Char('>')) && !promptTimer.Enabled(); });
+    }
+    QStringList Sent() { return TakeWrittenCommands(device); }
+    void Answer(const char* reply) { device.DeliverPayload(QByteArray(reply) + "\r\n"); }
+
+    TestHidDevice device;
+    Vrx protocol{nullptr, 200};
+    TComponentOwner owner;
+    TMemo edit{&owner, QStringLiteral("edConsole")};
+    TTimer promptTimer{&owner, QStringLiteral("PromptTimer")};
+    bool recording = false;
+    int toggles = 0;
+    Console console{protocol,
+                    edit,
+                    promptTimer,
+                    {[this] { return recording; },
+                     [this] {
+                         recording = !recording;
+                         ++toggles;
+                     }}};
+};
+
+// One key on a two-line console, the caret placed first; what the key rules make of it before the
+// control's own handling.
+struct KeyCase {
+    const char* name;
+    int line;
+    int column;
+    int key;
+    Qt::KeyboardModifiers shift;
+    bool swallowed;
+    int caretLine; // after the rules
+    int caretColumn;
+};
+
+const KeyCase KeyCases[] = {
+    {"CtrlAloneStaysPut", 0, 2, Qt::Key_Control, Qt::ControlModifier, false, 0, 2},
+    {"CtrlCStaysPut", 0, 2, Qt::Key_C, Qt::ControlModifier, false, 0, 2},
+    {"TypingGoesToTheCommandLine", 0, 2, Qt::Key_X, Qt::NoModifier, false, 1, 4},
+    {"BackspaceAfterThePrompt", 1, 1, Qt::Key_Backspace, Qt::NoModifier, true, 1, 1},
+    {"BackspaceBeforeThePrompt", 1, 0, Qt::Key_Backspace, Qt::NoModifier, true, 1, 0},
+    {"BackspaceInTheCommand", 1, 2, Qt::Key_Backspace, Qt::NoModifier, false, 1, 2},
+    // The column is the one read before the caret moved to the command line.
+    {"BackspaceOnAnEarlierLine", 0, 1, Qt::Key_Backspace, Qt::NoModifier, true, 1, 4},
+    {"LeftAfterThePrompt", 1, 1, Qt::Key_Left, Qt::NoModifier, true, 1, 1},
+    {"LeftInTheCommand", 1, 3, Qt::Key_Left, Qt::NoModifier, false, 1, 3},
+    {"Tab", 1, 4, Qt::Key_Tab, Qt::NoModifier, true, 1, 4},
+    {"PageUp", 1, 4, Qt::Key_PageUp, Qt::NoModifier, true, 1, 4},
+    {"PageDown", 1, 4, Qt::Key_PageDown, Qt::NoModifier, true, 1, 4},
+    {"HomeGoesRightAfterThePrompt", 1, 4, Qt::Key_Home, Qt::NoModifier, true, 1, 1},
+    {"HomeOnAnEarlierLineStaysOnIt", 0, 3, Qt::Key_Home, Qt::NoModifier, true, 0, 1},
+    {"UpWithoutHistory", 1, 4, Qt::Key_Up, Qt::NoModifier, true, 1, 4},
+    {"DownWithoutHistory", 1, 4, Qt::Key_Down, Qt::NoModifier, true, 1, 4},
+    {"RightIsTheControls", 1, 1, Qt::Key_Right, Qt::NoModifier, false, 1, 1},
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ConsoleKeys : public ConsoleAlone, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ConsoleKeys, FollowTheConsoleRules)
+{
+    const KeyCase& c = GetParam();
+    SetText(QStringLiteral(">ok\n>cmd"), c.line, c.column);
+    int key = c.key;
+    console.KeyDown(key, c.shift);
+    EXPECT_EQ(key == 0, c.swallowed);
+    EXPECT_EQ(Text(), ">ok\n>cmd") << "no key rule changes the text";
+    EXPECT_EQ(edit.textCursor().blockNumber(), c.caretLine);
+    EXPECT_EQ(edit.textCursor().positionInBlock(), c.caretColumn);
+    EXPECT_TRUE(Sent().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConsoleKeys, ::testing::ValuesIn(KeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConsoleAlone, EnterSendsTheCommandLineAndTheReplyFollowsIt)
+{
+    EXPECT_FALSE(edit.isReadOnly());
+    Command(QStringLiteral("*idn?"));
+    EXPECT_EQ(Sent(), QStringList({"*idn?"}));
+    EXPECT_EQ(Text(), ">*idn?\n\n") << "the command line ended, then the control's own line break";
+    Answer("NORVAD VRX,VRX00123,2.05");
+    ASSERT_TRUE(WaitForPrompt());
+    EXPECT_EQ(Text(), ">*idn?\nNORVAD VRX,VRX00123,2.05\n>");
+    EXPECT_EQ(console.History().At(0), "*idn?");
+
+    // A blank after the prompt is part of the command; an instrument error is shown as it is.
+    Command(QStringLiteral(" msta"));
+    EXPECT_EQ(Sent(), QStringList({" msta"}));
+    Answer("!E1 unknown command");
+    ASSERT_TRUE(WaitForPrompt());
+    EXPECT_TRUE(Text().endsWith(">*idn?\nNORVAD VRX,VRX00123,2.05\n> msta\n!E1 unknown command\n>"));
+    EXPECT_EQ(console.History().At(0), " msta");
+}
+
+TEST_F(ConsoleAlone, UpAndDownRecallTheHistoryOnTheCommandLine)
+{
+    for (const char* command : {"a", "b", "c"}) {
+        Command(QString::fromLatin1(command));
+        Answer("0");
+        ASSERT_TRUE(WaitForPrompt());
+    }
+    const auto commandLine = [this] { return edit.document()->lastBlock().text(); };
+    QStringList shown;
+    for (int i = 0; i < 4; ++i) {
+        Press(Qt::Key_Up);
+        shown << commandLine();
+    }
+    EXPECT_EQ(shown, QStringList({">c", ">b", ">a", ">c"}));
+    Press(Qt::Key_Down);
+    EXPECT_EQ(commandLine(), ">b");
+    EXPECT_EQ(edit.textCursor().positionInBlock(), 2) << "the caret at the end of the recalled command";
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Sent(), QStringList({"a", "b", "c", "b"}));
+}
+
+TEST_F(ConsoleAlone, ClrEmptiesThePageAndLeavesTheHistory)
+{
+    Command(QStringLiteral("a"));
+    Answer("0");
+    ASSERT_TRUE(WaitForPrompt());
+    Sent();
+    Command(QStringLiteral("clr"));
+    EXPECT_TRUE(Sent().isEmpty());
+    ASSERT_TRUE(WaitForPrompt());
+    EXPECT_EQ(Text(), "\n>");
+    EXPECT_EQ(console.History().Count(), 1u);
+
+    Command(QStringLiteral("CLR"));
+    EXPECT_EQ(Sent(), QStringList({"CLR"})) << "only the lower-case word is the console's";
+}
+
+TEST_F(ConsoleAlone, EnterOnTheBarePromptSendsNothingAndPromptsAgain)
+{
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(WaitForPrompt());
+    EXPECT_EQ(Text(), ">\n>");
+    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_EQ(console.History().Count(), 0u);
+}
+
+// Whether the prompt comes before the time-out or after it, one prompt follows the command.
+TEST_F(ConsoleAlone, AReplyThatNeverComesEndsInANewPrompt)
+{
+    for (int promptMs : {400, 1}) { // longer and shorter than the engine's reply time-out
+        promptTimer.SetInterval(promptMs);
+        edit.clear();
+        console.Prompt();
+        Command(QStringLiteral("msta?"));
+        EXPECT_EQ(Sent(), QStringList({"msta?"}));
+        ASSERT_TRUE(SpinEventLoopUntil([this] { return protocol.PendingCount() == 0; }, 3000));
+        ASSERT_TRUE(WaitForPrompt());
+        EXPECT_EQ(Text(), ">msta?\n\n>") << promptMs;
+    }
+}
+
+// A reply slower than the prompt lands on the prompt's line; the next prompt starts a line of its own,
+// so the reply never becomes part of the next command.
+TEST_F(ConsoleAlone, AReplyAfterThePromptStaysOutOfTheNextCommand)
+{
+    Command(QStringLiteral("mem:store3"));
+    ASSERT_TRUE(WaitForPrompt());
+    Answer("ok");
+    ASSERT_TRUE(WaitForPrompt());
+    EXPECT_EQ(Text(), ">mem:store3\n\n>ok\n>");
+    Sent();
+    Command(QStringLiteral("updc"));
+    EXPECT_EQ(Sent(), QStringList({"updc"}));
+}
+
+// The command typed, then the instrument unplugged: Enter keeps the command and prompts again.
+TEST_F(ConsoleAlone, WithoutAnInstrumentEnterStillKeepsTheCommand)
+{
+    QTest::keyClicks(&edit, QStringLiteral("*idn?"));
+    protocol.SetDevice(nullptr);
+    console.SetEnabled(false);
+    EXPECT_TRUE(edit.isReadOnly());
+    EXPECT_EQ(edit.palette().color(QPalette::Text), QColor(128, 128, 128));
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(device.Written().empty());
+    EXPECT_EQ(console.History().At(0), "*idn?");
+    ASSERT_TRUE(WaitForPrompt());
+    console.SetEnabled(true);
+    EXPECT_EQ(edit.palette().color(QPalette::Text), QColor(0, 255, 0));
+}
+
+// Entering the page pauses a running recording; leaving it resumes the recording, but only on a
+// connected instrument.
+struct PageCase {
+    const char* name;
+    bool recordingBefore;
+    bool unplugOnThePage;
+    bool recordingAfter;
+    int toggles;
+};
+
+const PageCase PageCases[] = {
+    {"NotRecording", false, false, false, 0},
+    {"RecordingPausesAndResumes", true, false, true, 2},
+    {"UnpluggedOnThePageStaysStopped", true, true, false, 1},
+    {"NotRecordingAndUnplugged", false, true, false, 0},
+};
+
+void PrintTo(const PageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ConsolePage : public ConsoleAlone, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(ConsolePage, PausesRecordingWhileShown)
+{
+    const PageCase& c = GetParam();
+    recording = c.recordingBefore;
+    console.PageEntered();
+    EXPECT_FALSE(recording);
+    EXPECT_EQ(console.Paused(), c.recordingBefore);
+    if (c.unplugOnThePage)
+        protocol.SetDevice(nullptr);
+    promptTimer.SetInterval(10000);
+    promptTimer.SetEnabled(true);
+    console.PageLeft();
+    EXPECT_FALSE(promptTimer.Enabled());
+    EXPECT_EQ(recording, c.recordingAfter);
+    EXPECT_EQ(toggles, c.toggles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConsolePage, ::testing::ValuesIn(PageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
