@@ -4,8 +4,8 @@
 // per-call conversion.
 
 #include "i18n/Charsets.h"
-#include "i18n/tools/MemIniFile.h"
-#include "i18n/tools/TextDecoding.h"
+#include "i18n/MemIniFile.h"
+#include "i18n/TextDecoding.h"
 
 #include <QBuffer>
 

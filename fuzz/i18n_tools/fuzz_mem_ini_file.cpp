@@ -5,7 +5,7 @@
 // put into the corpus directory at start.
 
 #include "base/Strings.h"
-#include "i18n/tools/MemIniFile.h"
+#include "i18n/MemIniFile.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -138,6 +138,13 @@ std::optional<int> CharsetCode(const QString& name, Qt::CaseSensitivity cs)
     return std::nullopt;
 }
 
+QString CharsetName(int code)
+{
+    const auto found =
+        std::find_if(Charsets.begin(), Charsets.end(), [code](const CharsetInfo& c) { return c.code == code; });
+    return found == Charsets.end() ? QString() : QString::fromLatin1(found->name);
+}
+
 QByteArray CodePageOfCharset(int charset)
 {
     return codePageName(charset);

@@ -18,6 +18,8 @@ constexpr int RUSSIAN_CHARSET = 204;
 int CharsetFromName(const QString& name);
 // The code of one of the 19 charset names; none for any other name.
 std::optional<int> CharsetCode(const QString& name, Qt::CaseSensitivity cs);
+// The name of one of the 19 charset codes ("RUSSIAN_CHARSET"); empty for any other code.
+QString CharsetName(int code);
 // The iconv name of the code page Windows gives a charset; the system ANSI code page when none.
 QByteArray CodePageOfCharset(int charset);
 

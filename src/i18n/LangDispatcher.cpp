@@ -4,7 +4,11 @@
 #include "i18n/LanguageError.h"
 #include "i18n/TestModeInfo.h"
 #include "i18n/TranslationComponent.h"
+#include "i18n/TranslationMemory.h"
+#include "i18n/TrbFileManager.h"
 #include "ui/ComponentOwner.h"
+
+#include <QFile>
 
 namespace {
 
@@ -29,6 +33,8 @@ private:
 
 TtrLangDispatcher::TtrLangDispatcher(TComponentOwner* owner, const QString& name)
     : QObject(dynamic_cast<QObject*>(owner)),
+      m_memoryOptions(new TtrTranslationMemoryOptions(this)),
+      m_memory(std::make_unique<TtrTranslationMemory>()),
       m_langNames(new TStringList(this)),
       m_testModeInfo(new TTestModeInfo(this)),
       m_loading(owner && owner->Loading())
@@ -152,9 +158,14 @@ void TtrLangDispatcher::LinkComponent(TtrCustomLang* component)
     component->m_language = m_language;
     if (m_onLinkToDispatcher)
         m_onLinkToDispatcher(this, component);
-    // A component stored with another language switches now; one stored with this language stays as
-    // its window was designed.
-    component->SetActiveLanguage(m_activeLanguage);
+    if (!m_fileName.isEmpty() && QFile::exists(m_fileName)) {
+        loadLinkedFile(component);
+    } else {
+        // A component stored with another language switches now; one stored with this language stays as
+        // its window was designed.
+        component->SetActiveLanguage(m_activeLanguage);
+    }
+    addToMemory(component);
     component->UpdateCurrentCharset();
 }
 

@@ -9,12 +9,17 @@
 #include "base/Strings.h"
 #include "i18n/LanguageEvents.h"
 #include "i18n/TestModeInfo.h"
+#include "i18n/TranslationMemory.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+class QIODevice;
 class TComponentOwner;
+class TTRBFileManager;
 class TtrCustomLang;
 class TtrLangDispatcher;
 
@@ -27,9 +32,11 @@ class TtrLangDispatcher : public QObject {
     Q_PROPERTY(int NumOfLanguages READ NumOfLanguages WRITE SetNumOfLanguages)
     Q_PROPERTY(TStrings* LangNames READ LangNames WRITE SetLangNames)
     Q_PROPERTY(QString Language READ Language WRITE SetLanguage)
+    Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
     Q_PROPERTY(TTestModeInfo* TestModeInfo READ TestModeInfo)
     Q_PROPERTY(bool UseDefaultLanguage READ UseDefaultLanguage WRITE SetUseDefaultLanguage)
     Q_PROPERTY(int DefaultLanguage READ DefaultLanguage WRITE SetDefaultLanguage)
+    Q_PROPERTY(TtrTranslationMemoryOptions* TranslationMemoryOptions READ TranslationMemoryOptions)
 
 public:
     // Joins the owner (which may be null) under that name; loading while the owner is loading.
@@ -39,7 +46,8 @@ public:
 
     bool Loading() const { return m_loading; }
     void BeginLoading() { m_loading = true; }
-    void FinishLoading() { m_loading = false; }
+    // Then the translation memory takes the language names.
+    void FinishLoading();
 
     int ActiveLanguage() const { return m_activeLanguage; }
     // Nothing when unchanged. ELanguageError, and nothing changes, for a language outside
@@ -63,6 +71,27 @@ public:
     // Ignored unless 1 <= language <= NumOfLanguages.
     void SetDefaultLanguage(int language);
     TTestModeInfo* TestModeInfo() const { return m_testModeInfo; }
+    // A translation file every component linked later loads (a ".TRB" name: the binary kind).
+    QString FileName() const { return m_fileName; }
+    void SetFileName(const QString& fileName) { m_fileName = fileName; }
+
+    // The translation memory (filled and asked only while its options are Active).
+    TtrTranslationMemoryOptions* TranslationMemoryOptions() const { return m_memoryOptions; }
+    TtrTranslationMemory& Memory() const { return *m_memory; }
+    // False while the memory is not Active; else the memory's answer.
+    bool TranslationMemory(const QString& baseValue, const QString& targetLanguageName, QString& translation) const;
+    // Empties the memory and gives it the dispatcher's language names.
+    void PrepareTranslationMemory();
+
+    // Translation files for every linked component. A load that fails for a component leaves that
+    // component as it was and makes the result false.
+    bool LoadAllFromFile(const QString& fileName);
+    void SaveAllToFile(const QString& fileName, const QString& delimiter);
+    // A binary translation text.
+    bool LoadAllFromStream(QIODevice& stream);
+    void SaveAllToBinaryFile(const QString& fileName);
+    // The binary-file manager used for the dispatcher's own file, made on first use.
+    TTRBFileManager& TRBManager();
 
     void SetOnLanguageChanging(TLanguageChangingEvent handler) { m_onLanguageChanging = std::move(handler); }
     void SetOnLanguageChanged(TNotifyEvent handler) { m_onLanguageChanged = std::move(handler); }
@@ -78,7 +107,15 @@ public:
     const QList<TtrCustomLang*>& LinkedComponents() const { return m_components; }
 
 private:
+    void loadLinkedFile(TtrCustomLang* component);
+    void addToMemory(TtrCustomLang* component);
+    void takeFirstComponentsLanguages(bool throughProperties);
+
     QList<TtrCustomLang*> m_components;
+    QString m_fileName;
+    std::unique_ptr<TTRBFileManager> m_trbManager;
+    TtrTranslationMemoryOptions* m_memoryOptions;
+    std::unique_ptr<TtrTranslationMemory> m_memory;
     int m_activeLanguage = 1;
     int m_numOfLanguages = 1;
     QString m_language;

@@ -60,8 +60,17 @@ void TtrStringsCollection::Sort(bool forceSort)
     if (m_sorted && !forceSort)
         return;
     if (m_sortID == 0) {
-        std::sort(m_items.begin(), m_items.end(),
-                  [](const auto& a, const auto& b) { return i18n::CompareKeys(a.ID, b.ID) < 0; });
+        // Each key folded once; plain code-unit order of the folded keys is the key order.
+        std::vector<std::pair<QString, size_t>> order;
+        order.reserve(m_items.size());
+        for (size_t i = 0; i < m_items.size(); ++i)
+            order.emplace_back(i18n::AsciiUpperCase(m_items[i].ID), i);
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<TtrStringsCollectionItem> sorted;
+        sorted.reserve(m_items.size());
+        for (const auto& [key, index] : order)
+            sorted.push_back(std::move(m_items[index]));
+        m_items = std::move(sorted);
     } else {
         const int lang0 = m_sortID - 1;
         std::sort(m_items.begin(), m_items.end(),

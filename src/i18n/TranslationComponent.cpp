@@ -167,12 +167,16 @@ void TtrCustomLang::SetFixedLanguages(TStrings* v)
 void TtrCustomLang::SetStringsTypes(TStrings* v)
 {
     v ? m_stringsTypes->Assign(*v) : m_stringsTypes->Clear();
+    if (!m_loading)
+        BuildList();
 }
 void TtrCustomLang::SetExcludedProperties(TStrings* v)
 {
     v ? m_excludedProperties->Assign(*v) : m_excludedProperties->Clear();
-    if (!m_loading)
+    if (!m_loading) {
         ExcludeProperties();
+        BuildList();
+    }
 }
 void TtrCustomLang::SetDoNotTranslate(TStrings* v)
 {
@@ -181,6 +185,15 @@ void TtrCustomLang::SetDoNotTranslate(TStrings* v)
 void TtrCustomLang::SetSmartExcludeProps(TStrings* v)
 {
     v ? m_smartExcludeProps->Assign(*v) : m_smartExcludeProps->Clear();
+    if (!m_loading)
+        BuildList();
+}
+void TtrCustomLang::SetAutoSkipEmpties(bool on)
+{
+    const bool switchedOn = on && !m_autoSkipEmpties;
+    m_autoSkipEmpties = on;
+    if (switchedOn && !m_loading)
+        BuildList();
 }
 
 void TtrCustomLang::SetNumOfLanguages(int n)

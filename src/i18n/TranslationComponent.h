@@ -15,13 +15,17 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
+class QIODevice;
 class TComponentOwner;
 class TStringList;
 class TStrings;
 class TtrExtendedItem;
 class TtrExtendedItems;
 class TtrLangDispatcher;
+class TtrLangState;
+class TtrTranslationIniFile;
 
 // Before an extended item's value is written: the handler may replace the value.
 using TExtendedItemChangingEvent =
@@ -112,7 +116,8 @@ public:
     TStrings* StringsTypes() const;
     void SetStringsTypes(TStrings* v);
     TStrings* ExcludedProperties() const;
-    // Outside loading, the lists lose the entries of the excluded properties at once.
+    // Outside loading, the lists lose the entries of the excluded properties at once and are built again
+    // (BuildList), as they are after a change of StringsTypes or SmartExcludeProps.
     void SetExcludedProperties(TStrings* v);
     TStrings* DoNotTranslate() const;
     void SetDoNotTranslate(TStrings* v);
@@ -139,7 +144,8 @@ public:
     // Ignored unless 1 <= n <= NumOfLanguages.
     void SetDefaultLanguage(int n);
     bool AutoSkipEmpties() const { return m_autoSkipEmpties; }
-    void SetAutoSkipEmpties(bool on) { m_autoSkipEmpties = on; }
+    // Switched on outside loading, the lists are built again (BuildList).
+    void SetAutoSkipEmpties(bool on);
     bool StoreAsUTF8() const { return m_storeAsUTF8; }
     void SetStoreAsUTF8(bool on) { m_storeAsUTF8 = on; }
     bool HandleResourceStrings() const { return m_handleResourceStrings; }
@@ -217,7 +223,9 @@ public:
     QString GetTextOrDefault(const QString& textID) const;
     QString GetTextbyInt(int id) const;
     QString GetTextOrDefined(const QString& textID, int defined) const;
-    QString GetLangValue(const QString& entry, QChar delim, int lang) const;
+    // Field lang of the entry; when it is empty, with useMemory, the translation memory's text of field 1
+    // (when the dispatcher lets components ask it), then the default language's field.
+    QString GetLangValue(const QString& entry, QChar delim, int lang, bool useMemory = true) const;
     const TtrStringsCollection& StringsTable() const;
 
     // The language switch: every list in its order, the owner's own caption, hint and font; then
@@ -284,11 +292,124 @@ public:
     // The component's Caption (stCaptions) or Hint (stHints) is its action's: the texts are equal.
     bool IsValueFromAction(const QObject* component, TStringsType category) const;
 
+    // The sorted table of Strings follows the list again at the next lookup.
+    void UpdateStrCollections();
+    // Raised for a batch of loads: a single-list load then leaves tidying, the sorted table and the
+    // language switch to the batch.
+    bool FDontChange = false;
+    // A single-list save appends its text after the text it read instead of replacing it.
+    bool DoNotEmptyStream = false;
+    // Raised while a binary translation file is read into this component.
+    bool TRBLoading() const { return m_trbLoading; }
+    void SetTRBLoading(bool on) { m_trbLoading = on; }
+
+    // INI-style translation files (TranslationComponentIniFile.cpp). Loads report failure by -1 or
+    // false and leave the component exactly as it was; saves raise ELanguageError (a refused delimiter,
+    // a text holding it, a binary file's name, a shared file in another encoding, a failed write).
+    // The number of keys in the list's section (of all windows); -1 without such a list or on failure.
+    // Without a stream the shared file is read (SharedIniFile).
+    virtual int LoadFromStream(TStringsType type, QIODevice* stream, bool canRewrite);
+    // Merges the list into the translation text of the stream; the list's entry count, -1 without it.
+    virtual int SaveToStream(TStringsType type, QIODevice& stream, const QString& delimiter);
+    virtual bool LoadAllFromStream(QIODevice* stream, bool canRewrite, bool dontChangeLang);
+    // The whole translation text of this component, written at the stream's position.
+    virtual void SaveAllToStream(QIODevice& stream, const QString& delimiter);
+    bool LoadExtendedFromStream(QIODevice* stream, bool canRewrite);
+    void SaveExtendedToStream(QIODevice& stream, const QString& delimiter);
+    // -1 when the file does not exist or cannot be read.
+    int LoadFromFile(TStringsType type, const QString& fileName, bool canRewrite);
+    // Each save reads the file, changes this window's part and replaces the file atomically.
+    int SaveToFile(TStringsType type, const QString& fileName, const QString& delimiter);
+    // False when the file does not exist or the load fails; re-applies the language.
+    bool LoadAllFromFile(const QString& fileName, bool canRewrite);
+    // Every list and the extended items, written once.
+    void SaveAllToFile(const QString& fileName, const QString& delimiter);
+    int LoadStringsFromFile(const QString& fileName, bool canRewrite);
+    int SaveStringsToFile(const QString& fileName, const QString& delimiter);
+    // As LoadAllFromFile without re-applying the language.
+    bool LoadAllFromFileDNC(const QString& fileName, bool canRewrite);
+    bool LoadExtendedFromFile(const QString& fileName, bool canRewrite);
+    void SaveExtendedToFile(const QString& fileName, const QString& delimiter);
+
+    // Binary translation files (TranslationComponentBinary.cpp). Loads raise ELanguageError for a file
+    // that cannot be read and leave the component as it was.
+    // Rewrites the file with this window's component in it, keeping the other windows'.
+    void SaveAllToBinaryFile(const QString& fileName);
+    void LoadAllFromBinaryFile(const QString& fileName);
+    void LoadPropFromBinaryFile(TStringsType type, const QString& fileName);
+    void LoadAllFromBinaryStream(QIODevice& stream);
+
+    // Merging, single languages and language columns (TranslationComponentMerge.cpp). A merge takes the
+    // file's entries and keeps the entries the file lacks; a failed merge changes nothing and gives false.
+    virtual bool MergeFromStream(TStringsType type, QIODevice& stream);
+    virtual bool MergeAllFromStream(QIODevice& stream);
+    virtual bool MergeAllFromStreamDNC(QIODevice& stream);
+    bool MergeFromFile(TStringsType type, const QString& fileName);
+    bool MergeAllFromFile(const QString& fileName);
+    bool MergeAllFromFileDNC(const QString& fileName);
+    // One language of a file, added when the component lacks it; nothing when the file or the language
+    // is missing.
+    void LoadLanguageByProp(TStringsType type, const QString& fileName, const QString& langName);
+    void LoadLanguageByExt(const QString& fileName, const QString& langName);
+    void LoadLanguage(const QString& fileName, const QString& langName);
+    // The language names stored for this window in a file of either kind.
+    void GetLanguageNamesFromFile(const QString& fileName, TStrings& languageList);
+    // Language numbers from 1; ELanguageError, and nothing changes, outside 1..NumOfLanguages (Insert:
+    // 1..NumOfLanguages + 1) and for deleting the only language. The active language stays the same
+    // language (language 1 when it is deleted) and is applied again.
+    void MoveLanguage(int fromIndex, int toIndex);
+    void DeleteLanguage(int index);
+    void InsertLanguage(int index, const QString& language);
+
+    // The lists brought into line with the owner's components and published properties
+    // (TranslationComponentBuild.cpp), keeping every translation, carried over by text for renamed
+    // components.
+    virtual void BuildList();
+    // The first removed entry whose active-language text (language 1's when empty) is text; empty when none.
+    QString FindRemovedEntry(const QString& text) const;
+    static QString ComponentFontName(const QObject* component);
+    static int ComponentFontCharset(const QObject* component);
+
 protected:
     TStrings* list(TStringsType type) const;
 
 private:
     friend class TtrLangDispatcher;
+    friend class TtrLangState;
+    friend class TTRBFileManager;
+
+    // The translation files' steps (TranslationComponentIniFile.cpp).
+    int loadList(TStringsType type, const TtrTranslationIniFile& file, bool canRewrite);
+    void loadExtended(const TtrTranslationIniFile& file, bool canRewrite);
+    bool loadAll(const TtrTranslationIniFile& file, bool canRewrite, bool tidyEveryList);
+    void takeFileSettings(const TtrTranslationIniFile& file);
+    // Unless a batch runs (FDontChange): the list tidied, the sorted table, the language applied.
+    void tidyAfterListLoad(TStrings* target, TStringsType type);
+    // Writes the lists of those types, and the extended items, into the file's text.
+    void saveInto(TtrTranslationIniFile& file, const QList<TStringsType>& types, bool extended,
+                  const QString& delimiter);
+    QByteArray saveBytes(const QByteArray& existing, const QList<TStringsType>& types, bool extended,
+                         const QString& delimiter);
+    void saveFile(const QString& fileName, const QList<TStringsType>& types, bool extended, const QString& delimiter);
+    QList<int> fileCharsets(const TtrTranslationIniFile& file);
+    void keepActiveLanguageInRange();
+    // The translation memory may answer for an empty text of language lang.
+    bool mayAskMemory(int lang) const;
+    QString askMemory(const QString& baseText, int lang) const;
+    // Merging and single languages (TranslationComponentMerge.cpp).
+    struct TranslationFileSource;
+    std::unique_ptr<TranslationFileSource> openSource(const QString& fileName);
+    bool mergeFromSource(TStringsType type, const TranslationFileSource& source);
+    void loadLanguageFrom(const TtrTranslationIniFile& file, const QString& langName, bool extended, TStringsType type);
+    int languageForLoading(const QString& langName);
+    void checkLanguageNumber(int n, int last, const char* what) const;
+    // BuildList's passes (TranslationComponentBuild.cpp).
+    void buildOwnerText(TStrings* texts, const QString& property, TStringsType type);
+    void buildOwnerFont();
+    void buildOneList(TStrings* target, TStringsType type);
+    void buildOtherStrings();
+    void buildCollections();
+    void mergeRule(TStrings* target, const QString& key, const QString& prefix, const QString& value, bool* added);
 
     void assignList(TStringsType type, TStrings* value);
     void buildStringsTable() const;
@@ -349,6 +470,7 @@ private:
     int m_resourceLanguageIndex = 1;
     bool m_dontHandleFonts = false;
     bool m_forceCurrentLangUpdate = false;
+    bool m_trbLoading = false;
     bool m_eightBitCarrier = false;
     bool m_sysChange = false;
     bool m_translateExtendedFirst = false;

@@ -259,7 +259,9 @@ void TtrCustomLang::ChangeLanguage()
 QString TtrCustomLang::entryValue(const QString& entry, TStringsType type) const
 {
     const QChar d = Delim();
-    QString value = GetLangValue(entry, d, m_actLang);
+    const bool useMemory =
+        type != TStringsType::stFonts && type != TStringsType::stLocales && type != TStringsType::stCharSets;
+    QString value = GetLangValue(entry, d, m_actLang, useMemory);
     if (value.isEmpty() && testModeActive() && m_actLang > 1 && type != TStringsType::stFonts &&
         type != TStringsType::stLocales)
         value = GetPseudoTranslation(entry, d);

@@ -7,6 +7,7 @@
 #include "i18n/KeyCompare.h"
 #include "i18n/LangDispatcher.h"
 #include "i18n/TextHelpers.h"
+#include "i18n/TranslationMemory.h"
 
 namespace {
 
@@ -98,9 +99,26 @@ const TtrStringsCollection& TtrCustomLang::StringsTable() const
     return m_stringsColl;
 }
 
-QString TtrCustomLang::GetLangValue(const QString& entry, QChar delim, int lang) const
+bool TtrCustomLang::mayAskMemory(int lang) const
+{
+    return lang > 1 && m_dispatcher && m_dispatcher->TranslationMemoryOptions()->Active() &&
+           m_dispatcher->TranslationMemoryOptions()->AutoUseForComponents();
+}
+
+QString TtrCustomLang::askMemory(const QString& baseText, int lang) const
+{
+    QString translation;
+    if (m_dispatcher->TranslationMemory(baseText, m_langNames->Count() >= lang ? m_langNames->Get(lang - 1) : QString(),
+                                        translation))
+        return translation;
+    return {};
+}
+
+QString TtrCustomLang::GetLangValue(const QString& entry, QChar delim, int lang, bool useMemory) const
 {
     QString value = i18n::ExtractLangField(entry, delim, lang);
+    if (value.isEmpty() && useMemory && mayAskMemory(lang))
+        value = askMemory(i18n::ExtractLangField(entry, delim, 1), lang);
     if (value.isEmpty() && m_useDefaultLanguage && lang != m_defaultLanguage)
         value = i18n::ExtractLangField(entry, delim, m_defaultLanguage);
     return value;
@@ -149,6 +167,8 @@ QString TtrCustomLang::textFrom(const TStrings* target, const QString& textID, b
         if (m_raiseExc && table.GetIDIndex(textID) < 0)
             missingKey(textID);
         QString result = table.GetTranslationByID(textID, lang);
+        if (result.isEmpty() && mayAskMemory(lang))
+            result = askMemory(table.GetTranslationByID(textID, 1), lang);
         if (result.isEmpty() && getDefault)
             result = table.GetTranslationByID(textID, 1);
         return result;

@@ -1,4 +1,4 @@
-#include "i18n/tools/MemIniFile.h"
+#include "i18n/MemIniFile.h"
 
 #include "base/Strings.h"
 

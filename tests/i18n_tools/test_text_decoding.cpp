@@ -1,4 +1,4 @@
-#include "i18n/tools/TextDecoding.h"
+#include "i18n/TextDecoding.h"
 
 #include <QByteArray>
 

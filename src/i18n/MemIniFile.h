@@ -55,6 +55,8 @@ public:
     bool Find(const QString& key, int& index) const;
     void Delete(int index);
     void Clear() { m_keys.clear(); }
+    // Keys not yet present (none equal to another), merged in at their places.
+    void MergeNewKeys(std::vector<Key> keys);
 
     const QString& KeyAt(int index) const { return m_keys[index].first; }
     const QString& ValueAt(int index) const { return m_keys[index].second; }
@@ -79,6 +81,9 @@ public:
     // NUL in the section, key or value, "=" in the key, a key starting with ";", and a key starting with
     // "[" whose line would end with "]" (it would read as a section header).
     void WriteString(const QString& section, const QString& ident, const QString& value) override;
+    // As WriteString for each pair in turn, checked whole before anything changes, in one pass: a long
+    // section stays linear.
+    void WriteStrings(const QString& section, std::vector<TMemIniEntry::Key> values);
     void ReadSection(const QString& section, TStrings& strings) const override;
     void ReadSections(TStrings& strings) const override;
     void ReadSectionValues(const QString& section, TStrings& strings) const override;
@@ -91,6 +96,9 @@ public:
     // The text image, every line ended by CR LF, in the system ANSI code page, or in UTF-8 after its mark
     // when "OPTIONS"/"IsUTF8File" reads true or a character does not fit the ANSI code page.
     QByteArray FileBytes() const;
+
+    // The keys of a section in their sorted order; null when there is no such section.
+    const TMemIniEntry* SectionKeys(const QString& section) const { return Entry(section); }
 
     // Per section: "[name]", one "key=value" line per key, an empty line.
     void GetStrings(TStrings& list) const;

@@ -1,4 +1,4 @@
-#include "i18n/tools/TextDecoding.h"
+#include "i18n/TextDecoding.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -120,12 +120,51 @@ CodePageConverter& LanguageCodePages::Converter(int charset)
     return *converter;
 }
 
+const QHash<char16_t, char16_t>* LanguageCodePages::SingleByteTable(int charset)
+{
+    auto found = m_singleByte.find(charset);
+    if (found != m_singleByte.end())
+        return found->second.get();
+    std::unique_ptr<QHash<char16_t, char16_t>> table;
+    const QByteArray codePage = CodePageOfCharset(charset);
+    if (codePage.startsWith("CP125") || codePage == "MACINTOSH" || codePage == "IBM874") {
+        table = std::make_unique<QHash<char16_t, char16_t>>();
+        for (int byte = 0x80; byte < 0x100; ++byte) {
+            const QString decoded = Converter(charset).ToWide(QByteArray(1, char(byte)));
+            table->insert(Ansi().toText[byte], decoded.size() == 1 ? decoded[0].unicode() : u'\uFFFD');
+        }
+    }
+    return m_singleByte.emplace(charset, std::move(table)).first->second.get();
+}
+
 QString LanguageCodePages::Decode(QStringView ansiText, int charset)
 {
     // Text in the system code page is read already.
     if (CodePageOfCharset(charset) == CodePageOfCharset(DEFAULT_CHARSET))
         return ansiText.toString();
+    // A single-byte code page character by character, without a conversion call per text.
+    if (const QHash<char16_t, char16_t>* table = SingleByteTable(charset)) {
+        QString text(ansiText.size(), Qt::Uninitialized);
+        QChar* out = text.data();
+        bool complete = true;
+        for (const QChar c : ansiText) {
+            if (c.unicode() < 0x80) {
+                *out++ = c;
+                continue;
+            }
+            const auto to = table->constFind(c.unicode());
+            complete = complete && to != table->cend();
+            *out++ = to != table->cend() ? QChar(*to) : c;
+        }
+        if (complete)
+            return text;
+    }
     return Converter(charset).ToWide(TextToAnsiBytes(ansiText));
+}
+
+QString LanguageCodePages::Encode(const QString& text, int charset)
+{
+    return AnsiBytesToText(Converter(charset).FromWide(text));
 }
 
 } // namespace i18n

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 
 #include <map>
@@ -39,7 +40,7 @@ bool FitsAnsi(QStringView text);
 // UTF-8 with its byte-order mark.
 QByteArray TextToUtf8WithMark(QStringView text);
 
-// Fields of 8-bit text (as DecodeText gave them) read in the code page of a language's charset. Each
+// Fields of 8-bit text (as DecodeText gave them) read in, and written to, the code page of a language's charset. Each
 // charset's converters are opened on first use and kept for the life of the object.
 class LanguageCodePages {
 public:
@@ -49,11 +50,18 @@ public:
     LanguageCodePages& operator=(const LanguageCodePages&) = delete;
 
     QString Decode(QStringView ansiText, int charset);
+    // The text in the code page of the charset, as 8-bit text of the system ANSI code page (the bytes
+    // TextToAnsiBytes writes back); a character the code page cannot carry becomes "?".
+    QString Encode(const QString& text, int charset);
 
 private:
     CodePageConverter& Converter(int charset);
+    // For a single-byte code page: each character of 8-bit text above ASCII to the character its byte
+    // is in that code page; null for a code page of several bytes per character.
+    const QHash<char16_t, char16_t>* SingleByteTable(int charset);
 
     std::map<int, std::unique_ptr<CodePageConverter>> m_converters;
+    std::map<int, std::unique_ptr<QHash<char16_t, char16_t>>> m_singleByte;
 };
 
 } // namespace i18n

@@ -1,14 +1,16 @@
-#include "i18n/tools/MemIniFile.h"
+#include "i18n/MemIniFile.h"
 
 #include "base/AtomicFile.h"
 #include "base/NumberParse.h"
 #include "base/Strings.h"
-#include "i18n/tools/TextDecoding.h"
+#include "i18n/TextDecoding.h"
 
 #include <QFile>
+#include <QHash>
 #include <QIODevice>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -90,6 +92,18 @@ void TMemIniEntry::Assign(std::vector<Key> keys)
     m_keys = std::move(keys);
 }
 
+void TMemIniEntry::MergeNewKeys(std::vector<Key> keys)
+{
+    const auto less = [](const Key& a, const Key& b) { return Compare(a.first, b.first) < 0; };
+    std::stable_sort(keys.begin(), keys.end(), less);
+    std::vector<Key> merged;
+    merged.reserve(m_keys.size() + keys.size());
+    std::merge(std::make_move_iterator(m_keys.begin()), std::make_move_iterator(m_keys.end()),
+               std::make_move_iterator(keys.begin()), std::make_move_iterator(keys.end()), std::back_inserter(merged),
+               less);
+    m_keys = std::move(merged);
+}
+
 void TMemIniEntry::Delete(int index)
 {
     m_keys.erase(m_keys.begin() + index);
@@ -147,6 +161,36 @@ void TtrMemIniFile::WriteString(const QString& section, const QString& ident, co
     if (entry.Find(ident, index))
         entry.Delete(index);
     entry.Add(ident, value);
+    m_changed = true;
+}
+
+void TtrMemIniFile::WriteStrings(const QString& section, std::vector<TMemIniEntry::Key> values)
+{
+    for (const auto& [ident, value] : values)
+        if (const QString problem = WriteProblem(section, ident, value); !problem.isEmpty())
+            throw std::invalid_argument(QStringLiteral("Cannot write key \"%1\" of section \"%2\": %3")
+                                            .arg(ident, section, problem)
+                                            .toStdString());
+    TMemIniEntry& entry = AddSection(section);
+    // A present key keeps its place (WriteString puts it back where it was); a new one written twice
+    // keeps its last value.
+    std::vector<TMemIniEntry::Key> added;
+    QHash<QString, size_t> addedAt;
+    for (auto& [ident, value] : values) {
+        int index = 0;
+        if (entry.Find(ident, index)) {
+            entry.SetValueAt(index, value);
+            continue;
+        }
+        const QString folded = ident.toCaseFolded();
+        if (const auto at = addedAt.constFind(folded); at != addedAt.cend()) {
+            added[*at].second = std::move(value);
+            continue;
+        }
+        addedAt.insert(folded, added.size());
+        added.emplace_back(std::move(ident), std::move(value));
+    }
+    entry.MergeNewKeys(std::move(added));
     m_changed = true;
 }
 

@@ -1,0 +1,137 @@
+#include "i18n/TranslationMemory.h"
+
+#include "base/Strings.h"
+#include "i18n/EntryFields.h"
+#include "i18n/ExtendedItems.h"
+#include "i18n/LanguageError.h"
+#include "i18n/TranslationComponent.h"
+#include "ui/Published.h"
+
+TtrTranslationMemory::TtrTranslationMemory()
+{
+    m_translations.Sort(true); // kept in ID order from the first item on
+}
+
+TtrTranslationMemory::~TtrTranslationMemory() = default;
+
+void TtrTranslationMemory::Clear()
+{
+    m_translations.Clear();
+    m_translations.Sort(true);
+    m_ownerNames.clear();
+}
+
+int TtrTranslationMemory::languageIndex(const QString& name) const
+{
+    for (qsizetype i = 0; i < OtherLanguages.size(); ++i)
+        if (OtherLanguages[i].compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TtrTranslationMemory::SynchValues(TtrStringsCollectionItem& item) const
+{
+    while (item.Values.size() < OtherLanguages.size())
+        item.Values << QString();
+}
+
+void TtrTranslationMemory::store(const QString& baseValue, const QStringList& languageNames, const QStringList& texts)
+{
+    TtrStringsCollectionItem& item = m_translations.Add(baseValue);
+    SynchValues(item);
+    // Language n of the component (from 2) at the place of its name among the other languages.
+    for (int n = 1; n < languageNames.size() && n < texts.size(); ++n) {
+        if (texts[n].isEmpty())
+            continue;
+        const int index = languageIndex(languageNames[n]);
+        if (index >= 0)
+            item.Values[index] = texts[n];
+    }
+}
+
+void TtrTranslationMemory::AddtrLang(TtrCustomLang& trLang)
+{
+    if (!trLang.Owner() || trLang.LangNames()->Count() == 0)
+        return;
+    const QString owner = trLang.GetOwnerClassName();
+    if (m_ownerNames.contains(owner, Qt::CaseInsensitive))
+        return;
+    m_ownerNames << owner;
+    m_ownerNames.sort(Qt::CaseInsensitive);
+    const QStringList names = trLang.LangNames()->ToStringList();
+    if (BaseLanguageName.isEmpty())
+        BaseLanguageName = names.first();
+    if (names.first() != BaseLanguageName)
+        throw ELanguageError(QStringLiteral("Translation Memory: Base language name differs!"));
+    for (int n = 1; n < names.size(); ++n)
+        if (languageIndex(names[n]) < 0)
+            OtherLanguages << names[n];
+
+    for (TStringsType type : AllStringsTypes) {
+        if (type == TStringsType::stFonts || type == TStringsType::stCharSets)
+            continue;
+        if (const TStrings* list = trLang.GetPropListByType(type))
+            AddtrLangProperty(*list, trLang);
+    }
+    const QChar d = trLang.Delim();
+    const TtrExtendedItems& items = *trLang.ExtendedTranslations();
+    for (int i = 0; i < items.Count(); ++i) {
+        const TtrExtendedItem* item = items.ItemAt(i);
+        if (!(rtti::kind(item->PropertyType()) & rtti::tkStrings))
+            continue;
+        QStringList texts;
+        for (int n = 1; n <= names.size(); ++n)
+            texts << item->LanguageValue(n, d);
+        store(texts.first(), names, texts);
+    }
+}
+
+void TtrTranslationMemory::AddtrLangProperty(const TStrings& propertyList, const TtrCustomLang& trLang)
+{
+    const QStringList names = trLang.LangNames()->ToStringList();
+    if (names.isEmpty() || names.first() != BaseLanguageName)
+        return;
+    const QChar d = trLang.Delim();
+    for (int i = 0; i < propertyList.Count(); ++i) {
+        const QString entry = propertyList.Get(i);
+        QStringList texts;
+        for (int n = 1; n <= names.size(); ++n)
+            texts << i18n::ExtractLangField(entry, d, n);
+        store(texts.first(), names, texts);
+    }
+}
+
+bool TtrTranslationMemory::GetTranslation(const QString& baseValue, const QString& targetLanguageName,
+                                          QString& translation) const
+{
+    const int language = languageIndex(targetLanguageName);
+    if (language < 0)
+        return false;
+    translation = baseValue;
+    int index = 0;
+    if (m_translations.FindID(baseValue, index)) {
+        const TtrStringsCollectionItem& item = m_translations.ItemAt(index);
+        if (language < item.Values.size())
+            translation = item.Values[language];
+        if (translation.isEmpty() && !EmptyForUntranslated)
+            translation = baseValue;
+        return true;
+    }
+    if (EmptyForUntranslated)
+        translation.clear();
+    return false;
+}
+
+int TtrTranslationMemory::UpdateTranslation(const QString& baseValue, const QString& targetLanguageName,
+                                            const QString& targetValue)
+{
+    const int language = languageIndex(targetLanguageName);
+    if (language < 0)
+        return -1;
+    TtrStringsCollectionItem& item = m_translations.Add(baseValue);
+    SynchValues(item);
+    item.Values[language] = targetValue;
+    int index = 0;
+    m_translations.FindID(baseValue, index);
+    return index;
+}

@@ -1,0 +1,45 @@
+#include "i18n/TranslationState.h"
+
+#include "base/Strings.h"
+#include "i18n/ExtendedItems.h"
+#include "i18n/TranslationComponent.h"
+
+TtrLangState::TtrLangState(const TtrCustomLang& lang)
+    : m_langNames(lang.m_langNames->ToStringList()),
+      m_fixedLanguages(lang.m_fixedLanguages->ToStringList()),
+      m_language(lang.m_language),
+      m_numLang(lang.m_numLang),
+      m_actLang(lang.m_actLang),
+      m_storeAsUTF8(lang.m_storeAsUTF8)
+{
+    for (TStringsType type : AllStringsTypes)
+        if (const TStrings* l = lang.list(type))
+            m_lists[static_cast<size_t>(type)] = l->ToStringList();
+    const TtrExtendedItems& items = *lang.m_extendedTranslations;
+    for (int i = 0; i < items.Count(); ++i)
+        m_extended.push_back(
+            {items.ItemAt(i)->Identifier(), items.ItemAt(i)->Values(), items.ItemAt(i)->PropertyType()});
+}
+
+void TtrLangState::Restore(TtrCustomLang& lang) const
+{
+    for (TStringsType type : AllStringsTypes)
+        if (TStrings* l = lang.list(type))
+            l->Assign(m_lists[static_cast<size_t>(type)]);
+    TtrExtendedItems& items = *lang.m_extendedTranslations;
+    items.Clear();
+    for (const ExtendedItem& saved : m_extended) {
+        TtrExtendedItem* item = items.Add();
+        item->SetIdentifier(saved.identifier);
+        item->SetValues(saved.values);
+        item->SetPropertyType(saved.type);
+    }
+    lang.m_langNames->Assign(m_langNames);
+    lang.m_fixedLanguages->Assign(m_fixedLanguages);
+    lang.m_language = m_language;
+    lang.m_numLang = m_numLang;
+    lang.m_actLang = m_actLang;
+    lang.m_storeAsUTF8 = m_storeAsUTF8;
+    lang.m_csArray.clear();
+    lang.m_tableStale = true;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Stand-ins for two of the program's windows in the translation file tests: an owner with the window's
+// class name and a few named components, and its loaded two-language component ("English", "Russian").
+
+#include "I18nTestSupport.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+class SettingsStandIn : public QObject, public TComponentOwner {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TSettingsFrm")
+    Q_PROPERTY(QString Caption MEMBER caption)
+
+public:
+    QString caption;
+};
+
+class CalcStandIn : public QObject, public TComponentOwner {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TCalcFrm")
+    Q_PROPERTY(QString Caption MEMBER caption)
+
+public:
+    QString caption;
+};
+
+template <class Owner> class StandInWindow {
+public:
+    explicit StandInWindow(const QStringList& components = {"btOk", "cbMod", "Grid"},
+                           const QStringList& languages = {"English", "Russian"})
+    {
+        owner.setObjectName(QString::fromLatin1(Owner::staticMetaObject.classInfo(0).value()).mid(1));
+        owner.BeginLoading();
+        lang = new TtrLangLinked(&owner, QStringLiteral("trLangLinked"));
+        lang->SetNumOfLanguages(int(languages.size()));
+        TStringList names(languages);
+        lang->SetLangNames(&names);
+        owner.EndLoading();
+        lang->FinishLoading();
+        for (const QString& name : components) {
+            auto* component = new QObject(&owner);
+            component->setObjectName(name);
+            owner.InsertComponent(component);
+        }
+    }
+
+    Owner owner;
+    TtrLangLinked* lang;
+};
+
+using SettingsWindow = StandInWindow<SettingsStandIn>;
+using CalcWindow = StandInWindow<CalcStandIn>;

@@ -1,0 +1,266 @@
+// Translation files merged into the lists, single languages taken from a file, the language columns, and
+// the translation memory with the lookups that ask it.
+
+#include "FileTestWindows.h"
+
+#include "i18n/LangDispatcher.h"
+#include "i18n/LanguageError.h"
+#include "i18n/TranslationMemory.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QChar D(1);
+
+class Files : public ::testing::Test {
+protected:
+    QString Write(const char* name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+QByteArray Names(std::initializer_list<const char*> names)
+{
+    QByteArray section = "[Language names - for internal use only!]\r\n";
+    int n = 0;
+    for (const char* name : names)
+        section += "Language_" + QByteArray::number(++n) + "=" + name + "\r\n";
+    return section;
+}
+
+TEST_F(Files, MergingKeepsWhatTheFileLacksAndFailingChangesNothing)
+{
+    const QByteArray file = "[Captions]\r\nTSettingsFrm.btOk=a~!@#A~!@#\r\nTSettingsFrm.cbMod=b~!@#B~!@#\r\n";
+    const QStringList before{Entry({"cbMod", "old b", "старое"}), Entry({"Grid", "c", "C"})};
+    const QStringList merged{Entry({"btOk", "a", "A"}), Entry({"cbMod", "b", "B"}), Entry({"Grid", "c", "C"})};
+    const QString path = Write("merge.lng", file);
+    {
+        SettingsWindow w;
+        w.lang->Captions()->Assign(before);
+        QByteArray bytes = file;
+        QBuffer stream(&bytes);
+        stream.open(QIODevice::ReadOnly);
+        EXPECT_TRUE(w.lang->MergeFromStream(TStringsType::stCaptions, stream));
+        EXPECT_EQ(Lines(w.lang->Captions()), merged);
+    }
+    {
+        SettingsWindow w;
+        w.lang->Captions()->Assign(before);
+        EXPECT_TRUE(w.lang->MergeAllFromFile(path));
+        EXPECT_EQ(Lines(w.lang->Captions()), merged);
+    }
+    const QString broken = Write("broken.lng", "[OPTIONS]\r\nDelimiter=\r\n" + file);
+    const QString brokenBinary = Write("broken.trb", "TRB file: nothing");
+    for (const QString& failing : {broken, brokenBinary, dir.filePath(QStringLiteral("missing.lng"))}) {
+        SettingsWindow w;
+        w.lang->Captions()->Assign(before);
+        EXPECT_FALSE(w.lang->MergeFromFile(TStringsType::stCaptions, failing)) << failing.toStdString();
+        EXPECT_FALSE(w.lang->MergeAllFromFile(failing)) << failing.toStdString();
+        EXPECT_EQ(Lines(w.lang->Captions()), before) << failing.toStdString();
+        EXPECT_EQ(Lines(w.lang->LangNames()), (QStringList{"English", "Russian"}));
+    }
+}
+
+TEST_F(Files, MergedColumnsFollowTheComponentsLanguages)
+{
+    const struct {
+        const char* what;
+        QByteArray names;
+        const char* value;
+        QStringList expected;
+    } cases[] = {
+        {"same order", Names({"English", "Russian"}), "e~!@#r~!@#", {Entry({"btOk", "e", "r"})}},
+        {"swapped", Names({"Russian", "English"}), "r~!@#e~!@#", {Entry({"btOk", "e", "r"})}},
+        {"letter case aside", Names({"RUSSIAN", "english"}), "r~!@#e~!@#", {Entry({"btOk", "e", "r"})}},
+        {"an extra column", Names({"German", "Russian", "English"}), "g~!@#r~!@#e~!@#", {Entry({"btOk", "e", "r"})}},
+        {"a missing column", Names({"Russian"}), "r~!@#", {Entry({"btOk", "", "r"})}},
+        {"no names: the component's", "", "e~!@#r~!@#", {Entry({"btOk", "e", "r"})}},
+    };
+    for (const auto& c : cases) {
+        SettingsWindow w;
+        w.lang->SetAutoSkipEmpties(false);
+        const QString path =
+            Write("columns.lng", c.names + "[Captions]\r\nTSettingsFrm.btOk=" + QByteArray(c.value) + "\r\n");
+        EXPECT_TRUE(w.lang->MergeFromFile(TStringsType::stCaptions, path)) << c.what;
+        EXPECT_EQ(Lines(w.lang->Captions()), c.expected) << c.what;
+        EXPECT_EQ(Lines(w.lang->LangNames()), (QStringList{"English", "Russian"})) << c.what;
+    }
+    // A binary file of swapped languages.
+    SettingsWindow stored({"btOk"}, {"Russian", "English"});
+    stored.lang->Captions()->Assign(QStringList{Entry({"btOk", "r", "e"})});
+    const QString binary = dir.filePath(QStringLiteral("swapped.trb"));
+    stored.lang->SaveAllToBinaryFile(binary);
+    SettingsWindow w;
+    EXPECT_TRUE(w.lang->MergeFromFile(TStringsType::stCaptions, binary));
+    EXPECT_EQ(Lines(w.lang->Captions()), QStringList{Entry({"btOk", "e", "r"})});
+}
+
+TEST_F(Files, ALanguageTheComponentLacksIsAddedAndReadsBack)
+{
+    TtrExtendedItem* item = nullptr;
+    SettingsWindow w;
+    w.lang->Captions()->Assign(QStringList{Entry({"btOk", "OK", "Да"}), Entry({"Grid", "Grid", "Сетка"})});
+    w.lang->Strings()->Assign(QStringList{QStringLiteral("IDS_1") + D + QStringLiteral("one") + D});
+    item = w.lang->ExtendedTranslations()->Add();
+    item->SetIdentifier(QStringLiteral("btOk.Left"));
+    item->SetValues(QStringLiteral("1") + D);
+    const QString path =
+        Write("german.lng",
+              "\xEF\xBB\xBF" + Names({"English", "German"}) +
+                  "[Captions]\r\nTSettingsFrm.btOk=OK~!@#Gut \xC3\xBC~!@#\r\n"
+                  "[Strings]\r\nTSettingsFrm.IDS_1=one~!@#eins~!@#\r\nTSettingsFrm.IDS_2=two~!@#zwei~!@#\r\n"
+                  "[Extended]\r\nTSettingsFrm.btOk.Left=1~!@#3~!@#\r\nTSettingsFrm.btOk.Left_TypeKind=tkInteger\r\n"
+                  "[OPTIONS]\r\nIsUTF8File=1\r\n");
+    w.lang->LoadLanguage(path, QStringLiteral("German"));
+    EXPECT_EQ(Lines(w.lang->LangNames()), (QStringList{"English", "Russian", "German"}));
+    EXPECT_EQ(w.lang->NumOfLanguages(), 3);
+    EXPECT_EQ(Lines(w.lang->Captions()),
+              (QStringList{Entry({"btOk", "OK", "Да", "Gut ü"}), Entry({"Grid", "Grid", "Сетка", ""})}));
+    EXPECT_EQ(Lines(w.lang->Strings()),
+              (QStringList{Entry({"IDS_1", "one", "", "eins"}), Entry({"IDS_2", "", "", "zwei"})}));
+    EXPECT_EQ(item->Values(), Entry({"1", "", "3"}));
+    // A language the file lacks: nothing.
+    w.lang->LoadLanguage(path, QStringLiteral("French"));
+    EXPECT_EQ(w.lang->NumOfLanguages(), 3);
+}
+
+TEST(LanguageColumns, MoveDeleteAndInsertEveryColumnAndKeepTheActiveLanguage)
+{
+    SettingsWindow w({"btOk"}, {"A", "B", "C"});
+    w.lang->Captions()->Assign(QStringList{Entry({"btOk", "a", "b", "c"})});
+    w.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "1a", "1b"})});
+    TtrExtendedItem* item = w.lang->ExtendedTranslations()->Add();
+    item->SetIdentifier(QStringLiteral("btOk.Left"));
+    item->SetValues(Entry({"10", "20", "30"}));
+    w.lang->SetActiveLanguage(2);
+
+    w.lang->MoveLanguage(1, 3);
+    EXPECT_EQ(Lines(w.lang->LangNames()), (QStringList{"B", "C", "A"}));
+    EXPECT_EQ(Lines(w.lang->Captions()), QStringList{Entry({"btOk", "b", "c", "a"})});
+    EXPECT_EQ(Lines(w.lang->Strings()), QStringList{Entry({"IDS_1", "1b", "", "1a"})});
+    EXPECT_EQ(item->Values(), Entry({"20", "30", "10"}));
+    EXPECT_EQ(w.lang->Language(), QStringLiteral("B"));
+    EXPECT_EQ(w.lang->GetText(QStringLiteral("IDS_1")), QStringLiteral("1b"));
+
+    w.lang->DeleteLanguage(2);
+    EXPECT_EQ(Lines(w.lang->LangNames()), (QStringList{"B", "A"}));
+    EXPECT_EQ(Lines(w.lang->Captions()), QStringList{Entry({"btOk", "b", "a"})});
+    EXPECT_EQ(item->Values(), Entry({"20", "10"}));
+    EXPECT_EQ(w.lang->NumOfLanguages(), 2);
+    EXPECT_EQ(w.lang->Language(), QStringLiteral("B"));
+
+    w.lang->InsertLanguage(1, QStringLiteral("N"));
+    EXPECT_EQ(Lines(w.lang->LangNames()), (QStringList{"N", "B", "A"}));
+    EXPECT_EQ(Lines(w.lang->Captions()), QStringList{Entry({"btOk", "", "b", "a"})});
+    EXPECT_EQ(w.lang->ActiveLanguage(), 2);
+    EXPECT_EQ(w.lang->Language(), QStringLiteral("B"));
+
+    w.lang->DeleteLanguage(2); // the active one: language 1 becomes active
+    EXPECT_EQ(w.lang->ActiveLanguage(), 1);
+    EXPECT_EQ(w.lang->Language(), QStringLiteral("N"));
+
+    const QStringList captions = Lines(w.lang->Captions());
+    const struct {
+        const char* what;
+        std::function<void()> call;
+    } refused[] = {
+        {"move from 0", [&] { w.lang->MoveLanguage(0, 1); }},
+        {"move to 3", [&] { w.lang->MoveLanguage(1, 3); }},
+        {"delete 3", [&] { w.lang->DeleteLanguage(3); }},
+        {"delete -1", [&] { w.lang->DeleteLanguage(-1); }},
+        {"insert at 4", [&] { w.lang->InsertLanguage(4, QStringLiteral("X")); }},
+    };
+    for (const auto& r : refused)
+        EXPECT_THROW(r.call(), ELanguageError) << r.what;
+    w.lang->DeleteLanguage(1);
+    EXPECT_THROW(w.lang->DeleteLanguage(1), ELanguageError) << "the last language";
+    EXPECT_EQ(w.lang->NumOfLanguages(), 1);
+    EXPECT_EQ(Lines(w.lang->LangNames()), QStringList{"A"});
+    EXPECT_EQ(captions.size(), 1);
+}
+
+TEST(TranslationMemory, RemembersTranslationsAcrossWindows)
+{
+    TtrTranslationMemory memory;
+    memory.BaseLanguageName = QStringLiteral("English");
+    memory.OtherLanguages = QStringList{"Russian"};
+    SettingsWindow first({"btCancel"});
+    first.lang->Captions()->Assign(QStringList{Entry({"btCancel", "Cancel", "Отмена"}), Entry({"btOk", "OK", ""})});
+    CalcWindow second({"btCancel"});
+    second.lang->Captions()->Assign(QStringList{Entry({"btCancel", "Cancel", ""})});
+    memory.AddtrLang(*first.lang);
+    memory.AddtrLang(*second.lang);
+    memory.AddtrLang(*second.lang); // once per window class
+    EXPECT_EQ(memory.OwnerNames(), (QStringList{"TCalcFrm", "TSettingsFrm"}));
+
+    const struct {
+        const char* base;
+        const char* language;
+        bool emptyForUntranslated;
+        bool found;
+        const char* translation;
+    } cases[] = {
+        {"Cancel", "Russian", false, true, "Отмена"},
+        {"CANCEL", "russian", false, true, "Отмена"},
+        {"OK", "Russian", false, true, "OK"},
+        {"OK", "Russian", true, true, ""},
+        {"Unknown", "Russian", false, false, "Unknown"},
+        {"Unknown", "Russian", true, false, ""},
+        {"Cancel", "English", false, false, "(as it was)"},
+        {"Cancel", "German", false, false, "(as it was)"},
+    };
+    for (const auto& c : cases) {
+        memory.EmptyForUntranslated = c.emptyForUntranslated;
+        QString translation = QStringLiteral("(as it was)");
+        EXPECT_EQ(memory.GetTranslation(QString::fromUtf8(c.base), QString::fromUtf8(c.language), translation), c.found)
+            << c.base << " " << c.language;
+        EXPECT_EQ(translation, QString::fromUtf8(c.translation)) << c.base << " " << c.language;
+    }
+    EXPECT_EQ(memory.UpdateTranslation(QStringLiteral("Yes"), QStringLiteral("German"), QStringLiteral("Ja")), -1);
+    EXPECT_GE(memory.UpdateTranslation(QStringLiteral("Yes"), QStringLiteral("Russian"), QStringLiteral("Да")), 0);
+
+    StandInWindow<TestRtdOwner> russianFirst({}, {"Russian", "English"});
+    EXPECT_THROW(memory.AddtrLang(*russianFirst.lang), ELanguageError);
+}
+
+TEST(TranslationMemory, TheLookupsAskItOnlyWhenTheDispatcherLetsThem)
+{
+    TtrLangDispatcher dispatcher(nullptr);
+    TStringList names({"English", "Russian"});
+    dispatcher.SetLangNames(&names);
+    dispatcher.FinishLoading();
+    SettingsWindow first;
+    first.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "Close", "Закрыть"})});
+    CalcWindow second;
+    second.lang->Strings()->Assign(QStringList{Entry({"IDS_7", "Close", ""})});
+    for (const bool active : {false, true}) {
+        dispatcher.PrepareTranslationMemory();
+        dispatcher.TranslationMemoryOptions()->SetActive(active);
+        dispatcher.TranslationMemoryOptions()->SetAutoUseForComponents(true);
+        first.lang->SetLangDispatcher(nullptr);
+        second.lang->SetLangDispatcher(nullptr);
+        first.lang->SetLangDispatcher(&dispatcher);
+        second.lang->SetLangDispatcher(&dispatcher);
+        dispatcher.SetActiveLanguage(2);
+        EXPECT_EQ(second.lang->GetText(QStringLiteral("IDS_7")), active ? QStringLiteral("Закрыть") : QString())
+            << active;
+        EXPECT_EQ(second.lang->GetLangValue(Entry({"k", "Close", ""}), D, 2, true),
+                  active ? QStringLiteral("Закрыть") : QString())
+            << active;
+        EXPECT_EQ(second.lang->GetLangValue(Entry({"k", "Close", ""}), D, 2, false), QString()) << active;
+        dispatcher.SetActiveLanguage(1);
+    }
+}
+
+} // namespace
