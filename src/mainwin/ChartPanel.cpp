@@ -342,6 +342,43 @@ void ChartPanel::AddCycle(TDateTime t, const std::vector<int>& rows, const std::
     UpdateTimeFormat();
 }
 
+void ChartPanel::ClearCurves()
+{
+    // All curves at once: one by one, each would rebuild its column over every row of the others.
+    TChartStore empty;
+    for (int i = 0; i < m_ui.Chart->SeriesCount(); ++i)
+        empty.AddColumn();
+    m_ui.Chart->ReplacePoints(std::move(empty));
+    m_frameXMax = m_frameLength / 60;
+    m_frameXMin = m_frameXMax - m_frameLength;
+    if (!m_ui.cbXAuto->Checked())
+        m_ui.Chart->BottomAxis().SetMinMax(m_frameXMin, m_frameXMax);
+    // The position first, so that moving the bar scrolls nothing.
+    m_scrollPos = m_ui.ScrollBar->Max();
+    m_ui.ScrollBar->SetPosition(m_ui.ScrollBar->Max());
+    cbYAutoClick();
+}
+
+void ChartPanel::TakePoints(TChartStore&& points)
+{
+    m_ui.Chart->ReplacePoints(std::move(points));
+}
+
+void ChartPanel::ShowOpenedRecord()
+{
+    TChartAxis& bottom = m_ui.Chart->BottomAxis();
+    const double last = LastX();
+    bottom.SetMinMax(last - m_frameLength, last);
+    if (m_ui.cbXAuto->Checked())
+        bottom.SetAutomatic(true);
+    m_channels.SetTrackedRow(0);
+    // Setting a box that was off runs its handler.
+    m_ui.cbXAuto->SetChecked(true);
+    m_ui.cbYAuto->SetChecked(true);
+    AutoScroll();
+    UpdateTimeFormat();
+}
+
 int ChartPanel::FindXIndex(const TChartSeries& series, double x)
 {
     const boost::counting_iterator<int> begin(0);

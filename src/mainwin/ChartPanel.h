@@ -9,6 +9,7 @@
 
 #include "base/DateTime.h"
 #include "mainwin/ChannelRows.h"
+#include "mainwin/RecordFiles.h"
 #include "mainwin/Recorder.h"
 
 #include <QObject>
@@ -46,7 +47,7 @@ struct ChartControls {
     TStatusBar* StatusBar = nullptr;
 };
 
-class ChartPanel : public QObject, public RecordChart {
+class ChartPanel : public QObject, public RecordChart, public RecordFilesChart {
     Q_OBJECT
 
 public:
@@ -98,7 +99,7 @@ public:
     // A zoomed chart is un-zoomed (its undo-zoom event follows).
     void UndoZoom();
     void ChartClick();
-    void UpdateTimeFormat();
+    void UpdateTimeFormat() override;
     // The largest X of the shown curves; 0 when they hold no point.
     double LastX() const;
     void SeriesClick(TChartSeries* series, int valueIndex, Qt::MouseButton button);
@@ -118,6 +119,12 @@ public:
     double LastPointX() const override;
     void StartAt(TDateTime origin) override;
     void AddCycle(TDateTime t, const std::vector<int>& rows, const std::vector<double>& values) override;
+
+    // RecordFilesChart
+    void ClearCurves() override;
+    int CurveCount() const override { return ChannelRowCount; }
+    void TakePoints(TChartStore&& points) override;
+    void ShowOpenedRecord() override;
 
 private:
     void ApplyAutomaticY();

@@ -254,6 +254,7 @@ void Connection::DiscoveryFinished(Discovery outcome)
     if (m_discovery != Discovery::Running)
         return;
     m_discovery = outcome;
+    emit DiscoveryEnded();
     // A resumption the connect timer could not carry out yet, because the modules were not known.
     if (ResumeDue() && !m_connectTimer.Enabled())
         ResumeRecordingIfDue();

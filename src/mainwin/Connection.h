@@ -82,6 +82,8 @@ signals:
     // The device list changed, or which of them is connected.
     void DevicesChanged();
     void Connected();
+    // The discovery of the present connection has ended, found the modules or not.
+    void DiscoveryEnded();
     // The connected instrument was removed: the window turns disconnected.
     void Lost();
     // The numbers of the fitted modules, ascending, at every "cfg?" reply (empty when it failed).

@@ -62,6 +62,12 @@ void LogPage::AddLine(const QString& line, bool error)
         Append(line, error);
 }
 
+void LogPage::Clear()
+{
+    if (m_memo)
+        m_memo->clear();
+}
+
 void LogPage::ShowMessage(int message)
 {
     ShowMessageBoxDeferred({AppString(message), {}, TMsgIcon::None, TMsgButtons::OK}, {}, m_window);

@@ -24,6 +24,8 @@ public:
 
     // The page's text; lines written before it is attached are dropped.
     void Attach(TRichEdit* memo);
+    // Every line removed (the data are cleared).
+    void Clear();
 
     // Reporter
     void WriteLog(const QString& text) override;

@@ -14,6 +14,7 @@
 #include "mainwin/RecordButton.h"
 #include "mainwin/RecordView.h"
 #include "mainwin/Recorder.h"
+#include "mainwin/StoredTexts.h"
 #include "protocol/Helper.h"
 #include "ui/Action.h"
 #include "ui/Buttons.h"
@@ -133,6 +134,9 @@ void TMainFrm::BuildComponents()
     RecordBtn = new TToolButton(this, QStringLiteral("RecordBtn"), ToolBar1);
     RecordBtn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     ToolBar1->addWidget(RecordBtn);
+    ClearBtn = new TToolButton(this, QStringLiteral("ClearBtn"), ToolBar1);
+    ToolBar1->addWidget(ClearBtn);
+    ToolBar1->addSeparator();
     AdaptersBtn = new TToolButton(this, QStringLiteral("AdaptersBtn"), ToolBar1);
     AdaptersBtn->SetCaption(QStringLiteral("Devices"));
     DevPopup = new TPopupMenu(this, QStringLiteral("DevPopup"), this);
@@ -161,8 +165,30 @@ void TMainFrm::BuildComponents()
     ToolBar1->addWidget(ToolsBtn);
     OpenAction = new TAction(this, QStringLiteral("OpenAction"), this);
     OpenAction->SetCaption(QStringLiteral("Open"));
+    OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    SaveAction = new TAction(this, QStringLiteral("SaveAction"), this);
+    SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     ExportAction = new TAction(this, QStringLiteral("ExportAction"), this);
     ExportAction->SetCaption(QStringLiteral("Export"));
+    ExportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    ToolButton2 = new TToolButton(this, QStringLiteral("ToolButton2"), ToolBar1);
+    ToolButton2->SetAction(OpenAction);
+    ToolBar1->addWidget(ToolButton2);
+    // The toolbar's Save always asks for the file; Ctrl+S saves to the current one.
+    SaveGraphBtn = new TToolButton(this, QStringLiteral("SaveGraphBtn"), ToolBar1);
+    ToolBar1->addWidget(SaveGraphBtn);
+    ExportCSVBtn = new TToolButton(this, QStringLiteral("ExportCSVBtn"), ToolBar1);
+    ExportCSVBtn->SetAction(ExportAction);
+    ToolBar1->addWidget(ExportCSVBtn);
+    SaveDlg = new TSaveDialog(this, QStringLiteral("SaveDlg"), this);
+    SaveDlg->SetDefaultExt(QStringLiteral("vrx"));
+    SaveDlg->SetOptions(ofOverwritePrompt | ofHideReadOnly | ofPathMustExist);
+    OpenDlg = new TOpenDialog(this, QStringLiteral("OpenDlg"), this);
+    OpenDlg->SetDefaultExt(QStringLiteral("vrx"));
+    OpenDlg->SetOptions(ofHideReadOnly | ofFileMustExist);
+    ExportDlg = new TSaveDialog(this, QStringLiteral("ExportDlg"), this);
+    ExportDlg->SetDefaultExt(QStringLiteral("csv"));
+    ExportDlg->SetOptions(ofOverwritePrompt | ofHideReadOnly | ofPathMustExist);
     PrintAction = new TAction(this, QStringLiteral("PrintAction"), this);
     PrintAction->SetCaption(QStringLiteral("Print"));
     PrintAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -215,6 +241,10 @@ void TMainFrm::BuildComponents()
     StatusBar->AddPanel(200);
     StatusBar->AddPanel(420);
     StatusBar->AddPanel(300);
+    ProgressBar = new TProgressBar(this, QStringLiteral("ProgressBar"), StatusBar);
+    ProgressBar->setMaximumWidth(240);
+    StatusBar->addPermanentWidget(ProgressBar);
+    ProgressBar->SetVisible(false);
 
     DataTimer = MakeTimer(this, QStringLiteral("DataTimer"), 2000);
     AutosaveTimer = MakeTimer(this, QStringLiteral("AutosaveTimer"), 0);
@@ -233,7 +263,9 @@ void TMainFrm::BuildComponents()
 // The grid on the left, the chart with its scale controls on the right.
 void TMainFrm::BuildPlotPage()
 {
-    GGrid = new TStringGrid(this, QStringLiteral("GGrid"), GraphTab);
+    // The channel grid with the notes under it.
+    LeftPanel = new TPanel(this, QStringLiteral("LeftPanel"), GraphTab);
+    GGrid = new TStringGrid(this, QStringLiteral("GGrid"), LeftPanel);
     GGrid->SetColCount(GridColumnCount);
     GGrid->SetRowCount(1);
     GGrid->SetDefaultRowHeight(20);
@@ -244,6 +276,11 @@ void TMainFrm::BuildPlotPage()
         gridWidth += widths[col];
     }
     GGrid->setFixedWidth(gridWidth + 20);
+    NotesMemo = new TMemo(this, QStringLiteral("NotesMemo"), LeftPanel);
+    auto* left = new QVBoxLayout(LeftPanel);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->addWidget(GGrid, 3);
+    left->addWidget(NotesMemo, 1);
     ColorDialog = new TColorDialog(this, QStringLiteral("ColorDialog"), this);
     Chart = new TChart(GraphTab);
     Chart->setObjectName(QStringLiteral("Chart"));
@@ -286,7 +323,7 @@ void TMainFrm::BuildPlotPage()
     right->addLayout(chartRow, 1);
     right->addLayout(frameRow);
     auto* plot = new QHBoxLayout(GraphTab);
-    plot->addWidget(GGrid);
+    plot->addWidget(LeftPanel);
     plot->addLayout(right, 1);
 }
 
@@ -323,16 +360,34 @@ void TMainFrm::MakeSubjects()
                 return ShowMessageBox({::AppString(index), {}, TMsgIcon::Confirmation, TMsgButtons::YesNo}, this);
             }});
     Memo->SetRecord(&m_recorder->Record());
+    ShowStoredTexts(*trLang_MainFrm, *this,
+                    {"ClearBtn", "ToolButton2", "SaveGraphBtn", "ExportCSVBtn", "SaveAction", "LeftPanel", "NotesMemo",
+                     "SaveDlg", "OpenDlg", "ExportDlg"});
+    RecordFiles::Services services;
+    services.text = [this](const QString& key) { return trLang_MainFrm->GetTextOrDefault(key); };
+    services.clearLog = [this] { m_log.Clear(); };
+    services.now = now;
+    services.autosaveDir = [this] { return m_options.autosaveDir.isEmpty() ? AutosaveDir() : m_options.autosaveDir; };
+    m_files = std::make_unique<RecordFiles>(
+        RecordFilesControls{this, SaveDlg, OpenDlg, ExportDlg, NotesMemo, ProgressBar}, m_recorder->Record(), *m_chart,
+        m_channels, *m_recorder, m_log, std::move(services));
     MakeModulePage();
 }
 
 void TMainFrm::WireEvents()
 {
     connect(RecordBtn, &QToolButton::clicked, this, [this] { RecordBtnClick(); });
+    connect(ClearBtn, &QToolButton::clicked, this, [this] { ClearBtnClick(); });
+    connect(SaveGraphBtn, &QToolButton::clicked, this, [this] { SaveGraphBtnClick(); });
+    connect(SaveAction, &QAction::triggered, this, [this] { SaveActionExecute(); });
+    connect(OpenAction, &QAction::triggered, this, [this] { OpenActionExecute(); });
+    connect(ExportAction, &QAction::triggered, this, [this] { ExportActionExecute(); });
+    connect(NotesMemo, &TMemo::Change, this, [this] { NotesMemoChange(); });
     connect(ToolsBtn, &QToolButton::clicked, this, [this] { ToolsBtnClick(); });
     for (TMenuItem* item : {CalcKVDBtn, CalcPolyBtn, CalcTempTC, CalcTempRtd})
         connect(item, &QAction::triggered, this, [this, item] { CalcKVDBtnClick(item); });
     connect(DataTimer, &TTimer::Timer, this, [this] { DataTimerTimer(); });
+    connect(AutosaveTimer, &TTimer::Timer, this, [this] { AutosaveTimerTimer(); });
     connect(OneShortConnectTimer, &TTimer::Timer, this, [this] { OneShortConnectTimerTimer(); });
     HidController->SetOnArrival([this](HidDevice* device) { HidControllerArrival(device); });
     HidController->SetOnRemoval([this](HidDevice* device) { HidControllerRemoval(device); });
@@ -368,8 +423,10 @@ void TMainFrm::WireEvents()
     connect(m_connection.get(), &Connection::DevicesChanged, this, [this] { FillDevMenu(); });
     connect(m_connection.get(), &Connection::Connected, this, [this] {
         m_recorder->ResetCounters();
+        m_recorder->ModulesPending(true);
         SetConnected();
     });
+    connect(m_connection.get(), &Connection::DiscoveryEnded, this, [this] { m_recorder->ModulesPending(false); });
     connect(m_connection.get(), &Connection::Lost, this, [this] {
         SetDisconnected();
         DataTimer->SetEnabled(false);
@@ -379,11 +436,19 @@ void TMainFrm::WireEvents()
     connect(m_connection.get(), &Connection::IdentityRead, this,
             [this](const QString& identity) { StatusBar->Panels(1)->SetText(identity); });
     connect(m_connection.get(), &Connection::ResumeRecording, this, [this] {
-        if (!m_recorder->Recording())
+        if (!m_recorder->Recording() && !m_files->Opening())
             RecordBtnClick();
     });
     connect(m_recorder.get(), &Recorder::RecordingChanged, this,
             [this](bool recording) { RecordingChanged(recording); });
+    connect(m_recorder.get(), &Recorder::LineRecorded, this, [this] { SetModified(); });
+    // The language sets the window's title: the current file goes back into it.
+    trLang_MainFrm->SetOnChangeLanguage([this](QObject*) { m_files->UpdateCaption(); });
+    // While a file is read into the window, nothing else may touch the record.
+    connect(m_files.get(), &RecordFiles::OpeningChanged, this, [this](bool opening) {
+        ToolBar1->setEnabled(!opening);
+        Tabs->setEnabled(!opening);
+    });
 }
 
 void TMainFrm::Loaded()
@@ -394,8 +459,17 @@ void TMainFrm::Loaded()
 
 void TMainFrm::closeEvent(QCloseEvent* event)
 {
+    if (!m_closed && !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
+}
+
+bool TMainFrm::FormCloseQuery()
+{
+    return m_files->FormCloseQuery([this] { close(); });
 }
 
 // --- messages and log ---
@@ -675,6 +749,110 @@ void TMainFrm::CopyActionExecute()
 void TMainFrm::AutoScroll()
 {
     m_chart->AutoScroll();
+}
+
+void TMainFrm::ClearBtnClick()
+{
+    m_files->ClearBtnClick();
+}
+
+void TMainFrm::ClearData()
+{
+    m_files->ClearData();
+}
+
+void TMainFrm::ResetFileNames()
+{
+    m_files->ResetFileNames();
+}
+
+// --- record files ---
+
+void TMainFrm::SaveGraphBtnClick()
+{
+    m_files->SaveGraphBtnClick();
+}
+
+void TMainFrm::SaveActionExecute()
+{
+    m_files->SaveActionExecute();
+}
+
+void TMainFrm::AutosaveTimerTimer()
+{
+    if (AutosaveTimer->Enabled())
+        m_files->AutosaveTimerTimer();
+}
+
+void TMainFrm::OpenActionExecute()
+{
+    m_files->OpenActionExecute();
+}
+
+void TMainFrm::ExportActionExecute()
+{
+    m_files->ExportActionExecute();
+}
+
+void TMainFrm::SetModified()
+{
+    m_files->SetModified();
+}
+
+void TMainFrm::NotesMemoChange()
+{
+    m_files->NotesMemoChange();
+}
+
+bool TMainFrm::Modified() const
+{
+    return m_files->Modified();
+}
+
+namespace {
+
+// The fields as the record reader sees them: UTF-8 bytes, kept alive by `storage`.
+std::vector<RecordFormat::Field> FieldViews(const QStringList& fields, std::vector<QByteArray>& storage)
+{
+    storage.clear();
+    for (const QString& field : fields)
+        storage.push_back(field.toUtf8());
+    std::vector<RecordFormat::Field> views;
+    for (const QByteArray& bytes : storage)
+        views.emplace_back(bytes.constData(), static_cast<size_t>(bytes.size()));
+    return views;
+}
+
+} // namespace
+
+bool TMainFrm::IsHeaderLine(const QStringList& fields) const
+{
+    std::vector<QByteArray> storage;
+    return RecordFormat::KindOf(FieldViews(fields, storage)) == RecordFormat::LineKind::Header;
+}
+
+bool TMainFrm::ParseHeaderLine(const QStringList& fields, std::vector<int>& rows) const
+{
+    std::vector<QByteArray> storage;
+    return RecordFormat::ParseHeaderLine(FieldViews(fields, storage), rows);
+}
+
+bool TMainFrm::ParseDataLine(const QStringList& fields, double& x, std::vector<double>& values) const
+{
+    std::vector<QByteArray> storage;
+    return RecordFormat::ParseDataLine(FieldViews(fields, storage), m_recorder->TimeOrigin(), x, values);
+}
+
+int TMainFrm::FindChannelLabel(const QString& label) const
+{
+    const QByteArray bytes = label.toUtf8();
+    return RecordFormat::FindChannelLabel(RecordFormat::Field(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+void TMainFrm::SkipEmptyLines(const QStringList& lines, int& index) const
+{
+    while (index >= 0 && index < lines.size() && lines[index].isEmpty())
+        ++index;
 }
 
 // --- calculators ---

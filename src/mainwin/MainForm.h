@@ -8,6 +8,7 @@
 //   Connection    device acceptance, the device list, reconnection, module discovery
 //   Recorder      recording: the poll cycle, measurement replies, the watchdog, the record
 //   ChartPanel    the chart: curves, scales, frames, following, statistics, printing
+//   RecordFiles   saving, opening and exporting the record, the notes, the current file, clearing
 //   ModulePage    the module settings page: a channel's settings read, edited and written back
 //   Console       the console page: raw commands, replies, the command history
 //   CalibrationPage  the calibration log, coefficient backup and restore
@@ -26,12 +27,14 @@
 #include "mainwin/LogPage.h"
 #include "mainwin/ModulePage.h"
 #include "mainwin/ProgramSettings.h"
+#include "mainwin/RecordFiles.h"
 #include "mainwin/Recorder.h"
 #include "protocol/Vrx.h"
 #include "ui/Form.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -88,6 +91,7 @@ struct MainFrmOptions {
     // Days on a clock that never steps; empty: the system's steady clock, or `clock` when that is set.
     std::function<double()> steadyClock;
     DeviceLender* lender = nullptr; // null: the window's HID controller
+    QString autosaveDir;            // empty: AutosaveDir()
 };
 
 class TMainFrm : public TForm, public TCalculatorHost {
@@ -101,6 +105,10 @@ public:
     // --- components ---
     TToolBar* ToolBar1;
     TToolButton* RecordBtn;
+    TToolButton* ClearBtn;
+    TToolButton* ToolButton2;
+    TToolButton* SaveGraphBtn;
+    TToolButton* ExportCSVBtn;
     TToolButton* AdaptersBtn;
     TPopupMenu* DevPopup;
     TToolButton* ToolsBtn;
@@ -111,7 +119,11 @@ public:
     TMenuItem* CalcTempTC;
     TMenuItem* CalcTempRtd;
     TAction* OpenAction;
+    TAction* SaveAction;
     TAction* ExportAction;
+    TSaveDialog* SaveDlg;
+    TOpenDialog* OpenDlg;
+    TSaveDialog* ExportDlg;
     TPageControl* Tabs;
     TTabSheet* GraphTab;
     TTabSheet* Table;
@@ -119,7 +131,9 @@ public:
     TTabSheet* ClbLogTab;
     TTabSheet* ConsoleTab;
     TTabSheet* LogTab;
+    TPanel* LeftPanel;
     TStringGrid* GGrid;
+    TMemo* NotesMemo;
     TChart* Chart;
     TTrackBar* TrackBar;
     TStaticText* stYScale;
@@ -137,6 +151,7 @@ public:
     TAppStrings* AppStrings;
     TRichEdit* LogMemo;
     TStatusBar* StatusBar;
+    TProgressBar* ProgressBar;
     TTimer* DataTimer;
     TTimer* AutosaveTimer;
     TTimer* OneShortConnectTimer;
@@ -200,6 +215,8 @@ public:
     const Recorder& recorder() const { return *m_recorder; }
     ChartPanel& chartPanel() { return *m_chart; }
     const ChartPanel& chartPanel() const { return *m_chart; }
+    RecordFiles& recordFiles() { return *m_files; }
+    const RecordFiles& recordFiles() const { return *m_files; }
     ModulePage& modulePage() { return *m_modulePage; }
     const ModulePage& modulePage() const { return *m_modulePage; }
     // The settings file, read once at start and written once when the window closes.
@@ -226,6 +243,8 @@ public:
 
     // --- start and close ---
     void FormCreate();
+    // True when the window may close now (see RecordFiles::FormCloseQuery).
+    bool FormCloseQuery();
     void FormClose();
     void LoadChannelSettings(const TCustomIniFile& ini);
     void SaveChannelSettings(TCustomIniFile& ini);
@@ -288,6 +307,26 @@ public:
     void PrintActionExecute();
     void CopyActionExecute();
     void AutoScroll();
+    void ClearBtnClick();
+    void ClearData();
+    void ResetFileNames();
+
+    // --- record files ---
+    void SaveGraphBtnClick();
+    void SaveActionExecute();
+    void AutosaveTimerTimer();
+    void OpenActionExecute();
+    void ExportActionExecute();
+    void SetModified();
+    void NotesMemoChange();
+    bool Modified() const;
+    // The fields of one record line; X of a data line counts from the recording's time origin.
+    bool IsHeaderLine(const QStringList& fields) const;
+    bool ParseHeaderLine(const QStringList& fields, std::vector<int>& rows) const;
+    bool ParseDataLine(const QStringList& fields, double& x, std::vector<double>& values) const;
+    int FindChannelLabel(const QString& label) const;
+    // Moves `index` past the empty lines from it on.
+    void SkipEmptyLines(const QStringList& lines, int& index) const;
 
     // --- module settings page (MainFormModulePage.cpp) ---
     unsigned OptModule() const;
@@ -376,6 +415,7 @@ private:
     std::unique_ptr<Connection> m_connection;
     std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<ChannelGrid> m_grid;
+    std::unique_ptr<RecordFiles> m_files;
     ModulePageControls m_modulePageControls;
     std::unique_ptr<ModulePage> m_modulePage;
     std::unique_ptr<CalculatorHandOver> m_handOver;

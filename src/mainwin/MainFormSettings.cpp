@@ -7,6 +7,7 @@
 #include "mainwin/AppStrings.h"
 #include "mainwin/ChartPanel.h"
 #include "ui/Chart.h"
+#include "ui/FormGeometry.h"
 #include "ui/Memo.h"
 #include "ui/Menus.h"
 #include "ui/MessageBoxQueue.h"
@@ -17,6 +18,7 @@
 
 void TMainFrm::FormCreate()
 {
+    LoadFormGeometry(*this, *m_iniFile);
     BuildChannelRows();
     LoadChannelSettings(*m_iniFile);
 
@@ -82,6 +84,7 @@ void TMainFrm::FormClose()
     Settings.Frame = m_chart->FrameIndex();
     Settings.MaxY = m_chart->MaxY();
     try {
+        SaveFormGeometry(*this, *m_iniFile);
         m_calculators.SaveGeometry();
         SaveChannelSettings(*m_iniFile);
         WriteAppSettings(*m_iniFile, Settings);

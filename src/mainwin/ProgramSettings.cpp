@@ -37,6 +37,21 @@ QString IniPath()
     return IniPathFor(QCoreApplication::applicationDirPath());
 }
 
+QString AutosaveDirFor(const QString& exeDir)
+{
+    const QFileInfo dir(exeDir);
+    if (dir.isDir() && dir.isWritable())
+        return dir.absoluteFilePath();
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(data);
+    return data;
+}
+
+QString AutosaveDir()
+{
+    return AutosaveDirFor(QCoreApplication::applicationDirPath());
+}
+
 ChannelSettings ReadChannelSettings(const TCustomIniFile& ini)
 {
     ChannelSettings channels;

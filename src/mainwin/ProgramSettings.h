@@ -16,6 +16,11 @@ QString IniPathFor(const QString& exeDir);
 // The running program's settings file.
 QString IniPath();
 
+// Where records without a file are saved automatically: the program's directory when it is writable,
+// otherwise the user's data directory (made when missing).
+QString AutosaveDirFor(const QString& exeDir);
+QString AutosaveDir();
+
 // Sections "Channel1" to "Channel24": the Polling switch and colour of one grid row.
 struct ChannelSetting {
     bool Active = false;

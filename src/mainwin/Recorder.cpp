@@ -35,8 +35,9 @@ void Recorder::Start()
         return;
     m_recording = true;
     ResetCounters();
-    InitTimeBase();
-    StartRecordTable();
+    m_sectionPending = m_modulesPending;
+    if (!m_sectionPending)
+        BeginSection();
     emit RecordingChanged(true);
 }
 
@@ -45,8 +46,25 @@ void Recorder::Stop()
     if (!m_recording)
         return;
     m_recording = false;
+    m_sectionPending = false;
+    m_cycles.Abandon();
     m_channels.ClearValues();
     emit RecordingChanged(false);
+}
+
+void Recorder::ModulesPending(bool pending)
+{
+    m_modulesPending = pending;
+    if (!pending && m_sectionPending) {
+        m_sectionPending = false;
+        BeginSection();
+    }
+}
+
+void Recorder::BeginSection()
+{
+    InitTimeBase();
+    StartRecordTable();
 }
 
 void Recorder::ResetCounters()
@@ -93,11 +111,13 @@ void Recorder::StartRecordTable()
         }
     }
     m_record.Append(RecordHeaderLine(m_recordStart, header));
-    m_cycle.Start(std::move(rows));
+    m_cycles.Start(std::move(rows));
 }
 
 void Recorder::Tick()
 {
+    if (m_sectionPending)
+        return;
     if (m_modules.empty()) {
         Stop();
         m_reporter.ShowMessage(12);
@@ -116,17 +136,26 @@ void Recorder::Tick()
     }
     m_watchdogPrevious = pending;
 
-    m_cycle.Clear();
+    // Without a device no query goes out and none is ever answered.
+    if (m_polledChannels.empty() || !m_protocol.IsConnected())
+        return;
+    const uint64_t cycle = m_cycles.Open(static_cast<int>(m_polledChannels.size()));
     for (size_t k = 0; k < m_polledChannels.size(); ++k) {
         const Tuple& polled = m_polledChannels[k];
         const int tag = polled.row | (k + 1 == m_polledChannels.size() ? LastOfCycle : 0);
         m_protocol.Meas(
-            polled.module, polled.channel, [this](int status, QByteArray& reply, int t) { OnMeas(status, reply, t); },
-            tag);
+            polled.module, polled.channel,
+            [this, cycle](int status, QByteArray& reply, int t) { Reply(cycle, status, reply, t); }, tag,
+            [this, cycle](int) { Dropped(cycle); });
     }
 }
 
 void Recorder::OnMeas(int status, QByteArray& reply, int tag)
+{
+    Reply(m_recording ? m_cycles.Oldest() : 0, status, reply, tag);
+}
+
+void Recorder::Reply(uint64_t cycle, int status, QByteArray& reply, int tag)
 {
     const bool last = (tag & LastOfCycle) != 0;
     const int row = tag & ~LastOfCycle;
@@ -135,6 +164,9 @@ void Recorder::OnMeas(int status, QByteArray& reply, int tag)
     // The channel number of the row, as its grid cell shows it.
     const QString prefix = QString::number((row - 1) % 6 / 2 + 1) + QStringLiteral(": ");
     const QString text = QString::fromLatin1(reply);
+    // Replies of a stopped recording, or of a cycle already ended, only reach the log.
+    const bool counts = m_recording && m_cycles.IsOpen(cycle);
+    bool answered = true;
 
     switch (status) {
     case Vrx::Timeout:
@@ -143,8 +175,10 @@ void Recorder::OnMeas(int status, QByteArray& reply, int tag)
             m_measTimeouts = 0;
             Stop();
             m_reporter.ShowMessage(36);
+            return;
         }
-        return;
+        answered = false;
+        break;
     case Vrx::DeviceError:
         m_reporter.WriteLogError(prefix + text);
         m_measTimeouts = 0;
@@ -161,13 +195,13 @@ void Recorder::OnMeas(int status, QByteArray& reply, int tag)
         bool ok = false;
         const bool valid = fields[2].toInt(&ok) == 0 && ok;
         for (int r : {row, row + 1}) {
-            if (!m_channels.Polled(r) || !m_recording)
+            if (!m_channels.Polled(r) || !counts)
                 continue;
             double value = StrToDouble(r == row ? fields[1] : fields[0], PointFormat);
             // An unreadable field is written "-NAN"; a value that never came stays "+NAN".
             if (std::isnan(value))
                 value = -std::numeric_limits<double>::quiet_NaN();
-            m_cycle.Set(r, value);
+            m_cycles.Set(cycle, r, value);
             m_channels.SetValue(r, value, valid);
         }
         break;
@@ -180,13 +214,30 @@ void Recorder::OnMeas(int status, QByteArray& reply, int tag)
         return;
     }
 
-    // The instrument answered the cycle's last query: the cycle's line, with NaN where a value is
-    // missing.
-    if (!last || !m_recording)
+    if (!counts)
         return;
-    const TDateTime t = m_timeOrigin + (m_steady() - m_recordStartSteady);
-    m_chart.AddCycle(t, m_cycle.Rows(), m_cycle.Values());
-    m_record.Append(RecordDataLine(t, m_chartMonthStart, m_cycle.Values()));
-    m_modified = true;
-    m_cycle.Clear();
+    const bool complete = m_cycles.Outcome(cycle, answered, m_steady());
+    if (last || complete)
+        WriteLines(m_cycles.End(cycle));
+}
+
+// A query the engine dropped after another one failed: its value stays missing.
+void Recorder::Dropped(uint64_t cycle)
+{
+    if (m_recording && m_cycles.Outcome(cycle, false, 0))
+        WriteLines(m_cycles.End(cycle));
+}
+
+// One data line (and the chart's points) for every ended cycle the instrument answered, at the time of
+// its last answer.
+void Recorder::WriteLines(const std::vector<PollCycles::Ended>& cycles)
+{
+    for (const PollCycles::Ended& cycle : cycles) {
+        if (!cycle.answered)
+            continue;
+        const TDateTime t = m_timeOrigin + (cycle.answeredAt - m_recordStartSteady);
+        m_chart.AddCycle(t, m_cycles.Rows(), cycle.values);
+        m_record.Append(RecordDataLine(t, m_chartMonthStart, cycle.values));
+        emit LineRecorded();
+    }
 }

@@ -3,10 +3,17 @@
 // timer, the replies into the channel table, and one data line (and one chart point per recorded
 // quantity) when the cycle's last reply arrives; the watchdog that stops a recording the instrument
 // cannot keep up with, and the count of measurement time-outs.
+//
+// Each reply goes to the cycle that asked for it, however late it comes (PollCycles.h); a query that timed
+// out, or that the engine dropped after another one failed, leaves its value missing (NaN), and the
+// cycle's line is written once each of its queries has its outcome.
+//
+// A recording started while the modules of a new connection are still being discovered begins its
+// section (the time base, the header and the polled channels) once the discovery has ended.
 
 #include "base/DateTime.h"
 #include "mainwin/Connection.h"
-#include "mainwin/PollCycle.h"
+#include "mainwin/PollCycles.h"
 #include "mainwin/RecordView.h"
 
 #include <QByteArray>
@@ -33,7 +40,20 @@ public:
     virtual void AddCycle(TDateTime t, const std::vector<int>& rows, const std::vector<double>& values) = 0;
 };
 
-class Recorder : public QObject {
+// What the record files need of the recording.
+class RecordingState {
+public:
+    virtual ~RecordingState() = default;
+    virtual bool Recording() const = 0;
+    // The time origin for a new section: the start of this month on an empty chart, else its last point.
+    virtual void InitTimeBase() = 0;
+    // The header of a new section into the record.
+    virtual void StartRecordTable() = 0;
+    // X of day 1 at 00:00:00 of the record's data lines.
+    virtual TDateTime TimeOrigin() const = 0;
+};
+
+class Recorder : public QObject, public RecordingState {
     Q_OBJECT
 
 public:
@@ -53,7 +73,7 @@ public:
     Recorder(Vrx& protocol, const ModuleMap& modules, ChannelTable& channels, RecordChart& chart, Reporter& reporter,
              std::function<TDateTime()> now, std::function<double()> steady, QObject* parent = nullptr);
 
-    bool Recording() const { return m_recording; }
+    bool Recording() const override { return m_recording; }
     void Start();
     void Stop();
     void Toggle() { m_recording ? Stop() : Start(); }
@@ -61,29 +81,39 @@ public:
     // The record: its header lines and data lines.
     RecordModel& Record() { return m_record; }
     const RecordModel& Record() const { return m_record; }
-    // True once a data line was recorded since the record was last saved or cleared.
-    bool Modified() const { return m_modified; }
-
-    void InitTimeBase();
-    void StartRecordTable();
+    void InitTimeBase() override;
+    void StartRecordTable() override;
     // One tick of the poll timer.
     void Tick();
+    // A measurement reply of the oldest cycle still waiting (the engine answers queries in the order
+    // asked).
     void OnMeas(int status, QByteArray& reply, int tag);
+    // While a connection's modules are being discovered, a start waits for them (ModulesPending(false)).
+    void ModulesPending(bool pending);
+    // True while a started recording waits for the modules.
+    bool SectionPending() const { return m_sectionPending; }
     // A new connection or recording starts with fresh time-out and watchdog counts.
     void ResetCounters();
 
     const std::vector<Tuple>& PolledChannels() const { return m_polledChannels; }
-    const PollCycle& CycleResults() const { return m_cycle; }
+    const PollCycles& Cycles() const { return m_cycles; }
     TDateTime RecordStart() const { return m_recordStart; }
-    TDateTime TimeOrigin() const { return m_timeOrigin; }
+    TDateTime TimeOrigin() const override { return m_timeOrigin; }
     int MeasTimeouts() const { return m_measTimeouts; }
     int WatchdogCount() const { return m_watchdogCount; }
     size_t WatchdogPrevious() const { return m_watchdogPrevious; }
 
 signals:
     void RecordingChanged(bool recording);
+    // A data line was added to the record.
+    void LineRecorded();
 
 private:
+    void BeginSection();
+    void Reply(uint64_t cycle, int status, QByteArray& reply, int tag);
+    void Dropped(uint64_t cycle);
+    void WriteLines(const std::vector<PollCycles::Ended>& cycles);
+
     Vrx& m_protocol;
     const ModuleMap& m_modules;
     ChannelTable& m_channels;
@@ -94,14 +124,15 @@ private:
 
     RecordModel m_record;
     bool m_recording = false;
-    bool m_modified = false;
+    bool m_modulesPending = false;
+    bool m_sectionPending = false;
     TDateTime m_recordStart = 0;
     double m_recordStartSteady = 0;
     TDateTime m_timeOrigin = 0;
     // Day 1 of the month the chart's time base started in: the data lines count their days from it.
     TDateTime m_chartMonthStart = 0;
     std::vector<Tuple> m_polledChannels;
-    PollCycle m_cycle;
+    PollCycles m_cycles;
     int m_measTimeouts = 0;
     int m_watchdogCount = 0;
     size_t m_watchdogPrevious = 0;

@@ -53,6 +53,15 @@ TChartSeries* TChart::AddSeries()
     return series;
 }
 
+bool TChart::ReplacePoints(TChartStore&& points)
+{
+    if (points.ColumnCount() != m_store.ColumnCount())
+        return false;
+    m_store = std::move(points);
+    Invalidate();
+    return true;
+}
+
 TChartSeries* TChart::Series(int index) const
 {
     return index >= 0 && index < SeriesCount() ? m_series[static_cast<size_t>(index)] : nullptr;

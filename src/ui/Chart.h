@@ -36,6 +36,9 @@ public:
     // points are kept in the chart's store, beside those of the other series.
     TChartSeries* AddSeries();
     const TChartStore& Store() const { return m_store; }
+    // The points of every series at once, made elsewhere (a record read on a worker thread): one column per
+    // series, in the order the series were added. False, and nothing changed, when the columns differ.
+    bool ReplacePoints(TChartStore&& points);
     int SeriesCount() const { return static_cast<int>(m_series.size()); }
     TChartSeries* Series(int index) const;
 

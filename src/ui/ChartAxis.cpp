@@ -13,9 +13,10 @@
 
 namespace {
 
-// Steps a time axis may take, in seconds, up to a day; beyond that whole numbers of days.
-constexpr double TimeSteps[] = {1,   2,   5,    10,   15,   30,    60,    120,   300,
-                                600, 900, 1800, 3600, 7200, 10800, 21600, 43200, 86400};
+// Steps a time axis may take, in seconds, up to a day; beyond that whole numbers of days. Neighbours are
+// at most twice apart, so that one of them lands close to any spacing asked for.
+constexpr double TimeSteps[] = {1,   2,   3,    5,    10,   15,   20,    30,    60,    120,   180,  300,
+                                600, 900, 1200, 1800, 3600, 7200, 10800, 14400, 21600, 43200, 86400};
 
 class ChartTicker : public QCPAxisTicker {
 public:
@@ -37,26 +38,38 @@ protected:
 
     int getSubTickCount(double) override { return 0; }
 
-    QString getTickLabel(double tick, const QLocale&, QChar, int) override { return m_axis.LabelText(tick); }
+    // A time before day 0 reads as the clock did then: the fraction counts from the start of its day, so
+    // that the labels of a frame before the first point run forward (23:50, 23:55, 0:00).
+    QString getTickLabel(double tick, const QLocale&, QChar, int) override
+    {
+        if (tick < 0 && m_axis.DateTime() && !m_axis.DateTimeFormat().isEmpty()) {
+            const double day = std::floor(tick);
+            return m_axis.LabelText(day - (tick - day));
+        }
+        return m_axis.LabelText(tick);
+    }
 
 private:
-    // As many labels as fit with room to read them: about one per 110 pixels across, 45 pixels up.
-    int LabelCount() const
+    // As many labels as fit with room to read them: about one per 100 pixels across, 45 pixels up.
+    double LabelCount() const
     {
         const QCPAxis* axis = m_axis.Axis();
         const bool across = axis->orientation() == Qt::Horizontal;
         const int length = across ? axis->axisRect()->width() : axis->axisRect()->height();
-        return std::max(2, length / (across ? 110 : 45));
+        return std::max(2.0, double(length) / (across ? 100 : 45));
     }
 
+    // The clock step nearest to the raw one (by ratio).
     double TimeStep(double rawDays) const
     {
         const double seconds = rawDays * SecsPerDay;
-        for (double step : TimeSteps) {
-            if (step >= seconds)
-                return step / SecsPerDay;
-        }
-        return std::ceil(cleanMantissa(rawDays));
+        if (seconds > TimeSteps[std::size(TimeSteps) - 1])
+            return std::max(1.0, std::round(cleanMantissa(rawDays)));
+        double best = TimeSteps[0];
+        for (double step : TimeSteps)
+            if (std::abs(std::log(step / seconds)) < std::abs(std::log(best / seconds)))
+                best = step;
+        return best / SecsPerDay;
     }
 
     const TChartAxis& m_axis;

@@ -143,6 +143,44 @@ int TChartStore::Add(int columnIndex, double x, double y)
     return IndexOf(columnIndex, row);
 }
 
+void TChartStore::AppendTimes(const double* times, int rows)
+{
+    for (int r = 0; r < rows; ++r)
+        m_time.PushBack(times[r]);
+    m_rowsChanged = true;
+}
+
+void TChartStore::FillColumn(int columnIndex, const double* times, const double* cells, std::ptrdiff_t stride, int rows)
+{
+    Column& column = m_columns[static_cast<size_t>(columnIndex)];
+    for (int r = 0; r < rows; ++r) {
+        const int row = column.Values.Size();
+        if (row % BlockRows == 0) {
+            column.Blocks.push_back(EmptyBlock);
+            column.GapBlocks.push_back(false);
+        }
+        const double y = cells[r * stride];
+        if (!std::isfinite(y)) {
+            column.Values.PushBack(Absent);
+            continue;
+        }
+        column.Values.PushBack(y);
+        Block& block = column.Blocks.back();
+        block.Min = std::min(block.Min, y);
+        block.Max = std::max(block.Max, y);
+        if (column.Runs.empty() || RunEnd(column, column.Runs.size() - 1) != row)
+            column.Runs.push_back({row, column.Count});
+        ++column.Count;
+        const double x = times[r];
+        Extremes& b = column.Bounds;
+        if (!b.HasValues)
+            b = {true, x, x, y, y};
+        b.MaxX = x;
+        b.MinY = std::min(b.MinY, y);
+        b.MaxY = std::max(b.MaxY, y);
+    }
+}
+
 void TChartStore::AppendRow(double x)
 {
     const int row = RowCount();

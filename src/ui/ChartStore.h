@@ -64,6 +64,14 @@ public:
     // It takes the row of its time when that row has no point of the column yet and no later point of
     // the column comes before it; otherwise a new row. `x` must be finite; a `y` that is not is a gap.
     int Add(int column, double x, double y);
+    // Loading a record in bulk: AppendTimes adds rows, ascending and after every row so far, whose cells
+    // are still to come; FillColumn then appends a column's cells for the next `rows` of them (whose
+    // times it is given again), every `stride`-th element of `cells`, a value or, where the column has no
+    // point, anything that is not finite. Calls for different columns may run on different threads at
+    // once, also while AppendTimes adds later rows; the store is whole again once every column has a cell
+    // in every row, and is not read before.
+    void AppendTimes(const double* times, int rows);
+    void FillColumn(int column, const double* times, const double* cells, std::ptrdiff_t stride, int rows);
     // Empties a column; when every column is empty the rows go too.
     void Clear(int column);
 

@@ -116,7 +116,10 @@ QString TMemo::Text() const
 
 void TMemo::SetText(const QString& text)
 {
+    m_settingText = true;
     m_lines->SetText(text);
+    SetModified(false);
+    m_settingText = false;
 }
 
 TRichEdit::TRichEdit(TComponentOwner* owner, const QString& name, QWidget* parent) : TMemo(owner, name, parent)

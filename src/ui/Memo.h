@@ -8,6 +8,7 @@
 #include "ui/Control.h"
 
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 class TMemo : public TControl<QPlainTextEdit> {
     Q_OBJECT
@@ -31,6 +32,10 @@ public:
     void SetReadOnly(bool on) { setReadOnly(on); }
     bool WordWrap() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }
     void SetWordWrap(bool on) { setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap); }
+    // Whether the text was changed since it was last set through Text or the flag was cleared: true after
+    // the user's typing, false after the program sets the whole text.
+    bool Modified() const { return !m_settingText && document()->isModified(); }
+    void SetModified(bool modified) { document()->setModified(modified); }
     // The background colour (a Windows colour value); a system colour gives the style's own.
     TColor Color() const { return m_color; }
     void SetColor(TColor color);
@@ -41,6 +46,8 @@ signals:
 private:
     TStrings* m_lines;
     TColor m_color = clWindow;
+    // Set while Text is being set: the Change it raises is not the user's.
+    bool m_settingText = false;
 };
 
 class TRichEdit : public TMemo {

@@ -27,6 +27,18 @@ namespace {
 
 constexpr int Last = Recorder::LastOfCycle;
 
+// Lends the engine a device for a scope, and takes it back however the scope ends.
+class ConnectedFor {
+public:
+    ConnectedFor(Vrx& protocol, HidDevice& device) : m_protocol(protocol) { protocol.SetDevice(&device); }
+    ~ConnectedFor() { m_protocol.SetDevice(nullptr); }
+    ConnectedFor(const ConnectedFor&) = delete;
+    ConnectedFor& operator=(const ConnectedFor&) = delete;
+
+private:
+    Vrx& m_protocol;
+};
+
 class MeasurementReplies : public MainWindowTest {
 public:
     void SetUp() override
@@ -77,12 +89,15 @@ TEST_F(MeasurementReplies, FillTheGridTheChartAndTheRecord)
     EXPECT_DOUBLE_EQ(window->chartPanel().Series(0)->XValue(0), t);
     EXPECT_EQ(window->chartPanel().Series(0)->YValue(0), 1.25);
     EXPECT_EQ(window->chartPanel().Series(2)->Count(), 1);
-    EXPECT_TRUE(window->recorder().Modified());
+    EXPECT_TRUE(window->Modified());
     EXPECT_EQ(LogLinesWith(*window, "1: 20.5 1.25 0").size(), 1);
 
     window->RecordBtnClick();
-    for (int row = 1; row <= ChannelRowCount; ++row)
+    // A stopped channel's dash is black, whatever colour its last reading had.
+    for (int row = 1; row <= ChannelRowCount; ++row) {
         EXPECT_EQ(window->GGrid->Cells(ColResult, row), NoValue);
+        EXPECT_TRUE(window->channelTable().Valid(row)) << row;
+    }
 }
 
 TEST_F(MeasurementReplies, SpecialValuesGoIntoTheLineButNotIntoTheChart)
@@ -107,7 +122,7 @@ TEST_F(MeasurementReplies, EveryLineHasOneValuePerLabelAndNothingIsCarriedOver)
     // Cycle 1: I.1 refused; the last reply complete.
     Reply(Vrx::DeviceError, "!E9 injected fault", 1);
     Reply(Vrx::Ok, "5 6 0", 3 | Last);
-    // Cycle 2: I.1 answered, then the last query timed out: no line.
+    // Cycle 2: I.1 answered, then the last query timed out: the answer is kept, the missing value NaN.
     window->DataTimerTimer();
     Reply(Vrx::Ok, "20 100 0", 1);
     Reply(Vrx::Timeout, "", 3 | Last);
@@ -121,10 +136,11 @@ TEST_F(MeasurementReplies, EveryLineHasOneValuePerLabelAndNothingIsCarriedOver)
     Reply(Vrx::Ok, "9 10 0", 3 | Last);
 
     const QStringList lines = RecordLines(*window);
-    ASSERT_EQ(lines.size(), 4);
+    ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[1], "1;00:00:00;     +NAN;     +NAN;  6.00000");
-    EXPECT_EQ(lines[2], "1;00:00:00;     +NAN;     +NAN;  8.00000");
-    EXPECT_EQ(lines[3], "1;00:00:00; 102.00000; 22.00000; 10.00000");
+    EXPECT_EQ(lines[2], "1;00:00:00; 100.00000; 20.00000;     +NAN");
+    EXPECT_EQ(lines[3], "1;00:00:00;     +NAN;     +NAN;  8.00000");
+    EXPECT_EQ(lines[4], "1;00:00:00; 102.00000; 22.00000; 10.00000");
     const std::vector<LogLine> log = LogLines(*window);
     EXPECT_EQ(LogLinesWith(*window, "1: !E9 injected fault").size(), 1);
     EXPECT_EQ(LogLinesWith(*window, "1: '21 101'").size(), 1);
@@ -188,7 +204,9 @@ TEST_F(MainWindowTest, AConnectionResetsTheMeasurementTimeoutAndWatchdogCounts)
     Open(options);
     ConnectThroughTheMenu(*window, silent);
     ASSERT_TRUE(window->Protocol.IsConnected());
+    // The discovery has found module I (the silent instrument never answers it).
     window->Modules[1].InitKvlu();
+    emit window->connection().DiscoveryEnded();
     window->channelTable().SetPolled(1, true);
 
     window->RecordBtnClick();
@@ -288,6 +306,61 @@ TEST_F(MeasurementReplies, ALagThatDrainsDoesNotTripTheWatchdog)
     EXPECT_TRUE(window->recorder().Recording());
     EXPECT_TRUE(dialogs.Messages.empty());
     window->Protocol.SetDevice(nullptr);
+}
+
+// The replies of a cycle that come after the next tick still fill that cycle's line: with 18 quantities
+// at a 1000 ms period and one reply 800 ms late, a line once lost 12 of its 18 values although every reply
+// arrived.
+TEST_F(MeasurementReplies, AReplyAfterTheNextTickFillsItsOwnCycle)
+{
+    TestHidDevice slow;
+    const ConnectedFor connected(window->Protocol, slow);
+    window->RecordBtnClick();
+    window->DataTimerTimer();
+    slow.DeliverPayload("20 100 0\r\n");
+    window->DataTimerTimer();
+    slow.DeliverPayload("5 6 0\r\n");
+    slow.DeliverPayload("21 101 0\r\n");
+    ASSERT_EQ(RecordLines(*window).size(), 2);
+    slow.DeliverPayload("7 8 0\r\n");
+    const QStringList lines = RecordLines(*window);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1], "1;00:00:00; 100.00000; 20.00000;  6.00000");
+    EXPECT_EQ(lines[2], "1;00:00:00; 101.00000; 21.00000;  8.00000");
+}
+
+// Only what truly failed is missing: a query that timed out, and the ones the engine dropped behind it.
+// A cycle the instrument did not answer at all gives no line.
+TEST_F(MainWindowTest, TimedOutAndDroppedQueriesLeaveTheirValuesMissing)
+{
+    WriteSettings("[App]\nLog=1\n[Channel1]\nActive=1\n[Channel3]\nActive=1\n[Channel6]\nActive=1\n");
+    MainFrmOptions options = Options();
+    options.replyTimeoutMs = 30;
+    Open(options);
+    window->Modules[1].InitKvlu();
+    TestHidDevice device;
+    const ConnectedFor connected(window->Protocol, device);
+    window->RecordBtnClick();
+    // I.1 answers, I.2 times out, I.3 is dropped behind it.
+    window->DataTimerTimer();
+    device.DeliverPayload("20 100 0\r\n");
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return RecordLines(*window).size() == 2; }));
+    // Nothing answers.
+    window->DataTimerTimer();
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return window->Protocol.PendingCount() == 0; }));
+    // Everything answers, each query once it has gone out.
+    device.ClearWritten();
+    window->DataTimerTimer();
+    for (const char* reply : {"21 101 0\r\n", "22 102 0\r\n", "23 103 0\r\n"}) {
+        ASSERT_TRUE(SpinEventLoopUntil([&] { return !device.Written().empty(); }));
+        device.ClearWritten();
+        device.DeliverPayload(reply);
+    }
+    const QStringList lines = RecordLines(*window);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1], "1;00:00:00; 100.00000;     +NAN;     +NAN") << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith("; 101.00000; 102.00000; 23.00000")) << lines[2].toStdString();
+    EXPECT_EQ(LogLinesWith(*window, "OnMeas timeout").size(), 2);
 }
 
 // A user's locale with a decimal comma: the grid shows it, the record keeps points.

@@ -3,12 +3,13 @@
 #include "mainwin/RecordLines.h"
 #include "base/DateTime.h"
 #include "base/LocaleFormats.h"
-#include "mainwin/PollCycle.h"
+#include "mainwin/PollCycles.h"
 #include "mainwin/RecordStore.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -59,28 +60,72 @@ INSTANTIATE_TEST_SUITE_P(
         DataLineCase{"JustBeforeMidnight", 1 - 0.0004 / SecsPerDay, {}, "2;00:00:00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PollCycle, KeepsOneSlotPerPolledRowInHeaderOrder)
+TEST(PollCycles, KeepOneSlotPerPolledRowInHeaderOrder)
 {
-    PollCycle cycle;
-    cycle.Start({1, 2, 4, 13});
-    cycle.Set(4, 412.5);
-    cycle.Set(1, 108.6);
-    cycle.Set(7, 99); // not polled
-    const std::vector<double>& values = cycle.Values();
+    PollCycles cycles;
+    cycles.Start({1, 2, 4, 13});
+    const uint64_t cycle = cycles.Open(3);
+    cycles.Set(cycle, 4, 412.5);
+    cycles.Set(cycle, 1, 108.6);
+    cycles.Set(cycle, 7, 99); // not polled
+    EXPECT_FALSE(cycles.Outcome(cycle, true, 1.0));
+    EXPECT_FALSE(cycles.Outcome(cycle, true, 2.0));
+    EXPECT_TRUE(cycles.Outcome(cycle, false, 3.0));
+    const std::vector<PollCycles::Ended> ended = cycles.End(cycle);
+    ASSERT_EQ(ended.size(), 1u);
+    const std::vector<double>& values = ended[0].values;
     ASSERT_EQ(values.size(), 4u);
     EXPECT_EQ(values[0], 108.6);
     EXPECT_TRUE(std::isnan(values[1]));
     EXPECT_EQ(values[2], 412.5);
     EXPECT_TRUE(std::isnan(values[3]));
+    // Written at its last answer, not at the later time-out.
+    EXPECT_TRUE(ended[0].answered);
+    EXPECT_EQ(ended[0].answeredAt, 2.0);
+    EXPECT_FALSE(cycles.IsOpen(cycle));
+}
 
-    cycle.Clear();
-    ASSERT_EQ(cycle.Values().size(), 4u);
-    for (double v : cycle.Values())
-        EXPECT_TRUE(std::isnan(v));
+// Two cycles open at once (the replies lag behind the ticks): each reply fills its own cycle's slot, and
+// ending a cycle ends the older ones with what they had.
+TEST(PollCycles, KeepEachCyclesValuesApart)
+{
+    PollCycles cycles;
+    cycles.Start({1, 2});
+    const uint64_t first = cycles.Open(2);
+    const uint64_t second = cycles.Open(2);
+    EXPECT_EQ(cycles.Oldest(), first);
+    EXPECT_EQ(cycles.Outstanding(), 4);
+    cycles.Set(second, 1, 20);
+    cycles.Set(first, 1, 10);
+    cycles.Outcome(first, true, 1.0);
+    cycles.Set(second, 2, 21);
+    cycles.Outcome(second, true, 2.0);
+    EXPECT_EQ(cycles.Outstanding(), 2);
+    const std::vector<PollCycles::Ended> ended = cycles.End(second);
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_EQ(ended[0].values[0], 10);
+    EXPECT_TRUE(std::isnan(ended[0].values[1]));
+    EXPECT_EQ(ended[1].values, (std::vector<double>{20, 21}));
+    EXPECT_EQ(cycles.Outstanding(), 0);
+}
 
-    cycle.Start({3});
-    EXPECT_EQ(cycle.Values().size(), 1u);
-    EXPECT_TRUE(std::isnan(cycle.Values()[0]));
+TEST(PollCycles, NoAnswerLeavesACycleUnanswered)
+{
+    PollCycles cycles;
+    cycles.Start({3});
+    const uint64_t cycle = cycles.Open(1);
+    EXPECT_TRUE(cycles.Outcome(cycle, false, 5.0));
+    const std::vector<PollCycles::Ended> ended = cycles.End(cycle);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_FALSE(ended[0].answered);
+    // A new section forgets what is open; a reply without a tick opens a cycle of its own.
+    const uint64_t open = cycles.Open(2);
+    cycles.Start({3, 4});
+    EXPECT_FALSE(cycles.IsOpen(open));
+    const uint64_t unasked = cycles.Oldest();
+    EXPECT_TRUE(cycles.IsOpen(unasked));
+    EXPECT_EQ(cycles.Outstanding(), 0);
+    EXPECT_FALSE(cycles.Outcome(unasked, true, 1.0)) << "its size is not known: it ends with its last reply";
 }
 
 TEST(RecordStore, KeepsEveryLineAsAppended)
@@ -99,6 +144,58 @@ TEST(RecordStore, KeepsEveryLineAsAppended)
     EXPECT_EQ(store.Count(), 0);
     store.Append("x");
     EXPECT_EQ(store.Line(0), "x");
+}
+
+// An opened text and lines recorded after it: every line where it was, and a snapshot taken before more
+// lines came holds exactly the lines of its moment.
+TEST(RecordStore, KeepsAnOpenedTextAndTheLinesAfterIt)
+{
+    const QByteArray opened = ">;x; I.1.V\r\n1;00:00:01; 1.0\r\n\r\n";
+    RecordStore::Text text;
+    text.block.capacity = opened.size();
+    text.block.data = std::make_unique<char[]>(static_cast<size_t>(opened.size()));
+    std::memcpy(text.block.data.get(), opened.constData(), static_cast<size_t>(opened.size()));
+    text.block.used = opened.size();
+    text.starts = {0, 12, 29};
+    text.longest = 15;
+    RecordStore store;
+    const uint64_t before = store.Generation();
+    store.Adopt(std::move(text));
+    EXPECT_NE(store.Generation(), before);
+    store.Append("1;00:00:02; 2.0");
+    const RecordStore::Snapshot snapshot = store.TakeSnapshot();
+    for (int i = 0; i < 3000; ++i)
+        store.Append(QString(500, QLatin1Char('x')));
+    ASSERT_EQ(store.Count(), 3004);
+    EXPECT_EQ(store.Line(0), ">;x; I.1.V");
+    EXPECT_EQ(store.Line(1), "1;00:00:01; 1.0");
+    EXPECT_EQ(store.Line(2), "");
+    EXPECT_EQ(store.Line(3), "1;00:00:02; 2.0");
+    EXPECT_EQ(store.Line(3003), QString(500, QLatin1Char('x')));
+    EXPECT_EQ(store.Longest(), 500);
+    EXPECT_EQ(store.Bytes(), opened.size() + 17 + 3000 * 502);
+
+    QByteArray saved;
+    snapshot.ForEachPiece(0, [&](QByteArrayView piece) {
+        saved += piece;
+        return true;
+    });
+    EXPECT_EQ(saved, opened + "1;00:00:02; 2.0\r\n");
+    EXPECT_EQ(snapshot.Lines(), 4);
+    QByteArray tail;
+    snapshot.ForEachPiece(12, [&](QByteArrayView piece) {
+        tail += piece;
+        return true;
+    });
+    EXPECT_EQ(tail, saved.mid(12));
+    // Cleared meanwhile: the snapshot keeps its bytes.
+    store.Clear();
+    QByteArray again;
+    snapshot.ForEachPiece(0, [&](QByteArrayView piece) {
+        again += piece;
+        return true;
+    });
+    EXPECT_EQ(again, saved);
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -153,6 +155,48 @@ TEST_F(SettingsFile, ClosingWritesTheFileOnceAndAFailedWriteKeepsTheOldOne)
     EXPECT_EQ(ReadFile(), written);
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_TRUE(dialogs.Messages[0].Text.contains("vrx.ini")) << dialogs.Messages[0].Text.toStdString();
+}
+
+// The main window's geometry, section "MainFrm": restored first at start and written at close; closed
+// maximized, it keeps its last normal size and position for the next start.
+TEST_F(SettingsFile, TheWindowsGeometryComesBackAndMaximizedKeepsTheNormalSize)
+{
+    WriteFile("[MainFrm]\nwidth=1300\nheight=760\nleft=30\ntop=20\nmaximized=0\n");
+    const auto geometry = [&] {
+        const TMemIniFile ini(Path());
+        return QStringList{ini.ReadString("MainFrm", "maximized", ""), ini.ReadString("MainFrm", "width", ""),
+                           ini.ReadString("MainFrm", "height", ""), ini.ReadString("MainFrm", "left", ""),
+                           ini.ReadString("MainFrm", "top", "")};
+    };
+    QPoint position;
+    {
+        auto window = MakeWindow();
+        EXPECT_EQ(window->size(), QSize(1300, 760));
+        window->show();
+        window->setGeometry(70, 60, 1250, 720);
+        position = window->pos();
+        window->close();
+    }
+    const QStringList normal{"0", "1250", "720", QString::number(position.x()), QString::number(position.y())};
+    EXPECT_EQ(geometry(), normal);
+    {
+        auto window = MakeWindow();
+        window->show();
+        EXPECT_EQ(window->size(), QSize(1250, 720));
+        EXPECT_EQ(window->pos(), position);
+        window->showMaximized();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMaximized(); }));
+        window->close();
+    }
+    QStringList maximized = normal;
+    maximized[0] = "1";
+    EXPECT_EQ(geometry(), maximized);
+    auto window = MakeWindow();
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    window->show();
+    window->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isMaximized(); }));
+    EXPECT_EQ(window->size(), QSize(1250, 720));
 }
 
 struct MalformedCase {

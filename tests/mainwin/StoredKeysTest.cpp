@@ -92,14 +92,7 @@ TEST_F(MainWindowTest, EveryStoredKeyNamesAComponentAndAProperty)
     for (int tag = 0; tag < 4; ++tag)
         unknown << UnknownKeys(*calculators.ByTag(tag)->trLangLinked);
     // Components of the pages still being built; each leaves this list when it is built.
-    const QStringList notYetBuilt = {"TMainFrm: ClearBtn",        "TMainFrm: ExpanderBtn",
-                                     "TMainFrm: ExportCSVBtn",    "TMainFrm: ExportDlg.Filter",
-                                     "TMainFrm: ExportDlg.Title", "TMainFrm: HidController.Version",
-                                     "TMainFrm: LeftPanel",       "TMainFrm: Memo",
-                                     "TMainFrm: NotesMemo",       "TMainFrm: OpenDlg.Filter",
-                                     "TMainFrm: OpenDlg.Title",   "TMainFrm: SaveAction",
-                                     "TMainFrm: SaveDlg.Filter",  "TMainFrm: SaveDlg.Title",
-                                     "TMainFrm: SaveGraphBtn",    "TMainFrm: ToolButton2"};
+    const QStringList notYetBuilt = {"TMainFrm: ExpanderBtn", "TMainFrm: HidController.Version"};
     QStringList sorted = unknown;
     sorted.removeDuplicates();
     sorted.sort();

@@ -105,6 +105,7 @@ protected:
 TEST_F(RecorderAlone, OneCycleFromTheTickToTheDataLine)
 {
     QSignalSpy changed(&recorder, &Recorder::RecordingChanged);
+    QSignalSpy recorded(&recorder, &Recorder::LineRecorded);
     recorder.Start();
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(chart.startedAt, std::vector<TDateTime>{EncodeDate(2024, 3, 1)});
@@ -124,7 +125,7 @@ TEST_F(RecorderAlone, OneCycleFromTheTickToTheDataLine)
     EXPECT_EQ(chart.cycles[0].rows, (std::vector<int>{1, 2, 4}));
     EXPECT_EQ(chart.cycles[0].values, (std::vector<double>{1.25, 20.5, 7.5}));
     EXPECT_EQ(recorder.Record().Store().Line(1), "1;00:00:02;  1.25000; 20.50000;  7.50000");
-    EXPECT_TRUE(recorder.Modified());
+    EXPECT_EQ(recorded.size(), 1);
     EXPECT_TRUE(reporter.messages.empty());
 }
 

@@ -161,6 +161,65 @@ TEST_F(ChartAxes, TimeLabelsTakeClockStepsOfAtLeastTheIncrement)
         EXPECT_GE((ticks[i] - ticks[i - 1]) * SecsPerDay, 599.9);
 }
 
+// However long the frame and wide the chart, time labels stand about 100 pixels apart on whole clock
+// steps: seconds, minutes or hours a clock reads well.
+TEST_F(ChartAxes, TimeLabelsStandAboutAHundredPixelsApart)
+{
+    TChartAxis& bottom = chart.BottomAxis();
+    bottom.SetDateTime(true);
+    bottom.SetDateTimeFormat(QStringLiteral("h:nn:ss"));
+    bottom.SetIncrement(1 / SecsPerDay);
+    const double end = EncodeDate(2026, 12, 1) + EncodeTime(9, 58, 17, 0);
+    for (const int width : {500, 800, 1300}) {
+        chart.resize(width, 500);
+        for (const double minutes : {5.0, 15.0, 30.0, 60.0, 120.0, 1500.0}) {
+            bottom.SetMinMax(end - minutes / MinsPerDay, end);
+            chart.Refresh();
+            const QVector<double> ticks = bottom.Axis()->tickVector();
+            ASSERT_GE(ticks.size(), 3) << width << " px, " << minutes << " min";
+            const double pixels = bottom.CalcPosValue(ticks[1]) - bottom.CalcPosValue(ticks[0]);
+            EXPECT_GE(pixels, 70) << width << " px, " << minutes << " min";
+            EXPECT_LE(pixels, 145) << width << " px, " << minutes << " min";
+            const long long seconds = std::llround((ticks[1] - ticks[0]) * SecsPerDay);
+            const bool clockStep = (seconds < 60 && 60 % seconds == 0) ||
+                                   (seconds < 3600 && seconds % 60 == 0 && 3600 % seconds == 0) ||
+                                   (seconds % 3600 == 0 && 86400 % seconds == 0);
+            EXPECT_TRUE(clockStep) << seconds << " s";
+            const double past = std::fmod(ticks[0] * SecsPerDay, double(seconds));
+            EXPECT_LT(std::min(past, seconds - past), 1e-3) << seconds << " s";
+        }
+    }
+}
+
+// A frame before the first point (times before day 0) reads forward, as the clock did then.
+TEST_F(ChartAxes, TimeLabelsBeforeDayZeroRunForward)
+{
+    TChartAxis& bottom = chart.BottomAxis();
+    bottom.SetDateTime(true);
+    bottom.SetDateTimeFormat(QStringLiteral("h:nn:ss"));
+    bottom.SetIncrement(1 / SecsPerDay);
+    const double frame = 15 / MinsPerDay;
+    bottom.SetMinMax(frame / 60 - frame, frame / 60);
+    chart.Refresh();
+    const QVector<double> ticks = bottom.Axis()->tickVector();
+    const QVector<QString> labels = bottom.Axis()->tickVectorLabels();
+    ASSERT_GE(labels.size(), 3);
+    int previous = -1;
+    for (int i = 0; i < labels.size(); ++i) {
+        const QStringList parts = labels[i].split(':');
+        ASSERT_EQ(parts.size(), 3) << labels[i].toStdString();
+        // Seconds of the day, a day later for the labels after midnight.
+        int seconds = parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toInt();
+        if (ticks[i] >= 0)
+            seconds += 86400;
+        EXPECT_GT(seconds, previous) << labels.join(' ').toStdString();
+        previous = seconds;
+    }
+    const qsizetype midnight = labels.indexOf("0:00:00");
+    ASSERT_GT(midnight, 0) << labels.join(' ').toStdString();
+    EXPECT_TRUE(labels[midnight - 1].startsWith("23:5")) << labels.join(' ').toStdString();
+}
+
 TEST_F(ChartAxes, ValueLabelsKeepTheIncrement)
 {
     TChartAxis& right = chart.RightAxis();

@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -230,6 +231,83 @@ TEST_F(StoreAgainstModel, ManyBoundsAtOnceMatchOneByOne)
     // New rows are taken into account.
     store.Add(0, store.Time(store.RowCount() - 1) + 1, 1);
     EXPECT_EQ(store.LowerBounds(times).back(), store.LowerBound(times.back()));
+}
+
+// Rows loaded in bulk, in batches whose columns are filled on threads of their own, make the same store
+// as the same points added one by one: rows, indexes, values, extremes and the blocks that drawing reads.
+TEST(ChartStore, BulkLoadedRowsMatchPointsAddedOneByOne)
+{
+    constexpr int Columns = 5;
+    TChartStore bulk;
+    TChartStore single;
+    for (int c = 0; c < Columns; ++c) {
+        bulk.AddColumn();
+        single.AddColumn();
+    }
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> value(-50, 50);
+    int row = 0;
+    for (const int batchRows : {1, 63, 200, 1000, 7}) {
+        std::vector<double> times;
+        std::vector<double> cells;
+        for (int r = 0; r < batchRows; ++r, ++row) {
+            times.push_back(100 + row * 0.5);
+            for (int c = 0; c < Columns; ++c) {
+                // Column 3 has no points at all in the second batch; the others miss one now and then.
+                const bool absent = (c == 3 && batchRows == 63) || random() % 9 == 0;
+                cells.push_back(absent ? (random() % 2 ? NaN : std::numeric_limits<double>::infinity())
+                                       : value(random));
+            }
+        }
+        bulk.AppendTimes(times.data(), batchRows);
+        std::vector<std::thread> fillers;
+        for (int c = 0; c < Columns; ++c)
+            fillers.emplace_back([&, c] { bulk.FillColumn(c, times.data(), cells.data() + c, Columns, batchRows); });
+        for (std::thread& filler : fillers)
+            filler.join();
+        for (int r = 0; r < batchRows; ++r)
+            for (int c = 0; c < Columns; ++c)
+                if (std::isfinite(cells[static_cast<size_t>(r * Columns + c)]))
+                    single.Add(c, times[static_cast<size_t>(r)], cells[static_cast<size_t>(r * Columns + c)]);
+    }
+    // A row where no column has a point is a row of the bulk store only: the two are compared by time.
+    for (int c = 0; c < Columns; ++c) {
+        ASSERT_EQ(bulk.Count(c), single.Count(c)) << c;
+        for (int i = 0; i < single.Count(c); ++i) {
+            const int b = bulk.RowOf(c, i);
+            const int s = single.RowOf(c, i);
+            ASSERT_EQ(bulk.Time(b), single.Time(s)) << c << " " << i;
+            ASSERT_EQ(bulk.Value(c, b), single.Value(c, s)) << c << " " << i;
+            ASSERT_EQ(bulk.IndexOf(c, b), i);
+        }
+        const TChartStore::Extremes& e = bulk.ColumnExtremes(c);
+        const TChartStore::Extremes& f = single.ColumnExtremes(c);
+        EXPECT_EQ(e.HasValues, f.HasValues);
+        EXPECT_EQ(e.MinX, f.MinX);
+        EXPECT_EQ(e.MaxX, f.MaxX);
+        EXPECT_EQ(e.MinY, f.MinY);
+        EXPECT_EQ(e.MaxY, f.MaxY);
+        for (int first = 0; first < bulk.RowCount(); first += 37) {
+            const int last = std::min(bulk.RowCount(), first + 150);
+            const TChartStore::Span a = bulk.FiniteSpan(c, first, last);
+            const TChartStore::Span b =
+                single.FiniteSpan(c, single.LowerBound(bulk.Time(first)),
+                                  last < bulk.RowCount() ? single.LowerBound(bulk.Time(last)) : single.RowCount());
+            ASSERT_EQ(a.Empty(), b.Empty()) << c << " " << first;
+            if (a.Empty())
+                continue;
+            EXPECT_EQ(a.Min, b.Min);
+            EXPECT_EQ(a.Max, b.Max);
+            EXPECT_EQ(a.First, b.First);
+            EXPECT_EQ(a.Last, b.Last);
+            EXPECT_FALSE(bulk.HasGap(c, first, last));
+        }
+    }
+    // Points added one by one after a bulk load go on from its last row.
+    const int rows = bulk.RowCount();
+    bulk.Add(0, 1e6, 1.5);
+    EXPECT_EQ(bulk.RowCount(), rows + 1);
+    EXPECT_EQ(bulk.Value(0, rows), 1.5);
 }
 
 } // namespace

@@ -1,0 +1,323 @@
+// Record files of a month of recording: 24 quantities, 1,296,000 data lines at the 2000 ms period (about
+// 335 MB), four sections and a few "-NAN" and "+INF" words, generated once into a temporary folder; or the
+// record file named by the environment variable VRX_BENCH_RECORD. Goals:
+// - BM_OpenMonthRecord: the whole Open through the main window (read, parse, grid, chart store, record
+//   view) within 1.0 s, with at most 20 bytes of record store and chart store per value;
+// - BM_AutosaveMonthRecord: the GUI thread blocked by one automatic save after one more cycle within 50 ms;
+// - BM_ExportCsvMonthRecord: the CSV export within 1.5 s (with a decimal comma, the harder case, and with
+//   a decimal point);
+// - BM_RecordAppendAtMonth: one data line added to the record and its view, a month being there, within
+//   50 µs.
+
+#include "base/DateTime.h"
+#include "base/LocaleFormats.h"
+#include "mainwin/MainForm.h"
+#include "mainwin/RecordLines.h"
+#include "mainwin/RecordView.h"
+#include "protocol/Helper.h"
+#include "ui/Chart.h"
+#include "ui/DialogService.h"
+#include "ui/PageControl.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int Quantities = 24;
+constexpr int DataLines = 1'296'000;
+constexpr int Sections = 4;
+
+// Answers every file dialog with the one file it is given, and every question with Yes.
+class FileDialogs : public DialogService {
+public:
+    QString file;
+    bool AskFileName(TFileDialogKind, TFileDialogRequest& request, QWidget*) override
+    {
+        request.FileName = file;
+        return true;
+    }
+    bool ChooseColor(int&, QWidget*) override { return false; }
+    bool PrinterSetup(QPrinter&, QWidget*) override { return false; }
+    int MessageBox(const TMessageBoxRequest&, QWidget*) override { return mrYes; }
+    int ShowModal(TDialogForm&) override { return mrCancel; }
+};
+
+// A reading of quantity q in line i: drift, noise, and now and then a word. The V rows of modules I and II
+// are resistances near 110 Ω, the other quantities temperatures and millivolts below 100: about 335 MB in
+// all.
+void AppendValue(std::string& line, int q, int i)
+{
+    std::uint32_t h = static_cast<std::uint32_t>(i) * 2654435761U ^ static_cast<std::uint32_t>(q) * 40503U;
+    h ^= h >> 15;
+    h *= 2246822519U;
+    h ^= h >> 13;
+    line += "; ";
+    if (h % 50000 == 7) {
+        line += "    -NAN";
+        return;
+    }
+    if (h % 90000 == 11) {
+        line += "    +INF";
+        return;
+    }
+    const double level = q < 12 && q % 2 == 0 ? 108 + q : (q % 2 ? 20 + 2 * q : -5 + q);
+    const double value = level + std::sin(i / (900.0 + 37 * q)) + (h & 0xffff) / 6.5536e6;
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 5).ptr;
+    line.append(static_cast<size_t>(std::max<std::ptrdiff_t>(0, 8 - (end - text))), ' ');
+    line.append(text, end);
+}
+
+QString GenerateMonth(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    const QStringList labels = ChannelLabels();
+    std::string buffer;
+    for (int i = 0; i < DataLines; ++i) {
+        if (i % (DataLines / Sections) == 0) {
+            buffer += ">;01/03/2024 00:00:00";
+            for (const QString& label : labels)
+                buffer += "; " + label.toStdString();
+            buffer += "\r\n";
+        }
+        const int seconds = 2 * i;
+        char time[32];
+        std::snprintf(time, sizeof time, "%d;%02d:%02d:%02d", seconds / 86400 + 1, seconds % 86400 / 3600,
+                      seconds % 3600 / 60, seconds % 60);
+        buffer += time;
+        for (int q = 0; q < Quantities; ++q)
+            AppendValue(buffer, q, i);
+        buffer += "\r\n";
+        if (buffer.size() > (8u << 20)) {
+            file.write(buffer.data(), static_cast<qint64>(buffer.size()));
+            buffer.clear();
+        }
+    }
+    file.write(buffer.data(), static_cast<qint64>(buffer.size()));
+    return path;
+}
+
+// The month-long record, made once for the whole run.
+struct MonthRecord {
+    QTemporaryDir dir;
+    QString path;
+    qint64 bytes = 0;
+
+    MonthRecord()
+    {
+        const QString given = qEnvironmentVariable("VRX_BENCH_RECORD");
+        path = given.isEmpty() ? GenerateMonth(dir.filePath(QStringLiteral("month.vrx"))) : given;
+        bytes = QFileInfo(path).size();
+    }
+
+    static MonthRecord& Get()
+    {
+        static MonthRecord record;
+        return record;
+    }
+};
+
+// The main window with the month opened in it.
+struct Window {
+    QTemporaryDir dir;
+    FileDialogs dialogs;
+    DialogService* previous;
+    std::unique_ptr<TMainFrm> window;
+
+    Window() : previous(DialogService::Install(&dialogs))
+    {
+        MainFrmOptions options;
+        options.iniPath = dir.filePath(QStringLiteral("vrx.ini"));
+        options.autosaveDir = dir.path();
+        window = std::make_unique<TMainFrm>(options);
+        window->resize(1200, 800);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    ~Window()
+    {
+        window.reset();
+        DialogService::Install(previous);
+    }
+
+    void Open(const QString& path)
+    {
+        dialogs.file = path;
+        window->OpenActionExecute();
+        while (window->recordFiles().Opening())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents();
+    }
+
+    const RecordStore& Store() const { return window->recorder().Record().Store(); }
+
+    // One more cycle, as the recorder adds it.
+    void AddCycle()
+    {
+        static int cycle = 0;
+        const std::vector<double> values(Quantities, 20.0 + (++cycle % 100) * 0.01);
+        window->recorder().Record().Append(
+            RecordDataLine(EncodeDate(2024, 3, 31) + cycle / SecsPerDay, EncodeDate(2024, 3, 1), values));
+        window->SetModified();
+    }
+};
+
+void BM_OpenMonthRecord(benchmark::State& state)
+{
+    const MonthRecord& month = MonthRecord::Get();
+    if (month.path.isEmpty())
+        return state.SkipWithError("no record file");
+    Window w;
+    for (auto _ : state)
+        w.Open(month.path);
+    const double values = double(Quantities) * w.Store().Count();
+    const size_t memory = w.Store().MemoryBytes() + w.window->Chart->Store().MemoryBytes();
+    state.counters["lines_per_second"] =
+        benchmark::Counter(double(w.Store().Count()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["bytes_per_second"] =
+        benchmark::Counter(double(month.bytes), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["bytes_per_value"] = double(memory) / values;
+    state.counters["lines"] = w.Store().Count();
+    state.counters["file_mb"] = double(month.bytes) / 1e6;
+}
+BENCHMARK(BM_OpenMonthRecord)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// What the GUI thread spends on one automatic save once the month is on disk: the tick itself and the
+// longest event it then handles until the save is done.
+void BM_AutosaveMonthRecord(benchmark::State& state)
+{
+    const MonthRecord& month = MonthRecord::Get();
+    if (month.path.isEmpty())
+        return state.SkipWithError("no record file");
+    Window w;
+    w.Open(QFileInfo(month.path).absoluteFilePath());
+    // Its own copy, written whole once: later saves find the file they wrote.
+    w.dialogs.file = w.dir.filePath(QStringLiteral("autosaved.vrx"));
+    w.window->SaveGraphBtnClick();
+    while (w.window->recordFiles().Saving())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    double saveMs = 0;
+    for (auto _ : state) {
+        w.AddCycle();
+        QElapsedTimer total;
+        total.start();
+        QElapsedTimer slice;
+        slice.start();
+        w.window->recordFiles().AutosaveTimerTimer();
+        double blocked = slice.nsecsElapsed() / 1e9;
+        double longest = 0;
+        while (w.window->recordFiles().Saving()) {
+            slice.restart();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            longest = std::max(longest, slice.nsecsElapsed() / 1e9);
+        }
+        saveMs += total.nsecsElapsed() / 1e6;
+        state.SetIterationTime(blocked + longest);
+    }
+    state.counters["save_to_disk_ms"] = saveMs / double(state.iterations());
+    state.counters["file_bytes"] = double(QFileInfo(w.dir.filePath(QStringLiteral("autosaved.vrx"))).size());
+}
+BENCHMARK(BM_AutosaveMonthRecord)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// Arg 0: the user's decimal separator is a point (the record as it is); 1: a comma between digits.
+void BM_ExportCsvMonthRecord(benchmark::State& state)
+{
+    const MonthRecord& month = MonthRecord::Get();
+    if (month.path.isEmpty())
+        return state.SkipWithError("no record file");
+    Window w;
+    w.Open(month.path);
+    const QChar separator = DisplayFormat.DecimalSeparator;
+    DisplayFormat.DecimalSeparator = state.range(0) ? u',' : u'.';
+    w.dialogs.file = w.dir.filePath(QStringLiteral("month.csv"));
+    for (auto _ : state) {
+        w.window->ExportActionExecute();
+        while (w.window->recordFiles().Exporting())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    DisplayFormat.DecimalSeparator = separator;
+    state.counters["bytes_per_second"] =
+        benchmark::Counter(double(month.bytes), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ExportCsvMonthRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// One data line added to the record and its view on screen, a month being there (Arg 0) or 40,000 lines
+// (Arg 40000, for comparison): the time is the line stored and the view told. The view catches up when
+// control is back in the event loop: its scroll bar and the lines on screen moved up one line (view_us),
+// then the new line drawn and the window handed to the screen (drawn_us); neither depends on the length
+// of the record, only on the size of the window.
+void BM_RecordAppendAtMonth(benchmark::State& state)
+{
+    const MonthRecord& month = MonthRecord::Get();
+    if (month.path.isEmpty())
+        return state.SkipWithError("no record file");
+    Window w;
+    QString path = month.path;
+    if (state.range(0) > 0) {
+        QFile whole(month.path);
+        QFile part(w.dir.filePath(QStringLiteral("part.vrx")));
+        if (!whole.open(QIODevice::ReadOnly) || !part.open(QIODevice::WriteOnly))
+            return state.SkipWithError("no partial record");
+        for (int64_t i = 0; i < state.range(0); ++i)
+            part.write(whole.readLine());
+        path = part.fileName();
+    }
+    w.Open(path);
+    w.window->Tabs->setCurrentWidget(w.window->Table);
+    QCoreApplication::processEvents();
+    w.window->Memo->verticalScrollBar()->setValue(w.window->Memo->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QString line =
+        RecordDataLine(EncodeDate(2024, 3, 31), EncodeDate(2024, 3, 1), std::vector<double>(Quantities, 20.12345));
+    double view = 0;
+    double drawn = 0;
+    for (auto _ : state) {
+        w.window->recorder().Record().Append(line);
+        state.PauseTiming();
+        QElapsedTimer events;
+        events.start();
+        QCoreApplication::sendPostedEvents(w.window->Memo, QEvent::MetaCall);
+        view += double(events.nsecsElapsed());
+        events.restart();
+        QCoreApplication::processEvents();
+        drawn += double(events.nsecsElapsed());
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = double(w.Store().Count());
+    state.counters["view_us"] = view / 1e3 / double(state.iterations());
+    state.counters["drawn_us"] = drawn / 1e3 / double(state.iterations());
+}
+BENCHMARK(BM_RecordAppendAtMonth)->Arg(0)->Arg(40000)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(3000);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InitProgramFormats(QLocale::c());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

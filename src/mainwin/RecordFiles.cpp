@@ -1,0 +1,390 @@
+#include "mainwin/RecordFiles.h"
+
+#include "base/LocaleFormats.h"
+#include "mainwin/AppStrings.h"
+#include "mainwin/ChannelTable.h"
+#include "mainwin/RecordView.h"
+#include "mainwin/Recorder.h"
+#include "mainwin/Reporter.h"
+#include "ui/DialogComponents.h"
+#include "ui/Memo.h"
+#include "ui/MessageBoxQueue.h"
+#include "ui/Ranges.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+// Messages of the message list.
+constexpr int ClearQuestion = 4;  // "All measured data will be deleted. Proceed?"
+constexpr int CloseQuestion = 13; // "Data was modified. Save changes?"
+constexpr int OpenQuestion = 14;  // "Data not saved will be lost. Open the file anyway?"
+constexpr int SaveFailed = 42;    // "Failed to safe file"
+constexpr int ExportFailed = 50;  // "Failed to export"
+
+constexpr int ProgressMs = 100;
+constexpr int ProgressMax = 1000;
+
+int Ask(int message, TMsgIcon icon, TMsgButtons buttons, QWidget* window)
+{
+    return ShowMessageBox({AppString(message), {}, icon, buttons}, window);
+}
+
+// The notes as their file holds them: every line ended by CR LF.
+QString NotesText(const TMemo& memo)
+{
+    QString text;
+    const TStrings& lines = *memo.Lines();
+    for (int i = 0; i < lines.Count(); ++i)
+        text += lines.Get(i) + QStringLiteral("\r\n");
+    return text;
+}
+
+} // namespace
+
+RecordFiles::RecordFiles(const RecordFilesControls& controls, RecordModel& record, RecordFilesChart& chart,
+                         ChannelTable& channels, RecordingState& recording, Reporter& reporter, Services services,
+                         QObject* parent)
+    : QObject(parent),
+      m_ui(controls),
+      m_record(record),
+      m_chart(chart),
+      m_channels(channels),
+      m_recording(recording),
+      m_reporter(reporter),
+      m_services(std::move(services))
+{
+    m_progressTimer.setInterval(ProgressMs);
+    connect(&m_progressTimer, &QTimer::timeout, this, [this] {
+        if (m_shownProgress)
+            m_ui.ProgressBar->SetPosition(m_shownProgress->load(std::memory_order_relaxed));
+    });
+}
+
+RecordFiles::~RecordFiles()
+{
+    m_cancel = true;
+    for (std::thread* thread : {&m_openThread, &m_exportThread, &m_saveThread})
+        if (thread->joinable())
+            thread->join();
+}
+
+// --- the caption and the modified sign ---
+
+void RecordFiles::UpdateCaption()
+{
+    QString caption = m_ui.Window->windowTitle();
+    if (const qsizetype part = caption.indexOf(QLatin1String(" [")); part >= 0)
+        caption.truncate(part);
+    if (!m_currentFile.isEmpty())
+        caption += QStringLiteral(" [") + m_currentFile + (m_modified ? QStringLiteral("*]") : QStringLiteral("]"));
+    m_ui.Window->setWindowTitle(caption);
+}
+
+void RecordFiles::SetModified()
+{
+    const bool was = m_modified;
+    m_modified = true;
+    ++m_changes;
+    if (!was)
+        UpdateCaption();
+}
+
+void RecordFiles::NotesMemoChange()
+{
+    if (!m_loadingNotes && m_ui.NotesMemo->Modified())
+        SetModified();
+}
+
+void RecordFiles::ResetFileNames()
+{
+    m_currentFile.clear();
+    m_autosaveName.clear();
+    m_ui.SaveDlg->SetFileName(QString());
+    m_ui.OpenDlg->SetFileName(QString());
+    UpdateCaption();
+}
+
+// --- saving ---
+
+void RecordFiles::SaveGraphBtnClick()
+{
+    if (Opening() || !m_ui.SaveDlg->Execute(m_ui.Window))
+        return;
+    Save({m_ui.SaveDlg->FileName(), false, {}});
+}
+
+void RecordFiles::SaveActionExecute()
+{
+    Save({m_currentFile, false, {}});
+}
+
+void RecordFiles::AutosaveTimerTimer()
+{
+    if (Opening())
+        return;
+    // One automatic save waiting is enough.
+    for (const SaveRequest& queued : m_saves)
+        if (queued.autosave)
+            return;
+    QString path = m_currentFile;
+    if (path.isEmpty()) {
+        if (m_autosaveName.isEmpty())
+            m_autosaveName =
+                QDir(m_services.autosaveDir())
+                    .filePath(QStringLiteral("noname_") + FormatDateTime(u"hhnnss", m_services.now(), DisplayFormat) +
+                              QStringLiteral(".vrx"));
+        path = m_autosaveName;
+    }
+    Save({path, true, {}});
+}
+
+void RecordFiles::Save(SaveRequest request)
+{
+    if (Opening()) {
+        if (request.done)
+            request.done(false);
+        return;
+    }
+    if (request.path.isEmpty()) {
+        if (!m_ui.SaveDlg->Execute(m_ui.Window)) {
+            if (request.done)
+                request.done(false);
+            return;
+        }
+        request.path = m_ui.SaveDlg->FileName();
+    }
+    request.path = QFileInfo(request.path).absoluteFilePath();
+    m_saves.push_back(std::move(request));
+    if (!Saving())
+        StartNextSave();
+}
+
+void RecordFiles::StartNextSave()
+{
+    if (m_saves.empty())
+        return;
+    SaveRequest request = std::move(m_saves.front());
+    m_saves.pop_front();
+    SaveJob job;
+    job.path = request.path;
+    job.record = m_record.Store().TakeSnapshot();
+    job.notesPath = NotesPathOf(request.path);
+    job.hasNotes = m_ui.NotesMemo->Lines()->Count() >= 1;
+    job.notes = NotesText(*m_ui.NotesMemo);
+    job.previous = m_saved;
+    const uint64_t changes = m_changes;
+    m_saveThread = std::thread([this, job = std::move(job), changes, request = std::move(request)] {
+        const SaveOutcome outcome = SaveRecord(job);
+        QMetaObject::invokeMethod(
+            this, [this, outcome, changes, request] { SaveFinished(outcome, changes, request); }, Qt::QueuedConnection);
+    });
+}
+
+void RecordFiles::SaveFinished(const SaveOutcome& outcome, uint64_t changes, const SaveRequest& request)
+{
+    m_saveThread.join();
+    if (outcome.ok) {
+        m_saved = outcome.saved;
+        if (request.autosave)
+            m_autosaveFailing = false;
+        // Unless the record was cleared or replaced meanwhile, it now has this file; it stays modified
+        // when lines or notes came after the snapshot.
+        if (outcome.saved.generation == m_record.Store().Generation()) {
+            m_currentFile = request.path;
+            if (changes == m_changes) {
+                m_modified = false;
+                m_ui.NotesMemo->SetModified(false);
+            }
+            UpdateCaption();
+        }
+    } else if (!request.autosave || !m_autosaveFailing) {
+        m_reporter.WriteLogError(outcome.error);
+        m_reporter.ShowMessage(SaveFailed);
+        if (request.autosave)
+            m_autosaveFailing = true;
+    }
+    if (request.done)
+        request.done(outcome.ok);
+    StartNextSave();
+}
+
+bool RecordFiles::FormCloseQuery(std::function<void()> closeAgain)
+{
+    if (m_closeApproved || !m_modified)
+        return true;
+    switch (Ask(CloseQuestion, TMsgIcon::Confirmation, TMsgButtons::YesNoCancel, m_ui.Window)) {
+    case mrYes:
+        // The window closes only once the data are safe; a cancelled or failed save keeps it open.
+        Save({m_currentFile, false, [this, closeAgain = std::move(closeAgain)](bool saved) {
+                  if (!saved)
+                      return;
+                  m_closeApproved = true;
+                  closeAgain();
+              }});
+        return false;
+    case mrNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --- clearing ---
+
+void RecordFiles::ClearData()
+{
+    m_chart.ClearCurves();
+    m_record.Clear();
+    m_services.clearLog();
+    m_recording.InitTimeBase();
+    m_chart.UpdateTimeFormat();
+}
+
+void RecordFiles::ClearBtnClick()
+{
+    if (Opening() || Ask(ClearQuestion, TMsgIcon::Warning, TMsgButtons::YesNo, m_ui.Window) != mrYes)
+        return;
+    ClearData();
+    m_modified = false;
+    ResetFileNames();
+    if (m_recording.Recording())
+        m_recording.StartRecordTable();
+}
+
+// --- opening ---
+
+void RecordFiles::LoadNotes(const QString& recordPath)
+{
+    m_loadingNotes = true;
+    QString notes;
+    const QString notesPath = NotesPathOf(recordPath);
+    if (QFileInfo::exists(notesPath) && !ReadNotesFile(notesPath, notes))
+        m_reporter.WriteLogError(QStringLiteral("Unable to read %1").arg(QDir::toNativeSeparators(notesPath)));
+    m_ui.NotesMemo->SetText(notes);
+    m_loadingNotes = false;
+}
+
+void RecordFiles::OpenActionExecute()
+{
+    if (Opening() || Exporting())
+        return;
+    if (m_modified && Ask(OpenQuestion, TMsgIcon::Confirmation, TMsgButtons::YesNo, m_ui.Window) != mrYes)
+        return;
+    if (!m_ui.OpenDlg->Execute(m_ui.Window))
+        return;
+    const QString path = QFileInfo(m_ui.OpenDlg->FileName()).absoluteFilePath();
+    LoadNotes(path);
+    ClearData();
+    // What was there is gone: nothing is left to save while the file is read.
+    m_modified = false;
+    for (int row = 1; row <= ChannelRowCount; ++row) {
+        m_channels.SetPolled(row, false);
+        m_channels.SetVisible(row, true);
+    }
+    m_cancel = false;
+    m_openProgress = 0;
+    ShowProgress(&m_openProgress);
+    RecordReadOptions options;
+    options.origin = m_recording.TimeOrigin();
+    options.curves = m_chart.CurveCount();
+    options.progress = &m_openProgress;
+    options.cancel = &m_cancel;
+    emit OpeningChanged(true);
+    m_openThread = std::thread([this, path, options] {
+        auto result = std::make_shared<RecordReadResult>(ReadRecordFile(path, options));
+        QMetaObject::invokeMethod(
+            this, [this, result, path] { OpenFinished(std::move(*result), path); }, Qt::QueuedConnection);
+    });
+}
+
+void RecordFiles::OpenFinished(RecordReadResult result, const QString& path)
+{
+    m_openThread.join();
+    HideProgress();
+    const bool read = result.failure.isEmpty() && result.errorCode == RecordFormat::NoError;
+    if (!read) {
+        ClearData();
+        ResetFileNames();
+        if (!result.failure.isEmpty()) {
+            m_reporter.WriteLogError(result.failure);
+            ShowMessageBox({result.failure, {}, TMsgIcon::Error, TMsgButtons::OK}, m_ui.Window);
+        } else {
+            const QString text = m_services.text(QStringLiteral("IDS_68")) + QString::number(result.errorLine) +
+                                 QLatin1Char('\n') + m_services.text(QStringLiteral("IDS_69")) +
+                                 QString::number(result.errorCode);
+            ShowMessageBox({text, {}, TMsgIcon::None, TMsgButtons::OK}, m_ui.Window);
+        }
+    } else {
+        m_record.Adopt(std::move(result.text));
+        m_chart.TakePoints(std::move(result.points));
+        for (int row = 1; row <= ChannelRowCount; ++row)
+            if (result.rowsWithData[static_cast<size_t>(row - 1)])
+                m_channels.SetPolled(row, true);
+        if (result.tornTail)
+            m_reporter.WriteLogError(QStringLiteral("The last line of %1 had no line end and was left out")
+                                         .arg(QDir::toNativeSeparators(path)));
+    }
+    m_chart.ShowOpenedRecord();
+    m_modified = false;
+    m_ui.NotesMemo->SetModified(false);
+    if (read) {
+        m_currentFile = path;
+        m_ui.SaveDlg->SetFileName(path);
+    }
+    UpdateCaption();
+    emit OpeningChanged(false);
+}
+
+// --- export ---
+
+void RecordFiles::ExportActionExecute()
+{
+    if (Opening() || Exporting() || !m_ui.ExportDlg->Execute(m_ui.Window))
+        return;
+    ExportJob job;
+    job.path = m_ui.ExportDlg->FileName();
+    job.record = m_record.Store().TakeSnapshot();
+    job.decimalSeparator = DisplayFormat.DecimalSeparator;
+    job.progress = &m_exportProgress;
+    m_exportProgress = 0;
+    ShowProgress(&m_exportProgress);
+    m_exportThread = std::thread([this, job = std::move(job)] {
+        QString error;
+        const bool ok = ExportRecord(job, error);
+        QMetaObject::invokeMethod(
+            this, [this, ok, error] { ExportFinished(ok, error); }, Qt::QueuedConnection);
+    });
+}
+
+void RecordFiles::ExportFinished(bool ok, const QString& error)
+{
+    m_exportThread.join();
+    HideProgress();
+    if (ok)
+        return;
+    m_reporter.WriteLogError(error);
+    m_reporter.ShowMessage(ExportFailed);
+}
+
+// --- progress ---
+
+void RecordFiles::ShowProgress(std::atomic<int>* progress)
+{
+    m_shownProgress = progress;
+    m_ui.ProgressBar->SetMin(0);
+    m_ui.ProgressBar->SetMax(ProgressMax);
+    m_ui.ProgressBar->SetPosition(0);
+    m_ui.ProgressBar->SetVisible(true);
+    m_progressTimer.start();
+}
+
+void RecordFiles::HideProgress()
+{
+    m_progressTimer.stop();
+    m_shownProgress = nullptr;
+    m_ui.ProgressBar->SetVisible(false);
+}

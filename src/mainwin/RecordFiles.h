@@ -1,0 +1,159 @@
+#pragma once
+// The record files: saving the record with its notes (asked, automatic, and before closing), opening a
+// record file into the record, the curves and the grid, the CSV export, the current file and the
+// window caption's file part with its modified sign, and clearing the data.
+//
+// The disk is never touched on the GUI thread for long: a save writes a snapshot of the record from a
+// worker thread (or, when the file is still the one last written, appends only the new lines), an open
+// reads and parses on workers and hands the result back, an export streams the record out; the progress
+// bar follows opens and exports at most every 100 ms. Only one save runs at a time; saves asked for
+// meanwhile follow it. While a file is being opened nothing else of the record can be done.
+//
+// A save that fails shows message 42 and changes neither the flags nor the caption; an automatic save
+// that fails is told once (one log line and one box) until one succeeds again, and its file name becomes
+// the current file only once it has been written.
+
+#include "base/DateTime.h"
+#include "mainwin/RecordReader.h"
+#include "mainwin/RecordWriter.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <thread>
+
+class ChannelTable;
+class RecordModel;
+class RecordingState;
+class Reporter;
+class TMemo;
+class TOpenDialog;
+class TProgressBar;
+class TSaveDialog;
+class QWidget;
+
+// What the record files need of the chart.
+class RecordFilesChart {
+public:
+    virtual ~RecordFilesChart() = default;
+    // Every curve emptied, the frame back before the start, the scroll bar at its end, the automatic Y
+    // scale applied again (when it is on).
+    virtual void ClearCurves() = 0;
+    virtual int CurveCount() const = 0;
+    // The points of an opened record, one column per curve, in place of the curves' (empty) points.
+    virtual void TakePoints(TChartStore&& points) = 0;
+    // The view of a record just opened: no tracked row, the whole record with an automatic Y scale.
+    virtual void ShowOpenedRecord() = 0;
+    virtual void UpdateTimeFormat() = 0;
+};
+
+// The window's components the record files use.
+struct RecordFilesControls {
+    QWidget* Window = nullptr; // its caption shows the current file
+    TSaveDialog* SaveDlg = nullptr;
+    TOpenDialog* OpenDlg = nullptr;
+    TSaveDialog* ExportDlg = nullptr;
+    TMemo* NotesMemo = nullptr;
+    TProgressBar* ProgressBar = nullptr;
+};
+
+class RecordFiles : public QObject {
+    Q_OBJECT
+
+public:
+    struct Services {
+        // The texts of the window's translation ("IDS_68", "IDS_69").
+        std::function<QString(const QString& key)> text;
+        // Empties the log page.
+        std::function<void()> clearLog;
+        std::function<TDateTime()> now;
+        // Where records are saved automatically while they have no file.
+        std::function<QString()> autosaveDir;
+    };
+
+    RecordFiles(const RecordFilesControls& controls, RecordModel& record, RecordFilesChart& chart,
+                ChannelTable& channels, RecordingState& recording, Reporter& reporter, Services services,
+                QObject* parent = nullptr);
+    // Waits for a save that is under way; an open or export is abandoned.
+    ~RecordFiles() override;
+
+    // The toolbar's Save: always asks for the file.
+    void SaveGraphBtnClick();
+    // Ctrl+S: saves to the current file, asking for one when there is none.
+    void SaveActionExecute();
+    // The autosave timer's tick (call it only while the timer is enabled).
+    void AutosaveTimerTimer();
+    void OpenActionExecute();
+    void ExportActionExecute();
+    void SetModified();
+    void NotesMemoChange();
+    void ClearBtnClick();
+    void ClearData();
+    void ResetFileNames();
+    // True when the window may close now. With unsaved data it asks (message 13): No closes, Cancel
+    // keeps the window, Yes saves and `closeAgain` runs once the save has succeeded.
+    bool FormCloseQuery(std::function<void()> closeAgain);
+    // The caption's file part again, after something else set the caption (the language).
+    void UpdateCaption();
+
+    bool Modified() const { return m_modified; }
+    const QString& CurrentFile() const { return m_currentFile; }
+    // What the last save that succeeded wrote.
+    const SavedRecord& LastSaved() const { return m_saved; }
+    bool Saving() const { return m_saveThread.joinable(); }
+    bool Opening() const { return m_openThread.joinable(); }
+    bool Exporting() const { return m_exportThread.joinable(); }
+    bool Busy() const { return Saving() || Opening() || Exporting(); }
+
+signals:
+    // An open starts or ends: the window lets nothing else touch the record meanwhile.
+    void OpeningChanged(bool opening);
+
+private:
+    struct SaveRequest {
+        QString path;
+        bool autosave = false;
+        std::function<void(bool saved)> done;
+    };
+
+    void Save(SaveRequest request);
+    void StartNextSave();
+    void SaveFinished(const SaveOutcome& outcome, uint64_t changes, const SaveRequest& request);
+    void OpenFinished(RecordReadResult result, const QString& path);
+    void ExportFinished(bool ok, const QString& error);
+    void LoadNotes(const QString& recordPath);
+    void ShowProgress(std::atomic<int>* progress);
+    void HideProgress();
+
+    RecordFilesControls m_ui;
+    RecordModel& m_record;
+    RecordFilesChart& m_chart;
+    ChannelTable& m_channels;
+    RecordingState& m_recording;
+    Reporter& m_reporter;
+    Services m_services;
+
+    bool m_modified = false;
+    // Counts the changes (data lines, notes) so that a save knows whether more came while it ran.
+    uint64_t m_changes = 0;
+    QString m_currentFile;
+    QString m_autosaveName;
+    bool m_autosaveFailing = false;
+    bool m_loadingNotes = false;
+    bool m_closeApproved = false;
+    SavedRecord m_saved;
+
+    std::deque<SaveRequest> m_saves;
+    std::thread m_saveThread;
+    std::thread m_openThread;
+    std::thread m_exportThread;
+    std::atomic<bool> m_cancel{false};
+    std::atomic<int> m_openProgress{0};
+    std::atomic<int> m_exportProgress{0};
+    std::atomic<int>* m_shownProgress = nullptr;
+    QTimer m_progressTimer;
+};

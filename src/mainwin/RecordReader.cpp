@@ -1,0 +1,604 @@
+#include "mainwin/RecordReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace RecordFormat;
+
+// Progress: reading the file counts for the first quarter, parsing for the rest.
+constexpr int ReadShare = 250;
+constexpr int Done = 1000;
+
+// How a line ends.
+enum class LineEnd : uint8_t { None, Lone, CrLf };
+
+// One line of a piece as the parser found it.
+struct LineEntry {
+    int64_t start = 0;
+    int64_t length = 0;
+    uint32_t count = 0; // values of a data line, rows of a header
+    LineKind kind = LineKind::Empty;
+    uint8_t code = NoError;
+    LineEnd end = LineEnd::None;
+};
+
+struct ParsedPiece {
+    std::vector<LineEntry> lines;
+    // A data line's X and values, a header's rows, in line order.
+    std::vector<double> numbers;
+    bool crlfOnly = true;
+};
+
+// The line starting at `start` of the bytes up to `limit`: its length and how it ends.
+LineEnd FindLineEnd(const char* data, int64_t start, int64_t limit, int64_t& length, int64_t& next)
+{
+    const char* from = data + start;
+    const auto* lf = static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(limit - start)));
+    const int64_t stop = lf ? lf - data : limit;
+    const auto* cr = static_cast<const char*>(std::memchr(from, '\r', static_cast<size_t>(stop - start)));
+    if (cr) {
+        length = cr - from;
+        const bool crlf = cr + 1 < data + limit && cr[1] == '\n';
+        next = (cr - data) + (crlf ? 2 : 1);
+        return crlf ? LineEnd::CrLf : LineEnd::Lone;
+    }
+    length = stop - start;
+    next = lf ? stop + 1 : limit;
+    return lf ? LineEnd::Lone : LineEnd::None;
+}
+
+void ParseLine(std::string_view line, double origin, LineEntry& entry, ParsedPiece& piece, std::vector<Field>& fields,
+               std::vector<int>& rows, std::vector<double>& values)
+{
+    SplitFields(line, fields);
+    entry.kind = KindOf(fields);
+    switch (entry.kind) {
+    case LineKind::Empty:
+        break;
+    case LineKind::Malformed:
+        entry.code = BadLine;
+        break;
+    case LineKind::Header:
+        if (!ParseHeaderLine(fields, rows)) {
+            entry.code = UnknownLabel;
+            break;
+        }
+        entry.count = static_cast<uint32_t>(rows.size());
+        piece.numbers.insert(piece.numbers.end(), rows.begin(), rows.end());
+        break;
+    case LineKind::Data: {
+        double x = 0;
+        if (!ParseDataLine(fields, origin, x, values)) {
+            entry.code = BadDataLine;
+            break;
+        }
+        entry.count = static_cast<uint32_t>(values.size());
+        piece.numbers.push_back(x);
+        piece.numbers.insert(piece.numbers.end(), values.begin(), values.end());
+        break;
+    }
+    }
+}
+
+std::unique_ptr<ParsedPiece> ParsePiece(const char* data, int64_t begin, int64_t end, double origin)
+{
+    auto piece = std::make_unique<ParsedPiece>();
+    std::vector<Field> fields;
+    std::vector<int> rows;
+    std::vector<double> values;
+    int64_t at = begin;
+    while (at < end) {
+        LineEntry entry;
+        entry.start = at;
+        int64_t next = 0;
+        entry.end = FindLineEnd(data, at, end, entry.length, next);
+        if (entry.end != LineEnd::CrLf)
+            piece->crlfOnly = false;
+        // A line without its end is the torn tail: it is not read.
+        if (entry.end != LineEnd::None)
+            ParseLine(std::string_view(data + at, static_cast<size_t>(entry.length)), origin, entry, *piece, fields,
+                      rows, values);
+        piece->lines.push_back(entry);
+        at = next;
+    }
+    return piece;
+}
+
+// Piece boundaries: each piece ends after a line feed (or at the end), so that no line and no CR LF is
+// cut in two.
+std::vector<int64_t> PieceEnds(const char* data, int64_t size, int64_t pieceBytes)
+{
+    std::vector<int64_t> ends;
+    int64_t at = 0;
+    while (at < size) {
+        int64_t end = std::min(size, at + std::max<int64_t>(pieceBytes, 1));
+        if (end < size) {
+            const auto* lf = static_cast<const char*>(std::memchr(data + end, '\n', static_cast<size_t>(size - end)));
+            end = lf ? lf - data + 1 : size;
+        }
+        ends.push_back(end);
+        at = end;
+    }
+    return ends;
+}
+
+// The lines of the bytes up to `end`, each ended by CR LF.
+RecordStore::Block WithCrLf(const char* data, int64_t end, int64_t lines)
+{
+    RecordStore::Block block;
+    block.capacity = end + lines + 1;
+    block.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(block.capacity));
+    int64_t at = 0;
+    while (at < end) {
+        int64_t length = 0;
+        int64_t next = 0;
+        if (FindLineEnd(data, at, end, length, next) == LineEnd::None)
+            break;
+        std::memcpy(block.data.get() + block.used, data + at, static_cast<size_t>(length));
+        block.used += length;
+        block.data[block.used++] = '\r';
+        block.data[block.used++] = '\n';
+        at = next;
+    }
+    return block;
+}
+
+// UTF-8 without a byte-order mark, as the store keeps text.
+void ToUtf8(RecordStore::Block& bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data.get());
+    const int64_t size = bytes.used;
+    if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
+        std::memmove(bytes.data.get(), bytes.data.get() + 3, static_cast<size_t>(size - 3));
+        bytes.used -= 3;
+        return;
+    }
+    if (size < 2 || !((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)))
+        return;
+    QStringDecoder decoder(data[0] == 0xFF ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    const QString text = decoder.decode(QByteArrayView(bytes.data.get() + 2, size - 2));
+    bytes = BlockOf(text.toUtf8());
+}
+
+class PieceParsers {
+public:
+    PieceParsers(const char* data, std::vector<int64_t> ends, double origin, int threads)
+        : m_data(data),
+          m_ends(std::move(ends)),
+          m_origin(origin),
+          m_pieces(m_ends.size()),
+          m_window(static_cast<size_t>(2 * threads))
+    {
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] { Run(); });
+    }
+    ~PieceParsers()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+    size_t Count() const { return m_ends.size(); }
+    int64_t End(size_t index) const { return m_ends[index]; }
+
+    // Piece `index` once parsed; pieces are taken in order.
+    std::unique_ptr<ParsedPiece> Take(size_t index)
+    {
+        if (m_threads.empty())
+            return ParsePiece(m_data, index ? m_ends[index - 1] : 0, m_ends[index], m_origin);
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_pieces[index] != nullptr; });
+        m_taken = index + 1;
+        m_changed.notify_all();
+        return std::move(m_pieces[index]);
+    }
+
+private:
+    void Run()
+    {
+        for (;;) {
+            size_t index = 0;
+            {
+                std::unique_lock lock(m_mutex);
+                // Only a few pieces ahead of the merge, so that parsed pieces do not pile up.
+                m_changed.wait(lock, [&] { return m_stop || m_next >= Count() || m_next < m_taken + m_window; });
+                if (m_stop || m_next >= Count())
+                    return;
+                index = m_next++;
+            }
+            auto piece = ParsePiece(m_data, index ? m_ends[index - 1] : 0, m_ends[index], m_origin);
+            {
+                std::lock_guard lock(m_mutex);
+                m_pieces[index] = std::move(piece);
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    const char* m_data;
+    std::vector<int64_t> m_ends;
+    double m_origin;
+    std::vector<std::unique_ptr<ParsedPiece>> m_pieces;
+    size_t m_window;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    size_t m_next = 0;
+    size_t m_taken = 0;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
+int Cores(const RecordReadOptions& options)
+{
+    return std::max(1, options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+bool Cancelled(const RecordReadOptions& options)
+{
+    return options.cancel && options.cancel->load(std::memory_order_relaxed);
+}
+
+void Report(const RecordReadOptions& options, int value)
+{
+    if (options.progress)
+        options.progress->store(value, std::memory_order_relaxed);
+}
+
+// The cells of the columns, filled by a few threads, each its own columns, batch after batch in the order
+// given, while the merge goes on with the next lines.
+class ColumnFillers {
+public:
+    struct Batch {
+        std::vector<double> times;
+        std::vector<double> cells; // `curves` per row
+        std::atomic<int> pending{0};
+    };
+
+    ColumnFillers(TChartStore& points, int curves, int workers) : m_points(points), m_curves(curves)
+    {
+        for (int w = 0; w < workers; ++w)
+            m_threads.emplace_back([this, w, workers] { Run(w, workers); });
+    }
+    ~ColumnFillers()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+    // The rows of the batch are in the store; their cells follow.
+    void Push(std::unique_ptr<Batch> batch)
+    {
+        batch->pending = static_cast<int>(m_threads.size());
+        std::unique_lock lock(m_mutex);
+        // A few batches ahead at most, so that they do not pile up.
+        m_changed.wait(lock, [&] { return m_batches.size() - m_freed < 4; });
+        m_batches.push_back(std::move(batch));
+        m_changed.notify_all();
+    }
+
+    // Every batch pushed is in the store.
+    void Wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_freed == m_batches.size(); });
+    }
+
+private:
+    void Run(int worker, int workers)
+    {
+        constexpr int TileRows = 128;
+        for (size_t next = 0;; ++next) {
+            Batch* batch = nullptr;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_stop || next < m_batches.size(); });
+                if (next >= m_batches.size())
+                    return;
+                batch = m_batches[next].get();
+            }
+            const int rows = static_cast<int>(batch->times.size());
+            // A few rows at a time, so that the cells read stay in the cache for every column.
+            for (int from = 0; from < rows; from += TileRows) {
+                const int count = std::min(TileRows, rows - from);
+                for (int c = worker; c < m_curves; c += workers)
+                    m_points.FillColumn(c, batch->times.data() + from,
+                                        batch->cells.data() + static_cast<size_t>(from) * m_curves + c, m_curves,
+                                        count);
+            }
+            if (--batch->pending == 0) {
+                std::lock_guard lock(m_mutex);
+                m_batches[next].reset();
+                ++m_freed;
+                m_changed.notify_all();
+            }
+        }
+    }
+
+    TChartStore& m_points;
+    int m_curves;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::unique_ptr<Batch>> m_batches;
+    size_t m_freed = 0;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
+// The points of the data lines, gathered a piece at a time: rows in time order go into the chart's store
+// together, their columns filled by several threads; a row out of order, or one naming a curve twice,
+// point by point.
+class PointRows {
+public:
+    PointRows(TChartStore& points, int curves, int fillers)
+        : m_points(points), m_curves(curves), m_fillers(points, curves, fillers)
+    {}
+
+    // The section's rows (grid rows 1 to 24).
+    void Section(const std::vector<int>& rows)
+    {
+        m_columns.clear();
+        std::vector<bool> named(static_cast<size_t>(m_curves), false);
+        m_distinct = true;
+        for (const int row : rows) {
+            const int column = row - 1;
+            m_columns.push_back(column);
+            if (column >= 0 && column < m_curves) {
+                m_distinct = m_distinct && !named[static_cast<size_t>(column)];
+                named[static_cast<size_t>(column)] = true;
+            }
+        }
+    }
+
+    // A data line with one value per row of the section; the rows it names have data.
+    void Line(double x, const double* values, std::array<bool, ChannelRowCount>& withData)
+    {
+        bool inRange = true;
+        for (const int column : m_columns) {
+            if (column >= 0 && column < m_curves)
+                withData[static_cast<size_t>(column)] = true;
+            else
+                inRange = false;
+        }
+        if (m_distinct && inRange && x > m_last) {
+            if (!m_batch)
+                m_batch = std::make_unique<ColumnFillers::Batch>();
+            m_batch->times.push_back(x);
+            std::vector<double>& cells = m_batch->cells;
+            const size_t base = cells.size();
+            cells.resize(base + static_cast<size_t>(m_curves), std::numeric_limits<double>::quiet_NaN());
+            for (size_t k = 0; k < m_columns.size(); ++k)
+                cells[base + static_cast<size_t>(m_columns[k])] = values[k];
+        } else {
+            // Point by point once every row before is whole.
+            Flush();
+            m_fillers.Wait();
+            for (size_t k = 0; k < m_columns.size(); ++k)
+                if (m_columns[k] >= 0 && m_columns[k] < m_curves && std::isfinite(values[k]))
+                    m_points.Add(m_columns[k], x, values[k]);
+        }
+        m_last = std::max(m_last, x);
+    }
+
+    // The rows gathered go to the fillers.
+    void Flush()
+    {
+        if (!m_batch || m_batch->times.empty())
+            return;
+        m_points.AppendTimes(m_batch->times.data(), static_cast<int>(m_batch->times.size()));
+        m_fillers.Push(std::move(m_batch));
+    }
+
+    // Every point is in the store.
+    void Finish()
+    {
+        Flush();
+        m_fillers.Wait();
+    }
+
+private:
+    TChartStore& m_points;
+    int m_curves;
+    ColumnFillers m_fillers;
+    std::vector<int> m_columns;
+    bool m_distinct = true;
+    double m_last = -std::numeric_limits<double>::infinity();
+    std::unique_ptr<ColumnFillers::Batch> m_batch;
+};
+
+// The lines in order: the section's rows from each header, the points of each data line whose value
+// count matches them, until the end or the first line that cannot be read.
+void Merge(PieceParsers& parsers, const RecordReadOptions& options, int64_t size, RecordReadResult& result,
+           bool& crlfOnly, int64_t& textEnd)
+{
+    // A quarter of the cores fill the columns beside this thread; the rest parse.
+    PointRows points(result.points, options.curves, std::max(1, Cores(options) / 4));
+    std::vector<int> rows;
+    for (size_t p = 0; p < parsers.Count(); ++p) {
+        if (Cancelled(options)) {
+            result.cancelled = true;
+            points.Finish();
+            return;
+        }
+        const std::unique_ptr<ParsedPiece> piece = parsers.Take(p);
+        crlfOnly = crlfOnly && piece->crlfOnly;
+        const double* numbers = piece->numbers.data();
+        for (const LineEntry& line : piece->lines) {
+            if (line.end == LineEnd::None) {
+                result.tornTail = true;
+                break;
+            }
+            ++result.lines;
+            result.text.starts.push_back(line.start);
+            result.text.longest = std::max(result.text.longest, line.length);
+            textEnd = line.start + line.length + (line.end == LineEnd::CrLf ? 2 : 1);
+            if (line.code != NoError) {
+                result.errorCode = line.code;
+                result.errorLine = static_cast<int>(std::min<int64_t>(result.lines, INT32_MAX));
+                points.Finish();
+                return;
+            }
+            if (line.kind == LineKind::Header) {
+                rows.assign(numbers, numbers + line.count);
+                points.Section(rows);
+                numbers += line.count;
+            } else if (line.kind == LineKind::Data) {
+                const double x = *numbers++;
+                if (line.count == rows.size())
+                    points.Line(x, numbers, result.rowsWithData);
+                numbers += line.count;
+            }
+        }
+        points.Flush();
+        if (result.tornTail)
+            break;
+        Report(options, ReadShare + static_cast<int>((Done - ReadShare) * double(parsers.End(p)) / double(size)));
+    }
+    points.Finish();
+}
+
+} // namespace
+
+RecordStore::Block BlockOf(QByteArrayView bytes)
+{
+    RecordStore::Block block;
+    block.capacity = std::max<int64_t>(bytes.size(), 1);
+    block.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(block.capacity));
+    if (!bytes.isEmpty())
+        std::memcpy(block.data.get(), bytes.data(), static_cast<size_t>(bytes.size()));
+    block.used = bytes.size();
+    return block;
+}
+
+RecordReadResult ParseRecord(RecordStore::Block&& bytes, const RecordReadOptions& options)
+{
+    RecordReadResult result;
+    for (int i = 0; i < options.curves; ++i)
+        result.points.AddColumn();
+    ToUtf8(bytes);
+    const char* data = bytes.data.get();
+    const int64_t size = bytes.used;
+    std::vector<int64_t> ends = PieceEnds(data, size, options.pieceBytes);
+    // The merge, on the calling thread, and the column fillers need cores of their own.
+    const int parsers = std::max(1, Cores(options) - Cores(options) / 4 - 1);
+    const int threads = ends.size() > 1 ? std::min(parsers, static_cast<int>(ends.size())) : 0;
+    bool crlfOnly = true;
+    int64_t textEnd = 0;
+    {
+        PieceParsers parsers(data, std::move(ends), options.origin, threads);
+        Merge(parsers, options, size, result, crlfOnly, textEnd);
+    }
+    if (result.cancelled || result.errorCode != NoError)
+        return result;
+    if (crlfOnly) {
+        bytes.used = textEnd;
+        result.text.block = std::move(bytes);
+    } else {
+        // Other line ends than CR LF: the text as the store keeps it.
+        result.text.block = WithCrLf(data, textEnd, result.lines);
+        int64_t start = 0;
+        for (int64_t& lineStart : result.text.starts) {
+            lineStart = start;
+            int64_t length = 0;
+            FindLineEnd(result.text.block.data.get(), start, result.text.block.used, length, start);
+        }
+    }
+    Report(options, Done);
+    return result;
+}
+
+RecordReadResult ReadRecordFile(const QString& path, const RecordReadOptions& options)
+{
+    RecordReadResult failed;
+    const auto fail = [&](const char* what) {
+        failed.failure =
+            QStringLiteral("%1 %2: %3")
+                .arg(QLatin1String(what), QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
+        return std::move(failed);
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail("Unable to open");
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        return fail("Unable to read");
+    }
+    const int64_t size = info.st_size;
+    RecordStore::Block bytes;
+    bytes.capacity = std::max<int64_t>(size, 1);
+    bytes.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(bytes.capacity));
+    // Several threads read a range each: the copying and the memory it first touches are shared out.
+    const int threads = std::clamp(static_cast<int>(size / (32 << 20)) + 1, 1, Cores(options));
+    std::vector<int64_t> got(static_cast<size_t>(threads), 0);
+    std::vector<int> errors(static_cast<size_t>(threads), 0);
+    std::atomic<int64_t> done{0};
+    const auto readRange = [&](int t) {
+        const int64_t begin = size * t / threads;
+        const int64_t end = size * (t + 1) / threads;
+        constexpr int64_t Slice = 8 << 20;
+        for (int64_t at = begin; at < end && !Cancelled(options);) {
+            const ssize_t n = ::pread(fd, bytes.data.get() + at, static_cast<size_t>(std::min(Slice, end - at)), at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                errors[static_cast<size_t>(t)] = n < 0 ? errno : 0;
+                break;
+            }
+            at += n;
+            got[static_cast<size_t>(t)] += n;
+            const int64_t total = done += n;
+            if (t == 0)
+                Report(options, static_cast<int>(ReadShare * double(total) / double(std::max<int64_t>(size, 1))));
+        }
+    };
+    std::vector<std::thread> readers;
+    for (int t = 1; t < threads; ++t)
+        readers.emplace_back(readRange, t);
+    readRange(0);
+    for (std::thread& reader : readers)
+        reader.join();
+    ::close(fd);
+    if (Cancelled(options)) {
+        failed.cancelled = true;
+        return failed;
+    }
+    // A file that got shorter meanwhile ends where the first range came up short.
+    for (int t = 0; t < threads; ++t) {
+        if (errors[static_cast<size_t>(t)]) {
+            errno = errors[static_cast<size_t>(t)];
+            return fail("Unable to read");
+        }
+        const int64_t begin = size * t / threads;
+        bytes.used = begin + got[static_cast<size_t>(t)];
+        if (bytes.used < size * (t + 1) / threads)
+            break;
+    }
+    return ParseRecord(std::move(bytes), options);
+}

@@ -1,0 +1,258 @@
+#include "mainwin/RecordWriter.h"
+
+#include "base/AtomicFile.h"
+#include "i18n/Charsets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Written in slices of this many bytes, so that progress moves on a large piece too.
+constexpr int64_t SliceBytes = 8 << 20;
+
+FileIdentity IdentityOfStat(const struct stat& info)
+{
+    FileIdentity identity;
+    identity.exists = true;
+    identity.device = static_cast<uint64_t>(info.st_dev);
+    identity.inode = static_cast<uint64_t>(info.st_ino);
+    identity.size = static_cast<int64_t>(info.st_size);
+    identity.modifiedNs = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return identity;
+}
+
+QString SystemError(const QString& what, const QString& path)
+{
+    return QStringLiteral("%1 %2: %3")
+        .arg(what, QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(errno)));
+}
+
+bool WriteAll(int fd, const char* data, int64_t size, int64_t offset)
+{
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd, data, static_cast<size_t>(size), offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+        offset += written;
+    }
+    return true;
+}
+
+enum class Append { Done, FileChanged, Failed };
+
+// The lines added since the last save, appended to the file that save left. A failed append cuts the
+// file back to its old length.
+Append AppendNewLines(const SaveJob& job, SaveOutcome& outcome)
+{
+    const QByteArray path = QFile::encodeName(job.path);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Append::FileChanged;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !(IdentityOfStat(info) == job.previous.identity)) {
+        ::close(fd);
+        return Append::FileChanged;
+    }
+    const int64_t old = job.previous.bytes;
+    int64_t offset = old;
+    bool ok = job.record.ForEachPiece(old, [&](QByteArrayView piece) {
+        if (!WriteAll(fd, piece.data(), piece.size(), offset))
+            return false;
+        offset += piece.size();
+        return true;
+    });
+    ok = ok && ::fdatasync(fd) == 0 && ::fstat(fd, &info) == 0;
+    if (!ok) {
+        outcome.error = SystemError(QStringLiteral("Unable to write to"), job.path);
+        if (::ftruncate(fd, old) == 0)
+            ::fdatasync(fd);
+    }
+    if (::close(fd) != 0 && ok) {
+        outcome.error = SystemError(QStringLiteral("Unable to write to"), job.path);
+        ok = false;
+    }
+    if (!ok)
+        return Append::Failed;
+    outcome.saved.identity = IdentityOfStat(info);
+    return Append::Done;
+}
+
+bool WriteWhole(const SaveJob& job, SaveOutcome& outcome)
+{
+    TAtomicFile file(job.path);
+    bool ok = file.Open() && job.record.ForEachPiece(0, [&](QByteArrayView piece) {
+        for (int64_t at = 0; at < piece.size(); at += SliceBytes)
+            if (!file.Write(piece.sliced(at, std::min<int64_t>(SliceBytes, piece.size() - at))))
+                return false;
+        return true;
+    });
+    ok = ok && file.Commit();
+    if (!ok) {
+        outcome.error = file.ErrorString();
+        return false;
+    }
+    outcome.saved.identity = IdentityOf(job.path);
+    return true;
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Bytes [from, to) of the text with every "." that stands between two decimal digits replaced by the
+// separator (the neighbours may lie outside the range).
+void DecimalSeparators(QByteArrayView text, int64_t from, int64_t to, const QByteArray& separator, QByteArray& out)
+{
+    const char* data = text.data();
+    const auto between = [&](const char* dot) {
+        const int64_t i = dot - data;
+        return i > 0 && i + 1 < text.size() && IsDigit(data[i - 1]) && IsDigit(data[i + 1]);
+    };
+    if (separator.size() == 1) {
+        // The same length: a copy with the points changed in place.
+        out.resize(to - from);
+        std::memcpy(out.data(), data + from, static_cast<size_t>(to - from));
+        for (const char* at = data + from;;) {
+            const auto* dot = static_cast<const char*>(std::memchr(at, '.', static_cast<size_t>(data + to - at)));
+            if (!dot)
+                break;
+            if (between(dot))
+                out.data()[dot - data - from] = separator[0];
+            at = dot + 1;
+        }
+        return;
+    }
+    out.clear();
+    const char* copied = data + from;
+    for (const char* at = copied;;) {
+        const auto* dot = static_cast<const char*>(std::memchr(at, '.', static_cast<size_t>(data + to - at)));
+        if (!dot)
+            break;
+        if (between(dot)) {
+            out.append(copied, dot - copied);
+            out.append(separator);
+            copied = dot + 1;
+        }
+        at = dot + 1;
+    }
+    out.append(copied, data + to - copied);
+}
+
+} // namespace
+
+FileIdentity IdentityOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return IdentityOfStat(info);
+}
+
+SaveOutcome SaveRecord(const SaveJob& job)
+{
+    SaveOutcome outcome;
+    // Empty notes are written only over an older notes file, so that deleted notes do not come back.
+    if (job.hasNotes || QFileInfo::exists(job.notesPath)) {
+        if (!WriteFileAtomically(job.notesPath, job.notes.toUtf8(), &outcome.error))
+            return outcome;
+    }
+    const SavedRecord& previous = job.previous;
+    const bool unchangedFile = previous.path == job.path && previous.generation == job.record.Generation() &&
+                               previous.bytes <= job.record.Bytes() && previous.identity.exists;
+    Append append = Append::FileChanged;
+    if (unchangedFile)
+        append = AppendNewLines(job, outcome);
+    if (append == Append::Failed)
+        return outcome;
+    outcome.appended = append == Append::Done;
+    if (!outcome.appended && !WriteWhole(job, outcome))
+        return outcome;
+    outcome.ok = true;
+    outcome.error.clear();
+    outcome.saved.path = job.path;
+    outcome.saved.generation = job.record.Generation();
+    outcome.saved.bytes = job.record.Bytes();
+    return outcome;
+}
+
+QString DecodeNotes(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const auto encoding = QStringConverter::encodingForData(bytes);
+        QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8), QStringDecoder::Flag::Stateless);
+        return decoder.decode(bytes);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? i18n::AnsiToWide(bytes) : text;
+}
+
+bool ReadNotesFile(const QString& path, QString& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    text = DecodeNotes(bytes);
+    return true;
+}
+
+QString NotesPathOf(const QString& recordPath)
+{
+    const QFileInfo info(recordPath);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? name.left(dot) : name;
+    const QString dir = recordPath.left(recordPath.size() - name.size());
+    return dir + base + QStringLiteral(".txt");
+}
+
+bool ExportRecord(const ExportJob& job, QString& error)
+{
+    const bool point = job.decimalSeparator == QLatin1String(".");
+    const QByteArray separator = job.decimalSeparator.toUtf8();
+    const int64_t total = std::max<int64_t>(job.record.Bytes(), 1);
+    int64_t done = 0;
+    TAtomicFile file(job.path);
+    bool ok = file.Open() && (point || file.Write("\xEF\xBB\xBF"));
+    QByteArray converted;
+    ok = ok && job.record.ForEachPiece(0, [&](QByteArrayView piece) {
+        for (int64_t at = 0; at < piece.size(); at += SliceBytes) {
+            const int64_t end = std::min<int64_t>(piece.size(), at + SliceBytes);
+            if (point) {
+                if (!file.Write(piece.sliced(at, end - at)))
+                    return false;
+            } else {
+                DecimalSeparators(piece, at, end, separator, converted);
+                if (!file.Write(converted))
+                    return false;
+            }
+            done += end - at;
+            if (job.progress)
+                job.progress->store(static_cast<int>(1000 * double(done) / double(total)), std::memory_order_relaxed);
+        }
+        return true;
+    });
+    ok = ok && file.Commit();
+    if (!ok)
+        error = file.ErrorString();
+    return ok;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Writing record files, their notes and CSV exports, on a worker thread.
+//
+// A record is saved whole through a temporary file that replaces the old one only once every byte is on
+// the disk (AtomicFile.h), unless the file on disk is still exactly the one this program last wrote
+// (same device, inode, size and modification time) and the record has only grown since: then the new
+// lines are appended and synced. An append cut short by a crash leaves the old lines whole and at most a
+// torn last line, which the reader drops; one that fails is cut back to the old length. The notes file
+// is always written whole.
+
+#include "mainwin/RecordStore.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+
+// A file as this program last left it.
+struct FileIdentity {
+    bool exists = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t modifiedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityOf(const QString& path);
+
+// What the last save of a record left on disk.
+struct SavedRecord {
+    QString path;
+    uint64_t generation = 0; // of the store's lines it wrote
+    int64_t bytes = 0;
+    FileIdentity identity;
+};
+
+struct SaveJob {
+    QString path;
+    RecordStore::Snapshot record;
+    // The notes file is written when the notes have a line, and written empty when they have none but
+    // the file exists (so that deleted notes do not come back); otherwise none is made.
+    QString notesPath;
+    QString notes;
+    bool hasNotes = false;
+    // The last save, so that an unchanged file only gets the new lines.
+    SavedRecord previous;
+};
+
+struct SaveOutcome {
+    bool ok = false;
+    QString error;
+    bool appended = false;
+    SavedRecord saved;
+};
+
+SaveOutcome SaveRecord(const SaveJob& job);
+
+// Notes files: UTF-8 (no byte-order mark) and lines ended by CR LF are written; a UTF-8 or UTF-16
+// byte-order mark is understood, text without one is read as UTF-8 when it is valid UTF-8 and as the
+// system's 8-bit code page otherwise.
+QString DecodeNotes(const QByteArray& bytes);
+bool ReadNotesFile(const QString& path, QString& text);
+// The notes file of a record: its extension replaced by ".txt", or ".txt" added to a name without one.
+QString NotesPathOf(const QString& recordPath);
+
+struct ExportJob {
+    QString path;
+    RecordStore::Snapshot record;
+    // The user's decimal separator: "." writes the record unchanged; any other replaces every "." that
+    // stands between two decimal digits and puts a UTF-8 byte-order mark first.
+    QString decimalSeparator;
+    // Set to 0 to 1000 as the writing goes on.
+    std::atomic<int>* progress = nullptr;
+};
+
+// False with the reason when the file could not be written.
+bool ExportRecord(const ExportJob& job, QString& error);

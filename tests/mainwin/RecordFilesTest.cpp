@@ -1,0 +1,699 @@
+// The record files through the main window: open, save (asked, automatic, before closing), notes, the
+// caption's file part and modified sign, CSV export, Clear and the table page's copy.
+
+#include "WindowHelpers.h"
+
+#include "WindowFixture.h"
+#include "i18n/LangDispatcher.h"
+#include "mainwin/ChannelRows.h"
+#include "mainwin/MainForm.h"
+#include "mainwin/RecordView.h"
+#include "support/DecimalCommaLocale.h"
+#include "support/EventLoop.h"
+#include "support/FilePermissions.h"
+#include "support/ui/MemoryClipboard.h"
+#include "ui/Buttons.h"
+#include "ui/Chart.h"
+#include "ui/DialogComponents.h"
+#include "ui/Memo.h"
+#include "ui/Ranges.h"
+#include "ui/Timer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int Last = Recorder::LastOfCycle;
+
+// Two curves over two sections, and a line the reader skips.
+const QByteArray TwoSections = ">;01/03/2024 10:00:00; I.1.V; I.1.T\r\n"
+                               "1;00:00:02; 20.01234;  0.00123\r\n"
+                               "1;00:00:04; 20.01300;  0.00124\r\n"
+                               "\r\n"
+                               ">;01/03/2024 11:00:00; II.3.T\r\n"
+                               "1;01:00:02;     -NAN\r\n"
+                               "1;01:00:04;  1.00000;  2.00000\r\n";
+
+class RecordFilesWindow : public MainWindowTest {
+public:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        // Logging on; I.1 V and T polled.
+        WriteSettings("[App]\nLog=1\nAutosave=1\n[Channel1]\nActive=1\n[Channel2]\nActive=1\n");
+        OpenWindow();
+    }
+
+    void OpenWindow()
+    {
+        MainFrmOptions options = Options();
+        options.clock = [this] { return now; };
+        options.autosaveDir = dir.filePath(QStringLiteral("auto"));
+        QDir(dir.path()).mkpath(QStringLiteral("auto"));
+        Open(options);
+        window->Modules[1].InitKvlu();
+    }
+
+    QString PathOf(const QString& name) const { return dir.filePath(name); }
+
+    static void WriteFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    static QByteArray ReadFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    }
+
+    // The record as the store keeps it: what a save writes.
+    QByteArray StoreBytes() const
+    {
+        QByteArray bytes;
+        window->recorder().Record().Store().TakeSnapshot().ForEachPiece(0, [&](QByteArrayView piece) {
+            bytes += piece;
+            return true;
+        });
+        return bytes;
+    }
+
+    void OpenFile(const QString& path)
+    {
+        dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
+        window->OpenActionExecute();
+        ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Opening(); }));
+    }
+
+    void WaitForSaves()
+    {
+        ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Saving(); }));
+    }
+
+    void SaveAs(const QString& path)
+    {
+        dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
+        window->SaveGraphBtnClick();
+        WaitForSaves();
+    }
+
+    // Recording on, and `cycles` cycles of I.1 answered.
+    void RecordCycles(int cycles)
+    {
+        if (!window->recorder().Recording())
+            window->RecordBtnClick();
+        for (int i = 0; i < cycles; ++i) {
+            now += 2 / SecsPerDay;
+            QByteArray reply = QByteArray::number(20 + i) + " 1.25 0";
+            window->OnMeas(Vrx::Ok, reply, 1 | Last);
+        }
+    }
+
+    QString Caption() const { return window->Caption(); }
+
+    TDateTime now = EncodeDate(2024, 3, 5) + EncodeTime(14, 3, 22, 0);
+};
+
+TEST_F(RecordFilesWindow, AnOpenedRecordFillsTheWindowAndSavesBackUnchanged)
+{
+    const QString path = PathOf("plot.vrx");
+    WriteFile(path, TwoSections);
+    WriteFile(PathOf("plot.txt"), "Bath 3\r\nОпыт\r\n");
+    window->channelTable().SetTrackedRow(1);
+    OpenFile(path);
+
+    EXPECT_EQ(dialogs.Journal.size(), 1) << dialogs.Journal.join('|').toStdString();
+    EXPECT_EQ(RecordLines(*window).join("\r\n") + "\r\n", QString::fromLatin1(TwoSections));
+    const TDateTime origin = EncodeDate(2024, 3, 1);
+    // The last line has more values than its header has labels: skipped.
+    ASSERT_EQ(window->chartPanel().Series(0)->Count(), 2);
+    EXPECT_DOUBLE_EQ(window->chartPanel().Series(0)->XValue(0), origin + 2 / SecsPerDay);
+    EXPECT_EQ(window->chartPanel().Series(1)->YValue(1), 0.00124);
+    EXPECT_EQ(window->chartPanel().Series(11)->Count(), 0);
+    for (int row = 1; row <= ChannelRowCount; ++row) {
+        EXPECT_EQ(window->channelTable().Polled(row), row == 1 || row == 2 || row == 12) << row;
+        EXPECT_EQ(window->channelTable().VisibilityOf(row), ChannelTable::Visibility::On) << row;
+    }
+    EXPECT_EQ(window->channelTable().TrackedRow(), 0);
+    EXPECT_TRUE(window->cbXAuto->Checked());
+    EXPECT_TRUE(window->cbYAuto->Checked());
+    EXPECT_FALSE(window->ProgressBar->Visible());
+    EXPECT_EQ(window->NotesMemo->Lines()->Count(), 2);
+    EXPECT_EQ(window->NotesMemo->Lines()->Get(1), QString::fromUtf8("Опыт"));
+    EXPECT_FALSE(window->Modified());
+    EXPECT_EQ(Caption(), "Vrx [" + path + "]");
+    EXPECT_EQ(window->SaveDlg->FileName(), path);
+
+    // Ctrl+S writes it back without asking, byte for byte.
+    WriteFile(path, "changed");
+    window->SaveActionExecute();
+    WaitForSaves();
+    EXPECT_EQ(ReadFile(path), TwoSections);
+    EXPECT_EQ(ReadFile(PathOf("plot.txt")), "Bath 3\r\nОпыт\r\n");
+    EXPECT_EQ(dialogs.Journal.size(), 1);
+}
+
+TEST_F(RecordFilesWindow, AFailedOpenLeavesNoDataAndNoFile)
+{
+    const QString path = PathOf("bad.vrx");
+    WriteFile(path, ">;x; I.1.V\r\n1;00:00:01; 1.0\r\n>;x; i.1.v\r\n");
+    WriteFile(PathOf("bad.txt"), "kept");
+    OpenFile(path);
+
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Text, "File format error. Line 3\nThe plot is not loaded. Error code: 1");
+    EXPECT_TRUE(RecordLines(*window).isEmpty());
+    EXPECT_EQ(window->chartPanel().Series(0)->Count(), 0);
+    for (int row = 1; row <= ChannelRowCount; ++row) {
+        EXPECT_FALSE(window->channelTable().Polled(row)) << row;
+        EXPECT_TRUE(window->channelTable().Visible(row)) << row;
+    }
+    EXPECT_EQ(window->NotesMemo->Text(), "kept");
+    EXPECT_EQ(Caption(), "Vrx");
+    EXPECT_TRUE(window->recordFiles().CurrentFile().isEmpty());
+    EXPECT_TRUE(window->OpenDlg->FileName().isEmpty());
+
+    // Save asks for a file.
+    dialogs.FileAnswers.push_back(std::nullopt);
+    window->SaveActionExecute();
+    ASSERT_EQ(dialogs.FileRequests.size(), 2u);
+    EXPECT_EQ(dialogs.Journal.back(), "save: Plot save");
+    EXPECT_EQ(dialogs.FileRequests[0].Filter, "Application files (*.vrx)|*.vrx|All files (*.*)|*.*");
+    EXPECT_EQ(dialogs.FileRequests[1].DefaultExt, "vrx");
+    EXPECT_EQ(dialogs.FileRequests[1].Options, ofOverwritePrompt | ofHideReadOnly | ofPathMustExist);
+}
+
+TEST_F(RecordFilesWindow, UnsavedDataAreAskedForBeforeOpening)
+{
+    RecordCycles(1);
+    dialogs.MessageResults.push_back(mrNo);
+    window->OpenActionExecute();
+    EXPECT_EQ(dialogs.Messages.back().Text, "Data not saved will be lost. Open the file anyway?");
+    EXPECT_EQ(dialogs.Messages.back().Buttons, TMsgButtons::YesNo);
+    EXPECT_TRUE(dialogs.FileRequests.empty());
+    EXPECT_EQ(RecordLines(*window).size(), 2);
+}
+
+TEST_F(RecordFilesWindow, TheCaptionShowsOneStarWhileModified)
+{
+    RecordCycles(1);
+    EXPECT_EQ(Caption(), "Vrx") << "no file, no sign";
+    const QString path = PathOf("r.vrx");
+    SaveAs(path);
+    EXPECT_EQ(Caption(), "Vrx [" + path + "]");
+    EXPECT_FALSE(window->Modified());
+    RecordCycles(5);
+    EXPECT_EQ(Caption(), "Vrx [" + path + "*]");
+    window->SaveActionExecute();
+    WaitForSaves();
+    EXPECT_EQ(Caption(), "Vrx [" + path + "]");
+
+    // Typing in the notes marks the data, loading them does not.
+    window->NotesMemo->SetText("loaded");
+    EXPECT_FALSE(window->Modified());
+    QTest::keyClicks(window->NotesMemo, "x");
+    EXPECT_TRUE(window->Modified());
+    EXPECT_EQ(Caption(), "Vrx [" + path + "*]");
+
+    // The language sets the title: the file part comes back.
+    window->trLangDispatcher->SetActiveLanguage(2);
+    EXPECT_EQ(Caption(), "Vexoplot v7.8.6 [" + path + "*]");
+}
+
+// Lines that arrive while a save is under way keep the data modified: the file does not hold them.
+TEST_F(RecordFilesWindow, LinesDuringASaveKeepTheSign)
+{
+    RecordCycles(1);
+    const QString path = PathOf("r.vrx");
+    dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
+    window->SaveGraphBtnClick();
+    ASSERT_TRUE(window->recordFiles().Saving());
+    RecordCycles(1);
+    WaitForSaves();
+    EXPECT_TRUE(window->Modified());
+    EXPECT_EQ(Caption(), "Vrx [" + path + "*]");
+    EXPECT_EQ(ReadFile(path).count("\r\n"), 2);
+}
+
+// Notes: written beside the record; empty notes are written only over an older notes file.
+struct NotesCase {
+    const char* name;
+    const char* notes;
+    const char* before; // null: no notes file
+    const char* after;  // null: none
+};
+
+class NotesFiles : public RecordFilesWindow, public ::testing::WithParamInterface<NotesCase> {};
+
+TEST_P(NotesFiles, FollowTheNotes)
+{
+    const NotesCase& c = GetParam();
+    const QString notes = PathOf("n.txt");
+    if (c.before)
+        WriteFile(notes, c.before);
+    window->NotesMemo->SetText(QString::fromUtf8(c.notes));
+    SaveAs(PathOf("n.vrx"));
+    ASSERT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(QFileInfo::exists(notes), c.after != nullptr);
+    if (c.after) {
+        EXPECT_EQ(ReadFile(notes), c.after);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotesFiles,
+                         ::testing::Values(NotesCase{"Written", "a\nb", nullptr, "a\r\nb\r\n"},
+                                           NotesCase{"EmptyMakeNoFile", "", nullptr, nullptr},
+                                           NotesCase{"EmptyOverAnOlderFile", "", "old notes\r\n", ""},
+                                           NotesCase{"NameFromTheRecord", "x", "", "x\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NotesPath, ReplacesOrAddsTheExtension)
+{
+    EXPECT_EQ(NotesPathOf("/data/run.vrx"), "/data/run.txt");
+    EXPECT_EQ(NotesPathOf("/data/run"), "/data/run.txt");
+    EXPECT_EQ(NotesPathOf("/data.d/run.2024.vrx"), "/data.d/run.2024.txt");
+    EXPECT_EQ(NotesPathOf("/data/.vrx"), "/data/.vrx.txt");
+}
+
+TEST(NotesText, IsReadInTheEncodingItWasWrittenIn)
+{
+    EXPECT_EQ(DecodeNotes("\xEF\xBB\xBFtext"), "text");
+    EXPECT_EQ(DecodeNotes(QByteArray("\xFF\xFEt\0x\0", 6)), "tx");
+    EXPECT_EQ(DecodeNotes("\xD0\x9E\xD0\xBF\xD1\x8B\xD1\x82"), QString::fromUtf8("Опыт"));
+    EXPECT_EQ(DecodeNotes("caf\xE9"), QString::fromUtf8("café")) << "not UTF-8: the 8-bit code page";
+}
+
+// Closing with unsaved data: the window closes only once the data are safe or the user gave them up.
+struct CloseCase {
+    const char* name;
+    int answer;
+    bool dialogAnswered; // the save dialog is confirmed
+    bool writable;       // the folder takes the file
+    bool closed;
+    bool saved;
+};
+
+class ClosingWithUnsavedData : public RecordFilesWindow, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ClosingWithUnsavedData, ClosesOnlyWhenSafe)
+{
+    const CloseCase& c = GetParam();
+    window->show();
+    RecordCycles(2);
+    const QString folder = PathOf("out");
+    QDir(dir.path()).mkpath("out");
+    const QString path = folder + "/run.vrx";
+    dialogs.MessageResults.push_back(c.answer);
+    if (c.answer == mrYes)
+        dialogs.FileAnswers.push_back(c.dialogAnswered ? std::optional(AnsweringDialogService::FileAnswer{path})
+                                                       : std::nullopt);
+    const bool failed = c.answer == mrYes && c.dialogAnswered && !c.writable;
+    const size_t boxes = failed ? 2u : 1u;
+    if (!c.writable)
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    {
+        const ScopedFileModesBindRoot modesBind;
+        window->close();
+        EXPECT_TRUE(SpinEventLoopUntil([&] {
+            return !window->recordFiles().Saving() && dialogs.Messages.size() >= boxes &&
+                   window->isVisible() != c.closed;
+        }));
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(dialogs.Messages[0].Text, "Data was modified. Save changes?");
+    EXPECT_EQ(dialogs.Messages[0].Buttons, TMsgButtons::YesNoCancel);
+    EXPECT_EQ(!window->isVisible(), c.closed);
+    EXPECT_EQ(QFileInfo::exists(path), c.saved);
+    if (c.saved) {
+        EXPECT_EQ(ReadFile(path), StoreBytes());
+    }
+    EXPECT_EQ(dialogs.Messages.size(), boxes);
+    if (failed) {
+        EXPECT_EQ(dialogs.Messages[1].Text, "Failed to safe file");
+    }
+    if (!c.closed) {
+        EXPECT_TRUE(window->Modified());
+        EXPECT_EQ(RecordLines(*window).size(), 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClosingWithUnsavedData,
+                         ::testing::Values(CloseCase{"Cancel", mrCancel, false, true, false, false},
+                                           CloseCase{"No", mrNo, false, true, true, false},
+                                           CloseCase{"YesThenNoFile", mrYes, false, true, false, false},
+                                           CloseCase{"YesButTheSaveFails", mrYes, true, false, false, false},
+                                           CloseCase{"YesAndSaved", mrYes, true, true, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A save that fails leaves the old file byte for byte, the data modified and the caption as it was.
+TEST_F(RecordFilesWindow, AFailedSaveLeavesTheOldFile)
+{
+    RecordCycles(2);
+    const QString folder = PathOf("out");
+    QDir(dir.path()).mkpath("out");
+    const QString path = folder + "/run.vrx";
+    SaveAs(path);
+    const QByteArray before = ReadFile(path);
+    RecordCycles(3);
+    const QString caption = Caption();
+    // Neither the file nor its folder takes anything.
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    {
+        const ScopedFileModesBindRoot modesBind;
+        window->SaveActionExecute();
+        WaitForSaves();
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !dialogs.Messages.empty(); }));
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Text, "Failed to safe file");
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"run.vrx"});
+    EXPECT_TRUE(window->Modified());
+    EXPECT_EQ(Caption(), caption);
+    EXPECT_EQ(LogLinesWith(*window, "run.vrx").size(), 1);
+
+    // Once the folder takes files again, the same Save succeeds.
+    window->SaveActionExecute();
+    WaitForSaves();
+    EXPECT_EQ(ReadFile(path), StoreBytes());
+    EXPECT_FALSE(window->Modified());
+}
+
+// A save to the file last written appends the new lines to it; a file changed by someone else is
+// written whole again.
+TEST_F(RecordFilesWindow, SavesAppendToTheFileTheyWrote)
+{
+    RecordCycles(2);
+    const QString path = PathOf("run.vrx");
+    SaveAs(path);
+    struct stat first {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &first), 0);
+    RecordCycles(3);
+    window->SaveActionExecute();
+    WaitForSaves();
+    struct stat second {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &second), 0);
+    EXPECT_EQ(second.st_ino, first.st_ino) << "appended in place";
+    EXPECT_EQ(ReadFile(path), StoreBytes());
+
+    // Someone else's file under the same name: replaced whole, never appended to.
+    const QString other = PathOf("other");
+    WriteFile(other, "someone else's text, longer than the record so far: " + QByteArray(400, 'x'));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(other, path));
+    RecordCycles(1);
+    window->SaveActionExecute();
+    WaitForSaves();
+    EXPECT_EQ(ReadFile(path), StoreBytes());
+}
+
+// Automatic saves go to the program's folder under a name of their own, which becomes the current file
+// only once a save has succeeded; a failing folder is told once, and tried again at every tick.
+TEST_F(RecordFilesWindow, AFailedAutosaveIsToldOnceAndTriedAgain)
+{
+    RecordCycles(2);
+    ASSERT_TRUE(window->AutosaveTimer->Enabled());
+    // Named after the time of the first automatic save.
+    ASSERT_EQ(now, EncodeDate(2024, 3, 5) + EncodeTime(14, 3, 26, 0));
+    const QString folder = PathOf("auto");
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    {
+        const ScopedFileModesBindRoot modesBind;
+        for (int tick = 0; tick < 3; ++tick) {
+            window->AutosaveTimerTimer();
+            WaitForSaves();
+            RecordCycles(1);
+        }
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !dialogs.Messages.empty(); }));
+    EXPECT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(LogLinesWith(*window, "noname_140326.vrx").size(), 1);
+    EXPECT_TRUE(window->recordFiles().CurrentFile().isEmpty());
+    EXPECT_EQ(Caption(), "Vrx");
+
+    window->AutosaveTimerTimer();
+    WaitForSaves();
+    const QString saved = folder + "/noname_140326.vrx";
+    EXPECT_EQ(window->recordFiles().CurrentFile(), saved);
+    EXPECT_EQ(ReadFile(saved), StoreBytes());
+    EXPECT_EQ(Caption(), "Vrx [" + saved + "]");
+    // A later failure is told again.
+    RecordCycles(1);
+    QFile::setPermissions(saved, QFileDevice::ReadOwner);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    {
+        const ScopedFileModesBindRoot modesBind;
+        window->AutosaveTimerTimer();
+        WaitForSaves();
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return dialogs.Messages.size() == 2; }));
+}
+
+TEST(AutosaveFolder, IsTheProgramsUnlessItCannotBeWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_EQ(AutosaveDirFor(dir.path()), QFileInfo(dir.path()).absoluteFilePath());
+
+    // A folder the program cannot write to (here: one that does not exist) sends the records to the
+    // user's data folder, made when missing.
+    QStandardPaths::setTestModeEnabled(true);
+    const QString missing = dir.filePath("missing");
+    const QString chosen = AutosaveDirFor(missing);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QStandardPaths::setTestModeEnabled(false);
+    EXPECT_EQ(chosen, data);
+    EXPECT_TRUE(QFileInfo(data).isDir());
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(RecordFilesWindow, ATornLastLineIsLeftOutAndTold)
+{
+    const QString path = PathOf("torn.vrx");
+    WriteFile(path, ">;x; I.1.V\r\n1;00:00:01; 1.0\r\n1;00:00:02; 2.");
+    OpenFile(path);
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(RecordLines(*window), QStringList({">;x; I.1.V", "1;00:00:01; 1.0"}));
+    EXPECT_EQ(window->chartPanel().Series(0)->Count(), 1);
+    const QStringList told = LogLinesWith(*window, "torn.vrx");
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("no line end"));
+    EXPECT_EQ(window->recordFiles().CurrentFile(), path);
+}
+
+// The CSV export: the record itself with a decimal point, the user's decimal comma between digits only.
+TEST_F(RecordFilesWindow, ExportsWithTheUsersDecimalSeparator)
+{
+    const QByteArray record = ">;01/02/2026 00:00:00; I.1.V; I.1.T\r\n1;00:00:02; 20.01234;  0.00123\r\n";
+    WriteFile(PathOf("r.vrx"), record);
+    OpenFile(PathOf("r.vrx"));
+    dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{PathOf("point.csv")});
+    window->ExportActionExecute();
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Exporting(); }));
+    EXPECT_EQ(ReadFile(PathOf("point.csv")), record);
+    EXPECT_EQ(dialogs.FileRequests.back().DefaultExt, "csv");
+
+    DecimalCommaLocale comma;
+    if (!comma.Enter())
+        GTEST_SKIP() << "no ru_RU.UTF-8 locale";
+    OpenWindow();
+    OpenFile(PathOf("r.vrx"));
+    dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{PathOf("comma.csv")});
+    window->ExportActionExecute();
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Exporting(); }));
+    EXPECT_EQ(ReadFile(PathOf("comma.csv")),
+              "\xEF\xBB\xBF>;01/02/2026 00:00:00; I.1.V; I.1.T\r\n1;00:00:02; 20,01234;  0,00123\r\n");
+    EXPECT_FALSE(window->ProgressBar->Visible());
+}
+
+// The export's rule on its own: a "." between two decimal digits becomes the separator, whatever its
+// length; every other character stays.
+struct ExportCase {
+    const char* name;
+    const char* separator;
+    const char* expected;
+};
+
+class ExportedText : public ::testing::TestWithParam<ExportCase> {};
+
+TEST_P(ExportedText, ReplacesOnlyPointsBetweenDigits)
+{
+    const ExportCase& c = GetParam();
+    RecordStore store;
+    for (const char* line :
+         {">;01/02/2026 00:00:00; I.1.V; II.3.T", "1;00:00:02; 20.01234; -0.5", ".5;5.;a.5;5.a;1.2.3"})
+        store.Append(QString::fromLatin1(line));
+    QTemporaryDir dir;
+    ExportJob job;
+    job.path = dir.filePath("e.csv");
+    job.record = store.TakeSnapshot();
+    job.decimalSeparator = QString::fromUtf8(c.separator);
+    QString error;
+    ASSERT_TRUE(ExportRecord(job, error)) << error.toStdString();
+    QFile file(job.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExportedText,
+    ::testing::Values(ExportCase{"Point", ".",
+                                 ">;01/02/2026 00:00:00; I.1.V; II.3.T\r\n1;00:00:02; 20.01234; -0.5\r\n"
+                                 ".5;5.;a.5;5.a;1.2.3\r\n"},
+                      ExportCase{"Comma", ",",
+                                 "\xEF\xBB\xBF>;01/02/2026 00:00:00; I.1.V; II.3.T\r\n1;00:00:02; 20,01234; -0,5\r\n"
+                                 ".5;5.;a.5;5.a;1,2,3\r\n"},
+                      ExportCase{"ArabicSeparator", "\xD9\xAB",
+                                 "\xEF\xBB\xBF>;01/02/2026 00:00:00; I.1.V; II.3.T\r\n1;00:00:02; 20\xD9\xAB"
+                                 "01234; -0\xD9\xAB"
+                                 "5\r\n.5;5.;a.5;5.a;1\xD9\xAB"
+                                 "2\xD9\xAB"
+                                 "3\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecordFilesWindow, AFailedExportIsTold)
+{
+    RecordCycles(1);
+    QDir(dir.path()).mkpath("locked");
+    QFile::setPermissions(PathOf("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    {
+        const ScopedFileModesBindRoot modesBind;
+        dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{PathOf("locked/x.csv")});
+        window->ExportActionExecute();
+        ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Exporting(); }));
+    }
+    QFile::setPermissions(PathOf("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !dialogs.Messages.empty(); }));
+    EXPECT_EQ(dialogs.Messages[0].Text, "Failed to export");
+    EXPECT_FALSE(window->ProgressBar->Visible());
+}
+
+TEST_F(RecordFilesWindow, OpenAndExportWaitWhileRecording)
+{
+    RecordCycles(1);
+    EXPECT_FALSE(window->OpenAction->Enabled());
+    EXPECT_FALSE(window->ExportAction->Enabled());
+    EXPECT_TRUE(window->SaveAction->Enabled());
+    window->RecordBtnClick();
+    EXPECT_TRUE(window->OpenAction->Enabled());
+    EXPECT_TRUE(window->ExportAction->Enabled());
+    EXPECT_EQ(window->SaveAction->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(window->OpenAction->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(window->ExportAction->shortcut(), QKeySequence("Ctrl+E"));
+}
+
+TEST_F(RecordFilesWindow, ClearEmptiesTheDataAndForgetsTheFile)
+{
+    RecordCycles(2);
+    SaveAs(PathOf("c.vrx"));
+    RecordCycles(1);
+    dialogs.MessageResults.push_back(mrNo);
+    window->ClearBtnClick();
+    EXPECT_EQ(dialogs.Messages.back().Text, "All measured data will be deleted. Proceed?");
+    EXPECT_EQ(RecordLines(*window).size(), 4);
+
+    dialogs.MessageResults.push_back(mrYes);
+    window->ClearBtnClick();
+    // Recording goes on in a new section.
+    const QStringList lines = RecordLines(*window);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(">;")) << lines[0].toStdString();
+    EXPECT_EQ(window->chartPanel().Series(0)->Count(), 0);
+    EXPECT_TRUE(LogLines(*window).empty());
+    EXPECT_FALSE(window->Modified());
+    EXPECT_EQ(Caption(), "Vrx");
+    EXPECT_TRUE(window->SaveDlg->FileName().isEmpty());
+    EXPECT_EQ(window->recorder().TimeOrigin(), EncodeDate(2024, 3, 1));
+}
+
+// The table page's view of a record of `lines` lines, on screen.
+class RecordTable : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        for (int i = 0; i < 60; ++i)
+            record.Append(QStringLiteral("1;00:00:%1; %2").arg(i, 2, 10, QLatin1Char('0')).arg(i));
+        view.SetRecord(&record);
+        view.resize(400, 200);
+        view.show();
+        height = view.fontMetrics().lineSpacing();
+    }
+
+    QStringList Lines(int first, int last) const
+    {
+        QStringList lines;
+        for (int i = first; i <= last; ++i)
+            lines << record.Store().Line(i);
+        return lines;
+    }
+
+    RecordModel record;
+    TRecordView view{nullptr, QStringLiteral("Memo")};
+    int height = 0;
+};
+
+// A block of lines goes to the clipboard as record text, for a spreadsheet.
+TEST_F(RecordTable, CopiesABlockOfLines)
+{
+    MemoryClipboard clipboard;
+    ScopedService<Clipboard> scopedClipboard{clipboard};
+    view.Select(3, 1);
+    view.CopySelection();
+    ASSERT_NE(clipboard.Contents(), nullptr);
+    EXPECT_EQ(clipboard.Contents()->text(), Lines(1, 3).join("\r\n") + "\r\n");
+
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard.Contents()->text(), Lines(0, 59).join("\r\n") + "\r\n");
+
+    // A click, then a Shift+click, then Shift+Down.
+    view.verticalScrollBar()->setValue(10);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(5, height * 2 + 1));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 1));
+    EXPECT_EQ(view.SelectionFirst(), 10);
+    EXPECT_EQ(view.SelectionLast(), 12);
+    QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(view.SelectionFirst(), 11);
+    EXPECT_EQ(view.SelectionLast(), 12);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard.Contents()->text(), Lines(11, 12).join("\r\n") + "\r\n");
+}
+
+// Lines added at the end keep a view that showed the end at the end, and leave one scrolled back alone.
+TEST_F(RecordTable, FollowsTheNewestLineFromTheEnd)
+{
+    const int page = view.viewport()->height() / height;
+    ASSERT_GT(page, 2);
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    record.Append("new");
+    record.Append("newer");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.TopLine(), 62 - page);
+    view.verticalScrollBar()->setValue(0);
+    record.Append("newest");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.TopLine(), 0);
+    record.Clear();
+    EXPECT_EQ(view.TopLine(), 0);
+    EXPECT_EQ(view.SelectionFirst(), -1);
+}
+
+} // namespace
