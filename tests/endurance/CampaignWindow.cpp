@@ -27,6 +27,5 @@ void CampaignWindow::OpenAndDiscover(unsigned replyTimeoutMs)
     const TDateTime start = Now();
     options.clock = [this, start] { return start + clockOffset; };
     Open(options);
-    //window->show();
     WaitUntilDiscovered();
 }

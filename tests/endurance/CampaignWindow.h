@@ -1,5 +1,5 @@
 #pragma once
-// The campaign's window: the real main window, shown off screen, against a simulated instrument with
+// The campaign's window: the real main window, off screen, against a simulated instrument with
 // modules in all four slots, on a clock that moves only when the test moves it.
 
 #include "SimulatorFixture.h"
@@ -12,7 +12,7 @@ protected:
     void PollEverything(int pollTimeMs, bool log = false, const QByteArray& more = {});
     // The campaign's instrument (FourModules.h) on the bus, answering at once on its own thread.
     void PlugFourModules();
-    // Opens the window, shows it and waits until the instrument is connected and its modules known.
+    // Opens the window and waits until the instrument is connected and its modules known.
     void OpenAndDiscover(unsigned replyTimeoutMs = 5000);
 };
 
