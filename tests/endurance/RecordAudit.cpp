@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -31,7 +32,7 @@ QString DataLineFault(const QString& line, const QStringList& labels, const QMap
         const QString& field = fields[i + 1];
         if (field.size() < 8 || !ValueField.match(field).hasMatch())
             return QStringLiteral("'%1' is no value").arg(field);
-        const double value = field.trimmed().toDouble();
+        const double value = RecordValue(field);
         const auto range = ranges.constFind(labels[i]);
         if (range != ranges.constEnd() && std::isfinite(value) && (value < range->low || value > range->high))
             return QStringLiteral("%1 = %2 lies outside its range").arg(labels[i], field.trimmed());
@@ -41,9 +42,21 @@ QString DataLineFault(const QString& line, const QStringList& labels, const QMap
 
 } // namespace
 
-RecordAudit AuditRecord(const QStringList& lines, const QMap<QString, ValueRange>& ranges)
+double RecordValue(const QString& field)
+{
+    const QString text = field.trimmed();
+    if (text.endsWith(QLatin1String("NAN")))
+        return std::numeric_limits<double>::quiet_NaN();
+    if (text.endsWith(QLatin1String("INF")))
+        return text.startsWith(QLatin1Char('-')) ? -std::numeric_limits<double>::infinity()
+                                                 : std::numeric_limits<double>::infinity();
+    return text.toDouble();
+}
+
+RecordAudit AuditRecord(const QStringList& lines, const QMap<QString, ValueRange>& ranges, int rangesFrom)
 {
     RecordAudit audit;
+    const QMap<QString, ValueRange> none;
     QStringList labels;
     bool headerSeen = false;
     for (const QString& line : lines) {
@@ -58,7 +71,7 @@ RecordAudit AuditRecord(const QStringList& lines, const QMap<QString, ValueRange
             fault = QStringLiteral("a data line before any header");
         } else {
             ++audit.dataLines;
-            fault = DataLineFault(line, labels, ranges, audit.lastSecond);
+            fault = DataLineFault(line, labels, audit.lines >= rangesFrom ? ranges : none, audit.lastSecond);
         }
         if (!fault.isEmpty()) {
             audit.fault = QStringLiteral("line %1 \"%2\": %3").arg(audit.lines).arg(line, fault);
@@ -68,11 +81,11 @@ RecordAudit AuditRecord(const QStringList& lines, const QMap<QString, ValueRange
     return audit;
 }
 
-RecordAudit AuditRecord(const RecordStore& store, const QMap<QString, ValueRange>& ranges)
+RecordAudit AuditRecord(const RecordStore& store, const QMap<QString, ValueRange>& ranges, int rangesFrom)
 {
     QStringList lines;
     lines.reserve(store.Count());
     for (int i = 0; i < store.Count(); ++i)
         lines << store.Line(i);
-    return AuditRecord(lines, ranges);
+    return AuditRecord(lines, ranges, rangesFrom);
 }

@@ -26,6 +26,10 @@ struct RecordAudit {
     bool Sound() const { return fault.isEmpty(); }
 };
 
-// NaN and infinity pass every range: they stand for a reading that was missing or unreadable.
-RecordAudit AuditRecord(const QStringList& lines, const QMap<QString, ValueRange>& ranges = {});
-RecordAudit AuditRecord(const RecordStore& store, const QMap<QString, ValueRange>& ranges = {});
+// NaN and infinity pass every range: they stand for a reading that was missing or unreadable. The ranges
+// apply from line `rangesFrom` on (counted from 1).
+RecordAudit AuditRecord(const QStringList& lines, const QMap<QString, ValueRange>& ranges = {}, int rangesFrom = 1);
+RecordAudit AuditRecord(const RecordStore& store, const QMap<QString, ValueRange>& ranges = {}, int rangesFrom = 1);
+
+// A value field as the record writes it: "+NAN", "-INF" and numbers.
+double RecordValue(const QString& field);
