@@ -343,24 +343,15 @@ void BM_ParseHostileRecord(benchmark::State& state, int kind)
     state.SetComplexityN(file.size());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * file.size());
 }
-BENCHMARK_CAPTURE(BM_ParseHostileRecord, OneHugeLine, 0)
-    ->RangeMultiplier(4)
-    ->Range(1 << 20, 64 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Complexity(benchmark::oN);
-BENCHMARK_CAPTURE(BM_ParseHostileRecord, HeaderAfterEveryLine, 1)
-    ->RangeMultiplier(4)
-    ->Range(1 << 20, 64 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Complexity(benchmark::oN);
-BENCHMARK_CAPTURE(BM_ParseHostileRecord, EndlessLabels, 2)
-    ->RangeMultiplier(4)
-    ->Range(1 << 20, 64 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Complexity(benchmark::oN);
+// From 1 MB to 64 MB, with the complexity fitted over the sizes.
+void HostileSizes(benchmark::internal::Benchmark* b)
+{
+    b->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Complexity(benchmark::oN);
+}
+BENCHMARK_CAPTURE(BM_ParseHostileRecord, OneHugeLine, 0)->Apply(HostileSizes);
+BENCHMARK_CAPTURE(BM_ParseHostileRecord, HeaderAfterEveryLine, 1)->Apply(HostileSizes);
+BENCHMARK_CAPTURE(BM_ParseHostileRecord, EndlessLabels, 2)->Apply(HostileSizes);
 
 } // namespace
 
