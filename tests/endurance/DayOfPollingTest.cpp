@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QPixmap>
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -50,10 +51,11 @@ protected:
 
 TEST_F(DayOfPolling, RecordsEveryCycleWithinTheMemoryOfItsData)
 {
-    const int cycles = CampaignLength(5000, 86400);
-    // The first cycles fill what the program makes once (the chart's first chunks, caches): the memory
-    // and the descriptors are compared from then on.
-    const int warmUp = cycles / 10;
+    // Under the sanitizers every cycle costs some fifty times more: a tenth of the short form there.
+    const int cycles = CampaignLength(AddressSanitizerBuild ? 500 : 5000, 86400);
+    // The first cycles fill what the program makes once (the chart's first chunks, caches, the threads
+    // that draw): the memory, the descriptors and the threads are compared from then on.
+    const int warmUp = std::max(cycles / 10, 150);
     PollEverything(1000);
     PlugFourModules();
     OpenAndDiscover();
