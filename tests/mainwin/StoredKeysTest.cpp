@@ -91,12 +91,9 @@ TEST_F(MainWindowTest, EveryStoredKeyNamesAComponentAndAProperty)
     const TCalculatorWindows& calculators = window->Calculators();
     for (int tag = 0; tag < 4; ++tag)
         unknown << UnknownKeys(*calculators.ByTag(tag)->trLangLinked);
-    // Components of the pages still being built; each leaves this list when it is built.
-    const QStringList notYetBuilt = {"TMainFrm: ExpanderBtn", "TMainFrm: HidController.Version"};
-    QStringList sorted = unknown;
-    sorted.removeDuplicates();
-    sorted.sort();
-    EXPECT_EQ(sorted.join(u'\n').toStdString(), notYetBuilt.join(u'\n').toStdString());
+    unknown.removeDuplicates();
+    unknown.sort();
+    EXPECT_EQ(unknown.join(u'\n').toStdString(), "");
 }
 
 } // namespace
