@@ -83,7 +83,7 @@ ChartPanel::ChartPanel(const ChartControls& controls, ChannelTable& channels, Re
 {
     m_ui.Chart->RightAxis().SetAxisValuesFormat(QStringLiteral("#,##0.####"));
     // The program's printer prints landscape unless the user chooses otherwise in the set-up dialog.
-    PrinterService::Current().Printer().setPageOrientation(QPageLayout::Landscape);
+    PrinterService::Current().SetPageOrientation(QPageLayout::Landscape);
 }
 
 double ChartPanel::FrameLengthOf(int frameIndex)
