@@ -122,6 +122,8 @@ struct MonthRecord {
 
     MonthRecord()
     {
+        // The record is written as the program writes it: with a decimal point.
+        InitProgramFormats(QLocale::c());
         const QString given = qEnvironmentVariable("VRX_BENCH_RECORD");
         path = given.isEmpty() ? GenerateMonth(dir.filePath(QStringLiteral("month.vrx"))) : given;
         bytes = QFileInfo(path).size();
@@ -307,17 +309,3 @@ void BM_RecordAppendAtMonth(benchmark::State& state)
 BENCHMARK(BM_RecordAppendAtMonth)->Arg(0)->Arg(40000)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(3000);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InitProgramFormats(QLocale::c());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
