@@ -8,7 +8,7 @@
 
 #include "base/DateTime.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -214,16 +214,3 @@ BENCHMARK(BM_QCPGraphRedrawZoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QCPGraphNoHintRedrawFullView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QCPGraphNoHintRedrawZoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartAppendCycle)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

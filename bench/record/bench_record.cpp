@@ -126,6 +126,8 @@ struct MonthRecord {
 
     MonthRecord()
     {
+        // The record is written as the program writes it: with a decimal point.
+        InitProgramFormats(QLocale::c());
         const QString given = qEnvironmentVariable("VRX_BENCH_RECORD");
         path = given.isEmpty() ? GenerateMonth(dir.filePath(QStringLiteral("month.vrx"))) : given;
         bytes = QFileInfo(path).size();
@@ -354,17 +356,3 @@ BENCHMARK_CAPTURE(BM_ParseHostileRecord, HeaderAfterEveryLine, 1)->Apply(Hostile
 BENCHMARK_CAPTURE(BM_ParseHostileRecord, EndlessLabels, 2)->Apply(HostileSizes);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InitProgramFormats(QLocale::c());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -27,6 +27,7 @@ class QSocketNotifier;
 
 class THidDeviceController : public QObject {
     Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "THidDeviceController")
     Q_PROPERTY(QString Version READ Version WRITE SetVersion)
 
 public:

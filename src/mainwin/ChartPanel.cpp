@@ -83,7 +83,7 @@ ChartPanel::ChartPanel(const ChartControls& controls, ChannelTable& channels, Re
 {
     m_ui.Chart->RightAxis().SetAxisValuesFormat(QStringLiteral("#,##0.####"));
     // The program's printer prints landscape unless the user chooses otherwise in the set-up dialog.
-    PrinterService::Current().Printer().setPageOrientation(QPageLayout::Landscape);
+    PrinterService::Current().SetPageOrientation(QPageLayout::Landscape);
 }
 
 double ChartPanel::FrameLengthOf(int frameIndex)
@@ -154,10 +154,16 @@ int ChartPanel::ScaleStep() const
     return m_ui.TrackBar->Position();
 }
 
+void ChartPanel::ShowScaleCaption()
+{
+    m_ui.stYScale->SetCaption(
+        QString::fromLatin1(ScaleTexts[std::clamp(m_ui.TrackBar->Position(), 0, ScaleSteps - 1)]));
+}
+
 void ChartPanel::TrackBarChange()
 {
     const int position = std::clamp(m_ui.TrackBar->Position(), 0, ScaleSteps - 1);
-    m_ui.stYScale->SetCaption(QString::fromLatin1(ScaleTexts[position]));
+    ShowScaleCaption();
     const double divisor = ScaleDivisors[position];
     m_ui.Chart->RightAxis().SetMinMax(-m_yLimit / divisor, m_yLimit / divisor);
     AutoScroll();

@@ -89,6 +89,8 @@ public:
     const QString& StatusText() const { return m_statusText; }
 
     void TrackBarChange();
+    // The scale label names the track bar's step (a language switch puts the designed text back).
+    void ShowScaleCaption();
     // Automatic Y switched on or off (starts or stops the automatic-Y timer).
     void cbYAutoClick();
     void YAutoTimerTimer();

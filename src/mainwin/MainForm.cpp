@@ -14,7 +14,6 @@
 #include "mainwin/RecordButton.h"
 #include "mainwin/RecordView.h"
 #include "mainwin/Recorder.h"
-#include "mainwin/StoredTexts.h"
 #include "protocol/Helper.h"
 #include "ui/Action.h"
 #include "ui/Buttons.h"
@@ -66,21 +65,6 @@ private:
     THidDeviceController& m_controller;
 };
 
-// The texts the window takes from its translation component: the message list, the record button's
-// caption (a message), the grid's column headers (keys "IDS_25" to "IDS_29") and the captions of the
-// nominal sensor menu.
-void ShowKeyedTexts(TMainFrm& window, ChannelGrid& grid)
-{
-    const TtrLang& lang = *window.trLang_MainFrm;
-    window.AppStrings->TakeLines(lang);
-    ShowRecordButton(*window.RecordBtn, window.recorder().Recording());
-    const auto text = [&](int id) { return lang.GetTextOrDefault(QStringLiteral("IDS_%1").arg(id)); };
-    grid.SetHeaders(text(25), text(26), text(27), text(28), text(29));
-    window.modulePage().SetNominalNames({text(0), text(33), text(34), text(35), text(36), text(37), text(38)},
-                                        {text(46), text(47), text(48), text(49)},
-                                        {text(50), text(51), text(52), text(53)});
-}
-
 } // namespace
 
 TMainFrm::TMainFrm(MainFrmOptions options, QWidget* parent)
@@ -100,12 +84,14 @@ TMainFrm::TMainFrm(MainFrmOptions options, QWidget* parent)
     trLang_MainFrm = new TtrLang(this, QStringLiteral("trLang_MainFrm"));
     TtrStoredProperties stored;
     stored.LangDispatcher = QStringLiteral("trLangDispatcher");
+    // Every component takes its designed text from the stored data, English included.
+    stored.ForceLangUpdate = true;
     LoadStoredTranslation(*trLang_MainFrm, stored);
     EndLoading();
     MakeSubjects();
     MakeConsolePages();
     WireEvents();
-    ShowKeyedTexts(*this, *m_grid);
+    WireWindowRules();
     InitProgramFormats();
     m_iniFile = std::make_unique<TMemIniFile>(m_options.iniPath.isEmpty() ? IniPath() : m_options.iniPath);
     FormCreate();
@@ -126,25 +112,21 @@ TDateTime TMainFrm::CurrentTime() const
 
 void TMainFrm::BuildComponents()
 {
-    SetCaption(QStringLiteral("Vrx"));
     resize(1100, 700);
 
     ToolBar1 = new TToolBar(this, QStringLiteral("ToolBar1"), this);
     addToolBar(ToolBar1);
     RecordBtn = new TToolButton(this, QStringLiteral("RecordBtn"), ToolBar1);
-    RecordBtn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     ToolBar1->addWidget(RecordBtn);
     ClearBtn = new TToolButton(this, QStringLiteral("ClearBtn"), ToolBar1);
     ToolBar1->addWidget(ClearBtn);
     ToolBar1->addSeparator();
     AdaptersBtn = new TToolButton(this, QStringLiteral("AdaptersBtn"), ToolBar1);
-    AdaptersBtn->SetCaption(QStringLiteral("Devices"));
     DevPopup = new TPopupMenu(this, QStringLiteral("DevPopup"), this);
     AdaptersBtn->setMenu(DevPopup);
     AdaptersBtn->setPopupMode(QToolButton::InstantPopup);
     ToolBar1->addWidget(AdaptersBtn);
     ToolsBtn = new TToolButton(this, QStringLiteral("ToolsBtn"), ToolBar1);
-    ToolsBtn->SetCaption(QStringLiteral("Tools"));
     ToolsPopup = new TPopupMenu(this, QStringLiteral("ToolsPopup"), this);
     CalcKVDBtn = new TMenuItem(this, QStringLiteral("CalcKVDBtn"), ToolsPopup, this);
     CalcPolyBtn = new TMenuItem(this, QStringLiteral("CalcPolyBtn"), ToolsPopup, this);
@@ -157,19 +139,20 @@ void TMainFrm::BuildComponents()
     for (TMenuItem* item : {CalcKVDBtn, CalcPolyBtn, CalcTempTC, CalcTempRtd}) {
         item->SetRadioItem(true);
         item->SetTag(tag);
+        // The window's key handler opens the calculators; the menu only shows the keys (and takes them
+        // while it is open).
         item->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + tag)));
+        item->setShortcutContext(Qt::WidgetShortcut);
         ++tag;
     }
     ToolsBtn->setMenu(ToolsPopup);
     ToolsBtn->setPopupMode(QToolButton::MenuButtonPopup);
     ToolBar1->addWidget(ToolsBtn);
     OpenAction = new TAction(this, QStringLiteral("OpenAction"), this);
-    OpenAction->SetCaption(QStringLiteral("Open"));
     OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     SaveAction = new TAction(this, QStringLiteral("SaveAction"), this);
     SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     ExportAction = new TAction(this, QStringLiteral("ExportAction"), this);
-    ExportAction->SetCaption(QStringLiteral("Export"));
     ExportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     ToolButton2 = new TToolButton(this, QStringLiteral("ToolButton2"), ToolBar1);
     ToolButton2->SetAction(OpenAction);
@@ -190,10 +173,8 @@ void TMainFrm::BuildComponents()
     ExportDlg->SetDefaultExt(QStringLiteral("csv"));
     ExportDlg->SetOptions(ofOverwritePrompt | ofHideReadOnly | ofPathMustExist);
     PrintAction = new TAction(this, QStringLiteral("PrintAction"), this);
-    PrintAction->SetCaption(QStringLiteral("Print"));
     PrintAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     CopyAction = new TAction(this, QStringLiteral("CopyAction"), this);
-    CopyAction->SetCaption(QStringLiteral("Copy"));
     // The print button runs Print; its drop-down also offers Copy, which has no shortcut (the console
     // needs Ctrl+C).
     ToolButton5 = new TToolButton(this, QStringLiteral("ToolButton5"), ToolBar1);
@@ -205,16 +186,13 @@ void TMainFrm::BuildComponents()
     Tabs = new TPageControl(this, QStringLiteral("Tabs"), this);
     setCentralWidget(Tabs);
     GraphTab = new TTabSheet(this, QStringLiteral("GraphTab"), Tabs);
-    GraphTab->SetCaption(QStringLiteral("Plot"));
     Table = new TTabSheet(this, QStringLiteral("Table"), Tabs);
-    Table->SetCaption(QStringLiteral("Table"));
     // The module settings page is complete but never shown.
     OptionsTab = new TTabSheet(this, QStringLiteral("OptionsTab"), Tabs);
     OptionsTab->SetTabVisible(false);
     ClbLogTab = new TTabSheet(this, QStringLiteral("ClbLogTab"), Tabs);
     ConsoleTab = new TTabSheet(this, QStringLiteral("ConsoleTab"), Tabs);
     LogTab = new TTabSheet(this, QStringLiteral("LogTab"), Tabs);
-    LogTab->SetCaption(QStringLiteral("Log"));
 
     BuildPlotPage();
 
@@ -236,15 +214,7 @@ void TMainFrm::BuildComponents()
     LogMemo->setFont(logFont);
     (new QVBoxLayout(LogTab))->addWidget(LogMemo);
 
-    StatusBar = new TStatusBar(this, QStringLiteral("StatusBar"), this);
-    setStatusBar(StatusBar);
-    StatusBar->AddPanel(200);
-    StatusBar->AddPanel(420);
-    StatusBar->AddPanel(300);
-    ProgressBar = new TProgressBar(this, QStringLiteral("ProgressBar"), StatusBar);
-    ProgressBar->setMaximumWidth(240);
-    StatusBar->addPermanentWidget(ProgressBar);
-    ProgressBar->SetVisible(false);
+    BuildStatusBar();
 
     DataTimer = MakeTimer(this, QStringLiteral("DataTimer"), 2000);
     AutosaveTimer = MakeTimer(this, QStringLiteral("AutosaveTimer"), 0);
@@ -284,29 +254,25 @@ void TMainFrm::BuildPlotPage()
     ColorDialog = new TColorDialog(this, QStringLiteral("ColorDialog"), this);
     Chart = new TChart(GraphTab);
     Chart->setObjectName(QStringLiteral("Chart"));
+    ExpanderBtn = new TToolButton(this, QStringLiteral("ExpanderBtn"), Chart);
     TrackBar = new TTrackBar(this, QStringLiteral("TrackBar"), GraphTab, Qt::Vertical);
     stYScale = new TStaticText(this, QStringLiteral("stYScale"), GraphTab);
     cbYAuto = new TCheckBox(this, QStringLiteral("cbYAuto"), GraphTab);
-    cbYAuto->SetCaption(QStringLiteral("Auto"));
     ScrollBar = new TScrollBar(this, QStringLiteral("ScrollBar"), GraphTab);
     ScrollBar->SetMin(0);
     ScrollBar->SetMax(100);
     ScrollBar->SetPosition(100);
     FrameBtn = new TToolButton(this, QStringLiteral("FrameBtn"), GraphTab);
-    FrameBtn->SetCaption(QStringLiteral("Frame"));
     FramePopup = new TPopupMenu(this, QStringLiteral("FramePopup"), this);
-    const char* frames[] = {"5 minutes", "15 minutes", "30 minutes", "1 hour", "2 hours"};
     const char* frameItems[] = {"FramePopupItem", "N151", "N301", "N11", "N21"};
     for (int i = 0; i < ChartPanel::FrameCount; ++i) {
         auto* item = new TMenuItem(this, QString::fromLatin1(frameItems[i]), FramePopup, this);
-        item->SetCaption(QString::fromLatin1(frames[i]));
         item->SetRadioItem(true);
         item->SetTag(i);
     }
     FrameBtn->setMenu(FramePopup);
     FrameBtn->setPopupMode(QToolButton::InstantPopup);
     cbXAuto = new TCheckBox(this, QStringLiteral("cbXAuto"), GraphTab);
-    cbXAuto->SetCaption(QStringLiteral("Whole record"));
 
     auto* scale = new QVBoxLayout;
     scale->addWidget(stYScale);
@@ -360,9 +326,6 @@ void TMainFrm::MakeSubjects()
                 return ShowMessageBox({::AppString(index), {}, TMsgIcon::Confirmation, TMsgButtons::YesNo}, this);
             }});
     Memo->SetRecord(&m_recorder->Record());
-    ShowStoredTexts(*trLang_MainFrm, *this,
-                    {"ClearBtn", "ToolButton2", "SaveGraphBtn", "ExportCSVBtn", "SaveAction", "LeftPanel", "NotesMemo",
-                     "SaveDlg", "OpenDlg", "ExportDlg"});
     RecordFiles::Services services;
     services.text = [this](const QString& key) { return trLang_MainFrm->GetTextOrDefault(key); };
     services.clearLog = [this] { m_log.Clear(); };

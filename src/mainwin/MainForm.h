@@ -132,6 +132,7 @@ public:
     TTabSheet* ConsoleTab;
     TTabSheet* LogTab;
     TPanel* LeftPanel;
+    TToolButton* ExpanderBtn;
     TStringGrid* GGrid;
     TMemo* NotesMemo;
     TChart* Chart;
@@ -391,8 +392,27 @@ public:
     // --- settings dialog (MainFormConsolePages.cpp) ---
     void SettingsBtnClick();
 
+    // --- language, status bar, keys, pages (MainFormWindowRules.cpp) ---
+    // Applies Settings.En (English when true) to every window and refreshes the texts the window composes.
+    void OnLangChange();
+    // The status bar remembers where the left button was last pressed (its Tag, x in bar coordinates); a
+    // click whose press was within the bar's last 50 pixels switches the language.
+    void StatusBarMouseDown(Qt::MouseButton button, int x, int y);
+    void StatusBarClick();
+    // Status panel 2 takes what the other panels leave of the bar.
+    void FormResize();
+    // The window's own keys; it sees every key before the focused control and never swallows one.
+    void FormKeyDown(int& key, Qt::KeyboardModifiers shift);
+    // Page changes: the console page pauses recording while it is shown; the module settings page shows
+    // its module when entered.
+    void TabsChanging(bool& allowChange);
+    void TabsChange();
+    // Shows or hides the channel grid and the notes.
+    void ExpanderBtnClick();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // The translation component finishes loading once every component exists.
     void Loaded() override;
 
@@ -405,6 +425,8 @@ private:
     void ModulesFound(const std::vector<unsigned>& modules);
     void BuildModulePage();
     void MakeModulePage();
+    void BuildStatusBar();
+    void WireWindowRules();
 
     MainFrmOptions m_options;
     std::unique_ptr<TMemIniFile> m_iniFile;

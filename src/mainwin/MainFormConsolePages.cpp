@@ -6,7 +6,6 @@
 
 #include "i18n/TranslationComponents.h"
 #include "mainwin/SettingsForm.h"
-#include "mainwin/StoredTexts.h"
 #include "ui/Buttons.h"
 #include "ui/Containers.h"
 #include "ui/DialogComponents.h"
@@ -15,7 +14,6 @@
 #include "ui/PageControl.h"
 #include "ui/Timer.h"
 
-#include <QAction>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -75,11 +73,6 @@ void TMainFrm::BuildConsolePages()
 
 void TMainFrm::MakeConsolePages()
 {
-    ShowStoredTexts(*trLang_MainFrm, *this,
-                    {"SettingsBtn", "ClbLogTab", "ConsoleTab", "edConsole", "GroupBox1", "ClbLogReadBtn",
-                     "ClbLogDeleteBtn", "GroupBox2", "ClbCoefReadBtn", "ClbCoefWriteBtn", "SaveAllCoefDlg",
-                     "OpenAllCoefDlg"});
-
     Console::Recording recording{[this] { return m_recorder->Recording(); }, [this] { RecordBtnClick(); }};
     m_console = std::make_unique<Console>(Protocol, *edConsole, *PromptTimer, std::move(recording));
     CalibrationControls controls;
@@ -99,12 +92,6 @@ void TMainFrm::MakeConsolePages()
     connect(ClbCoefReadBtn, &QPushButton::clicked, this, [this] { ClbCoefReadBtnClick(); });
     connect(ClbCoefWriteBtn, &QPushButton::clicked, this, [this] { ClbCoefWriteBtnClick(); });
     connect(SettingsBtn, &QToolButton::clicked, this, [this] { SettingsBtnClick(); });
-
-    // The calibration page is for service work: only this key shows it.
-    auto* clbLogKey = new QAction(this);
-    clbLogKey->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_L));
-    addAction(clbLogKey);
-    connect(clbLogKey, &QAction::triggered, this, [this] { ToggleCalibrationPage(); });
 }
 
 // --- console ---

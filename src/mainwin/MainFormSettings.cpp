@@ -23,7 +23,7 @@ void TMainFrm::FormCreate()
     LoadChannelSettings(*m_iniFile);
 
     Settings = ReadAppSettings(*m_iniFile);
-    trLangDispatcher->SetActiveLanguage(Settings.En ? 1 : 2);
+    OnLangChange();
     for (TMenuItem* item : {CalcTempTC, CalcTempRtd}) {
         item->SetEnabled(Settings.CalcInstrument);
         item->SetVisible(Settings.CalcInstrument);
@@ -34,7 +34,6 @@ void TMainFrm::FormCreate()
     LogTab->SetTabVisible(Settings.Log);
     ApplySaveTime();
     m_connection->SetProductName(Settings.ProductName);
-    Chart->SetHint(AppString(6));
     m_chart->Start(Settings.MaxY, Settings.RAxis, Settings.Frame);
     ClearTracking();
 

@@ -27,6 +27,18 @@ void TToolButton::SetAction(TAction* action)
     LinkButtonToAction(this, action);
 }
 
+void TToolButton::SetImages(QList<QIcon> images)
+{
+    m_images = std::move(images);
+    SetImageIndex(m_imageIndex);
+}
+
+void TToolButton::SetImageIndex(int index)
+{
+    m_imageIndex = index;
+    setIcon(index >= 0 && index < m_images.size() ? m_images[index] : QIcon());
+}
+
 TCheckBox::TCheckBox(TComponentOwner* owner, const QString& name, QWidget* parent) : TControl(owner, name, parent)
 {
     connect(this, &QCheckBox::toggled, this, &TCheckBox::Click);

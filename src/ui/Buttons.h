@@ -7,6 +7,8 @@
 #include "ui/Control.h"
 
 #include <QCheckBox>
+#include <QIcon>
+#include <QList>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -55,6 +57,7 @@ class TToolButton : public TControl<QToolButton> {
     VRX_CONTROL_PROPERTIES
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(TAction* Action READ Action WRITE SetAction)
+    Q_PROPERTY(int ImageIndex READ ImageIndex WRITE SetImageIndex)
 
 public:
     TToolButton(TComponentOwner* owner, const QString& name, QWidget* parent = nullptr);
@@ -63,9 +66,15 @@ public:
     void SetCaption(const QString& caption) { setText(caption); }
     TAction* Action() const { return m_action; }
     void SetAction(TAction* action);
+    // The button shows image ImageIndex of its images; an index outside them shows none.
+    void SetImages(QList<QIcon> images);
+    int ImageIndex() const { return m_imageIndex; }
+    void SetImageIndex(int index);
 
 private:
     QPointer<TAction> m_action;
+    QList<QIcon> m_images;
+    int m_imageIndex = -1;
 };
 
 class TCheckBox : public TControl<QCheckBox> {

@@ -14,3 +14,7 @@ using TKeyDownHandler = std::function<void(int& key, Qt::KeyboardModifiers shift
 
 // Set once; the handler lives as long as the control.
 void SetOnKeyDown(QWidget* control, TKeyDownHandler handler);
+
+// A window's key preview: the handler sees every key pressed in any control of the window, once, before
+// the control does (and may swallow it the same way).
+void SetKeyPreview(QWidget* window, TKeyDownHandler handler);

@@ -2,19 +2,44 @@
 
 #include <QPrinter>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 PrinterService* installedService = nullptr;
 
 class SystemPrinterService : public PrinterService {
 public:
-    QPrinter& Printer() override { return m_printer; }
+    QPrinter& Printer() override
+    {
+        if (!m_printer) {
+            m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            if (m_orientation)
+                m_printer->setPageOrientation(*m_orientation);
+        }
+        return *m_printer;
+    }
+
+    void SetPageOrientation(QPageLayout::Orientation orientation) override
+    {
+        m_orientation = orientation;
+        if (m_printer)
+            m_printer->setPageOrientation(orientation);
+    }
 
 private:
-    QPrinter m_printer{QPrinter::HighResolution};
+    std::unique_ptr<QPrinter> m_printer;
+    // The orientation asked for before the printer was created.
+    std::optional<QPageLayout::Orientation> m_orientation;
 };
 
 } // namespace
+
+void PrinterService::SetPageOrientation(QPageLayout::Orientation orientation)
+{
+    Printer().setPageOrientation(orientation);
+}
 
 PrinterService& PrinterService::Current()
 {

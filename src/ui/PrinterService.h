@@ -3,6 +3,8 @@
 // orientation set at start and the choices made in the set-up dialog stay. Tests install one that
 // prints into a PDF file.
 
+#include <QPageLayout>
+
 class QPrinter;
 
 class PrinterService {
@@ -10,6 +12,9 @@ public:
     virtual ~PrinterService() = default;
 
     virtual QPrinter& Printer() = 0;
+    // Sets the printer's page orientation. The system's printer is only created when first asked for
+    // (creating it loads the print system), so it takes the orientation then.
+    virtual void SetPageOrientation(QPageLayout::Orientation orientation);
 
     // The installed service, or the one over the system's default printer when none is installed.
     static PrinterService& Current();

@@ -1,10 +1,13 @@
 #include "ui/Published.h"
 
 #include <QMetaEnum>
+#include <QMutex>
 #include <QObject>
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <utility>
 
 namespace rtti {
 namespace {
@@ -129,12 +132,12 @@ bool inheritsFrom(const QObject* obj, const QString& delphiClass)
     return false;
 }
 
-QList<PropInfo> publishedProps(const QObject* obj, TypeKinds filter)
+namespace {
+
+QList<PropInfo> collectPublishedProps(const QMetaObject* mostDerived, TypeKinds filter)
 {
     QList<PropInfo> props;
-    if (!obj)
-        return props;
-    for (const QMetaObject* meta = obj->metaObject(); meta; meta = meta->superClass()) {
+    for (const QMetaObject* meta = mostDerived; meta; meta = meta->superClass()) {
         if (ownDelphiClass(meta).isEmpty())
             continue;
         for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
@@ -154,11 +157,35 @@ QList<PropInfo> publishedProps(const QObject* obj, TypeKinds filter)
     return props;
 }
 
+// The list depends on the class and the filter only, and the translation components ask for it for
+// every entry they apply: it is made once per class and filter.
+const QList<PropInfo>& cachedPublishedProps(const QMetaObject* meta, TypeKinds filter)
+{
+    static QMutex mutex;
+    static std::map<std::pair<const QMetaObject*, TypeKinds>, QList<PropInfo>> lists;
+    const QMutexLocker lock(&mutex);
+    const auto key = std::make_pair(meta, filter);
+    auto found = lists.find(key);
+    if (found == lists.end())
+        found = lists.emplace(key, collectPublishedProps(meta, filter)).first;
+    // Entries are never removed or changed, so the reference stays valid without the lock.
+    return found->second;
+}
+
+} // namespace
+
+QList<PropInfo> publishedProps(const QObject* obj, TypeKinds filter)
+{
+    return obj ? cachedPublishedProps(obj->metaObject(), filter) : QList<PropInfo>();
+}
+
 std::optional<PropInfo> findProp(const QObject* obj, const QString& name, TypeKinds filter)
 {
-    for (PropInfo& p : publishedProps(obj, filter)) {
+    if (!obj)
+        return std::nullopt;
+    for (const PropInfo& p : cachedPublishedProps(obj->metaObject(), filter)) {
         if (sameName(p.name, name))
-            return std::move(p);
+            return p;
     }
     return std::nullopt;
 }

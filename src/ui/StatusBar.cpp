@@ -8,6 +8,23 @@ TStatusPanel::TStatusPanel(QWidget* parent) : QLabel(parent)
     setFrameShape(QFrame::StyledPanel);
     // The bar itself hears every press, with x in its own coordinates.
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+}
+
+void TStatusPanel::SetWidth(int width)
+{
+    m_width = width;
+    updateGeometry();
+}
+
+QSize TStatusPanel::sizeHint() const
+{
+    return {m_width, QLabel::sizeHint().height()};
+}
+
+QSize TStatusPanel::minimumSizeHint() const
+{
+    return {0, QLabel::minimumSizeHint().height()};
 }
 
 TStatusBar::TStatusBar(TComponentOwner* owner, const QString& name, QWidget* parent) : TControl(owner, name, parent)

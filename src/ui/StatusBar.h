@@ -16,8 +16,15 @@ public:
 
     QString Text() const { return text(); }
     void SetText(const QString& text) { setText(text); }
-    int Width() const { return width(); }
-    void SetWidth(int width) { setFixedWidth(width); }
+    // The panel's width; a bar too narrow for its panels shrinks them, never the other way round.
+    int Width() const { return m_width; }
+    void SetWidth(int width);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    int m_width = 0;
 };
 
 class TStatusBar : public TControl<QStatusBar> {

@@ -431,6 +431,14 @@ TEST_F(ChartWindow, PrintsOneLandscapePageWithTheCurves)
     EXPECT_EQ(dialogs.Journal, QStringList({"printer", "printer", "printer"}));
 }
 
+// The system's printer is made only when first needed, and still takes the orientation the chart asks for.
+TEST_F(MainWindowTest, TheProgramsOwnPrinterPrintsLandscape)
+{
+    PrinterService::Current().SetPageOrientation(QPageLayout::Portrait);
+    Open();
+    EXPECT_EQ(PrinterService::Current().Printer().pageLayout().orientation(), QPageLayout::Landscape);
+}
+
 TEST_F(ChartWindow, APrinterThatCannotStartIsReported)
 {
     dialogs.PrinterAnswers = {true};

@@ -129,6 +129,21 @@ TEST_F(LanguageSwitch, EveryWindowShowsEachLanguageInItsWidgets)
     EXPECT_EQ(settingsFrm->trLangLinked->ExtendedTranslations()->Count(), 3);
 }
 
+// No caption is written twice: the window shows the English texts of its stored data from the start.
+TEST_F(LanguageSwitch, StartsInEnglishWithTheStoredTexts)
+{
+    OpenWindows();
+    EXPECT_EQ(mainFrm->trLangDispatcher->ActiveLanguage(), 1);
+    EXPECT_EQ(mainFrm->Caption(), "Vexoplot v7.8.6");
+    EXPECT_EQ(mainFrm->GraphTab->Caption(), "Plot");
+    EXPECT_EQ(mainFrm->AdaptersBtn->Caption(), "Thermometers");
+    EXPECT_EQ(mainFrm->ToolsBtn->Caption(), "Tools");
+    EXPECT_EQ(mainFrm->FramePopup->Items().value(3)->Caption(), "1 hour");
+    EXPECT_EQ(mainFrm->cbXAuto->Caption(), "Whole record");
+    EXPECT_EQ(mainFrm->ExpanderBtn->Hint(), "Show or hide the channel table");
+    EXPECT_EQ(mainFrm->ConsoleTab->Caption(), "Console");
+}
+
 TEST_F(LanguageSwitch, StartsInTheLanguageOfTheSettingsFile)
 {
     OpenWindows("[App]\nEn=0\n");

@@ -123,6 +123,8 @@ public:
     }
 
     QString Caption() const { return window->Caption(); }
+    // The window's own title, before any file part.
+    const QString DesignedCaption = QStringLiteral("Vexoplot v7.8.6");
 
     TDateTime now = EncodeDate(2024, 3, 5) + EncodeTime(14, 3, 22, 0);
 };
@@ -154,7 +156,7 @@ TEST_F(RecordFilesWindow, AnOpenedRecordFillsTheWindowAndSavesBackUnchanged)
     EXPECT_EQ(window->NotesMemo->Lines()->Count(), 2);
     EXPECT_EQ(window->NotesMemo->Lines()->Get(1), QString::fromUtf8("Опыт"));
     EXPECT_FALSE(window->Modified());
-    EXPECT_EQ(Caption(), "Vrx [" + path + "]");
+    EXPECT_EQ(Caption(), DesignedCaption + " [" + path + "]");
     EXPECT_EQ(window->SaveDlg->FileName(), path);
 
     // Ctrl+S writes it back without asking, byte for byte.
@@ -182,7 +184,7 @@ TEST_F(RecordFilesWindow, AFailedOpenLeavesNoDataAndNoFile)
         EXPECT_TRUE(window->channelTable().Visible(row)) << row;
     }
     EXPECT_EQ(window->NotesMemo->Text(), "kept");
-    EXPECT_EQ(Caption(), "Vrx");
+    EXPECT_EQ(Caption(), DesignedCaption);
     EXPECT_TRUE(window->recordFiles().CurrentFile().isEmpty());
     EXPECT_TRUE(window->OpenDlg->FileName().isEmpty());
 
@@ -210,23 +212,23 @@ TEST_F(RecordFilesWindow, UnsavedDataAreAskedForBeforeOpening)
 TEST_F(RecordFilesWindow, TheCaptionShowsOneStarWhileModified)
 {
     RecordCycles(1);
-    EXPECT_EQ(Caption(), "Vrx") << "no file, no sign";
+    EXPECT_EQ(Caption(), DesignedCaption) << "no file, no sign";
     const QString path = PathOf("r.vrx");
     SaveAs(path);
-    EXPECT_EQ(Caption(), "Vrx [" + path + "]");
+    EXPECT_EQ(Caption(), DesignedCaption + " [" + path + "]");
     EXPECT_FALSE(window->Modified());
     RecordCycles(5);
-    EXPECT_EQ(Caption(), "Vrx [" + path + "*]");
+    EXPECT_EQ(Caption(), DesignedCaption + " [" + path + "*]");
     window->SaveActionExecute();
     WaitForSaves();
-    EXPECT_EQ(Caption(), "Vrx [" + path + "]");
+    EXPECT_EQ(Caption(), DesignedCaption + " [" + path + "]");
 
     // Typing in the notes marks the data, loading them does not.
     window->NotesMemo->SetText("loaded");
     EXPECT_FALSE(window->Modified());
     QTest::keyClicks(window->NotesMemo, "x");
     EXPECT_TRUE(window->Modified());
-    EXPECT_EQ(Caption(), "Vrx [" + path + "*]");
+    EXPECT_EQ(Caption(), DesignedCaption + " [" + path + "*]");
 
     // The language sets the title: the file part comes back.
     window->trLangDispatcher->SetActiveLanguage(2);
@@ -244,7 +246,7 @@ TEST_F(RecordFilesWindow, LinesDuringASaveKeepTheSign)
     RecordCycles(1);
     WaitForSaves();
     EXPECT_TRUE(window->Modified());
-    EXPECT_EQ(Caption(), "Vrx [" + path + "*]");
+    EXPECT_EQ(Caption(), DesignedCaption + " [" + path + "*]");
     EXPECT_EQ(ReadFile(path).count("\r\n"), 2);
 }
 
@@ -446,14 +448,14 @@ TEST_F(RecordFilesWindow, AFailedAutosaveIsToldOnceAndTriedAgain)
     EXPECT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_EQ(LogLinesWith(*window, "noname_140326.vrx").size(), 1);
     EXPECT_TRUE(window->recordFiles().CurrentFile().isEmpty());
-    EXPECT_EQ(Caption(), "Vrx");
+    EXPECT_EQ(Caption(), DesignedCaption);
 
     window->AutosaveTimerTimer();
     WaitForSaves();
     const QString saved = folder + "/noname_140326.vrx";
     EXPECT_EQ(window->recordFiles().CurrentFile(), saved);
     EXPECT_EQ(ReadFile(saved), StoreBytes());
-    EXPECT_EQ(Caption(), "Vrx [" + saved + "]");
+    EXPECT_EQ(Caption(), DesignedCaption + " [" + saved + "]");
     // A later failure is told again.
     RecordCycles(1);
     QFile::setPermissions(saved, QFileDevice::ReadOwner);
@@ -619,7 +621,7 @@ TEST_F(RecordFilesWindow, ClearEmptiesTheDataAndForgetsTheFile)
     EXPECT_EQ(window->chartPanel().Series(0)->Count(), 0);
     EXPECT_TRUE(LogLines(*window).empty());
     EXPECT_FALSE(window->Modified());
-    EXPECT_EQ(Caption(), "Vrx");
+    EXPECT_EQ(Caption(), DesignedCaption);
     EXPECT_TRUE(window->SaveDlg->FileName().isEmpty());
     EXPECT_EQ(window->recorder().TimeOrigin(), EncodeDate(2024, 3, 1));
 }

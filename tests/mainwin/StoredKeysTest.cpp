@@ -4,6 +4,8 @@
 #include "WindowFixture.h"
 
 #include "calc/CalculatorShells.h"
+#include "i18n/ExtendedItems.h"
+#include "i18n/LangDispatcher.h"
 #include "i18n/StoredTranslation.h"
 #include "i18n/StringsType.h"
 #include "i18n/TranslationComponents.h"
@@ -11,6 +13,7 @@
 #include "support/PrintQt.h"
 #include "ui/Published.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMap>
 
@@ -91,12 +94,49 @@ TEST_F(MainWindowTest, EveryStoredKeyNamesAComponentAndAProperty)
     const TCalculatorWindows& calculators = window->Calculators();
     for (int tag = 0; tag < 4; ++tag)
         unknown << UnknownKeys(*calculators.ByTag(tag)->trLangLinked);
-    // Components of the pages still being built; each leaves this list when it is built.
-    const QStringList notYetBuilt = {"TMainFrm: ExpanderBtn", "TMainFrm: HidController.Version"};
-    QStringList sorted = unknown;
-    sorted.removeDuplicates();
-    sorted.sort();
-    EXPECT_EQ(sorted.join(u'\n').toStdString(), notYetBuilt.join(u'\n').toStdString());
+    unknown.removeDuplicates();
+    unknown.sort();
+    EXPECT_EQ(unknown.join(u'\n').toStdString(), "");
+}
+
+} // namespace
+
+namespace {
+
+// The stored extended items move and size controls per language (a longer Russian label pushes its edit
+// to the right); each must reach its control, and the window's layout must not put the control back.
+TEST_F(MainWindowTest, EveryExtendedItemSetsItsControlInEachLanguage)
+{
+    Open();
+    auto* settings = new TSettingsFrm(window.get());
+    window->SetCalculators(CreateCalculatorWindows(*window, window.get()));
+    QList<QWidget*> windows = {settings};
+    QList<TtrCustomLang*> langs = {settings->trLangLinked};
+    for (int tag = 0; tag < 4; ++tag) {
+        windows << window->Calculators().ByTag(tag);
+        langs << window->Calculators().ByTag(tag)->trLangLinked;
+    }
+    int items = 0;
+    for (int language : {2, 1}) {
+        window->trLangDispatcher->SetActiveLanguage(language);
+        for (QWidget* shown : windows)
+            shown->show();
+        QCoreApplication::processEvents();
+        for (const TtrCustomLang* lang : langs) {
+            for (int k = 0; k < lang->ExtendedTranslations()->Count(); ++k) {
+                const TtrExtendedItem* item = lang->ExtendedTranslations()->ItemAt(k);
+                const QString path = item->Identifier();
+                SCOPED_TRACE(lang->GetOwnerClassName().toStdString() + " " + path.toStdString());
+                ASSERT_NE(lang->GetPropTypeByPath(path), rtti::TypeKind::tkUnknown);
+                EXPECT_EQ(lang->GetPropValueByPath(path), item->Values().split(QChar(1)).value(language - 1))
+                    << "language " << language;
+                ++items;
+            }
+        }
+        for (QWidget* shown : windows)
+            shown->hide();
+    }
+    EXPECT_EQ(items, 2 * 11);
 }
 
 } // namespace

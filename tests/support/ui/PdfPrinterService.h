@@ -1,5 +1,6 @@
 #pragma once
-// A printer service whose printer writes a PDF file, landscape as the program's printer starts.
+// A printer service whose printer writes a PDF file. Its printer starts in QPrinter's own orientation, so
+// that a test sees the orientation the program asks for.
 
 #include "ui/PrinterService.h"
 
@@ -12,7 +13,6 @@ public:
     {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
-        printer.setPageOrientation(QPageLayout::Landscape);
     }
     QPrinter& Printer() override { return printer; }
 
