@@ -120,8 +120,9 @@ TEST_F(DayOfPolling, RecordsEveryCycleWithinTheMemoryOfItsData)
               << static_cast<double>(beyond) / measured << " bytes per cycle; descriptors " << before.descriptors
               << " -> " << after.descriptors << ", threads " << before.threads << " -> " << after.threads << '\n';
     if (!AddressSanitizerBuild) {
-        // Allocator slack and caches, but no cost per cycle beyond the data.
-        EXPECT_LE(beyond, 4 << 20);
+        // Caches and what the allocator keeps in pieces: a few megabytes for the day, whatever its
+        // length. A copy of each line kept elsewhere would be some 20 MB a day.
+        EXPECT_LE(beyond, 8 << 20);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +17,9 @@ int Entries(const QString& folder)
 
 ProcessProbe ProbeProcess()
 {
+    // Freed memory the allocator still holds (in the arenas of threads that ended, say) is no growth of
+    // the program's: it goes back to the system first.
+    malloc_trim(0);
     ProcessProbe probe;
     {
         // statm: total program size, then resident pages.

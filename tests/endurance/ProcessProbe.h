@@ -1,5 +1,6 @@
 #pragma once
-// What the campaign watches of its own process: resident memory, open file descriptors and threads.
+// What the campaign watches of its own process: resident memory (once the allocator has returned what
+// it holds freed), open file descriptors and threads.
 
 #include <cstdint>
 
