@@ -40,16 +40,21 @@ function(vrx_add_library name)
   endif()
 endfunction()
 
-# vrx_add_test(NAME SOURCES... [LIBS ...]): a GoogleTest program registered with CTest.
+# vrx_add_test(NAME SOURCES... [LIBS ...] [LABELS ...]): a GoogleTest program registered with CTest, its
+# tests carrying the labels given (`ctest -L` selects by them).
 function(vrx_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${VRX_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  set(labels)
+  if(ARG_LABELS)
+    set(labels LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES NO_PRETTY_TYPES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VRX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    PROPERTIES ${labels} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VRX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
 
 # vrx_add_benchmark(NAME SOURCES... [LIBS ...]): a Google Benchmark program (not run by CTest).

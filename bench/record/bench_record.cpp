@@ -8,11 +8,15 @@
 //   a decimal point);
 // - BM_RecordAppendAtMonth: one data line added to the record and its view, a month being there, within
 //   50 µs.
+// - BM_ParseHostileRecord: hostile files (one enormous line of digits, a header after every line, a header
+//   of endless labels) read in time linear in their size: the fitted complexity is O(N), bytes per second
+//   alike at every size.
 
 #include "base/DateTime.h"
 #include "base/LocaleFormats.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/RecordLines.h"
+#include "mainwin/RecordReader.h"
 #include "mainwin/RecordView.h"
 #include "protocol/Helper.h"
 #include "ui/Chart.h"
@@ -307,5 +311,48 @@ void BM_RecordAppendAtMonth(benchmark::State& state)
     state.counters["drawn_us"] = drawn / 1e3 / double(state.iterations());
 }
 BENCHMARK(BM_RecordAppendAtMonth)->Arg(0)->Arg(40000)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(3000);
+
+// A hostile record of about `bytes` bytes.
+QByteArray HostileRecord(int kind, int64_t bytes)
+{
+    QByteArray file;
+    file.reserve(bytes + 64);
+    if (kind == 0) {
+        file = ">;x; I.1.V; I.1.T\r\n1;00:00:01; ";
+        file += QByteArray(bytes, '7');
+        file += "; 1.0\r\n";
+    } else if (kind == 1) {
+        while (file.size() < bytes)
+            file += ">;x; I.1.V; II.2.T\r\n1;00:00:01;  1.00000;  2.00000\r\n";
+    } else {
+        file = ">;x";
+        while (file.size() < bytes)
+            file += "; I.1.V";
+        file += "; nothing\r\n";
+    }
+    return file;
+}
+
+void BM_ParseHostileRecord(benchmark::State& state, int kind)
+{
+    const QByteArray file = HostileRecord(kind, state.range(0));
+    RecordReadOptions options;
+    options.origin = EncodeDate(2024, 3, 1);
+    for (auto _ : state) {
+        RecordReadResult result = ParseRecord(BlockOf(file), options);
+        benchmark::DoNotOptimize(result.lines);
+    }
+    state.SetComplexityN(file.size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * file.size());
+}
+// From 1 MB to 64 MB, with the complexity fitted over the sizes.
+void HostileSizes(benchmark::internal::Benchmark* b)
+{
+    b->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Complexity(benchmark::oN);
+}
+BENCHMARK_CAPTURE(BM_ParseHostileRecord, OneHugeLine, 0)->Apply(HostileSizes);
+BENCHMARK_CAPTURE(BM_ParseHostileRecord, HeaderAfterEveryLine, 1)->Apply(HostileSizes);
+BENCHMARK_CAPTURE(BM_ParseHostileRecord, EndlessLabels, 2)->Apply(HostileSizes);
 
 } // namespace

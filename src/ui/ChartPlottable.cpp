@@ -245,6 +245,9 @@ void TChartPlottable::draw(QCPPainter* painter)
     if (!mKeyAxis || !mValueAxis || m_store.Count(m_column) == 0 || mPen.style() == Qt::NoPen)
         return;
     const QRect area = mKeyAxis->axisRect()->rect();
+    // A chart smaller than its axes and margins has no plot area (its width comes out negative).
+    if (area.isEmpty())
+        return;
     const QCPRange range = mKeyAxis->range();
     const int first = m_store.LowerBound(range.lower);
     const int last = m_store.UpperBound(range.upper);

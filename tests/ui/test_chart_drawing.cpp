@@ -224,3 +224,37 @@ INSTANTIATE_TEST_SUITE_P(Table, ChartDrawing,
                          [](const testing::TestParamInfo<DrawingCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// A chart made smaller than its axes and margins leaves no plot area (its width and height come out
+// negative): drawing its curves then paints nothing, on screen and on paper, and never fails.
+TEST(ChartWithoutPlotArea, DrawsNothingAndNeverFails)
+{
+    for (const bool printed : {false, true}) {
+        for (const int points : {3, 5000}) {
+            TChart chart;
+            chart.resize(20, 20);
+            TChartSeries* series = chart.AddSeries();
+            series->SetColor(Ink);
+            series->SetPenWidth(2);
+            for (int i = 0; i < points; ++i)
+                series->AddXY(i, Spiky(i));
+            chart.BottomAxis().SetMinMax(0, points - 1);
+            QImage image(20, 20, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            if (printed) {
+                QPainter painter(&image);
+                EXPECT_NO_THROW(chart.PrintRect(painter, image.rect()));
+            } else {
+                EXPECT_NO_THROW(image = chart.toPixmap(20, 20).toImage());
+            }
+            ASSERT_LT(chart.axisRect()->rect().width(), 0);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    ASSERT_FALSE(Inked(image, x, y)) << x << "," << y;
+        }
+    }
+}
+
+} // namespace

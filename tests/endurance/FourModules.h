@@ -1,0 +1,9 @@
+#pragma once
+// The instrument of the campaign. No Qt here: the instrument's configuration has a member named like
+// Qt's "slots" keyword.
+
+#include "instrument/InstrumentConfig.h"
+
+// The demonstration instrument with a copy of module I in slot IV, so that all 24 quantities are there;
+// its modules start at once.
+vrxsim::InstrumentConfig FourModules();
