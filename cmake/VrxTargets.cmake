@@ -54,7 +54,7 @@ function(vrx_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES NO_PRETTY_TYPES
-    PROPERTIES ${labels} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VRX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    PROPERTIES ${labels} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
 # vrx_add_benchmark(NAME SOURCES... [LIBS ...]): a Google Benchmark program (not run by CTest).
