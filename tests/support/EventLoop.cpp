@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QTimer>
 
 bool SpinEventLoopUntil(const std::function<bool()>& condition, int boundMs)
@@ -14,6 +15,9 @@ bool SpinEventLoopUntil(const std::function<bool()>& condition, int boundMs)
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // Outside any exec() the loop never runs the deletions asked for by code the test called itself
+        // (a relayout's finished animations, say): they would pile up for the whole test.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }
