@@ -37,8 +37,6 @@
 
 #include <chrono>
 
-TMainFrm* MainFrm = nullptr;
-
 namespace {
 
 TTimer* MakeTimer(TMainFrm* owner, const QString& name, int interval)
@@ -74,7 +72,6 @@ TMainFrm::TMainFrm(MainFrmOptions options, QWidget* parent)
       m_log(
           Settings, [this] { return CurrentTime(); }, this)
 {
-    MainFrm = this;
     ClassRegistry::RegisterClass(&TMainFrm::staticMetaObject);
     ClassRegistry::RegisterClass(&TAppStrings::staticMetaObject);
     BeginLoading();
@@ -101,8 +98,6 @@ TMainFrm::~TMainFrm()
 {
     // The engine, a member, lets go of its device (calling no handler) before the controller, a child
     // component, destroys the devices.
-    if (MainFrm == this)
-        MainFrm = nullptr;
 }
 
 TDateTime TMainFrm::CurrentTime() const

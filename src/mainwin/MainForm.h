@@ -202,11 +202,11 @@ public:
     TOpenDialog* OpenAllCoefDlg;
 
     // --- what the window is made of ---
-    // The protocol engine and the modules of the connected instrument.
-    Vrx Protocol;
-    ModuleMap Modules;
-    // The "App" values of the settings file that no subject object owns.
-    AppSettings Settings;
+    Vrx& protocol() { return Protocol; }
+    ModuleMap& modules() { return Modules; }
+    const ModuleMap& modules() const { return Modules; }
+    AppSettings& settings() { return Settings; }
+    const AppSettings& settings() const { return Settings; }
     ChannelTable& channelTable() { return m_channels; }
     const ChannelTable& channelTable() const { return m_channels; }
     LogPage& logPage() { return m_log; }
@@ -428,6 +428,11 @@ private:
     void BuildStatusBar();
     void WireWindowRules();
 
+    // The protocol engine and the modules of the connected instrument.
+    Vrx Protocol;
+    ModuleMap Modules;
+    // The "App" values of the settings file that no subject object owns.
+    AppSettings Settings;
     MainFrmOptions m_options;
     std::unique_ptr<TMemIniFile> m_iniFile;
     LogPage m_log;
@@ -450,6 +455,3 @@ private:
     std::unique_ptr<Console> m_console;
     std::unique_ptr<CalibrationPage> m_calibration;
 };
-
-// The main window of the running program (null before it exists and after it is gone).
-extern TMainFrm* MainFrm;

@@ -39,7 +39,6 @@ TSettingsFrm::TSettingsFrm(QWidget* parent) : TDialogForm(QStringLiteral("Settin
 {
     ClassRegistry::RegisterClass(&TSettingsFrm::staticMetaObject);
     BeginLoading();
-    SetCaption(QStringLiteral("Settings"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     // Fixed places: the Russian texts move the autosave period and its label to the right.
@@ -68,7 +67,10 @@ TSettingsFrm::TSettingsFrm(QWidget* parent) : TDialogForm(QStringLiteral("Settin
     CancelBtn->SetModalResult(mrCancel);
 
     trLangLinked = new TtrLangLinked(this, QStringLiteral("trLangLinked"));
-    LoadStoredTranslation(*trLangLinked, TtrStoredProperties{});
+    TtrStoredProperties stored;
+    // Every component, the dialog's own caption included, takes its designed text from the stored data.
+    stored.ForceLangUpdate = true;
+    LoadStoredTranslation(*trLangLinked, stored);
     EndLoading();
     ShowStoredTexts(
         *trLangLinked, *this,

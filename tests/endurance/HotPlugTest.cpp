@@ -112,7 +112,7 @@ TEST_F(HotPlug, RecordingResumesAsTheRulesSayAndKeepsItsColumns)
         ASSERT_TRUE(driver->Plug());
         ASSERT_TRUE(SpinEventLoopUntil(
             [&] {
-                return window->Protocol.IsConnected() &&
+                return window->protocol().IsConnected() &&
                        window->connection().DiscoveryState() == Connection::Discovery::Done &&
                        (beyond || window->recorder().Recording());
             },

@@ -26,12 +26,12 @@ protected:
         MainFrmOptions options = Options();
         options.lender = &lender;
         Open(options);
-        window->Settings.Log = true;
+        window->settings().Log = true;
         ConnectThroughTheMenu(*window, device);
         ASSERT_EQ(window->connection().DiscoveryState(), Connection::Discovery::Running);
         ASSERT_EQ(Sent(), "msta?\n");
         // The engine forgets that question; each test hands the window its replies itself.
-        window->Protocol.SetDevice(&device);
+        window->protocol().SetDevice(&device);
         window->LogMemo->clear();
     }
 
@@ -99,10 +99,10 @@ TEST_F(DiscoveryReplies, IdentitiesMakeTheModulesAndTheStatusText)
         window->OnGetIdn(Vrx::Ok, reply, r.tag);
     }
     EXPECT_EQ(window->StatusBar->Panels(1)->Text(), "Vrx    S/N: VRX00123    v2.05    ");
-    EXPECT_FALSE(window->Modules[2].isKvlu);
-    EXPECT_TRUE(window->Modules[4].isKvlu);
-    EXPECT_EQ(window->Modules[4].serialNo, "U0454");
-    EXPECT_EQ(window->Modules[4].version, "v1.13");
+    EXPECT_FALSE(window->modules()[2].isKvlu);
+    EXPECT_TRUE(window->modules()[4].isKvlu);
+    EXPECT_EQ(window->modules()[4].serialNo, "U0454");
+    EXPECT_EQ(window->modules()[4].version, "v1.13");
     EXPECT_EQ(window->connection().DiscoveryState(), Connection::Discovery::Done);
 }
 
@@ -116,8 +116,8 @@ TEST_F(DiscoveryReplies, ShortIdentitiesAreLoggedAndLeaveTheModuleAsItWas)
     window->OnGetIdn(Vrx::Ok, module, 1);
     EXPECT_EQ(LogLinesWith(*window, "'*idn?' query error: "),
               QStringList({"'*idn?' query error: 'NORVAD VRX,VRX00123'", "'*idn?' query error: 'NORVAD,KVLI,I0088'"}));
-    EXPECT_TRUE(window->Modules[1].isKvlu);
-    EXPECT_TRUE(window->Modules[1].serialNo.isEmpty());
+    EXPECT_TRUE(window->modules()[1].isKvlu);
+    EXPECT_TRUE(window->modules()[1].serialNo.isEmpty());
     EXPECT_TRUE(window->StatusBar->Panels(1)->Text().isEmpty());
     EXPECT_EQ(window->connection().DiscoveryState(), Connection::Discovery::Done);
 }
@@ -140,7 +140,7 @@ TEST_F(DiscoveryReplies, HostileRepliesAreSurvived)
         reply = text;
         window->OnMeas(Vrx::Ok, reply, 1 | Recorder::LastOfCycle);
     }
-    EXPECT_LE(window->Modules.size(), 4u);
+    EXPECT_LE(window->modules().size(), 4u);
     EXPECT_LE(window->TabControl->Tabs()->Count(), 4);
 }
 

@@ -50,7 +50,7 @@ public:
         MainFrmOptions options = Options();
         options.clock = [this] { return now; };
         Open(options);
-        window->Modules[1].InitKvlu();
+        window->modules()[1].InitKvlu();
     }
 
     void Reply(int status, const char* text, int tag)
@@ -176,7 +176,7 @@ TEST_F(MeasurementReplies, AStartResetsTheTimeoutAndWatchdogCounts)
 {
     // Nine time-outs, and nine ticks on which the queue of an instrument that never answers grew.
     TestHidDevice silent;
-    window->Protocol.SetDevice(&silent);
+    window->protocol().SetDevice(&silent);
     window->RecordBtnClick();
     for (int i = 0; i < 9; ++i) {
         Reply(Vrx::Timeout, "", 1);
@@ -192,7 +192,7 @@ TEST_F(MeasurementReplies, AStartResetsTheTimeoutAndWatchdogCounts)
     EXPECT_EQ(window->recorder().WatchdogPrevious(), 0u);
     Reply(Vrx::Timeout, "", 1);
     EXPECT_TRUE(window->recorder().Recording());
-    window->Protocol.SetDevice(nullptr);
+    window->protocol().SetDevice(nullptr);
 }
 
 TEST_F(MainWindowTest, AConnectionResetsTheMeasurementTimeoutAndWatchdogCounts)
@@ -203,9 +203,9 @@ TEST_F(MainWindowTest, AConnectionResetsTheMeasurementTimeoutAndWatchdogCounts)
     options.lender = &lender;
     Open(options);
     ConnectThroughTheMenu(*window, silent);
-    ASSERT_TRUE(window->Protocol.IsConnected());
+    ASSERT_TRUE(window->protocol().IsConnected());
     // The discovery has found module I (the silent instrument never answers it).
-    window->Modules[1].InitKvlu();
+    window->modules()[1].InitKvlu();
     emit window->connection().DiscoveryEnded();
     window->channelTable().SetPolled(1, true);
 
@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, AConnectionResetsTheMeasurementTimeoutAndWatchdogCounts)
     EXPECT_EQ(window->recorder().MeasTimeouts(), 0);
     EXPECT_EQ(window->recorder().WatchdogCount(), 0);
     EXPECT_EQ(window->recorder().WatchdogPrevious(), 0u);
-    window->Protocol.SetDevice(nullptr);
+    window->protocol().SetDevice(nullptr);
 }
 
 // What stops a recording, and what the user is told.
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "1: OnMeas error: 4", CommunicationFailed},
                       StopCase{"NoModulesAtATick",
                                [](MeasurementReplies& t) {
-                                   t.window->Modules.clear();
+                                   t.window->modules().clear();
                                    t.window->DataTimerTimer();
                                },
                                "", "Modules configuration not available. Re-connect the thermometer."}),
@@ -291,21 +291,21 @@ TEST_F(MeasurementReplies, AReadingResetsTheTimeoutCount)
 TEST_F(MeasurementReplies, ALagThatDrainsDoesNotTripTheWatchdog)
 {
     TestHidDevice slow;
-    window->Protocol.SetDevice(&slow);
+    window->protocol().SetDevice(&slow);
     window->RecordBtnClick();
     for (int round = 0; round < 3; ++round) {
         for (int tick = 0; tick < 8; ++tick)
             window->DataTimerTimer();
         ASSERT_TRUE(window->recorder().Recording()) << round;
         // The instrument catches up: every query answered.
-        while (window->Protocol.PendingCount() > 0)
+        while (window->protocol().PendingCount() > 0)
             slow.DeliverPayload("20 100 0\r\n");
         window->DataTimerTimer();
         EXPECT_EQ(window->recorder().WatchdogCount(), 0) << round;
     }
     EXPECT_TRUE(window->recorder().Recording());
     EXPECT_TRUE(dialogs.Messages.empty());
-    window->Protocol.SetDevice(nullptr);
+    window->protocol().SetDevice(nullptr);
 }
 
 // The replies of a cycle that come after the next tick still fill that cycle's line: with 18 quantities
@@ -314,7 +314,7 @@ TEST_F(MeasurementReplies, ALagThatDrainsDoesNotTripTheWatchdog)
 TEST_F(MeasurementReplies, AReplyAfterTheNextTickFillsItsOwnCycle)
 {
     TestHidDevice slow;
-    const ConnectedFor connected(window->Protocol, slow);
+    const ConnectedFor connected(window->protocol(), slow);
     window->RecordBtnClick();
     window->DataTimerTimer();
     slow.DeliverPayload("20 100 0\r\n");
@@ -337,9 +337,9 @@ TEST_F(MainWindowTest, TimedOutAndDroppedQueriesLeaveTheirValuesMissing)
     MainFrmOptions options = Options();
     options.replyTimeoutMs = 30;
     Open(options);
-    window->Modules[1].InitKvlu();
+    window->modules()[1].InitKvlu();
     TestHidDevice device;
-    const ConnectedFor connected(window->Protocol, device);
+    const ConnectedFor connected(window->protocol(), device);
     window->RecordBtnClick();
     // I.1 answers, I.2 times out, I.3 is dropped behind it.
     window->DataTimerTimer();
@@ -347,7 +347,7 @@ TEST_F(MainWindowTest, TimedOutAndDroppedQueriesLeaveTheirValuesMissing)
     ASSERT_TRUE(SpinEventLoopUntil([&] { return RecordLines(*window).size() == 2; }));
     // Nothing answers.
     window->DataTimerTimer();
-    ASSERT_TRUE(SpinEventLoopUntil([&] { return window->Protocol.PendingCount() == 0; }));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return window->protocol().PendingCount() == 0; }));
     // Everything answers, each query once it has gone out.
     device.ClearWritten();
     window->DataTimerTimer();
@@ -374,7 +374,7 @@ TEST_F(MainWindowTest, ADecimalCommaLocaleShowsCommasAndRecordsPoints)
     MainFrmOptions options = Options();
     options.clock = [&] { return now; };
     Open(options);
-    window->Modules[1].InitKvlu();
+    window->modules()[1].InitKvlu();
     window->RecordBtnClick();
     now += 2 / SecsPerDay;
     QByteArray reply("20.5 1.25 0");
@@ -414,7 +414,7 @@ TEST_F(MainWindowTest, RecordTimesFollowASteadyClockNotTheWallClock)
     options.clock = [&] { return wall; };
     options.steadyClock = [&] { return steady; };
     Open(options);
-    window->Modules[1].InitKvlu();
+    window->modules()[1].InitKvlu();
     window->RecordBtnClick();
     for (int i = 0; i < 3; ++i) {
         wall += (i == 1 ? -1 / HoursPerDay : 0) + 2 / SecsPerDay;

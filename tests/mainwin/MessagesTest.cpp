@@ -26,7 +26,7 @@ protected:
     {
         MainWindowTest::SetUp();
         Open();
-        window->Settings.Log = true;
+        window->settings().Log = true;
     }
 };
 
@@ -103,7 +103,7 @@ TEST_F(Messages, StatusZeroIsNoError)
 
 TEST_F(Messages, WithLoggingOffBoxesStillAppearButTheLogStaysEmpty)
 {
-    window->Settings.Log = false;
+    window->settings().Log = false;
     window->WriteLog("event");
     window->WriteLogError("error");
     window->logPage().AddLine("tx: cfg?", false);
@@ -116,9 +116,9 @@ TEST_F(Messages, EventLinesAreBlackWithATimeAndProtocolLinesHaveNone)
 {
     window->WriteLog("Arrival Vrx: VRX00123");
     window->WriteLogError("OnGetMState timeout");
-    window->Settings.DetailLog = false;
+    window->settings().DetailLog = false;
     EXPECT_FALSE(window->logPage().DetailEnabled());
-    window->Settings.DetailLog = true;
+    window->settings().DetailLog = true;
     EXPECT_TRUE(window->logPage().DetailEnabled());
     window->logPage().AddLine("tx: cfg?", false);
     window->logPage().AddLine("tx: not sent", true);

@@ -74,7 +74,7 @@ protected:
     {
         double temperature = std::numeric_limits<double>::quiet_NaN();
         bool done = false;
-        window->Protocol.Meas(
+        window->protocol().Meas(
             module, channel,
             [&](int status, QByteArray& reply, int) {
                 if (status == Vrx::Ok)
@@ -112,7 +112,7 @@ TEST_F(ModulePageOnTheSimulator, ThePageIsCompleteButHidden)
     // Its module tabs follow the discovery all the same; nothing is read while nobody looks.
     EXPECT_EQ(window->TabControl->Tabs()->ToStringList(), QStringList({"ModuleI", "ModuleII", "ModuleIII"}));
     EXPECT_TRUE(window->ModuleGroupBox->Visible());
-    for (const auto& [number, module] : window->Modules)
+    for (const auto& [number, module] : window->modules())
         EXPECT_EQ(module.chRead, (std::array<bool, 3>{})) << number;
     EXPECT_EQ(window->OptModule(), 0u);
 }
@@ -142,7 +142,7 @@ TEST_P(ChannelReads, ShowEveryField)
     Choose(c.tab, c.channel);
     const unsigned module = window->OptModule();
     ASSERT_NE(module, 0u);
-    EXPECT_TRUE(window->Modules.at(module).chRead[static_cast<size_t>(c.channel)]);
+    EXPECT_TRUE(window->modules().at(module).chRead[static_cast<size_t>(c.channel)]);
     EXPECT_TRUE(window->TabControl->Enabled());
     EXPECT_EQ(window->ModuleGroupBox->Caption(), QString::fromUtf8(c.boxCaption));
     EXPECT_EQ(window->stSensor->Caption(), AppString(c.sensorCaption));
@@ -244,7 +244,7 @@ TEST_F(ModulePageOnTheSimulator, WriteStoreAndReadBackChangesTheReadings)
 
     EXPECT_EQ(Boxes(), QStringList{AppString(5)});
     EXPECT_FALSE(window->ProgressPnl->Visible());
-    EXPECT_TRUE(window->Modules.at(1).chRead[0]);
+    EXPECT_TRUE(window->modules().at(1).chRead[0]);
     EXPECT_EQ(Rows(), QStringList({"Ro=110.50000", "A=3.96900E-03", "B=-5.84100E-07", "C=-4.33000E-12"}));
     EXPECT_EQ(window->edFilterSize->Text(), "12");
     const vrxsim::ChannelSettings stored = Stored(1, 1);
@@ -315,14 +315,14 @@ TEST_F(ModulePageOnTheSimulator, ChecksBeforeWriting)
         if (read.count({c.tab, c.channel}))
             continue;
         Choose(c.tab, c.channel);
-        read[{c.tab, c.channel}] = window->Modules.at(window->OptModule()).channels[static_cast<size_t>(c.channel)];
+        read[{c.tab, c.channel}] = window->modules().at(window->OptModule()).channels[static_cast<size_t>(c.channel)];
     }
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.name);
         Choose(c.tab, c.channel);
         // As it was read: the previous case stored its edits.
         const unsigned module = window->OptModule();
-        window->Modules.at(module).channels[static_cast<size_t>(c.channel)] = read[{c.tab, c.channel}];
+        window->modules().at(module).channels[static_cast<size_t>(c.channel)] = read[{c.tab, c.channel}];
         window->ShowChannel(module, c.channel);
         if (c.mode != -2)
             window->cbMeasMode->SetItemIndex(c.mode);
@@ -343,7 +343,7 @@ TEST_F(ModulePageOnTheSimulator, ChecksBeforeWriting)
         const TMessageBoxRequest& box = dialogs.Messages.back();
         EXPECT_EQ(box.Text, AppString(c.message));
         EXPECT_EQ(box.Buttons, c.message == 5 ? TMsgButtons::YesNo : TMsgButtons::OK);
-        EXPECT_EQ(window->Protocol.PendingCount(), 0u);
+        EXPECT_EQ(window->protocol().PendingCount(), 0u);
         EXPECT_FALSE(window->ProgressPnl->Visible());
     }
     EXPECT_TRUE(dialogs.MessageResults.empty());
@@ -369,7 +369,7 @@ TEST_P(WriteRefusals, EndWithTheFailureMessage)
     Write();
     ASSERT_TRUE(SpinEventLoopUntil([&] { return Boxes().size() == c.boxes.size(); }));
     EXPECT_EQ(Boxes(), c.boxes);
-    EXPECT_TRUE(window->Modules.at(1).chRead[0]);
+    EXPECT_TRUE(window->modules().at(1).chRead[0]);
     EXPECT_FALSE(window->ProgressPnl->Visible());
     EXPECT_TRUE(window->TabControl->Enabled());
     EXPECT_EQ(Rows().size(), 4);
@@ -409,7 +409,7 @@ TEST_P(ShortReplies, AreLoggedAndTheReadCompletes)
     Start();
     AddFault(c.pattern, Trigger::Once(), MakeFault(FaultKind::Replace, c.reply));
     Choose(0, c.channel);
-    EXPECT_TRUE(window->Modules.at(1).chRead[static_cast<size_t>(c.channel)]);
+    EXPECT_TRUE(window->modules().at(1).chRead[static_cast<size_t>(c.channel)]);
     EXPECT_TRUE(window->TabControl->Enabled());
     EXPECT_EQ(QueryErrors(), QStringList{QString::fromLatin1(c.logLine)});
     const std::vector<LogLine> lines = LogLines(*window);
@@ -456,11 +456,11 @@ TEST_F(ModulePageOnTheSimulator, ATimeOutInTheMiddleOfAReadEndsIt)
     EXPECT_EQ(Boxes(), QStringList{AppString(20)});
     EXPECT_TRUE(window->TabControl->Enabled());
     EXPECT_TRUE(window->ReadOptionsBtn->Enabled());
-    EXPECT_FALSE(window->Modules.at(1).chRead[0]);
+    EXPECT_FALSE(window->modules().at(1).chRead[0]);
     EXPECT_EQ(window->cbSensor->ItemIndex(), -1); // the unread channel
     window->ReadOptionsBtnClick();
     WaitUntilIdle();
-    EXPECT_TRUE(window->Modules.at(1).chRead[0]);
+    EXPECT_TRUE(window->modules().at(1).chRead[0]);
     EXPECT_EQ(Rows().size(), 4);
     EXPECT_EQ(Boxes().size(), 1);
 }
@@ -478,7 +478,7 @@ TEST_F(ModulePageOnTheSimulator, ATimeOutInTheMiddleOfAWriteEndsIt)
     EXPECT_FALSE(window->ProgressPnl->Visible());
     EXPECT_TRUE(window->WriteOptionsBtn->Enabled());
     EXPECT_TRUE(window->TabControl->Enabled());
-    EXPECT_TRUE(window->Modules.at(1).chRead[0]);
+    EXPECT_TRUE(window->modules().at(1).chRead[0]);
     Write();
     EXPECT_EQ(Boxes().size(), 3);
 }
@@ -494,7 +494,7 @@ TEST_F(ModulePageOnTheSimulator, RemovalEndsAReadAndClearsThePage)
     window->ReadOptionsBtnClick();
     ASSERT_TRUE(window->modulePage().Reading());
     driver->Unplug();
-    ASSERT_TRUE(SpinEventLoopUntil([this] { return !window->Protocol.IsConnected(); }));
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return !window->protocol().IsConnected(); }));
     EXPECT_FALSE(window->modulePage().Busy());
     ASSERT_TRUE(SpinEventLoopUntil([this] { return !Boxes().isEmpty(); }));
     EXPECT_EQ(Boxes(), QStringList{AppString(20)});
@@ -526,12 +526,12 @@ TEST_F(ModulePageOnTheSimulator, TheIdentityOfTheChosenModuleShowsItAnew)
     ASSERT_TRUE(SpinEventLoopUntil([this] { return window->TabControl->Tabs()->Count() == 2; }));
     window->TabControl->SetTabIndex(1);
     WaitUntilDiscovered();
-    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->Modules.at(3).chRead[0]; }));
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->modules().at(3).chRead[0]; }));
     WaitUntilIdle();
     EXPECT_EQ(window->OptModule(), 3u);
     EXPECT_EQ(window->stSensor->Caption(), AppString(19));
     EXPECT_EQ(window->cbSensor->Text(), "Линейный");
-    EXPECT_EQ(window->Modules.at(1).chRead, (std::array<bool, 3>{}));
+    EXPECT_EQ(window->modules().at(1).chRead, (std::array<bool, 3>{}));
 }
 
 // The user's own switch of module tabs goes through the tab control's events.
@@ -542,11 +542,11 @@ TEST_F(ModulePageOnTheSimulator, ChoosingATabReadsItsModule)
     EXPECT_TRUE(window->modulePage().Reading());
     WaitUntilIdle();
     EXPECT_EQ(window->OptModule(), 3u);
-    EXPECT_TRUE(window->Modules.at(3).chRead[0]);
+    EXPECT_TRUE(window->modules().at(3).chRead[0]);
     window->cbModuleChannel->SetItemIndex(1);
     emit window->cbModuleChannel->activated(1);
     WaitUntilIdle();
-    EXPECT_TRUE(window->Modules.at(3).chRead[1]);
+    EXPECT_TRUE(window->modules().at(3).chRead[1]);
     EXPECT_EQ(window->cbSensor->Text(), "Корень");
 }
 

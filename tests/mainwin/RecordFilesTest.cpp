@@ -62,7 +62,7 @@ public:
         options.autosaveDir = dir.filePath(QStringLiteral("auto"));
         QDir(dir.path()).mkpath(QStringLiteral("auto"));
         Open(options);
-        window->Modules[1].InitKvlu();
+        window->modules()[1].InitKvlu();
     }
 
     QString PathOf(const QString& name) const { return dir.filePath(name); }

@@ -170,7 +170,7 @@ TEST_F(SettingsOnTheSimulator, OkChangesThePollPeriodOfARunningRecording)
         PressOk(d);
     });
     EXPECT_FALSE(timersWhileOpen) << "no poll cycle starts while the dialog shows";
-    EXPECT_EQ(window->Settings.PollTime, 1500);
+    EXPECT_EQ(window->settings().PollTime, 1500);
     EXPECT_TRUE(window->DataTimer->Enabled());
     EXPECT_EQ(window->DataTimer->Interval(), 1500);
     EXPECT_TRUE(window->AutosaveTimer->Enabled());
@@ -187,8 +187,8 @@ TEST_F(SettingsOnTheSimulator, OkChangesThePollPeriodOfARunningRecording)
         QTest::keyClick(d.edPollingTime, Qt::Key_Escape);
     });
     EXPECT_FALSE(timersWhileOpen);
-    EXPECT_EQ(window->Settings.PollTime, 1500);
-    EXPECT_TRUE(window->Settings.Autosave);
+    EXPECT_EQ(window->settings().PollTime, 1500);
+    EXPECT_TRUE(window->settings().Autosave);
     EXPECT_TRUE(window->DataTimer->Enabled());
     EXPECT_TRUE(window->AutosaveTimer->Enabled());
     EXPECT_EQ(window->DataTimer->Interval(), 1500);

@@ -45,15 +45,15 @@ protected:
 TEST_F(SettingsFile, FirstStartWithoutAFileGivesTheDefaults)
 {
     auto window = MakeWindow();
-    EXPECT_TRUE(window->Settings.En);
-    EXPECT_EQ(window->Settings.PollTime, 2000);
+    EXPECT_TRUE(window->settings().En);
+    EXPECT_EQ(window->settings().PollTime, 2000);
     EXPECT_EQ(window->DataTimer->Interval(), 2000);
-    EXPECT_FALSE(window->Settings.Log);
+    EXPECT_FALSE(window->settings().Log);
     EXPECT_FALSE(window->LogTab->TabVisible());
-    EXPECT_FALSE(window->Settings.Autosave);
-    EXPECT_EQ(window->Settings.SaveTime, 10);
+    EXPECT_FALSE(window->settings().Autosave);
+    EXPECT_EQ(window->settings().SaveTime, 10);
     EXPECT_EQ(window->AutosaveTimer->Interval(), 600000);
-    EXPECT_EQ(window->Settings.ProductName, "vrx");
+    EXPECT_EQ(window->settings().ProductName, "vrx");
     EXPECT_EQ(window->chartPanel().YLimit(), 15000);
     EXPECT_EQ(window->Chart->RightAxis().Minimum(), -15000);
     EXPECT_EQ(window->Chart->RightAxis().Maximum(), 15000);
@@ -82,19 +82,19 @@ TEST_F(SettingsFile, ValuesAreReadAndWrittenBack)
               "[Channel2]\nActive=1\nColor=255\n[Channel24]\nActive=7\n");
     {
         auto window = MakeWindow();
-        EXPECT_FALSE(window->Settings.En);
-        EXPECT_TRUE(window->Settings.CalcInstrument);
+        EXPECT_FALSE(window->settings().En);
+        EXPECT_TRUE(window->settings().CalcInstrument);
         EXPECT_TRUE(window->CalcTempTC->Visible());
         EXPECT_TRUE(window->CalcTempRtd->Visible());
-        EXPECT_EQ(window->Settings.PollTime, 1000);
+        EXPECT_EQ(window->settings().PollTime, 1000);
         EXPECT_EQ(window->DataTimer->Interval(), 1000);
-        EXPECT_TRUE(window->Settings.Log);
+        EXPECT_TRUE(window->settings().Log);
         EXPECT_TRUE(window->LogTab->TabVisible());
-        EXPECT_TRUE(window->Settings.DetailLog);
-        EXPECT_TRUE(window->Settings.Autosave);
-        EXPECT_EQ(window->Settings.SaveTime, 60);
+        EXPECT_TRUE(window->settings().DetailLog);
+        EXPECT_TRUE(window->settings().Autosave);
+        EXPECT_EQ(window->settings().SaveTime, 60);
         EXPECT_EQ(window->AutosaveTimer->Interval(), 3600000);
-        EXPECT_EQ(window->Settings.ProductName, "vrx-lab");
+        EXPECT_EQ(window->settings().ProductName, "vrx-lab");
         EXPECT_EQ(window->chartPanel().YLimit(), 500);
         EXPECT_EQ(window->TrackBar->Position(), 3);
         EXPECT_DOUBLE_EQ(window->Chart->RightAxis().Maximum(), 5);

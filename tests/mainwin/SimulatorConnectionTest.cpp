@@ -46,10 +46,10 @@ TEST_P(ModuleStates, AreAskedAgainAfterTimeouts)
     const QStringList failures = LogLinesWith(*window, "OnGetMState timeout");
     EXPECT_EQ(failures.size(), c.discovered ? 0 : 1);
     if (c.discovered) {
-        EXPECT_EQ(window->Modules.size(), 3u);
+        EXPECT_EQ(window->modules().size(), 3u);
         EXPECT_TRUE(Boxes().isEmpty());
     } else {
-        EXPECT_TRUE(window->Modules.empty());
+        EXPECT_TRUE(window->modules().empty());
         ASSERT_TRUE(SpinEventLoopUntil([this] { return !dialogs.Messages.empty(); }));
         EXPECT_EQ(Boxes(), QStringList({AppString(36)}));
     }
@@ -79,7 +79,7 @@ TEST_P(Configurations, GiveSortedModuleTabs)
     WaitUntilDiscovered();
     EXPECT_EQ(window->TabControl->Tabs()->ToStringList(), c.tabs);
     std::vector<unsigned> modules;
-    for (const auto& [number, module] : window->Modules)
+    for (const auto& [number, module] : window->modules())
         modules.push_back(number);
     EXPECT_EQ(modules, c.modules);
     EXPECT_EQ(window->TabControl->TabIndex(), c.modules.empty() ? -1 : 0);
@@ -99,7 +99,7 @@ TEST_F(OnTheSimulator, AFailedConfigurationEndsTheDiscovery)
     OpenWindow();
     ASSERT_TRUE(
         SpinEventLoopUntil([this] { return window->connection().DiscoveryState() == Connection::Discovery::Failed; }));
-    EXPECT_TRUE(window->Modules.empty());
+    EXPECT_TRUE(window->modules().empty());
     ASSERT_TRUE(SpinEventLoopUntil([this] { return !dialogs.Messages.empty(); }));
     const QString text = "Failed to get module configuration. Request error: '!E1 unknown command'";
     EXPECT_EQ(Boxes(), QStringList({text}));
@@ -145,7 +145,7 @@ TEST_P(Return, OfTheInstrumentWhileRecording)
     driver->Unplug();
     ASSERT_TRUE(SpinEventLoopUntil([this] { return window->connection().Devices().empty(); }));
     EXPECT_FALSE(window->recorder().Recording());
-    EXPECT_FALSE(window->Protocol.IsConnected());
+    EXPECT_FALSE(window->protocol().IsConnected());
     EXPECT_EQ(window->connection().RemovedSerial(), "VRX00123");
     EXPECT_TRUE(window->connection().RemovedWhileRecording());
     EXPECT_EQ(LogLinesWith(*window, "Removal Vrx: VRX00123").size(), 1);
@@ -157,7 +157,7 @@ TEST_P(Return, OfTheInstrumentWhileRecording)
         // It answers nothing at first, so that its discovery is still running when it goes again.
         AddFault("msta?", Trigger::FirstN(1), MakeFault(FaultKind::Silence));
         ASSERT_TRUE(driver->Plug());
-        ASSERT_TRUE(SpinEventLoopUntil([this] { return window->Protocol.IsConnected(); }));
+        ASSERT_TRUE(SpinEventLoopUntil([this] { return window->protocol().IsConnected(); }));
         ASSERT_EQ(window->connection().DiscoveryState(), Connection::Discovery::Running);
         driver->Unplug();
         ASSERT_TRUE(SpinEventLoopUntil([this] { return window->connection().Devices().empty(); }));
@@ -169,7 +169,7 @@ TEST_P(Return, OfTheInstrumentWhileRecording)
         [&] {
             startedEarly = startedEarly || (window->recorder().Recording() &&
                                             window->connection().DiscoveryState() != Connection::Discovery::Done);
-            return window->Protocol.IsConnected() &&
+            return window->protocol().IsConnected() &&
                    window->connection().DiscoveryState() == Connection::Discovery::Done &&
                    !window->OneShortConnectTimer->Enabled() && (window->recorder().Recording() || !c.resumes);
         },
@@ -205,7 +205,7 @@ TEST_F(OnTheSimulator, AnIdentityTimeOutOnTheReturnEndsTheDiscoveryWithoutResumi
     ASSERT_TRUE(driver->Plug());
     ASSERT_TRUE(SpinEventLoopUntil(
         [this] {
-            return window->Protocol.IsConnected() &&
+            return window->protocol().IsConnected() &&
                    window->connection().DiscoveryState() == Connection::Discovery::Failed &&
                    !window->OneShortConnectTimer->Enabled();
         },
@@ -232,7 +232,7 @@ TEST_F(OnTheSimulator, TwoInstrumentsWaitForTheUsersChoice)
     OpenWindow();
     ASSERT_TRUE(SpinEventLoopUntil(
         [this] { return window->connection().Devices().size() == 2 && !window->OneShortConnectTimer->Enabled(); }));
-    EXPECT_FALSE(window->Protocol.IsConnected());
+    EXPECT_FALSE(window->protocol().IsConnected());
     const QList<TMenuItem*> items = window->DevPopup->Items();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->Caption(), "VRX00123");
@@ -240,13 +240,13 @@ TEST_F(OnTheSimulator, TwoInstrumentsWaitForTheUsersChoice)
 
     window->DevMenuItemClick(items[1]);
     WaitUntilDiscovered();
-    EXPECT_EQ(window->Protocol.GetDevice()->SerialNumber(), "VRX00200");
+    EXPECT_EQ(window->protocol().GetDevice()->SerialNumber(), "VRX00200");
     EXPECT_EQ(LogLinesWith(*window, "Connect to VRX00200").size(), 1);
     EXPECT_EQ(window->StatusBar->Panels(1)->Text(), "Vrx    S/N: VRX00200    v2.05    2024-01-15");
 
     driver->Unplug();
     ASSERT_TRUE(SpinEventLoopUntil([this] { return window->connection().Devices().size() == 1; }));
-    EXPECT_TRUE(window->Protocol.IsConnected());
+    EXPECT_TRUE(window->protocol().IsConnected());
     ASSERT_EQ(window->DevPopup->Items().size(), 1);
     EXPECT_EQ(window->DevPopup->Items()[0]->Caption(), "VRX00200");
     EXPECT_TRUE(window->DevPopup->Items()[0]->Checked());
@@ -278,7 +278,7 @@ TEST_F(OnTheSimulator, AnotherChoiceCancelsTheResumption)
     ASSERT_TRUE(SpinEventLoopUntil([this] { return window->connection().Devices().size() == 1; }));
     AddFault("msta?", Trigger::FirstN(1), MakeFault(FaultKind::Silence));
     ASSERT_TRUE(driver->Plug());
-    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->Protocol.IsConnected(); }));
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->protocol().IsConnected(); }));
     ASSERT_EQ(window->OneShortConnectTimer->Tag(), 1);
     const QList<TMenuItem*> items = window->DevPopup->Items();
     ASSERT_EQ(items.size(), 2);
@@ -288,7 +288,7 @@ TEST_F(OnTheSimulator, AnotherChoiceCancelsTheResumption)
         return window->connection().DiscoveryState() == Connection::Discovery::Done &&
                !window->OneShortConnectTimer->Enabled();
     }));
-    EXPECT_EQ(window->Protocol.GetDevice()->SerialNumber(), "VRX00200");
+    EXPECT_EQ(window->protocol().GetDevice()->SerialNumber(), "VRX00200");
     EXPECT_FALSE(window->recorder().Recording());
     EXPECT_EQ(window->OneShortConnectTimer->Tag(), 0);
     window.reset();

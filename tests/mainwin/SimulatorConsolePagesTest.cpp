@@ -100,7 +100,7 @@ TEST_F(OnTheSimulator, ConsoleTalksToTheInstrument)
     // No reply: after the time-out the command line ends and one prompt follows.
     QTest::keyClicks(&console, QStringLiteral("tcold11?"));
     QTest::keyClick(&console, Qt::Key_Return);
-    ASSERT_TRUE(SpinEventLoopUntil([&] { return window->Protocol.PendingCount() == 0; }));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return window->protocol().PendingCount() == 0; }));
     ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->PromptTimer->Enabled(); }));
     EXPECT_EQ(console.toPlainText(), answered + "tcold11?\n\n>");
     EXPECT_EQ(window->History().At(0), "tcold11?");

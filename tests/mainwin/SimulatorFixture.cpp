@@ -57,7 +57,7 @@ void OnTheSimulator::WaitUntilDiscovered()
 {
     ASSERT_TRUE(SpinEventLoopUntil(
         [this] {
-            return window->Protocol.IsConnected() &&
+            return window->protocol().IsConnected() &&
                    window->connection().DiscoveryState() == Connection::Discovery::Done;
         },
         10000));

@@ -74,7 +74,7 @@ TEST_F(OnTheSimulator, ARecordingStartedDuringDiscoveryRecordsTheModules)
 {
     PlugInstrument(600);
     OpenWindow();
-    ASSERT_TRUE(SpinEventLoopUntil([&] { return window->Protocol.IsConnected(); }));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return window->protocol().IsConnected(); }));
     ASSERT_EQ(window->connection().DiscoveryState(), Connection::Discovery::Running);
     window->RecordBtnClick();
     ASSERT_TRUE(window->recorder().Recording());

@@ -56,11 +56,11 @@ TEST_F(OnTheSimulator, StartConnectsDiscoversAndRecords)
     EXPECT_EQ(window->StatusBar->Panels(0)->Text(), "Thermometer: connected");
     EXPECT_EQ(window->StatusBar->Panels(1)->Text(), "Vrx    S/N: VRX00123    v2.05    2024-01-15");
     EXPECT_EQ(window->TabControl->Tabs()->ToStringList(), QStringList({"ModuleI", "ModuleII", "ModuleIII"}));
-    ASSERT_EQ(window->Modules.size(), 3u);
-    EXPECT_TRUE(window->Modules[1].isKvlu);
-    EXPECT_EQ(window->Modules[2].serialNo, "U0452");
-    EXPECT_EQ(window->Modules[2].version, "v1.12");
-    EXPECT_FALSE(window->Modules[3].isKvlu);
+    ASSERT_EQ(window->modules().size(), 3u);
+    EXPECT_TRUE(window->modules()[1].isKvlu);
+    EXPECT_EQ(window->modules()[2].serialNo, "U0452");
+    EXPECT_EQ(window->modules()[2].version, "v1.12");
+    EXPECT_FALSE(window->modules()[3].isKvlu);
 
     RecordLines(3);
     window->RecordBtnClick();
@@ -130,7 +130,7 @@ TEST_P(CycleFaults, LeaveEveryOtherValueInItsColumn)
     for (const LogLine& line : LogLines(*window))
         found = found || (line.red && line.text.startsWith(c.logged));
     EXPECT_TRUE(found) << c.logged;
-    EXPECT_TRUE(window->Protocol.IsConnected());
+    EXPECT_TRUE(window->protocol().IsConnected());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,7 +157,7 @@ TEST_F(OnTheSimulator, ASilentInstrumentStopsRecordingAtTheTenthTimeout)
     ASSERT_TRUE(SpinEventLoopUntil([this] { return !dialogs.Messages.empty(); }));
     EXPECT_EQ(Boxes(), QStringList({AppString(36)}));
     EXPECT_TRUE(DataLines().empty());
-    EXPECT_TRUE(window->Protocol.IsConnected());
+    EXPECT_TRUE(window->protocol().IsConnected());
 }
 
 TEST_F(OnTheSimulator, ASlowInstrumentTripsTheWatchdog)
@@ -176,7 +176,7 @@ TEST_F(OnTheSimulator, ASlowInstrumentTripsTheWatchdog)
     EXPECT_EQ(Boxes(), QStringList({"Command buffer overflow. Increase the polling period to at least 2000 ms. "}));
     EXPECT_EQ(window->recorder().WatchdogCount(), 0);
     // The queued queries stay queued; their replies still come in.
-    EXPECT_GT(window->Protocol.PendingCount(), 0u);
+    EXPECT_GT(window->protocol().PendingCount(), 0u);
 }
 
 } // namespace

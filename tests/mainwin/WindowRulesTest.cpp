@@ -111,7 +111,7 @@ TEST_P(LanguageZone, OnlyALeftClickInTheLastFiftyPixelsSwitches)
     ClickStatusBar(*window, 1100 - GetParam().fromRightEdge, GetParam().button);
     const bool russian = GetParam().switches;
     EXPECT_EQ(window->trLangDispatcher->ActiveLanguage(), russian ? 2 : 1);
-    EXPECT_EQ(window->Settings.En, !russian);
+    EXPECT_EQ(window->settings().En, !russian);
     EXPECT_EQ(window->StatusBar->Panels(3)->Text(), russian ? " ENG" : "  RUS");
     EXPECT_EQ(window->GraphTab->Caption(), russian ? QString::fromUtf16(u"График") : QString("Plot"));
     if (!russian)
@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, TheLanguageChosenOnTheStatusBarIsKeptForTheNextStart)
     Open();
     window->show();
     ClickStatusBar(*window, window->StatusBar->width() - 5);
-    ASSERT_FALSE(window->Settings.En);
+    ASSERT_FALSE(window->settings().En);
     window->close();
     window.reset();
     EXPECT_EQ(TMemIniFile(Options().iniPath).ReadString("App", "En", ""), "0");
@@ -152,7 +152,7 @@ TEST_F(OnTheSimulator, ASwitchWhileConnectedRefreshesWhatTheWindowComposes)
     window->StatusBar->Panels(2)->SetText("M = 1.0");
     const QString englishHeader = window->GGrid->Cells(3, 0);
 
-    window->Settings.En = false;
+    window->settings().En = false;
     window->OnLangChange();
     EXPECT_EQ(window->StatusBar->Panels(0)->Text(), QString::fromUtf16(u"Термометр: подключен"));
     EXPECT_EQ(window->StatusBar->Panels(2)->Text(), "");
@@ -167,7 +167,7 @@ TEST_F(OnTheSimulator, ASwitchWhileConnectedRefreshesWhatTheWindowComposes)
             << col;
     EXPECT_NE(window->GGrid->Cells(3, 0), englishHeader);
 
-    window->Settings.En = true;
+    window->settings().En = true;
     window->OnLangChange();
     EXPECT_EQ(window->StatusBar->Panels(0)->Text(), "Thermometer: connected");
     EXPECT_EQ(window->RecordBtn->Caption(), "Stop");
@@ -264,7 +264,7 @@ TEST_F(OnTheSimulator, LeavingTheConsoleAfterAnUnplugStartsNoRecording)
     RecordLines(1);
     ClickTab(*window, window->ConsoleTab);
     driver->Unplug();
-    ASSERT_TRUE(SpinEventLoopUntil([this] { return !window->Protocol.IsConnected(); }));
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return !window->protocol().IsConnected(); }));
     ClickTab(*window, window->GraphTab);
     EXPECT_FALSE(window->recorder().Recording());
     EXPECT_EQ(HeaderCount(*window), 1);
