@@ -35,12 +35,12 @@ Bus& Bus::Instance()
     return bus;
 }
 
-Bus::Bus() : monitor(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+Bus::Bus() : m_monitor(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {}
 
 Bus::Device* Bus::Find(int device)
 {
-    for (Device& d : devices)
+    for (Device& d : m_devices)
         if (d.id == device)
             return &d;
     return nullptr;
@@ -48,7 +48,7 @@ Bus::Device* Bus::Find(int device)
 
 Bus::Device* Bus::FindByNode(const char* node)
 {
-    for (Device& d : devices)
+    for (Device& d : m_devices)
         if (std::strcmp(d.info.node, node) == 0)
             return &d;
     return nullptr;
@@ -57,7 +57,7 @@ Bus::Device* Bus::FindByNode(const char* node)
 void Bus::Signal()
 {
     const uint64_t one = 1;
-    if (monitor >= 0 && ::write(monitor, &one, sizeof one) < 0) {
+    if (m_monitor >= 0 && ::write(m_monitor, &one, sizeof one) < 0) {
         // The counter cannot overflow in practice; a lost signal would only delay a re-enumeration.
     }
 }
@@ -81,9 +81,9 @@ int Bus::Plug(const hidsim_identity& identity)
         return -errno;
     ::fcntl(pair[0], F_SETFL, ::fcntl(pair[0], F_GETFL) | O_NONBLOCK);
 
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(m_mutex);
     Device d;
-    d.id = nextId++;
+    d.id = m_nextId++;
     d.near = pair[0];
     d.far = pair[1];
     std::snprintf(d.info.key, sizeof d.info.key, "/sys/devices/simulated/hidraw/hidraw%d", d.id);
@@ -101,18 +101,18 @@ int Bus::Plug(const hidsim_identity& identity)
         return -EINVAL;
     }
     DescribeNode(d.id, d.info);
-    devices.push_back(d);
+    m_devices.push_back(d);
     Signal();
     return d.id;
 }
 
 int Bus::Unplug(int device)
 {
-    std::lock_guard lock(mutex);
-    for (auto it = devices.begin(); it != devices.end(); ++it) {
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_devices.begin(); it != m_devices.end(); ++it) {
         if (it->id == device) {
             HangUp(*it);
-            devices.erase(it);
+            m_devices.erase(it);
             Signal();
             return 0;
         }
@@ -122,7 +122,7 @@ int Bus::Unplug(int device)
 
 int Bus::FailWrites(int device, int count)
 {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(m_mutex);
     Device* d = Find(device);
     if (d == nullptr)
         return -ENOENT;
@@ -132,7 +132,7 @@ int Bus::FailWrites(int device, int count)
 
 int Bus::FailNextOpen(int device, int error)
 {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(m_mutex);
     Device* d = Find(device);
     if (d == nullptr)
         return -ENOENT;
@@ -142,7 +142,7 @@ int Bus::FailNextOpen(int device, int error)
 
 int Bus::RefuseOpen(int device, int error)
 {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(m_mutex);
     Device* d = Find(device);
     if (d == nullptr)
         return -ENOENT;
@@ -155,13 +155,13 @@ int Bus::RefuseOpen(int device, int error)
 
 void Bus::SetWriteTimeout(int milliseconds)
 {
-    std::lock_guard lock(mutex);
-    writeTimeoutMs = milliseconds;
+    std::lock_guard lock(m_mutex);
+    m_writeTimeoutMs = milliseconds;
 }
 
 int Bus::FarFd(int device)
 {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(m_mutex);
     Device* d = Find(device);
     if (d == nullptr)
         return -ENOENT;
@@ -171,13 +171,13 @@ int Bus::FarFd(int device)
 
 void Bus::Reset()
 {
-    std::lock_guard lock(mutex);
-    writeTimeoutMs = DefaultWriteTimeoutMs;
-    if (devices.empty())
+    std::lock_guard lock(m_mutex);
+    m_writeTimeoutMs = DefaultWriteTimeoutMs;
+    if (m_devices.empty())
         return;
-    for (Device& d : devices)
+    for (Device& d : m_devices)
         HangUp(d);
-    devices.clear();
+    m_devices.clear();
     Signal();
 }
 
@@ -185,30 +185,30 @@ int Bus::Enumerate(vrxhid_device_info** list, size_t* count)
 {
     if (list == nullptr || count == nullptr)
         return -EINVAL;
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(m_mutex);
     *list = nullptr;
     *count = 0;
-    if (devices.empty())
+    if (m_devices.empty())
         return 0;
-    auto* entries = static_cast<vrxhid_device_info*>(std::calloc(devices.size(), sizeof(vrxhid_device_info)));
+    auto* entries = static_cast<vrxhid_device_info*>(std::calloc(m_devices.size(), sizeof(vrxhid_device_info)));
     if (entries == nullptr)
         return -ENOMEM;
-    for (size_t i = 0; i < devices.size(); ++i)
-        entries[i] = devices[i].info;
+    for (size_t i = 0; i < m_devices.size(); ++i)
+        entries[i] = m_devices[i].info;
     *list = entries;
-    *count = devices.size();
+    *count = m_devices.size();
     return 0;
 }
 
 int Bus::MonitorFd()
 {
-    return monitor;
+    return m_monitor;
 }
 
 int Bus::MonitorDrain()
 {
     uint64_t changes = 0;
-    if (::read(monitor, &changes, sizeof changes) != sizeof changes)
+    if (::read(m_monitor, &changes, sizeof changes) != sizeof changes)
         return 0;
     return changes > 0x7fffffff ? 0x7fffffff : static_cast<int>(changes);
 }
@@ -217,7 +217,7 @@ int Bus::Open(const char* node)
 {
     if (node == nullptr)
         return -EINVAL;
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(m_mutex);
     Device* d = FindByNode(node);
     if (d == nullptr)
         return -ENOENT;
@@ -238,7 +238,7 @@ int Bus::Open(const char* node)
     if (fd < 0)
         return -errno;
     ++d->openCount;
-    openFds[fd] = d->id;
+    m_openFds[fd] = d->id;
     return fd;
 }
 
@@ -247,12 +247,12 @@ void Bus::Close(int fd)
     if (fd < 0)
         return;
     {
-        std::lock_guard lock(mutex);
-        auto it = openFds.find(fd);
-        if (it != openFds.end()) {
+        std::lock_guard lock(m_mutex);
+        auto it = m_openFds.find(fd);
+        if (it != m_openFds.end()) {
             if (Device* d = Find(it->second))
                 --d->openCount;
-            openFds.erase(it);
+            m_openFds.erase(it);
         }
     }
     ::close(fd);
@@ -276,10 +276,10 @@ ssize_t Bus::Write(int fd, const void* report, size_t size)
 {
     int timeoutMs = 0;
     {
-        std::lock_guard lock(mutex);
-        timeoutMs = writeTimeoutMs;
-        auto it = openFds.find(fd);
-        if (it != openFds.end()) {
+        std::lock_guard lock(m_mutex);
+        timeoutMs = m_writeTimeoutMs;
+        auto it = m_openFds.find(fd);
+        if (it != m_openFds.end()) {
             Device* d = Find(it->second);
             if (d != nullptr && d->failWrites > 0) {
                 --d->failWrites;
@@ -312,9 +312,9 @@ ssize_t Bus::DeviceControl(int fd, unsigned long code, const void* in, size_t in
 {
     vrxhid_device_info info{};
     {
-        std::lock_guard lock(mutex);
-        auto it = openFds.find(fd);
-        Device* d = it != openFds.end() ? Find(it->second) : nullptr;
+        std::lock_guard lock(m_mutex);
+        auto it = m_openFds.find(fd);
+        Device* d = it != m_openFds.end() ? Find(it->second) : nullptr;
         if (d == nullptr)
             return -ENODEV;
         info = d->info;

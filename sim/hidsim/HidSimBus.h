@@ -54,12 +54,12 @@ private:
     void HangUp(Device& device);
     void Signal();
 
-    std::mutex mutex;
-    std::vector<Device> devices; // in plug order
-    std::map<int, int> openFds;  // descriptor handed to the program -> device id
-    int nextId = 1;
-    int monitor = -1;
-    int writeTimeoutMs = DefaultWriteTimeoutMs;
+    std::mutex m_mutex;
+    std::vector<Device> m_devices; // in plug order
+    std::map<int, int> m_openFds;  // descriptor handed to the program -> device id
+    int m_nextId = 1;
+    int m_monitor = -1;
+    int m_writeTimeoutMs = DefaultWriteTimeoutMs;
 
     static constexpr int DefaultWriteTimeoutMs = 5000;
 };

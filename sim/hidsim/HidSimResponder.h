@@ -18,19 +18,19 @@ public:
     using Answer = std::function<std::string(const std::string& command)>;
 
     HidSimResponder(int device, uint16_t inputReportLength, Answer answer)
-        : far(device),
-          payload(inputReportLength > 1 ? inputReportLength - 1u : 1u),
-          answer(std::move(answer)),
-          wake(::eventfd(0, EFD_CLOEXEC)),
-          thread([this] { Run(); })
+        : m_far(device),
+          m_payload(inputReportLength > 1 ? inputReportLength - 1u : 1u),
+          m_answer(std::move(answer)),
+          m_wake(::eventfd(0, EFD_CLOEXEC)),
+          m_thread([this] { Run(); })
     {}
 
     ~HidSimResponder()
     {
         const uint64_t one = 1;
-        (void)!::write(wake, &one, sizeof one);
-        thread.join();
-        ::close(wake);
+        (void)!::write(m_wake, &one, sizeof one);
+        m_thread.join();
+        ::close(m_wake);
     }
 
     HidSimResponder(const HidSimResponder&) = delete;
@@ -42,15 +42,15 @@ private:
         std::string command;
         std::vector<uint8_t> report(65536);
         for (;;) {
-            pollfd fds[2] = {{far.Fd(), POLLIN, 0}, {wake, POLLIN, 0}};
+            pollfd fds[2] = {{m_far.Fd(), POLLIN, 0}, {m_wake, POLLIN, 0}};
             if (::poll(fds, 2, -1) < 0 || fds[1].revents != 0)
                 return;
-            const ssize_t n = ::recv(far.Fd(), report.data(), report.size(), 0);
+            const ssize_t n = ::recv(m_far.Fd(), report.data(), report.size(), 0);
             if (n <= 0)
                 return; // hung up
             for (ssize_t i = 1; i < n; ++i) {
                 if (report[static_cast<size_t>(i)] == '\n') {
-                    Reply(answer(command));
+                    Reply(m_answer(command));
                     command.clear();
                     break;
                 }
@@ -61,18 +61,18 @@ private:
 
     void Reply(const std::string& text)
     {
-        for (size_t at = 0; at < text.size(); at += payload) {
-            std::vector<uint8_t> chunk(payload, 0);
-            std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(at), std::min(payload, text.size() - at),
+        for (size_t at = 0; at < text.size(); at += m_payload) {
+            std::vector<uint8_t> chunk(m_payload, 0);
+            std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(at), std::min(m_payload, text.size() - at),
                         chunk.begin());
-            if (!far.Send(chunk))
+            if (!m_far.Send(chunk))
                 return;
         }
     }
 
-    HidSimFarEnd far;
-    const size_t payload;
-    const Answer answer;
-    const int wake;
-    std::thread thread;
+    HidSimFarEnd m_far;
+    const size_t m_payload;
+    const Answer m_answer;
+    const int m_wake;
+    std::thread m_thread;
 };

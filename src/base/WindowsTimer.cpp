@@ -3,53 +3,53 @@
 #include <chrono>
 
 WindowsTimer::WindowsTimer(int64_t intervalMs, bool enabled, QObject* parent)
-    : QObject(parent), interval(intervalMs), enabled(enabled)
+    : QObject(parent), m_interval(intervalMs), m_enabled(enabled)
 {}
 
 WindowsTimer::~WindowsTimer()
 {
-    enabled = false;
+    m_enabled = false;
     Update();
 }
 
 void WindowsTimer::SetEnabled(bool value)
 {
-    if (value == enabled)
+    if (value == m_enabled)
         return;
-    enabled = value;
+    m_enabled = value;
     Update();
 }
 
 void WindowsTimer::SetIntervalMs(int64_t milliseconds)
 {
-    if (milliseconds == interval)
+    if (milliseconds == m_interval)
         return;
-    interval = milliseconds;
+    m_interval = milliseconds;
     Update();
 }
 
 void WindowsTimer::SetCallback(Callback callback)
 {
-    onTimer = std::move(callback);
+    m_onTimer = std::move(callback);
     Update();
 }
 
 void WindowsTimer::Update()
 {
-    if (systemTimer != 0) {
-        killTimer(systemTimer);
-        systemTimer = 0;
+    if (m_systemTimer != 0) {
+        killTimer(m_systemTimer);
+        m_systemTimer = 0;
     }
-    if (interval > 0 && enabled && onTimer)
-        systemTimer = startTimer(std::chrono::milliseconds(interval), Qt::PreciseTimer);
+    if (m_interval > 0 && m_enabled && m_onTimer)
+        m_systemTimer = startTimer(std::chrono::milliseconds(m_interval), Qt::PreciseTimer);
 }
 
 void WindowsTimer::timerEvent(QTimerEvent*)
 {
-    if (!onTimer)
+    if (!m_onTimer)
         return;
     // The callback may replace or unbind itself, or destroy this timer: run a copy, and touch nothing
     // of this object afterwards.
-    const Callback callback = onTimer;
+    const Callback callback = m_onTimer;
     callback();
 }

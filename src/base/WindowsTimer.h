@@ -22,10 +22,10 @@ public:
     WindowsTimer(const WindowsTimer&) = delete;
     WindowsTimer& operator=(const WindowsTimer&) = delete;
 
-    int64_t IntervalMs() const { return interval; }
-    bool Enabled() const { return enabled; }
+    int64_t IntervalMs() const { return m_interval; }
+    bool Enabled() const { return m_enabled; }
     // Whether a period is running now.
-    bool Running() const { return systemTimer != 0; }
+    bool Running() const { return m_systemTimer != 0; }
 
     // An equal value does nothing; another value is stored and the timer set up again.
     void SetEnabled(bool value);
@@ -43,8 +43,8 @@ private:
     // are all there.
     void Update();
 
-    int64_t interval;
-    bool enabled;
-    Callback onTimer;
-    int systemTimer = 0; // Qt's identifier of the running period, 0 when stopped
+    int64_t m_interval;
+    bool m_enabled;
+    Callback m_onTimer;
+    int m_systemTimer = 0; // Qt's identifier of the running period, 0 when stopped
 };

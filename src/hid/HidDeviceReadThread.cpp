@@ -33,69 +33,69 @@ std::shared_ptr<THidDeviceReadThread> THidDeviceReadThread::CreateForDevice(THid
         return nullptr;
     }
     std::shared_ptr<THidDeviceReadThread> reader(new THidDeviceReadThread(device, copy, wake, inputLength, numbered));
-    reader->thread = std::thread(&THidDeviceReadThread::ThreadBody, reader.get());
+    reader->m_thread = std::thread(&THidDeviceReadThread::ThreadBody, reader.get());
     return reader;
 }
 
 THidDeviceReadThread::THidDeviceReadThread(THidDevice& device, int fd, int wake, uint16_t inputLength, bool numbered)
-    : device(&device),
-      fd(fd),
-      wake(wake),
-      numbered(numbered),
-      pollingDelay(device.PollingDelayTime()),
-      threadSleep(device.ThreadSleepTime()),
-      report(std::max<size_t>(inputLength, 1)),
-      readBuffer(report.size() + 1)
+    : m_device(&device),
+      m_fd(fd),
+      m_wake(wake),
+      m_numbered(numbered),
+      m_pollingDelay(device.PollingDelayTime()),
+      m_threadSleep(device.ThreadSleepTime()),
+      m_report(std::max<size_t>(inputLength, 1)),
+      m_readBuffer(m_report.size() + 1)
 {}
 
 THidDeviceReadThread::~THidDeviceReadThread()
 {
-    if (thread.joinable()) {
+    if (m_thread.joinable()) {
         // Only reached when the GUI thread could not serve the last hand-over (the application went
         // away first): the reader is released from it without delivery.
-        terminated = true;
+        m_terminated = true;
         const uint64_t one = 1;
-        (void)!::write(wake, &one, sizeof one);
+        (void)!::write(m_wake, &one, sizeof one);
         {
-            std::lock_guard lock(mutex);
-            state = HandOverState::None;
+            std::lock_guard lock(m_mutex);
+            m_state = HandOverState::None;
         }
-        changed.notify_all();
-        thread.join();
+        m_changed.notify_all();
+        m_thread.join();
     }
-    ::close(fd);
-    ::close(wake);
+    ::close(m_fd);
+    ::close(m_wake);
 }
 
 void THidDeviceReadThread::ThreadBody()
 {
     NameThread(QStringLiteral("THidDeviceReadThread"));
     const HidPlatformApi& api = HidApi();
-    while (!terminated) {
-        pollfd fds[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
+    while (!m_terminated) {
+        pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_wake, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR)
                 continue;
-            error = static_cast<uint32_t>(errno);
+            m_error = static_cast<uint32_t>(errno);
             HandOver(Kind::Error);
-            WaitForStop(threadSleep);
+            WaitForStop(m_threadSleep);
             continue;
         }
-        if (terminated)
+        if (m_terminated)
             break;
         if (fds[0].revents == 0)
             continue;
-        const ssize_t n = api.read(fd, readBuffer.data(), readBuffer.size());
+        const ssize_t n = api.read(m_fd, m_readBuffer.data(), m_readBuffer.size());
         if (n > 0) {
-            ShapeInputReport(readBuffer.data(), static_cast<size_t>(n), numbered, report.data(), report.size());
+            ShapeInputReport(m_readBuffer.data(), static_cast<size_t>(n), m_numbered, m_report.data(), m_report.size());
             HandOver(Kind::Data);
-            if (pollingDelay > 0)
-                WaitForStop(pollingDelay);
+            if (m_pollingDelay > 0)
+                WaitForStop(m_pollingDelay);
         } else if (n != -EAGAIN && n != -EINTR) {
             // The node is gone (0) or failing: say so once per wait, as long as nobody stops the reader.
-            error = n == 0 ? ENODEV : static_cast<uint32_t>(-n);
+            m_error = n == 0 ? ENODEV : static_cast<uint32_t>(-n);
             HandOver(Kind::Error);
-            WaitForStop(threadSleep);
+            WaitForStop(m_threadSleep);
         }
     }
     FinishThread();
@@ -104,64 +104,64 @@ void THidDeviceReadThread::ThreadBody()
 void THidDeviceReadThread::FinishThread()
 {
     {
-        std::lock_guard lock(mutex);
-        finished = true;
+        std::lock_guard lock(m_mutex);
+        m_finished = true;
     }
-    changed.notify_all();
+    m_changed.notify_all();
 }
 
 bool THidDeviceReadThread::WaitForStop(int32_t ms)
 {
-    pollfd p{wake, POLLIN, 0};
-    while (!terminated && ::poll(&p, 1, ms) < 0 && errno == EINTR) {}
-    return terminated;
+    pollfd p{m_wake, POLLIN, 0};
+    while (!m_terminated && ::poll(&p, 1, ms) < 0 && errno == EINTR) {}
+    return m_terminated;
 }
 
 void THidDeviceReadThread::HandOver(Kind handOverKind)
 {
     {
-        std::lock_guard lock(mutex);
-        kind = handOverKind;
-        state = HandOverState::Pending;
+        std::lock_guard lock(m_mutex);
+        m_kind = handOverKind;
+        m_state = HandOverState::Pending;
     }
     // A stop waiting on the GUI thread serves it at once.
-    changed.notify_all();
+    m_changed.notify_all();
     {
         std::shared_ptr<THidDeviceReadThread> self = weak_from_this().lock();
         QCoreApplication* app = QCoreApplication::instance();
         if (self == nullptr || app == nullptr ||
             !QMetaObject::invokeMethod(
                 app, [self] { self->Serve(); }, Qt::QueuedConnection)) {
-            std::lock_guard lock(mutex);
-            state = HandOverState::None;
+            std::lock_guard lock(m_mutex);
+            m_state = HandOverState::None;
             return;
         }
     }
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [this] { return state == HandOverState::None; });
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_state == HandOverState::None; });
 }
 
 void THidDeviceReadThread::Serve()
 {
-    std::unique_lock lock(mutex);
-    if (state != HandOverState::Pending)
+    std::unique_lock lock(m_mutex);
+    if (m_state != HandOverState::Pending)
         return;
-    state = HandOverState::Serving;
-    const Kind servedKind = kind;
+    m_state = HandOverState::Serving;
+    const Kind servedKind = m_kind;
     lock.unlock();
 
     // The handler may stop this reader, check the device in or destroy it: nothing of the device is
     // touched once it has been called.
-    if (THidDevice* dev = device) {
+    if (THidDevice* dev = m_device) {
         try {
             if (servedKind == Kind::Data) {
                 const THidDataEvent handler = dev->OnData();
                 if (handler)
-                    handler(dev, report[0], report.data() + 1, static_cast<uint16_t>(report.size() - 1));
+                    handler(dev, m_report[0], m_report.data() + 1, static_cast<uint16_t>(m_report.size() - 1));
             } else {
                 const THidDataErrorEvent handler = dev->OnDataError();
                 if (handler)
-                    handler(dev, error);
+                    handler(dev, m_error);
             }
         } catch (const std::exception& e) {
             qWarning("HID input handler failed: %s", e.what());
@@ -171,38 +171,38 @@ void THidDeviceReadThread::Serve()
     }
 
     lock.lock();
-    state = HandOverState::None;
-    const bool join = joinAfterHandOver;
-    joinAfterHandOver = false;
+    m_state = HandOverState::None;
+    const bool join = m_joinAfterHandOver;
+    m_joinAfterHandOver = false;
     lock.unlock();
-    changed.notify_all();
+    m_changed.notify_all();
     if (join)
-        thread.join();
+        m_thread.join();
 }
 
 void THidDeviceReadThread::Stop()
 {
-    terminated = true;
+    m_terminated = true;
     const uint64_t one = 1;
-    (void)!::write(wake, &one, sizeof one);
+    (void)!::write(m_wake, &one, sizeof one);
 
-    std::unique_lock lock(mutex);
-    if (state == HandOverState::Serving) {
+    std::unique_lock lock(m_mutex);
+    if (m_state == HandOverState::Serving) {
         // Only the GUI thread serves, so this stop comes from inside the reader's own hand-over, which
         // the reader is waiting for: waiting here would never end.
-        joinAfterHandOver = true;
-        device = nullptr;
+        m_joinAfterHandOver = true;
+        m_device = nullptr;
         return;
     }
     for (;;) {
-        changed.wait(lock, [this] { return state == HandOverState::Pending || finished; });
-        if (state != HandOverState::Pending)
+        m_changed.wait(lock, [this] { return m_state == HandOverState::Pending || m_finished; });
+        if (m_state != HandOverState::Pending)
             break;
         lock.unlock();
         Serve();
         lock.lock();
     }
     lock.unlock();
-    thread.join();
-    device = nullptr;
+    m_thread.join();
+    m_device = nullptr;
 }

@@ -38,8 +38,8 @@ public:
     void Stop();
 
     // Picked up at the reader's next wait.
-    void SetPollingDelayTime(int32_t ms) { pollingDelay = ms; }
-    void SetThreadSleepTime(int32_t ms) { threadSleep = ms; }
+    void SetPollingDelayTime(int32_t ms) { m_pollingDelay = ms; }
+    void SetThreadSleepTime(int32_t ms) { m_threadSleep = ms; }
 
 private:
     enum class Kind { Data, Error };
@@ -56,23 +56,23 @@ private:
     void Serve();
     void FinishThread();
 
-    THidDevice* device; // GUI thread only; cleared once the device let go of the reader
-    const int fd;
-    const int wake;
-    const bool numbered;
-    std::atomic<int32_t> pollingDelay;
-    std::atomic<int32_t> threadSleep;
-    std::atomic<bool> terminated{false};
+    THidDevice* m_device; // GUI thread only; cleared once the device let go of the reader
+    const int m_fd;
+    const int m_wake;
+    const bool m_numbered;
+    std::atomic<int32_t> m_pollingDelay;
+    std::atomic<int32_t> m_threadSleep;
+    std::atomic<bool> m_terminated{false};
 
-    std::mutex mutex;
-    std::condition_variable changed;
-    HandOverState state = HandOverState::None;
-    bool finished = false;
-    bool joinAfterHandOver = false;
-    Kind kind = Kind::Data;
-    uint32_t error = 0;
-    std::vector<uint8_t> report; // as delivered: InputReportByteLength bytes, at least 1
-    std::vector<uint8_t> readBuffer;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    HandOverState m_state = HandOverState::None;
+    bool m_finished = false;
+    bool m_joinAfterHandOver = false;
+    Kind m_kind = Kind::Data;
+    uint32_t m_error = 0;
+    std::vector<uint8_t> m_report; // as delivered: InputReportByteLength bytes, at least 1
+    std::vector<uint8_t> m_readBuffer;
 
-    std::thread thread;
+    std::thread m_thread;
 };

@@ -42,16 +42,16 @@ public:
 
     HidOverlappedRequest(std::shared_ptr<HidOverlappedState> shared, int copy, Work what,
                          THidOverlappedCompletion completion)
-        : state(std::move(shared)),
-          fd(copy),
-          work(std::move(what)),
-          done(std::move(completion)),
-          notifier(new QSocketNotifier(fd, work.read ? QSocketNotifier::Read : QSocketNotifier::Write, this))
+        : m_state(std::move(shared)),
+          m_fd(copy),
+          m_work(std::move(what)),
+          m_done(std::move(completion)),
+          m_notifier(new QSocketNotifier(m_fd, m_work.read ? QSocketNotifier::Read : QSocketNotifier::Write, this))
     {
-        connect(notifier, &QSocketNotifier::activated, this, &HidOverlappedRequest::Ready);
+        connect(m_notifier, &QSocketNotifier::activated, this, &HidOverlappedRequest::Ready);
     }
 
-    ~HidOverlappedRequest() override { ::close(fd); }
+    ~HidOverlappedRequest() override { ::close(m_fd); }
 
     // Any thread, with the state's lock held and this request already taken off it: completes it with
     // `error` on its own thread.
@@ -67,82 +67,83 @@ private:
         uint32_t error = 0;
         uint32_t bytes = 0;
         {
-            std::lock_guard lock(state->mutex);
-            if (state->pending != this) {
-                notifier->setEnabled(false); // abandoned: its completion is on the way
+            std::lock_guard lock(m_state->mutex);
+            if (m_state->pending != this) {
+                m_notifier->setEnabled(false); // abandoned: its completion is on the way
                 return;
             }
             const HidPlatformApi& api = HidApi();
-            const ssize_t n = work.read ? api.read(fd, work.bytes.data(), work.bytes.size())
-                                        : api.write(fd, work.bytes.data(), work.bytes.size());
+            const ssize_t n = m_work.read ? api.read(m_fd, m_work.bytes.data(), m_work.bytes.size())
+                                          : api.write(m_fd, m_work.bytes.data(), m_work.bytes.size());
             if (n == -EAGAIN || n == -EINTR)
                 return;
-            if (n > 0 && work.read) {
-                auto* report = static_cast<uint8_t*>(work.buffer);
-                ShapeInputReport(work.bytes.data(), static_cast<size_t>(n), work.numbered, report, work.inputLength);
-                bytes = work.inputLength;
+            if (n > 0 && m_work.read) {
+                auto* report = static_cast<uint8_t*>(m_work.buffer);
+                ShapeInputReport(m_work.bytes.data(), static_cast<size_t>(n), m_work.numbered, report,
+                                 m_work.inputLength);
+                bytes = m_work.inputLength;
             } else if (n > 0) {
                 bytes = static_cast<uint32_t>(n);
             } else {
                 // A read of nothing: the node hung up.
                 error = n == 0 ? ENODEV : static_cast<uint32_t>(-n);
             }
-            state->pending = nullptr;
-            state->result = bytes;
+            m_state->pending = nullptr;
+            m_state->result = bytes;
         }
         Complete(error, bytes);
     }
 
     void Complete(uint32_t error, uint32_t bytes)
     {
-        notifier->setEnabled(false);
+        m_notifier->setEnabled(false);
         THidDevice* device = nullptr;
         {
-            std::lock_guard lock(state->mutex);
-            device = state->device;
+            std::lock_guard lock(m_state->mutex);
+            device = m_state->device;
         }
         deleteLater();
-        if (done)
-            done(device, error, bytes);
+        if (m_done)
+            m_done(device, error, bytes);
     }
 
-    std::shared_ptr<HidOverlappedState> state;
-    const int fd;
-    Work work;
-    THidOverlappedCompletion done;
-    QSocketNotifier* const notifier;
+    std::shared_ptr<HidOverlappedState> m_state;
+    const int m_fd;
+    Work m_work;
+    THidOverlappedCompletion m_done;
+    QSocketNotifier* const m_notifier;
 };
 
-HidOverlappedHandle::HidOverlappedHandle(THidDevice* device) : state(std::make_shared<HidOverlappedState>())
+HidOverlappedHandle::HidOverlappedHandle(THidDevice* device) : m_state(std::make_shared<HidOverlappedState>())
 {
-    state->device = device;
+    m_state->device = device;
 }
 
 HidOverlappedHandle::~HidOverlappedHandle()
 {
     Close(ECANCELED);
-    std::lock_guard lock(state->mutex);
-    state->device = nullptr;
+    std::lock_guard lock(m_state->mutex);
+    m_state->device = nullptr;
 }
 
 void HidOverlappedHandle::Open(int descriptor)
 {
-    fd = descriptor;
-    std::lock_guard lock(state->mutex);
-    state->result = 0;
+    m_fd = descriptor;
+    std::lock_guard lock(m_state->mutex);
+    m_state->result = 0;
 }
 
 void HidOverlappedHandle::Close(uint32_t error)
 {
     {
-        std::lock_guard lock(state->mutex);
-        if (HidOverlappedRequest* request = std::exchange(state->pending, nullptr))
+        std::lock_guard lock(m_state->mutex);
+        if (HidOverlappedRequest* request = std::exchange(m_state->pending, nullptr))
             request->Abandon(error);
-        state->result = 0;
+        m_state->result = 0;
     }
-    if (fd >= 0)
-        HidApi().close(fd);
-    fd = -1;
+    if (m_fd >= 0)
+        HidApi().close(m_fd);
+    m_fd = -1;
 }
 
 bool HidOverlappedHandle::StartRead(void* buffer, uint32_t size, uint16_t inputLength, bool numbered,
@@ -164,7 +165,7 @@ bool HidOverlappedHandle::Start(bool read, void* buffer, uint32_t size, uint16_t
                                 const void* data, THidOverlappedCompletion done)
 {
     QThread* thread = QThread::currentThread();
-    if (fd < 0 || thread == nullptr || thread->eventDispatcher() == nullptr)
+    if (m_fd < 0 || thread == nullptr || thread->eventDispatcher() == nullptr)
         return false;
     HidOverlappedRequest::Work work;
     work.read = read;
@@ -178,27 +179,27 @@ bool HidOverlappedHandle::Start(bool read, void* buffer, uint32_t size, uint16_t
         const auto* bytes = static_cast<const uint8_t*>(data);
         work.bytes.assign(bytes, bytes + size);
     }
-    std::lock_guard lock(state->mutex);
-    if (state->pending != nullptr)
+    std::lock_guard lock(m_state->mutex);
+    if (m_state->pending != nullptr)
         return false;
-    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    const int copy = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0)
         return false;
-    state->pending = new HidOverlappedRequest(state, copy, std::move(work), std::move(done));
-    state->result = 0;
+    m_state->pending = new HidOverlappedRequest(m_state, copy, std::move(work), std::move(done));
+    m_state->result = 0;
     return true;
 }
 
 bool HidOverlappedHandle::Cancel()
 {
-    if (fd < 0)
+    if (m_fd < 0)
         return false;
-    std::lock_guard lock(state->mutex);
-    HidOverlappedRequest* request = state->pending;
+    std::lock_guard lock(m_state->mutex);
+    HidOverlappedRequest* request = m_state->pending;
     // Like the system it stands in for, a cancel reaches only the calling thread's own requests.
     if (request != nullptr && request->thread() == QThread::currentThread()) {
-        state->pending = nullptr;
-        state->result = 0;
+        m_state->pending = nullptr;
+        m_state->result = 0;
         request->Abandon(ECANCELED);
     }
     return true;
@@ -206,6 +207,6 @@ bool HidOverlappedHandle::Cancel()
 
 uint32_t HidOverlappedHandle::Result() const
 {
-    std::lock_guard lock(state->mutex);
-    return state->pending != nullptr ? 0 : state->result;
+    std::lock_guard lock(m_state->mutex);
+    return m_state->pending != nullptr ? 0 : m_state->result;
 }

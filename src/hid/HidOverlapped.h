@@ -29,8 +29,8 @@ public:
     HidOverlappedHandle(const HidOverlappedHandle&) = delete;
     HidOverlappedHandle& operator=(const HidOverlappedHandle&) = delete;
 
-    bool IsOpen() const { return fd >= 0; }
-    int Fd() const { return fd; }
+    bool IsOpen() const { return m_fd >= 0; }
+    int Fd() const { return m_fd; }
     // Takes a descriptor opened on the node.
     void Open(int descriptor);
     // Closes the descriptor; a pending request completes with `error`.
@@ -52,6 +52,6 @@ private:
     bool Start(bool read, void* buffer, uint32_t size, uint16_t inputLength, bool numbered, const void* data,
                THidOverlappedCompletion done);
 
-    std::shared_ptr<HidOverlappedState> state;
-    int fd = -1;
+    std::shared_ptr<HidOverlappedState> m_state;
+    int m_fd = -1;
 };
