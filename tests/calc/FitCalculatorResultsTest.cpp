@@ -283,13 +283,20 @@ TEST_F(FitResults, ATranslatedFormatWithOtherConversionsFallsBackToTheOwnOne)
     const char* formats[] = {"%s in %s", "%d %d %d", "%1.3f %d %d", "%*d", "|\u0394max| = %1.3f"};
     const char* shown[] = {"|\u0394max| = 0.000 in line 0", "|\u0394max| = 0.000 in line 0",
                            "|\u0394max| = 0.000 in line 0", "|\u0394max| = 0.000 in line 0", "|\u0394max| = 0.000"};
+    TCalcPolyFrm poly(host);
     TypeCvd({"100", "3.9083E-3", "-5.775E-7", "-4.183E-12"});
-    for (size_t i = 0; i < std::size(formats); ++i) {
-        SCOPED_TRACE(formats[i]);
-        cvd.trLangLinked->ReplaceStringValue(cvd.trLangLinked->Strings(), QString::fromUtf8(formats[i]),
-                                             QStringLiteral("IDS_3"), 2);
-        cvd.ErrorBtnClick();
-        EXPECT_EQ(cvd.StatusBar->Panels(0)->Text(), QString::fromUtf8(shown[i]));
+    for (TEdit* edit : poly.CoefEdits)
+        edit->SetText("0");
+    // Each window's text of the largest deviation.
+    const std::pair<TFitCalculatorForm*, const char*> windows[] = {{&cvd, "IDS_3"}, {&poly, "IDS_4"}};
+    for (auto [window, key] : windows) {
+        for (size_t i = 0; i < std::size(formats); ++i) {
+            SCOPED_TRACE(std::string(key) + ": " + formats[i]);
+            window->trLangLinked->ReplaceStringValue(window->trLangLinked->Strings(), QString::fromUtf8(formats[i]),
+                                                     QString::fromLatin1(key), 2);
+            window->ErrorBtnClick();
+            EXPECT_EQ(window->StatusBar->Panels(0)->Text(), QString::fromUtf8(shown[i]));
+        }
     }
 }
 
