@@ -1,5 +1,6 @@
 #include "ui/Application.h"
 
+#include "ui/DialogService.h"
 #include "ui/MessageBoxQueue.h"
 
 #include <exception>
@@ -22,4 +23,28 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
 void ShowException(const QString& message)
 {
     ShowMessageBoxDeferred({message, {}, TMsgIcon::Error, TMsgButtons::OK});
+}
+
+namespace {
+
+void ShowFatal(const QString& message)
+{
+    DialogService::Current().MessageBox({message, {}, TMsgIcon::Error, TMsgButtons::OK}, nullptr);
+}
+
+} // namespace
+
+int RunApplication(const std::function<std::shared_ptr<void>()>& makeWindows)
+{
+    try {
+        const std::shared_ptr<void> windows = makeWindows();
+        QApplication::exec();
+    } catch (const std::exception& error) {
+        ShowFatal(QString::fromUtf8(error.what()));
+        return 1;
+    } catch (...) {
+        ShowFatal(QStringLiteral("An unknown error occurred."));
+        return 1;
+    }
+    return 0;
 }

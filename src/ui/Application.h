@@ -5,6 +5,9 @@
 
 #include <QApplication>
 
+#include <functional>
+#include <memory>
+
 class TApplication : public QApplication {
     Q_OBJECT
 
@@ -16,3 +19,8 @@ public:
 
 // The message box of an exception's text (deferred, so that it never opens inside a handler).
 void ShowException(const QString& message);
+
+// The program's run: makes its windows with the factory (the windows it gives back live until the event
+// loop has ended) and runs the event loop. An exception that leaves the making of the windows (or the
+// loop) is shown in a message box at once, and the run ends with exit code 1; otherwise it is 0.
+int RunApplication(const std::function<std::shared_ptr<void>()>& makeWindows);

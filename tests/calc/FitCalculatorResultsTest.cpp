@@ -8,6 +8,7 @@
 #include "calibration/CallendarVanDusen.h"
 #include "calibration/TemperaturePolynomial.h"
 #include "i18n/TranslationComponents.h"
+#include "support/ExactLeastSquares.h"
 #include "ui/Buttons.h"
 #include "ui/ComboBox.h"
 #include "ui/Edits.h"
@@ -15,9 +16,13 @@
 
 #include <QMimeData>
 
+#include <cmath>
+#include <random>
+
 namespace {
 
 const CvdCoefficients Pt100{100, 3.9083e-3, -5.775e-7, -4.183e-12};
+const PolynomialCoefficients Polynomial{-245.12, 2.3581, 1.0012e-3, -2.07e-7, 1.3e-10};
 const QString Copied = QStringLiteral("Coefficients copied to clipboard");
 
 class FitResults : public CalculatorTest {
@@ -104,6 +109,78 @@ TEST_F(FitResults, ExcludedRowsStayOutOfTheFit)
     EXPECT_EQ(cvd.Grid->Cells(4, 3), ""); // no deviation for an excluded row
     EXPECT_EQ(cvd.Grid->Cells(4, 5), "");
     EXPECT_NE(cvd.Grid->Cells(4, 4), "");
+}
+
+// Noisy calibration points, some rows excluded: those far off the curve and some that lie on it.
+struct ExcludedNoisyCase {
+    const char* what;
+    bool cvd;        // the CvD window (temperatures, resistances) or the polynomial one (resistances, temperatures)
+    double from, to; // the abscissae of rows 1 .. count, evenly spaced
+    int count;
+    double sigma;              // the noise added to the ordinates
+    std::vector<int> off;      // excluded rows whose ordinate is far off the curve
+    std::vector<int> excluded; // excluded rows on the noisy curve
+};
+
+const ExcludedNoisyCase ExcludedNoisy[] = {
+    {"CvD", true, -190, 660, 15, 0.02, {4, 9}, {1, 7, 12}},
+    {"polynomial", false, 20, 350, 14, 0.05, {3, 10}, {1, 6, 14}},
+};
+
+// The number a coefficient text shows is the exact value rounded to its last digit: within half a unit
+// of that digit (and the fitting library's last bits).
+void ExpectShownRounded(const QString& shown, long double exact)
+{
+    const qsizetype e = shown.indexOf(u'E');
+    const QString mantissa = e < 0 ? shown : shown.left(e);
+    const qsizetype point = mantissa.indexOf(u'.');
+    const int decimals = point < 0 ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    const int exponent = e < 0 ? 0 : shown.mid(e + 1).toInt();
+    const double unit = std::pow(10.0, exponent - decimals);
+    bool ok = false;
+    const double value = shown.toDouble(&ok);
+    ASSERT_TRUE(ok) << shown.toStdString();
+    EXPECT_NEAR(value, static_cast<double>(exact), unit / 2 + 1e-8 * std::fabs(static_cast<double>(exact)))
+        << shown.toStdString();
+}
+
+TEST_F(FitResults, ExcludedRowsOfNoisyDataStayOutOfTheExactFit)
+{
+    TCalcPolyFrm poly(host);
+    for (const ExcludedNoisyCase& c : ExcludedNoisy) {
+        SCOPED_TRACE(c.what);
+        TFitCalculatorForm& window = c.cvd ? static_cast<TFitCalculatorForm&>(cvd) : poly;
+        std::mt19937 random(5);
+        std::normal_distribution<double> noise(0, c.sigma);
+        std::vector<double> xIn, yIn; // the abscissae and ordinates of the included rows
+        std::vector<std::pair<QString, QString>> points;
+        std::vector<int> included;
+        for (int row = 1; row <= c.count; ++row) {
+            const double a = c.from + (c.to - c.from) * (row - 1) / (c.count - 1);
+            const bool off = std::ranges::count(c.off, row) > 0;
+            const double b = off ? (c.cvd ? 9999 : -5000)
+                                 : (c.cvd ? CvdResistance(a, Pt100) : PolyTemperature(a, Polynomial)) + noise(random);
+            // Column 2 holds the temperature, column 3 the reading.
+            points.push_back(c.cvd ? std::pair{Exact(a), Exact(b)} : std::pair{Exact(b), Exact(a)});
+            const bool excluded = off || std::ranges::count(c.excluded, row) > 0;
+            window.Grid->SetCells(1, row, excluded ? QStringLiteral(" \u00D7") : QString());
+            if (!excluded) {
+                xIn.push_back(a);
+                yIn.push_back(b);
+                included.push_back(row);
+            }
+        }
+        SetPoints(window, points);
+        window.CalcBtnClick();
+        EXPECT_TRUE(Boxes().isEmpty());
+        EXPECT_EQ(window.Rows, included);
+        const std::vector<long double> exact = c.cvd ? ExactCvd(xIn, yIn) : ExactPolynomial(xIn, yIn);
+        ASSERT_EQ(window.CoefEdits.size(), exact.size());
+        for (size_t i = 0; i < exact.size(); ++i) {
+            SCOPED_TRACE(i);
+            ExpectShownRounded(window.CoefEdits[i]->Text(), exact[i]);
+        }
+    }
 }
 
 TEST_F(FitResults, ErrorCheckOfTypedCoefficients)
@@ -206,13 +283,20 @@ TEST_F(FitResults, ATranslatedFormatWithOtherConversionsFallsBackToTheOwnOne)
     const char* formats[] = {"%s in %s", "%d %d %d", "%1.3f %d %d", "%*d", "|\u0394max| = %1.3f"};
     const char* shown[] = {"|\u0394max| = 0.000 in line 0", "|\u0394max| = 0.000 in line 0",
                            "|\u0394max| = 0.000 in line 0", "|\u0394max| = 0.000 in line 0", "|\u0394max| = 0.000"};
+    TCalcPolyFrm poly(host);
     TypeCvd({"100", "3.9083E-3", "-5.775E-7", "-4.183E-12"});
-    for (size_t i = 0; i < std::size(formats); ++i) {
-        SCOPED_TRACE(formats[i]);
-        cvd.trLangLinked->ReplaceStringValue(cvd.trLangLinked->Strings(), QString::fromUtf8(formats[i]),
-                                             QStringLiteral("IDS_3"), 2);
-        cvd.ErrorBtnClick();
-        EXPECT_EQ(cvd.StatusBar->Panels(0)->Text(), QString::fromUtf8(shown[i]));
+    for (TEdit* edit : poly.CoefEdits)
+        edit->SetText("0");
+    // Each window's text of the largest deviation.
+    const std::pair<TFitCalculatorForm*, const char*> windows[] = {{&cvd, "IDS_3"}, {&poly, "IDS_4"}};
+    for (auto [window, key] : windows) {
+        for (size_t i = 0; i < std::size(formats); ++i) {
+            SCOPED_TRACE(std::string(key) + ": " + formats[i]);
+            window->trLangLinked->ReplaceStringValue(window->trLangLinked->Strings(), QString::fromUtf8(formats[i]),
+                                                     QString::fromLatin1(key), 2);
+            window->ErrorBtnClick();
+            EXPECT_EQ(window->StatusBar->Panels(0)->Text(), QString::fromUtf8(shown[i]));
+        }
     }
 }
 

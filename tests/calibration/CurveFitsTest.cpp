@@ -1,7 +1,7 @@
 // The library's fits against the exact least-squares solution computed here, and the fits it must
 // refuse.
 
-#include "ExactLeastSquares.h"
+#include "support/ExactLeastSquares.h"
 
 #include "calibration/CallendarVanDusen.h"
 #include "calibration/CurveFits.h"
@@ -39,39 +39,6 @@ std::vector<double> Resistances(const std::vector<double>& temperatures, const C
     std::vector<double> r = temperatures;
     TempToResistance(r, c);
     return r;
-}
-
-// [R0, A, B, C] minimising the squared resistance deviations: the equation is linear in R0, R0 A, R0 B
-// and R0 C. Without a point below 0 °C the C column is empty and C is not determined (NaN).
-std::vector<long double> ExactCvd(const std::vector<double>& t, const std::vector<double>& r)
-{
-    std::vector<std::vector<long double>> columns(4);
-    bool below = false;
-    for (double x : t) {
-        const long double v = x;
-        columns[0].push_back(1);
-        columns[1].push_back(v);
-        columns[2].push_back(v * v);
-        columns[3].push_back(v < 0 ? (v - 100) * v * v * v : 0);
-        below = below || v < 0;
-    }
-    if (!below)
-        columns.pop_back();
-    const std::vector<long double> p = LeastSquares(columns, {r.begin(), r.end()});
-    return {p[0], p[1] / p[0], p[2] / p[0], below ? p[3] / p[0] : NAN};
-}
-
-std::vector<long double> ExactPolynomial(const std::vector<double>& r, const std::vector<double>& t)
-{
-    std::vector<std::vector<long double>> columns(5);
-    for (double x : r) {
-        long double power = 1;
-        for (auto& column : columns) {
-            column.push_back(power);
-            power *= x;
-        }
-    }
-    return LeastSquares(columns, {t.begin(), t.end()});
 }
 
 void ExpectRelativelyNear(const std::vector<double>& actual, const std::vector<long double>& expected, double relative)

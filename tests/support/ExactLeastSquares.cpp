@@ -1,4 +1,4 @@
-#include "ExactLeastSquares.h"
+#include "support/ExactLeastSquares.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -56,4 +56,36 @@ std::vector<long double> LeastSquares(std::vector<std::vector<long double>> colu
     for (size_t j = 0; j < n; ++j)
         x[j] /= scale[j];
     return x;
+}
+
+std::vector<long double> ExactCvd(const std::vector<double>& temperatures, const std::vector<double>& resistances)
+{
+    std::vector<std::vector<long double>> columns(4);
+    bool below = false;
+    for (double x : temperatures) {
+        const long double v = x;
+        columns[0].push_back(1);
+        columns[1].push_back(v);
+        columns[2].push_back(v * v);
+        columns[3].push_back(v < 0 ? (v - 100) * v * v * v : 0);
+        below = below || v < 0;
+    }
+    if (!below)
+        columns.pop_back();
+    const std::vector<long double> p = LeastSquares(columns, {resistances.begin(), resistances.end()});
+    return {p[0], p[1] / p[0], p[2] / p[0], below ? p[3] / p[0] : NAN};
+}
+
+std::vector<long double> ExactPolynomial(const std::vector<double>& resistances,
+                                         const std::vector<double>& temperatures)
+{
+    std::vector<std::vector<long double>> columns(5);
+    for (double x : resistances) {
+        long double power = 1;
+        for (auto& column : columns) {
+            column.push_back(power);
+            power *= x;
+        }
+    }
+    return LeastSquares(columns, {temperatures.begin(), temperatures.end()});
 }
