@@ -1,5 +1,6 @@
 // The main window's own rules: the status bar's panels and its language zone, what a language switch
-// refreshes, the window's keys on each page, the console page pausing a recording, the grid expander.
+// refreshes, the window's keys on each page and in each recording state, the console page pausing a
+// recording, the module page reading its channel when entered, the grid expander.
 
 #include "SimulatorFixture.h"
 
@@ -11,8 +12,10 @@
 #include "mainwin/AppStrings.h"
 #include "support/EventLoop.h"
 #include "support/PrintQt.h"
+#include "support/ui/PdfPrinterService.h"
 #include "ui/Buttons.h"
 #include "ui/Chart.h"
+#include "ui/ComboBox.h"
 #include "ui/Containers.h"
 #include "ui/Labels.h"
 #include "ui/Memo.h"
@@ -22,7 +25,10 @@
 #include "ui/StatusBar.h"
 #include "ui/StringGrid.h"
 #include "ui/Timer.h"
+#include "ui/ValueListEditor.h"
 
+#include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
@@ -176,45 +182,143 @@ TEST_F(OnTheSimulator, ASwitchWhileConnectedRefreshesWhatTheWindowComposes)
 
 // --- keys ---
 
+enum class State {
+    NoInstrument,
+    Idle,      // connected, not recording
+    Recording, // started on the plot page, running on the page
+    Paused,    // started on the plot page, paused by entering the console page
+};
+
+enum class Act { Nothing, OpenDialog, SaveDialog, ExportDialog, Print, RecordingToggled };
+
 struct KeyCase {
     const char* name;
+    Qt::Key key; // with Ctrl
     TTabSheet* TMainFrm::*page;
-    bool connected;
-    bool toggles;
+    State state;
+    Act act;
 };
 
-const KeyCase CtrlRCases[] = {
-    {"plotPage", &TMainFrm::GraphTab, true, true},
-    {"tablePage", &TMainFrm::Table, true, true},
-    {"consolePage", &TMainFrm::ConsoleTab, true, false},
-    {"logPage", &TMainFrm::LogTab, true, false},
-    {"plotPageWithoutAnInstrument", &TMainFrm::GraphTab, false, false},
+// Ctrl+O, Ctrl+E: files, except while recording; Ctrl+S, Ctrl+P: always; Ctrl+R: recording, on the plot
+// and table pages with an instrument to record. Save asks for a file: the record has none yet. The console
+// page pauses a recording while it is shown; its paused rows are the keys that do not depend on recording.
+const KeyCase WindowKeyCases[] = {
+    {"CtrlO_Plot_NoInstrument", Qt::Key_O, &TMainFrm::GraphTab, State::NoInstrument, Act::OpenDialog},
+    {"CtrlO_Plot_Idle", Qt::Key_O, &TMainFrm::GraphTab, State::Idle, Act::OpenDialog},
+    {"CtrlO_Plot_Recording", Qt::Key_O, &TMainFrm::GraphTab, State::Recording, Act::Nothing},
+    {"CtrlO_Table_Idle", Qt::Key_O, &TMainFrm::Table, State::Idle, Act::OpenDialog},
+    {"CtrlO_Table_Recording", Qt::Key_O, &TMainFrm::Table, State::Recording, Act::Nothing},
+    {"CtrlO_Console_Idle", Qt::Key_O, &TMainFrm::ConsoleTab, State::Idle, Act::OpenDialog},
+    {"CtrlO_Log_Idle", Qt::Key_O, &TMainFrm::LogTab, State::Idle, Act::OpenDialog},
+    {"CtrlO_Log_Recording", Qt::Key_O, &TMainFrm::LogTab, State::Recording, Act::Nothing},
+
+    {"CtrlS_Plot_NoInstrument", Qt::Key_S, &TMainFrm::GraphTab, State::NoInstrument, Act::SaveDialog},
+    {"CtrlS_Plot_Idle", Qt::Key_S, &TMainFrm::GraphTab, State::Idle, Act::SaveDialog},
+    {"CtrlS_Plot_Recording", Qt::Key_S, &TMainFrm::GraphTab, State::Recording, Act::SaveDialog},
+    {"CtrlS_Table_Idle", Qt::Key_S, &TMainFrm::Table, State::Idle, Act::SaveDialog},
+    {"CtrlS_Table_Recording", Qt::Key_S, &TMainFrm::Table, State::Recording, Act::SaveDialog},
+    {"CtrlS_Console_Idle", Qt::Key_S, &TMainFrm::ConsoleTab, State::Idle, Act::SaveDialog},
+    {"CtrlS_Console_Paused", Qt::Key_S, &TMainFrm::ConsoleTab, State::Paused, Act::SaveDialog},
+    {"CtrlS_Log_Idle", Qt::Key_S, &TMainFrm::LogTab, State::Idle, Act::SaveDialog},
+    {"CtrlS_Log_Recording", Qt::Key_S, &TMainFrm::LogTab, State::Recording, Act::SaveDialog},
+
+    {"CtrlP_Plot_NoInstrument", Qt::Key_P, &TMainFrm::GraphTab, State::NoInstrument, Act::Print},
+    {"CtrlP_Plot_Idle", Qt::Key_P, &TMainFrm::GraphTab, State::Idle, Act::Print},
+    {"CtrlP_Plot_Recording", Qt::Key_P, &TMainFrm::GraphTab, State::Recording, Act::Print},
+    {"CtrlP_Table_Idle", Qt::Key_P, &TMainFrm::Table, State::Idle, Act::Print},
+    {"CtrlP_Table_Recording", Qt::Key_P, &TMainFrm::Table, State::Recording, Act::Print},
+    {"CtrlP_Console_Idle", Qt::Key_P, &TMainFrm::ConsoleTab, State::Idle, Act::Print},
+    {"CtrlP_Console_Paused", Qt::Key_P, &TMainFrm::ConsoleTab, State::Paused, Act::Print},
+    {"CtrlP_Log_Idle", Qt::Key_P, &TMainFrm::LogTab, State::Idle, Act::Print},
+    {"CtrlP_Log_Recording", Qt::Key_P, &TMainFrm::LogTab, State::Recording, Act::Print},
+
+    {"CtrlE_Plot_NoInstrument", Qt::Key_E, &TMainFrm::GraphTab, State::NoInstrument, Act::ExportDialog},
+    {"CtrlE_Plot_Idle", Qt::Key_E, &TMainFrm::GraphTab, State::Idle, Act::ExportDialog},
+    {"CtrlE_Plot_Recording", Qt::Key_E, &TMainFrm::GraphTab, State::Recording, Act::Nothing},
+    {"CtrlE_Table_Idle", Qt::Key_E, &TMainFrm::Table, State::Idle, Act::ExportDialog},
+    {"CtrlE_Table_Recording", Qt::Key_E, &TMainFrm::Table, State::Recording, Act::Nothing},
+    {"CtrlE_Console_Idle", Qt::Key_E, &TMainFrm::ConsoleTab, State::Idle, Act::ExportDialog},
+    {"CtrlE_Log_Idle", Qt::Key_E, &TMainFrm::LogTab, State::Idle, Act::ExportDialog},
+    {"CtrlE_Log_Recording", Qt::Key_E, &TMainFrm::LogTab, State::Recording, Act::Nothing},
+
+    {"CtrlR_Plot_NoInstrument", Qt::Key_R, &TMainFrm::GraphTab, State::NoInstrument, Act::Nothing},
+    {"CtrlR_Plot_Idle", Qt::Key_R, &TMainFrm::GraphTab, State::Idle, Act::RecordingToggled},
+    {"CtrlR_Plot_Recording", Qt::Key_R, &TMainFrm::GraphTab, State::Recording, Act::RecordingToggled},
+    {"CtrlR_Table_Idle", Qt::Key_R, &TMainFrm::Table, State::Idle, Act::RecordingToggled},
+    {"CtrlR_Table_Recording", Qt::Key_R, &TMainFrm::Table, State::Recording, Act::RecordingToggled},
+    {"CtrlR_Console_Idle", Qt::Key_R, &TMainFrm::ConsoleTab, State::Idle, Act::Nothing},
+    {"CtrlR_Console_Paused", Qt::Key_R, &TMainFrm::ConsoleTab, State::Paused, Act::Nothing},
+    {"CtrlR_Log_Idle", Qt::Key_R, &TMainFrm::LogTab, State::Idle, Act::Nothing},
+    {"CtrlR_Log_Recording", Qt::Key_R, &TMainFrm::LogTab, State::Recording, Act::Nothing},
 };
 
-class CtrlR : public OnTheSimulator, public ::testing::WithParamInterface<KeyCase> {};
-
-TEST_P(CtrlR, TogglesRecordingOnThePlotAndTablePagesOnly)
+// What the user's key is given to on each page: the control that has the focus there.
+QWidget* FocusedControlOf(TMainFrm& window, TTabSheet* page)
 {
-    const KeyCase& c = GetParam();
-    if (c.connected)
-        PlugInstrument(0);
-    OpenWindow();
-    if (c.connected)
-        WaitUntilDiscovered();
-    TTabSheet* page = window.get()->*c.page;
-    window->Tabs->SetActivePage(page);
-    // The key goes to a control on the page; the window sees it first.
-    QWidget* target = page->findChild<QWidget*>();
-    ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, Qt::Key_R, Qt::ControlModifier);
-    EXPECT_EQ(window->recorder().Recording(), c.toggles);
-    if (!c.toggles)
-        return;
-    QTest::keyClick(target, Qt::Key_R, Qt::ControlModifier);
-    EXPECT_FALSE(window->recorder().Recording());
+    if (page == window.GraphTab)
+        return window.GGrid;
+    if (page == window.Table)
+        return window.Memo;
+    if (page == window.ConsoleTab)
+        return window.edConsole;
+    return window.LogMemo;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, CtrlR, ::testing::ValuesIn(CtrlRCases),
+class WindowKeys : public OnTheSimulator, public ::testing::WithParamInterface<KeyCase> {
+protected:
+    QString PrintedFile() const { return dir.filePath(QStringLiteral("printed.pdf")); }
+
+    PdfPrinterService pdf{PrintedFile()};
+    ScopedService<PrinterService> scopedPrinter{pdf};
+};
+
+// The key is pressed in the focused control of the shown, active window: the window's shortcuts and its key
+// preview decide, as for the user.
+TEST_P(WindowKeys, RunTheirActionOnlyOnThePagesAndInTheStatesMeantForIt)
+{
+    const KeyCase& c = GetParam();
+    const bool instrument = c.state != State::NoInstrument;
+    if (instrument)
+        PlugInstrument(0);
+    OpenWindow();
+    if (instrument)
+        WaitUntilDiscovered();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    if (c.state == State::Recording || c.state == State::Paused)
+        RecordLines(1);
+    TTabSheet* page = window.get()->*c.page;
+    ClickTab(*window, page);
+    ASSERT_EQ(window->recorder().Recording(), c.state == State::Recording);
+    ASSERT_EQ(window->console().Paused(), c.state == State::Paused);
+    QWidget* control = FocusedControlOf(*window, page);
+    control->setFocus();
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return QApplication::focusWidget() == control; }));
+    ASSERT_TRUE(dialogs.Journal.isEmpty()) << dialogs.Journal.join(" | ").toStdString();
+
+    // Every dialog is cancelled; the printer's is accepted.
+    if (c.act == Act::OpenDialog || c.act == Act::SaveDialog || c.act == Act::ExportDialog)
+        dialogs.FileAnswers.push_back(std::nullopt);
+    if (c.act == Act::Print)
+        dialogs.PrinterAnswers.push_back(true);
+    const bool recording = window->recorder().Recording();
+    QTest::keyClick(QApplication::focusWidget(), c.key, Qt::ControlModifier);
+
+    const QMap<Act, QStringList> asked = {
+        {Act::OpenDialog, {"open: Plot open"}},
+        {Act::SaveDialog, {"save: Plot save"}},
+        {Act::ExportDialog, {"save: Plot export"}},
+        {Act::Print, {"printer"}},
+    };
+    EXPECT_EQ(dialogs.Journal, asked.value(c.act)) << dialogs.Journal.join(" | ").toStdString();
+    QFile printed(PrintedFile());
+    EXPECT_EQ(printed.open(QIODevice::ReadOnly) && printed.readAll().startsWith("%PDF"), c.act == Act::Print);
+    EXPECT_EQ(window->recorder().Recording(), recording != (c.act == Act::RecordingToggled));
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, WindowKeys, ::testing::ValuesIn(WindowKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, CtrlDigitsOfTheMainRowOpenTheCalculatorsFromAnyControl)
@@ -268,6 +372,44 @@ TEST_F(OnTheSimulator, LeavingTheConsoleAfterAnUnplugStartsNoRecording)
     ClickTab(*window, window->GraphTab);
     EXPECT_FALSE(window->recorder().Recording());
     EXPECT_EQ(HeaderCount(*window), 1);
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
+}
+
+// The module settings page is hidden in the program; shown, entering it through its tab reads the channel
+// chosen on it, of the module of its current module tab. Entering another page reads nothing.
+TEST_F(OnTheSimulator, EnteringTheModulePageReadsTheChannelOfItsCurrentModuleTab)
+{
+    PlugInstrument(0);
+    OpenWindow();
+    WaitUntilDiscovered();
+    window->show();
+    window->OptionsTab->SetTabVisible(true);
+    window->TabControl->SetTabIndex(2);
+    window->cbModuleChannel->SetItemIndex(0);
+    // "module.channel" of every channel read so far.
+    const auto readChannels = [this] {
+        QStringList read;
+        for (const auto& [number, module] : window->modules())
+            for (size_t channel = 0; channel < module.chRead.size(); ++channel)
+                if (module.chRead[channel])
+                    read << QStringLiteral("%1.%2").arg(number).arg(channel + 1);
+        return read;
+    };
+
+    ClickTab(*window, window->Table);
+    EXPECT_EQ(window->OptModule(), 0u);
+    EXPECT_TRUE(readChannels().isEmpty()) << readChannels().join(' ').toStdString();
+
+    ClickTab(*window, window->OptionsTab);
+    EXPECT_TRUE(window->modulePage().Reading());
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return !window->modulePage().Busy(); }, 10000));
+    EXPECT_EQ(window->OptModule(), 3u);
+    EXPECT_EQ(readChannels(), QStringList{"3.1"}) << readChannels().join(' ').toStdString();
+    EXPECT_EQ(window->ModuleGroupBox->Caption(), " mA  ");
+    EXPECT_EQ(window->stSensor->Caption(), AppString(19));
+    EXPECT_EQ(window->cbSensor->Text(), QString::fromUtf8("Линейный"));
+    EXPECT_EQ(window->SensorView->Strings()->ToStringList(),
+              QStringList({"Ток 1=4.00", "Температура 1=0.00", "Ток 2=20.00", "Температура 2=100.00"}));
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
 }
 
