@@ -40,6 +40,149 @@ QString Padded(int number, int width)
     return QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'));
 }
 
+// Where the quoted text that opens at `at` closes (the pattern's end when it does not).
+qsizetype QuoteEnd(QStringView pattern, qsizetype at)
+{
+    const qsizetype close = pattern.indexOf(pattern[at], at + 1);
+    return close < 0 ? pattern.size() : close;
+}
+
+bool IsQuote(QChar c)
+{
+    return c == u'"' || c == u'\'';
+}
+
+bool IsAmPmAt(QStringView pattern, qsizetype at)
+{
+    return pattern.mid(at, 4).compare(QLatin1String("ampm"), Qt::CaseInsensitive) == 0;
+}
+
+// An "ampm" field outside quoted text: the pattern's hours then count 1 to 12.
+bool HasAmPmField(QStringView pattern)
+{
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (IsQuote(pattern[i]))
+            i = QuoteEnd(pattern, i);
+        else if (IsAmPmAt(pattern, i))
+            return true;
+    }
+    return false;
+}
+
+// The length of the field at `at`: the run of its letter, cut to the letter's longest field.
+qsizetype FieldLength(QStringView pattern, qsizetype at)
+{
+    const QChar letter = pattern[at].toLower();
+    qsizetype run = 1;
+    while (at + run < pattern.size() && pattern[at + run].toLower() == letter)
+        ++run;
+    if (letter == u'y' || letter == u'z')
+        return run;
+    return std::min<qsizetype>(run, letter == u'd' || letter == u'm' ? 4 : 2);
+}
+
+// The text at pos, when it begins with one of the names (letter case aside; the longest when several
+// do): its index, pos moved past it. -1 otherwise.
+int ScanName(QStringView text, qsizetype& pos, const QStringList& names)
+{
+    int found = -1;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        if (!name.isEmpty() && text.mid(pos).startsWith(name, Qt::CaseInsensitive) &&
+            (found < 0 || name.size() > names[found].size()))
+            found = i;
+    }
+    if (found >= 0)
+        pos += names[found].size();
+    return found;
+}
+
+// One to maxDigits decimal digits at pos.
+bool ScanDigits(QStringView text, qsizetype& pos, int maxDigits, int& number, int& digits)
+{
+    number = 0;
+    digits = 0;
+    while (digits < maxDigits && pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9') {
+        number = number * 10 + (text[pos++].unicode() - u'0');
+        ++digits;
+    }
+    return digits > 0;
+}
+
+bool ScanText(QStringView text, qsizetype& pos, QStringView expected)
+{
+    if (!text.mid(pos).startsWith(expected))
+        return false;
+    pos += expected.size();
+    return true;
+}
+
+// A year of one or two digits lies within 50 years of the current one, as Windows reads it.
+int FullYear(int year, int digits)
+{
+    if (digits > 2)
+        return year;
+    const int base = QDate::currentDate().year() - 50;
+    year += base / 100 * 100;
+    return year < base ? year + 100 : year;
+}
+
+// The date at pos laid out as the format's short date; pos moved past it.
+bool ScanDate(QStringView text, qsizetype& pos, const TFormatSettings& format, TDateTime& value)
+{
+    const QStringView pattern = format.ShortDateFormat;
+    int year = 0, month = 0, day = 0, digits = 0;
+    for (qsizetype i = 0; i < pattern.size();) {
+        if (IsQuote(pattern[i])) {
+            const qsizetype end = QuoteEnd(pattern, i);
+            if (!ScanText(text, pos, pattern.mid(i + 1, end - i - 1)))
+                return false;
+            i = end + 1;
+            continue;
+        }
+        if (pattern[i] == u' ') {
+            while (pos < text.size() && text[pos] == u' ')
+                ++pos;
+            ++i;
+            continue;
+        }
+        const qsizetype field = FieldLength(pattern, i);
+        bool scanned = true;
+        switch (pattern[i].toLower().unicode()) {
+        case u'd':
+            if (field >= 3)
+                scanned = ScanName(text, pos, field == 3 ? format.ShortDayNames : format.LongDayNames) >= 0;
+            else
+                scanned = ScanDigits(text, pos, 2, day, digits);
+            break;
+        case u'm':
+            if (field >= 3) {
+                month = ScanName(text, pos, field == 3 ? format.ShortMonthNames : format.LongMonthNames) + 1;
+                scanned = month > 0;
+            } else {
+                scanned = ScanDigits(text, pos, 2, month, digits);
+            }
+            break;
+        case u'y':
+            scanned = ScanDigits(text, pos, 4, year, digits);
+            year = FullYear(year, digits);
+            break;
+        case u'/':
+            scanned = ScanText(text, pos, QString(field, format.DateSeparator));
+            break;
+        default:
+            scanned = ScanText(text, pos, pattern.mid(i, field));
+        }
+        if (!scanned)
+            return false;
+        i += field;
+    }
+    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
+        return false;
+    value = EncodeDate(year, month, day);
+    return true;
+}
+
 } // namespace
 
 TDateTime EncodeDate(int year, int month, int day)
@@ -89,35 +232,45 @@ QString FormatDateTime(QStringView pattern, TDateTime value, const TFormatSettin
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
     DecodeDate(value, year, month, day);
     DecodeTime(value, hour, minute, second, msec);
+    const bool twelveHours = HasAmPmField(pattern);
+    const int shownHour = twelveHours && hour % 12 == 0 ? 12 : twelveHours ? hour % 12 : hour;
 
     QString out;
     for (qsizetype i = 0; i < pattern.size();) {
-        const QChar c = pattern[i];
-        if (c == u'"' || c == u'\'') {
-            const qsizetype close = pattern.indexOf(c, i + 1);
-            const qsizetype end = close < 0 ? pattern.size() : close;
+        if (IsQuote(pattern[i])) {
+            const qsizetype end = QuoteEnd(pattern, i);
             out += pattern.mid(i + 1, end - i - 1);
             i = end + 1;
             continue;
         }
-        const QChar letter = c.toLower();
-        qsizetype run = 1;
-        while (i + run < pattern.size() && pattern[i + run].toLower() == letter)
-            ++run;
-        const qsizetype field = letter == u'y' || letter == u'z' ? run : std::min<qsizetype>(run, 2);
+        if (IsAmPmAt(pattern, i)) {
+            out += hour < 12 ? format.TimeAMString : format.TimePMString;
+            i += 4;
+            continue;
+        }
+        const qsizetype field = FieldLength(pattern, i);
         const bool two = field >= 2;
-        switch (letter.unicode()) {
+        switch (pattern[i].toLower().unicode()) {
         case u'd':
-            out += two ? Padded(day, 2) : QString::number(day);
+            if (field >= 3) {
+                // Sunday first, as the format's names are.
+                const int weekday = QDate::fromJulianDay(Split(value).day + DayZeroJulian).dayOfWeek() % 7;
+                out += (field == 3 ? format.ShortDayNames : format.LongDayNames).value(weekday);
+            } else {
+                out += two ? Padded(day, 2) : QString::number(day);
+            }
             break;
         case u'm':
-            out += two ? Padded(month, 2) : QString::number(month);
+            if (field >= 3)
+                out += (field == 3 ? format.ShortMonthNames : format.LongMonthNames).value(month - 1);
+            else
+                out += two ? Padded(month, 2) : QString::number(month);
             break;
         case u'y':
             out += field <= 2 ? Padded(year % 100, 2) : Padded(year, 4);
             break;
         case u'h':
-            out += two ? Padded(hour, 2) : QString::number(hour);
+            out += two ? Padded(shownHour, 2) : QString::number(shownHour);
             break;
         case u'n':
             out += two ? Padded(minute, 2) : QString::number(minute);
@@ -160,6 +313,18 @@ bool TryStrToTime(QStringView text, TDateTime& value, const TFormatSettings& for
         }
         return false;
     };
+    int half = -1; // 0 AM, 1 PM, -1 no marker
+    const QStringList markers{format.TimeAMString, QStringLiteral("AM"), format.TimePMString, QStringLiteral("PM")};
+    auto marker = [&] {
+        while (half < 0 && pos < t.size() && t[pos] == u' ')
+            ++pos;
+        if (half < 0 && (half = ScanName(t, pos, markers)) >= 0) {
+            half /= 2;
+            while (pos < t.size() && t[pos] == u' ')
+                ++pos;
+        }
+    };
+    marker();
     int hour = 0, minute = 0, second = 0, msec = 0;
     if (!number(hour) || !skip(format.TimeSeparator) || !number(minute))
         return false;
@@ -169,8 +334,40 @@ bool TryStrToTime(QStringView text, TDateTime& value, const TFormatSettings& for
         if (skip(format.DecimalSeparator) && !number(msec))
             return false;
     }
+    marker();
+    if (half >= 0) {
+        if (hour < 1 || hour > 12)
+            return false;
+        hour = hour % 12 + 12 * half;
+    }
     if (pos != t.size() || hour > 23 || minute > 59 || second > 59 || msec > 999)
         return false;
     value = EncodeTime(hour, minute, second, msec);
+    return true;
+}
+
+bool TryStrToDate(QStringView text, TDateTime& value, const TFormatSettings& format)
+{
+    const QStringView t = text.trimmed();
+    qsizetype pos = 0;
+    TDateTime date = 0;
+    if (!ScanDate(t, pos, format, date) || pos != t.size())
+        return false;
+    value = date;
+    return true;
+}
+
+bool TryStrToDateTime(QStringView text, TDateTime& value, const TFormatSettings& format)
+{
+    const QStringView t = text.trimmed();
+    qsizetype pos = 0;
+    TDateTime date = 0;
+    if (!ScanDate(t, pos, format, date))
+        return TryStrToTime(t, value, format);
+    TDateTime time = 0;
+    if (pos < t.size() && (t[pos] != u' ' || !TryStrToTime(t.mid(pos), time, format)))
+        return false;
+    // Before day 0 the time of day counts away from zero, as DecodeTime reads it.
+    value = date < 0 ? date - time : date + time;
     return true;
 }

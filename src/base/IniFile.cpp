@@ -1,9 +1,38 @@
 #include "base/IniFile.h"
 
 #include "base/AtomicFile.h"
+#include "base/FloatFormat.h"
+#include "base/LocaleFormats.h"
 #include "base/NumberParse.h"
 
 #include <QFile>
+
+#include <limits>
+
+namespace {
+
+using Converter = bool (*)(QStringView text, double& value, const TFormatSettings& format);
+
+double Converted(const QString& text, double defaultValue, Converter convert)
+{
+    double value = 0;
+    return convert(text, value, LocaleFormat) ? value : defaultValue;
+}
+
+// A number as WriteFloat writes it, the values that are not finite included.
+bool TryStrToFloatOrNonFinite(QStringView text, double& value, const TFormatSettings& format)
+{
+    for (const double special : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN()}) {
+        if (text.trimmed().compare(NonFiniteText(special), Qt::CaseInsensitive) == 0) {
+            value = special;
+            return true;
+        }
+    }
+    return TryStrToFloat(text, value, format);
+}
+
+} // namespace
 
 EIniFileException::EIniFileException(const QString& message) : std::runtime_error(message.toStdString())
 {}
@@ -21,6 +50,26 @@ bool TCustomIniFile::ReadBool(const QString& section, const QString& ident, bool
     return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
 }
 
+TDateTime TCustomIniFile::ReadDate(const QString& section, const QString& ident, TDateTime defaultValue) const
+{
+    return Converted(ReadString(section, ident, QString()), defaultValue, TryStrToDate);
+}
+
+TDateTime TCustomIniFile::ReadDateTime(const QString& section, const QString& ident, TDateTime defaultValue) const
+{
+    return Converted(ReadString(section, ident, QString()), defaultValue, TryStrToDateTime);
+}
+
+TDateTime TCustomIniFile::ReadTime(const QString& section, const QString& ident, TDateTime defaultValue) const
+{
+    return Converted(ReadString(section, ident, QString()), defaultValue, TryStrToTime);
+}
+
+double TCustomIniFile::ReadFloat(const QString& section, const QString& ident, double defaultValue) const
+{
+    return Converted(ReadString(section, ident, QString()), defaultValue, TryStrToFloatOrNonFinite);
+}
+
 void TCustomIniFile::WriteInteger(const QString& section, const QString& ident, int value)
 {
     WriteString(section, ident, QString::number(value));
@@ -29,6 +78,27 @@ void TCustomIniFile::WriteInteger(const QString& section, const QString& ident, 
 void TCustomIniFile::WriteBool(const QString& section, const QString& ident, bool value)
 {
     WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TCustomIniFile::WriteDate(const QString& section, const QString& ident, TDateTime value)
+{
+    WriteString(section, ident, FormatDateTime(LocaleFormat.ShortDateFormat, value, LocaleFormat));
+}
+
+void TCustomIniFile::WriteDateTime(const QString& section, const QString& ident, TDateTime value)
+{
+    WriteString(section, ident,
+                FormatDateTime(LocaleFormat.ShortDateFormat + u' ' + LocaleFormat.LongTimeFormat, value, LocaleFormat));
+}
+
+void TCustomIniFile::WriteTime(const QString& section, const QString& ident, TDateTime value)
+{
+    WriteString(section, ident, FormatDateTime(LocaleFormat.LongTimeFormat, value, LocaleFormat));
+}
+
+void TCustomIniFile::WriteFloat(const QString& section, const QString& ident, double value)
+{
+    WriteString(section, ident, FloatToStrF(value, TFloatFormat::General, 15, 0, LocaleFormat));
 }
 
 QByteArray TCustomIniFile::ReadExisting() const

@@ -5,6 +5,7 @@
 // - TMemIniFile: the file is read once when the object is made, reads and writes change the text in
 //   memory, and UpdateFile commits it in one atomic write.
 
+#include "base/DateTime.h"
 #include "base/IniDocument.h"
 
 #include <QString>
@@ -32,6 +33,13 @@ public:
     int ReadInteger(const QString& section, const QString& ident, int defaultValue) const;
     // Read as an integer; non-zero is true.
     bool ReadBool(const QString& section, const QString& ident, bool defaultValue) const;
+    // In the user's locale (LocaleFormat) as the writes below write them: TryStrToDate, TryStrToDateTime,
+    // TryStrToTime, TryStrToFloat (and "INF", "-INF", "NAN"). An empty value or one that does not convert
+    // gives the default.
+    TDateTime ReadDate(const QString& section, const QString& ident, TDateTime defaultValue) const;
+    TDateTime ReadDateTime(const QString& section, const QString& ident, TDateTime defaultValue) const;
+    TDateTime ReadTime(const QString& section, const QString& ident, TDateTime defaultValue) const;
+    double ReadFloat(const QString& section, const QString& ident, double defaultValue) const;
 
     // Throws std::invalid_argument for a name or value that cannot be written (IniDocument::SetValue);
     // TIniFile also throws EIniFileException when the file cannot be read back or written.
@@ -39,6 +47,12 @@ public:
     void WriteInteger(const QString& section, const QString& ident, int value);
     // "1" or "0".
     void WriteBool(const QString& section, const QString& ident, bool value);
+    // In the user's locale (LocaleFormat): the short date; the short date, a blank and the long time; the
+    // long time; the general number format with up to 15 significant digits.
+    void WriteDate(const QString& section, const QString& ident, TDateTime value);
+    void WriteDateTime(const QString& section, const QString& ident, TDateTime value);
+    void WriteTime(const QString& section, const QString& ident, TDateTime value);
+    void WriteFloat(const QString& section, const QString& ident, double value);
 
 protected:
     // For a file object that can be given another name.

@@ -27,14 +27,14 @@ public:
     QString caption;
 };
 
-template <class Owner> class StandInWindow {
+template <class Owner, class Lang = TtrLangLinked> class StandInWindow {
 public:
     explicit StandInWindow(const QStringList& components = {"btOk", "cbMod", "Grid"},
                            const QStringList& languages = {"English", "Russian"})
     {
         owner.setObjectName(QString::fromLatin1(Owner::staticMetaObject.classInfo(0).value()).mid(1));
         owner.BeginLoading();
-        lang = new TtrLangLinked(&owner, QStringLiteral("trLangLinked"));
+        lang = new Lang(&owner, QStringLiteral("trLangLinked"));
         lang->SetNumOfLanguages(int(languages.size()));
         TStringList names(languages);
         lang->SetLangNames(&names);
@@ -48,7 +48,7 @@ public:
     }
 
     Owner owner;
-    TtrLangLinked* lang;
+    Lang* lang;
 };
 
 using SettingsWindow = StandInWindow<SettingsStandIn>;

@@ -7,12 +7,18 @@
 #include "i18n/LangDispatcher.h"
 #include "i18n/LanguageError.h"
 #include "i18n/TextDecoding.h"
+#include "support/FilePermissions.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +30,12 @@ QByteArray Crlf(const QStringList& lines)
     for (const QString& line : lines)
         text += line + QStringLiteral("\r\n");
     return text.toUtf8();
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 QByteArray SaveList(TtrCustomLang& lang, TStringsType type, QByteArray existing = {},
@@ -285,6 +297,12 @@ TEST(IniTranslationFile, RefusedSavesLeaveTheFileAsItWas)
     // Greek in the first language, whose code page is the Western one, in an 8-bit file.
     SettingsWindow greek;
     greek.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "|Δmax|", ""})});
+    // A dispatcher whose window would save as a text file without a fault.
+    TtrLangDispatcher dispatcher(nullptr);
+    dispatcher.SetNumOfLanguages(2);
+    SettingsWindow linked;
+    linked.lang->Captions()->Assign(QStringList{Entry({"btOk", "OK", "Ok"})});
+    linked.lang->SetLangDispatcher(&dispatcher);
     struct Refused {
         const char* what;
         std::function<void()> save;
@@ -300,16 +318,75 @@ TEST(IniTranslationFile, RefusedSavesLeaveTheFileAsItWas)
         {"a delimiter with NUL", [&] { w.lang->SaveAllToFile(binary + QStringLiteral(".lng"), QString(QChar(0))); }},
         {"a text its code page lacks",
          [&] { greek.lang->SaveAllToFile(binary + QStringLiteral(".lng"), QStringLiteral("|")); }},
+        {"the dispatcher, a binary file's name", [&] { dispatcher.SaveAllToFile(binary, QStringLiteral("|")); }},
+        {"the dispatcher, a new binary file's name",
+         [&] { dispatcher.SaveAllToFile(dir.filePath(QStringLiteral("new.trb")), QStringLiteral("|")); }},
+        {"the dispatcher, a new binary file's name in capitals",
+         [&] { dispatcher.SaveAllToFile(dir.filePath(QStringLiteral("NEW.TRB")), QStringLiteral("|")); }},
     };
     for (const Refused& r : refused)
         EXPECT_THROW(r.save(), ELanguageError) << r.what;
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("binary"));
-    EXPECT_FALSE(QFile::exists(binary + QStringLiteral(".lng")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"all.TrB"}) << "nothing made";
     try {
         w.lang->SaveAllToFile(binary + QStringLiteral(".lng"), QStringLiteral("~!@#"));
     } catch (const ELanguageError& e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("TSettingsFrm.btOk"))) << e.Message().toStdString();
+    }
+}
+
+// A directory that cannot be written: each save says so and the file it would replace stays as it was.
+TEST(IniTranslationFile, SavesThatFailAtTheDiskLeaveTheOldFileWhole)
+{
+    {
+        const ScopedFileModesBindRoot modesBind;
+        ASSERT_TRUE(modesBind.Active() || geteuid() != 0);
+    }
+    SettingsWindow w;
+    TtrLangDispatcher dispatcher(nullptr);
+    dispatcher.SetNumOfLanguages(2);
+    w.lang->SetLangDispatcher(&dispatcher);
+    const QString d = QStringLiteral("~!@#");
+    const struct {
+        const char* what;
+        const char* file;
+        std::function<void(const QString&)> save;
+    } cases[] = {
+        {"a window's lists, INI-style", "all.lng", [&](const QString& path) { w.lang->SaveAllToFile(path, d); }},
+        {"one list, INI-style", "one.lng",
+         [&](const QString& path) { w.lang->SaveToFile(TStringsType::stCaptions, path, d); }},
+        {"the dispatcher's windows, INI-style", "every.lng",
+         [&](const QString& path) { dispatcher.SaveAllToFile(path, d); }},
+        {"a window, binary", "all.trb", [&](const QString& path) { w.lang->SaveAllToBinaryFile(path); }},
+        {"the dispatcher's windows, binary", "every.TRB",
+         [&](const QString& path) { dispatcher.SaveAllToBinaryFile(path); }},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        w.lang->Captions()->Assign(QStringList{Entry({"btOk", "OK", "Ok"})});
+        c.save(path);
+        const QByteArray old = FileBytes(path);
+        w.lang->Captions()->Assign(QStringList{Entry({"btOk", "Apply", "Apply it"})});
+
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QString message;
+        {
+            const ScopedFileModesBindRoot modesBind;
+            try {
+                c.save(path);
+            } catch (const ELanguageError& e) {
+                message = e.Message();
+            }
+        }
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_TRUE(message.contains(path)) << c.what << ": \"" << message.toStdString() << "\"";
+        EXPECT_EQ(FileBytes(path), old) << c.what;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.file}) << c.what;
+        // Written once the directory can be written again.
+        c.save(path);
+        EXPECT_NE(FileBytes(path), old) << c.what;
     }
 }
 

@@ -72,6 +72,58 @@ TEST_F(Files, MergingKeepsWhatTheFileLacksAndFailingChangesNothing)
     }
 }
 
+// A component whose merge of Strings can be made to fail, as a list that cannot be read would, after the
+// lists before it were merged.
+class StringsMergeFails : public TtrLangLinked {
+public:
+    using TtrLangLinked::TtrLangLinked;
+    bool MergeFromStream(TStringsType type, QIODevice& stream) override
+    {
+        return !(failStrings && type == TStringsType::stStrings) && TtrLangLinked::MergeFromStream(type, stream);
+    }
+    bool failStrings = false;
+};
+
+TEST(Merging, AFailedMergeOfEveryListChangesNothing)
+{
+    const QByteArray lists = Names({"Deutsch", "Englisch"}) + "[Captions]\r\nTSettingsFrm.btOk=a~!@#A~!@#\r\n"
+                                                              "[Strings]\r\nTSettingsFrm.IDS_1=s~!@#S~!@#\r\n";
+    const QStringList captions{Entry({"cbMod", "old b", "старое"})};
+    const QStringList strings{Entry({"IDS_1", "one", "один"})};
+    const QStringList names{"English", "Russian"};
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool failStrings;
+        bool merged;
+        QStringList captions, strings, names; // afterwards
+    } cases[] = {
+        {"a delimiter that cannot be", "[OPTIONS]\r\nDelimiter=\r\n" + lists, false, false, captions, strings, names},
+        {"Strings failing after Captions merged", lists, true, false, captions, strings, names},
+        {"nothing failing",
+         lists,
+         false,
+         true,
+         {Entry({"btOk", "a", "A"}), captions[0]},
+         {Entry({"IDS_1", "s", "S"})},
+         {"Deutsch", "Englisch"}},
+    };
+    for (const auto& c : cases) {
+        StandInWindow<SettingsStandIn, StringsMergeFails> w;
+        w.lang->failStrings = c.failStrings;
+        w.lang->Captions()->Assign(captions);
+        w.lang->Strings()->Assign(strings);
+        QByteArray bytes = c.bytes;
+        QBuffer stream(&bytes);
+        stream.open(QIODevice::ReadOnly);
+        EXPECT_EQ(w.lang->MergeAllFromStream(stream), c.merged) << c.what;
+        EXPECT_EQ(Lines(w.lang->Captions()), c.captions) << c.what;
+        EXPECT_EQ(Lines(w.lang->Strings()), c.strings) << c.what;
+        EXPECT_EQ(Lines(w.lang->LangNames()), c.names) << c.what;
+        EXPECT_EQ(w.lang->NumOfLanguages(), 2) << c.what;
+    }
+}
+
 TEST_F(Files, MergedColumnsFollowTheComponentsLanguages)
 {
     const struct {

@@ -1,6 +1,9 @@
 #include "i18n/MemIniFile.h"
 
+#include "base/LocaleFormats.h"
 #include "base/Strings.h"
+#include "support/DecimalCommaLocale.h"
+#include "support/PrintQt.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <sys/resource.h>
 
@@ -120,6 +125,87 @@ TEST_F(MemIniFileTest, ReadsIntegersAndBooleans)
     ini.WriteBool(QStringLiteral("OPTIONS"), QStringLiteral("IsUTF8File"), true);
     ini.WriteInteger(QStringLiteral("OPTIONS"), QStringLiteral("Count"), -12);
     EXPECT_EQ(Image(ini), (QStringList{"[OPTIONS]", "Count=-12", "IsUTF8File=1", ""}));
+}
+
+// Dates, times and numbers are written in the user's locale and read back from that form; an empty value,
+// another locale's form and anything else that does not convert read as the default.
+TEST_F(MemIniFileTest, DatesTimesAndNumbersInTheUsersLocale)
+{
+    // The program's formats as they were, whichever way the test ends.
+    struct SavedFormats {
+        TFormatSettings locale = LocaleFormat, point = PointFormat, display = DisplayFormat;
+        ~SavedFormats()
+        {
+            LocaleFormat = locale;
+            PointFormat = point;
+            DisplayFormat = display;
+        }
+    } savedFormats;
+    DecimalCommaLocale decimalComma;
+    const TDateTime date = EncodeDate(2024, 3, 5);
+    const TDateTime time = EncodeTime(14, 3, 22, 0);
+    const QString s = QStringLiteral("s");
+    const struct {
+        const char* locale;  // empty: the process's locale switched to one with a decimal comma
+        QStringList written; // by WriteDate, WriteDateTime, WriteTime and WriteFloat
+        QStringList refused; // read as the default by ReadDate, ReadDateTime, ReadTime and ReadFloat
+    } cases[] = {
+        {"C",
+         {"5 Mar 2024", "5 Mar 2024 14:03:22", "14:03:22", "-1234.56789012346"},
+         {"05.03.2024", "3/5/24 2:03:22 PM", "14.03.22", "-1234,5"}},
+        {"en_US",
+         {"3/5/24", "3/5/24 2:03:22 PM", "2:03:22 PM", "-1234.56789012346"},
+         {"5 Mar 2024", "5 Mar 2024 14:03:22", "2:03:22 XM", "1,234.5"}},
+        {"",
+         {"05.03.2024", "05.03.2024 14:03:22", "14:03:22", "-1234,56789012346"},
+         {"3/5/24", "05.03.2024 14.03.22", "14.03.22", "-1234.5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(*c.locale ? c.locale : "decimal comma");
+        if (*c.locale) {
+            LocaleFormat = LocaleFormatSettings(QLocale(QString::fromLatin1(c.locale)));
+        } else {
+            if (!decimalComma.Enter())
+                GTEST_SKIP() << "the ru_RU.UTF-8 locale is not installed";
+            InitProgramFormats();
+        }
+        TtrMemIniFile ini{QString()};
+        ini.WriteDate(s, QStringLiteral("date"), date + time);
+        ini.WriteDateTime(s, QStringLiteral("dateTime"), date + time);
+        ini.WriteTime(s, QStringLiteral("time"), date + time);
+        ini.WriteFloat(s, QStringLiteral("float"), -1234.56789012345678);
+        EXPECT_EQ((QStringList{ini.ReadString(s, QStringLiteral("date"), QString()),
+                               ini.ReadString(s, QStringLiteral("dateTime"), QString()),
+                               ini.ReadString(s, QStringLiteral("time"), QString()),
+                               ini.ReadString(s, QStringLiteral("float"), QString())}),
+                  c.written);
+        EXPECT_EQ(ini.ReadDate(s, QStringLiteral("date"), -1), date);
+        EXPECT_EQ(ini.ReadDateTime(s, QStringLiteral("dateTime"), -1), date + time);
+        EXPECT_EQ(ini.ReadTime(s, QStringLiteral("time"), -1), time);
+        EXPECT_EQ(ini.ReadFloat(s, QStringLiteral("float"), -1), -1234.56789012346);
+
+        // ReadDate, ReadDateTime, ReadTime and ReadFloat of the value, with the defaults -1, -2, -3 and -4.
+        const auto reads = [&](const QString& value) {
+            SetLines(ini, {"[s]", QStringLiteral("k=") + value});
+            const QString k = QStringLiteral("k");
+            return QList<double>{ini.ReadDate(s, k, -1), ini.ReadDateTime(s, k, -2), ini.ReadTime(s, k, -3),
+                                 ini.ReadFloat(s, k, -4)};
+        };
+        for (const QString& value : {QString(), QStringLiteral("x")})
+            EXPECT_EQ(reads(value), (QList<double>{-1, -2, -3, -4})) << value.toStdString();
+        for (int kind = 0; kind < 4; ++kind)
+            EXPECT_EQ(reads(c.refused[kind])[kind], -1 - kind) << c.refused[kind].toStdString();
+        EXPECT_EQ(reads(c.written[1])[0], -1) << "a date followed by a time is no date";
+
+        // Numbers that are not finite come back as they were written.
+        for (const double special : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                     std::numeric_limits<double>::quiet_NaN()}) {
+            ini.WriteFloat(s, QStringLiteral("special"), special);
+            const double back = ini.ReadFloat(s, QStringLiteral("special"), 0);
+            EXPECT_TRUE(std::isnan(special) ? std::isnan(back) : back == special)
+                << ini.ReadString(s, QStringLiteral("special"), QString()).toStdString();
+        }
+    }
 }
 
 TEST_F(MemIniFileTest, WritesReplaceTheKeyAndReadBack)

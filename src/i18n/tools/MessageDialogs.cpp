@@ -231,6 +231,14 @@ int MessageDlgPos(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlg
     return form->ShowModal();
 }
 
+// No help system on Linux: the help context and file have nothing to reach.
+int MessageDlgPosHelp(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                      int /*helpCtx*/, int x, int y, const QString& /*helpFileName*/, TMsgDlgBtn defaultBtn,
+                      TMsgDlgBtn cancelBtn)
+{
+    return MessageDlgPos(lang, msg, dlgType, buttons, x, y, defaultBtn, cancelBtn);
+}
+
 int MessageDlg(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn)
 {
@@ -250,6 +258,14 @@ int MessageDlgPosTimeOut(const TtrCustomLang& lang, const QString& msg, TMsgDlgT
     QObject::connect(timer, &TTimer::Timer, dialog, [dialog] { DialogTimeOut(*dialog); });
     timer->SetEnabled(true);
     return form->ShowModal();
+}
+
+// No help system on Linux: the help context and file have nothing to reach.
+int MessageDlgPosHelpTimeOut(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                             int /*helpCtx*/, int x, int y, const QString& /*helpFileName*/, unsigned timeOutMs,
+                             TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn)
+{
+    return MessageDlgPosTimeOut(lang, msg, dlgType, buttons, x, y, timeOutMs, defaultBtn, cancelBtn);
 }
 
 int MessageDlgTimeOut(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,

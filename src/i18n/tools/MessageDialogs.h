@@ -65,12 +65,21 @@ int MessageDlg(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgTyp
 int MessageDlgPos(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int x,
                   int y, TMsgDlgBtn defaultBtn = TMsgDlgBtn::mbOK, TMsgDlgBtn cancelBtn = TMsgDlgBtn::mbCancel);
 
+// As MessageDlgPos; helpCtx and helpFileName are accepted and not used: Linux has no Windows help system.
+int MessageDlgPosHelp(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                      int helpCtx, int x, int y, const QString& helpFileName, TMsgDlgBtn defaultBtn = TMsgDlgBtn::mbOK,
+                      TMsgDlgBtn cancelBtn = TMsgDlgBtn::mbCancel);
+
 // The same, answered by the default button (TimeOutWithoutDefault without one) when nobody pressed a
 // button within timeOutMs + 100 ms. A time-out of 0 means none, and the dialog then stands centred
 // whatever x and y are.
 int MessageDlgPosTimeOut(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                          int x, int y, unsigned timeOutMs, TMsgDlgBtn defaultBtn = TMsgDlgBtn::mbOK,
                          TMsgDlgBtn cancelBtn = TMsgDlgBtn::mbCancel);
+// As MessageDlgPosTimeOut; the help context and help file are accepted and not used.
+int MessageDlgPosHelpTimeOut(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                             int helpCtx, int x, int y, const QString& helpFileName, unsigned timeOutMs,
+                             TMsgDlgBtn defaultBtn = TMsgDlgBtn::mbOK, TMsgDlgBtn cancelBtn = TMsgDlgBtn::mbCancel);
 int MessageDlgTimeOut(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                       unsigned timeOutMs, TMsgDlgBtn defaultBtn = TMsgDlgBtn::mbOK,
                       TMsgDlgBtn cancelBtn = TMsgDlgBtn::mbCancel);

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -191,6 +192,81 @@ TEST_F(MessageDialogTest, NoTimeOutShowsTheDialogCentredWithoutTimer)
     Answer(nullptr);
     MessageDlgPosTimeOut(*m_lang, QStringLiteral("text"), TMsgDlgType::mtWarning, {B::mbOK}, 10, 20, 60000);
     EXPECT_EQ(Seen.Geometry.topLeft(), QPoint(10, 20)) << "screen coordinates";
+}
+
+// The help context and file reach nothing on Linux: the dialog is the one without them.
+TEST_F(MessageDialogTest, HelpVariantsShowTheSameDialogAtItsPlace)
+{
+    const TMsgDlgButtons buttons{B::mbYes, B::mbNo, B::mbHelp};
+    const QString msg = QStringLiteral("Overwrite the file?");
+    const QString helpFile = QStringLiteral("vrx.hlp");
+    const auto confirm = TMsgDlgType::mtConfirmation;
+    const struct {
+        const char* name;
+        std::function<int()> show;
+        const char* pressed; // none: the time-out answers
+        int result;
+        QPoint topLeft; // a negative coordinate: centred on the screen along that axis
+        const char* defaultButton;
+        const char* cancelButton;
+    } cases[] = {
+        {"help",
+         [&] { return MessageDlgPosHelp(*m_lang, msg, confirm, buttons, 17, 10, 20, helpFile); },
+         "No",
+         mrNo,
+         {10, 20},
+         "Yes",
+         "No"},
+        {"help, default and cancel buttons chosen",
+         [&] { return MessageDlgPosHelp(*m_lang, msg, confirm, buttons, 17, 10, -1, helpFile, B::mbNo, B::mbYes); },
+         "Yes",
+         mrYes,
+         {10, -1},
+         "No",
+         "Yes"},
+        {"help and time-out",
+         [&] { return MessageDlgPosHelpTimeOut(*m_lang, msg, confirm, buttons, 17, 30, 40, helpFile, 60000); },
+         "No",
+         mrNo,
+         {30, 40},
+         "Yes",
+         "No"},
+        {"help and a time-out that elapses",
+         [&] { return MessageDlgPosHelpTimeOut(*m_lang, msg, confirm, buttons, 17, 50, 60, helpFile, 1); },
+         nullptr,
+         mrYes,
+         {50, 60},
+         "Yes",
+         "No"},
+        {"help without time-out: centred whatever the place asked",
+         [&] { return MessageDlgPosHelpTimeOut(*m_lang, msg, confirm, buttons, 17, 30, 40, helpFile, 0); },
+         "Yes",
+         mrYes,
+         {-1, -1},
+         "Yes",
+         "No"},
+    };
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
+    for (const auto& c : cases) {
+        if (c.pressed)
+            AnswerWithButton(QString::fromLatin1(c.pressed));
+        else
+            Answer([](TDialogForm& form) { SpinEventLoopUntil([&] { return !form.isVisible(); }); });
+        EXPECT_EQ(c.show(), c.result) << c.name;
+        EXPECT_EQ(Seen.Caption, QStringLiteral("Confirm")) << c.name;
+        EXPECT_EQ(Seen.Message, msg) << c.name;
+        EXPECT_EQ(Seen.Buttons, (QStringList{"Yes=&Yes", "No=&No", "Help=&Help"})) << c.name;
+        EXPECT_EQ(Seen.DefaultButton, QString::fromLatin1(c.defaultButton)) << c.name;
+        EXPECT_EQ(Seen.CancelButton, QString::fromLatin1(c.cancelButton)) << c.name;
+        if (c.topLeft.x() >= 0)
+            EXPECT_EQ(Seen.Geometry.left(), c.topLeft.x()) << c.name;
+        else
+            EXPECT_LE(std::abs(Seen.Geometry.center().x() - screenCentre.x()), 1) << c.name;
+        if (c.topLeft.y() >= 0)
+            EXPECT_EQ(Seen.Geometry.top(), c.topLeft.y()) << c.name;
+        else
+            EXPECT_LE(std::abs(Seen.Geometry.center().y() - screenCentre.y()), 1) << c.name;
+    }
 }
 
 TEST_F(MessageDialogTest, CtrlCCopiesTheDialogAsText)
