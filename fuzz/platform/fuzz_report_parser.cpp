@@ -1,7 +1,8 @@
 // Report descriptors and reports come from devices: any descriptor, and any report bytes of the length its
 // capabilities give, must go through every parser operation without a crash and without a read or write
 // outside the report (every buffer is allocated to its exact size, so AddressSanitizer sees a byte too
-// far). The input is a descriptor length (2 bytes), the descriptor, then bytes that choose the report
+// far). The collection tree must hold together, and the difference of two usage lists stay within them.
+// The input is a descriptor length (2 bytes), the descriptor, then bytes that choose the report
 // contents, usage pages, usages and collections.
 #include "platform/hidplatform.h"
 
@@ -106,6 +107,43 @@ void exercise(const vrxhid_preparsed* parsed, const vrxhid_caps& caps, uint32_t 
     vrxhid_initialize_report_for_id(parsed, type, in.byte(), r, length);
 }
 
+// The collection tree: within its room, and every link a node index.
+void exerciseCollections(const vrxhid_preparsed* parsed, const vrxhid_caps& caps, Input& in)
+{
+    const uint32_t room = in.byte() % 2 ? caps.NumberLinkCollectionNodes : in.byte();
+    auto nodes = exactly<vrxhid_link_collection_node>(room);
+    uint32_t n = room;
+    const uint32_t status = vrxhid_get_link_collection_nodes(parsed, nodes.get(), &n);
+    check(n == caps.NumberLinkCollectionNodes);
+    if (status != VRXHID_STATUS_SUCCESS)
+        return;
+    check(n <= room);
+    uint32_t children = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const vrxhid_link_collection_node& node = nodes[i];
+        check(node.Parent < n && node.NextSibling < n && node.FirstChild < n);
+        check((node.FirstChild == 0) == (node.NumberOfChildren == 0));
+        children += node.NumberOfChildren;
+    }
+    check(children < n || n == 0);
+}
+
+// Two lists of any usages, the outputs of exactly the length given.
+void exerciseDifference(Input& in)
+{
+    const uint32_t length = in.byte() % 16;
+    auto previous = exactly<uint16_t>(length);
+    auto current = exactly<uint16_t>(length);
+    for (uint32_t i = 0; i < length; ++i) {
+        previous[i] = in.byte() % 4 ? in.byte() % 8 : 0;
+        current[i] = in.byte() % 4 ? in.byte() % 8 : 0;
+    }
+    auto breaks = exactly<uint16_t>(length);
+    auto makes = exactly<uint16_t>(length);
+    check(vrxhid_usage_list_difference(previous.get(), current.get(), breaks.get(), makes.get(), length) ==
+          VRXHID_STATUS_SUCCESS);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -122,8 +160,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vrxhid_caps caps{};
     vrxhid_get_caps(parsed, &caps);
     Input in(data + 2 + descriptorSize, size - 2 - descriptorSize);
+    exerciseCollections(parsed, caps, in);
     for (uint32_t type = 0; type < 4; ++type)
         exercise(parsed, caps, type, in);
+    exerciseDifference(in);
     vrxhid_free_preparsed(parsed);
     return 0;
 }

@@ -54,6 +54,7 @@ bool BindAll(void* module, HidPlatformApi& api)
     BindSymbol(module, "vrxhid_parse_descriptor", api.parse_descriptor, ok);
     BindSymbol(module, "vrxhid_free_preparsed", api.free_preparsed, ok);
     BindSymbol(module, "vrxhid_get_caps", api.get_caps, ok);
+    BindSymbol(module, "vrxhid_get_link_collection_nodes", api.get_link_collection_nodes, ok);
     BindSymbol(module, "vrxhid_get_specific_button_caps", api.get_specific_button_caps, ok);
     BindSymbol(module, "vrxhid_get_specific_value_caps", api.get_specific_value_caps, ok);
     BindSymbol(module, "vrxhid_max_data_list_length", api.max_data_list_length, ok);
@@ -64,6 +65,7 @@ bool BindAll(void* module, HidPlatformApi& api)
     BindSymbol(module, "vrxhid_get_usages_ex", api.get_usages_ex, ok);
     BindSymbol(module, "vrxhid_set_usages", api.set_usages, ok);
     BindSymbol(module, "vrxhid_unset_usages", api.unset_usages, ok);
+    BindSymbol(module, "vrxhid_usage_list_difference", api.usage_list_difference, ok);
     BindSymbol(module, "vrxhid_get_usage_value", api.get_usage_value, ok);
     BindSymbol(module, "vrxhid_set_usage_value", api.set_usage_value, ok);
     BindSymbol(module, "vrxhid_get_scaled_usage_value", api.get_scaled_usage_value, ok);

@@ -26,6 +26,7 @@ struct HidPlatformApi {
     decltype(&vrxhid_parse_descriptor) parse_descriptor = nullptr;
     decltype(&vrxhid_free_preparsed) free_preparsed = nullptr;
     decltype(&vrxhid_get_caps) get_caps = nullptr;
+    decltype(&vrxhid_get_link_collection_nodes) get_link_collection_nodes = nullptr;
     decltype(&vrxhid_get_specific_button_caps) get_specific_button_caps = nullptr;
     decltype(&vrxhid_get_specific_value_caps) get_specific_value_caps = nullptr;
     decltype(&vrxhid_max_data_list_length) max_data_list_length = nullptr;
@@ -36,6 +37,7 @@ struct HidPlatformApi {
     decltype(&vrxhid_get_usages_ex) get_usages_ex = nullptr;
     decltype(&vrxhid_set_usages) set_usages = nullptr;
     decltype(&vrxhid_unset_usages) unset_usages = nullptr;
+    decltype(&vrxhid_usage_list_difference) usage_list_difference = nullptr;
     decltype(&vrxhid_get_usage_value) get_usage_value = nullptr;
     decltype(&vrxhid_set_usage_value) set_usage_value = nullptr;
     decltype(&vrxhid_get_scaled_usage_value) get_scaled_usage_value = nullptr;

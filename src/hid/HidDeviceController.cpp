@@ -11,7 +11,7 @@
 #include <exception>
 #include <memory>
 
-THidDeviceController::THidDeviceController(QObject* owner) : QObject(owner)
+THidDeviceController::THidDeviceController(QObject* owner) : TBaseComponent(owner)
 {
     BindHid();
     if (!HidBound())
@@ -30,6 +30,14 @@ THidDeviceController::THidDeviceController(QObject* owner) : QObject(owner)
             RunDeviceChange();
         },
         Qt::QueuedConnection);
+}
+
+THidDeviceController::THidDeviceController(QObject* owner, THidDeviceCreateError onDeviceCreateError,
+                                           TNotifyEvent onDeviceChange)
+    : THidDeviceController(owner)
+{
+    SetOnDeviceChange(std::move(onDeviceChange));
+    SetOnDeviceCreateError(std::move(onDeviceCreateError));
 }
 
 THidDeviceController::~THidDeviceController()

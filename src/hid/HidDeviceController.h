@@ -12,6 +12,7 @@
 // A checked-out device that disappears stays listed, unplugged, until it is checked in. Destroying the
 // controller destroys every device, also those still lent out.
 
+#include "hid/BaseComponent.h"
 #include "hid/HidDeviceObject.h"
 #include "hid/HidPnPInfo.h"
 
@@ -25,7 +26,7 @@
 
 class QSocketNotifier;
 
-class THidDeviceController : public QObject {
+class THidDeviceController : public TBaseComponent {
     Q_OBJECT
     Q_CLASSINFO("DelphiClass", "THidDeviceController")
     Q_PROPERTY(QString Version READ Version WRITE SetVersion)
@@ -41,6 +42,8 @@ public:
                                                      bool& Handled, bool& RetryCreate)>;
 
     explicit THidDeviceController(QObject* owner = nullptr);
+    // The same as constructing and then setting OnDeviceChange and OnDeviceCreateError.
+    THidDeviceController(QObject* owner, THidDeviceCreateError onDeviceCreateError, TNotifyEvent onDeviceChange);
     ~THidDeviceController() override;
 
     // The component's version text; writes are ignored.

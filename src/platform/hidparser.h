@@ -163,6 +163,26 @@ typedef struct vrxhid_extended_attributes {
     uint32_t Data[1];
 } vrxhid_extended_attributes;
 
+/* One collection of the descriptor, in the order the collections open; index 0 is the first top-level
+ * collection. Parent, NextSibling and FirstChild are node indices, 0 for none (node 0 is never a child).
+ * The children of a node are chained from FirstChild through NextSibling from the last declared to the
+ * first. A descriptor with more than one top-level collection chains the later ones from node 0 through
+ * NextSibling in declaration order; they have no parent. CollectionType is the Collection item's data;
+ * IsAlias is 0, since a collection takes the first usage of a delimiter set as its own. UserContext is
+ * the caller's. */
+typedef struct vrxhid_link_collection_node {
+    uint16_t LinkUsage;
+    uint16_t LinkUsagePage;
+    uint16_t Parent;
+    uint16_t NumberOfChildren;
+    uint16_t NextSibling;
+    uint16_t FirstChild;
+    uint32_t CollectionType : 8;
+    uint32_t IsAlias : 1;
+    uint32_t Reserved : 23;
+    void* UserContext;
+} vrxhid_link_collection_node;
+
 /* Parses a report descriptor of any content. A malformed descriptor (an item cut short, an invalid report
  * identifier, a Pop without Push, Pushes nested too deep, an End Collection without a collection, more
  * capabilities or data indices than 16 bits count) gives what stands before the fault. Returns SUCCESS, or
@@ -171,6 +191,11 @@ uint32_t vrxhid_parse_descriptor(const uint8_t* descriptor, size_t size, vrxhid_
 void vrxhid_free_preparsed(vrxhid_preparsed* parsed);
 
 uint32_t vrxhid_get_caps(const vrxhid_preparsed* parsed, vrxhid_caps* caps);
+
+/* Every collection node (NumberLinkCollectionNodes of them). *length: room on entry, nodes on return;
+ * BUFFER_TOO_SMALL with the number needed, nothing written, when they do not all fit. */
+uint32_t vrxhid_get_link_collection_nodes(const vrxhid_preparsed* parsed, vrxhid_link_collection_node* nodes,
+                                          uint32_t* length);
 
 /* The capabilities of one kind that match usage page, collection index and usage (0 matches any), in
  * descriptor order. *length: room on entry, entries written on return. USAGE_NOT_FOUND when none match,
@@ -255,6 +280,15 @@ uint32_t vrxhid_get_extended_attributes(const vrxhid_preparsed* parsed, uint32_t
  * empty, every value 0 or, for a control with a null state, its null value. */
 uint32_t vrxhid_initialize_report_for_id(const vrxhid_preparsed* parsed, uint32_t report_type, uint8_t report_id,
                                          uint8_t* report, uint32_t report_length);
+
+/* The buttons that went up and came down between two readings of the same buttons: breaks gets the usages
+ * of previous that are not in current, makes those of current that are not in previous, each usage once,
+ * in list order. Every list is length usages long; previous and current end at their first usage 0, and
+ * breaks and makes are filled up with 0 after their last usage. A null list counts as empty (a null breaks
+ * or makes is not written); an output may be one of the inputs. SUCCESS, or INTERNAL_ERROR when memory
+ * runs out; no descriptor involved. */
+uint32_t vrxhid_usage_list_difference(const uint16_t* previous, const uint16_t* current, uint16_t* breaks,
+                                      uint16_t* makes, uint32_t length);
 
 #ifdef __cplusplus
 }

@@ -8,6 +8,8 @@
 #include "support/EventLoop.h"
 
 #include <QCoreApplication>
+#include <QMetaProperty>
+#include <QVariant>
 
 #include <cerrno>
 
@@ -258,3 +260,70 @@ INSTANTIATE_TEST_SUITE_P(Libraries, MissingLibraryTest,
                                            "libm.so.6",
                                            // has every function, of another interface version
                                            VRX_WRONG_VERSION_LIBRARY));
+
+namespace {
+
+// The two ways to give a controller its creation-error and device-change handlers.
+struct ConstructionCase {
+    const char* name;
+    bool handlersInConstructor;
+};
+
+class ConstructionTest : public HidStackTest, public ::testing::WithParamInterface<ConstructionCase> {};
+
+TEST_P(ConstructionTest, HandlersGivenToTheConstructorActAsIfSetAfterwards)
+{
+    const int foreign = Plug(Named("keyboard", "acme"));
+    hidsim_fail_next_open(foreign, ENOENT);
+    Plug(InstrumentIdentity());
+    vrxhid_monitor_drain(); // only the first enumeration runs
+
+    std::vector<QString> refused;
+    THidDeviceController::THidDeviceCreateError onCreateError = [&](THidDeviceController*, const THidPnPInfo& info,
+                                                                    bool& handled, bool& retry) {
+        refused.push_back(info.DeviceID);
+        handled = true;
+        retry = refused.size() == 1; // one more attempt, which the node allows
+    };
+    THidDeviceController::TNotifyEvent onChange = [&](THidDeviceController*) { ++deviceChanges; };
+    if (GetParam().handlersInConstructor) {
+        controller = std::make_unique<THidDeviceController>(nullptr, onCreateError, onChange);
+    } else {
+        controller = std::make_unique<THidDeviceController>();
+        controller->SetOnDeviceChange(onChange);
+        controller->SetOnDeviceCreateError(onCreateError);
+    }
+    controller->SetOnArrival([&](HidDevice* device) { arrivals.push_back(device->ProductName()); });
+    // Nothing runs before the event loop does.
+    EXPECT_EQ(deviceChanges, 0);
+    WaitForArrivals(2);
+    EXPECT_EQ(refused.size(), 1u);
+    EXPECT_EQ(arrivals, (std::vector<QString>{"keyboard", "vrx"}));
+    EXPECT_EQ(deviceChanges, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ConstructionTest,
+                         ::testing::Values(ConstructionCase{"ThreeArguments", true},
+                                           ConstructionCase{"SetAfterConstruction", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HidStackTest, AboutInfoIsAPublishedEnumerationOfOneValueThatWritesDoNotChange)
+{
+    StartController();
+    const QMetaObject* meta = controller->metaObject();
+    const QMetaProperty about = meta->property(meta->indexOfProperty("AboutInfo"));
+    ASSERT_TRUE(about.isValid());
+    ASSERT_TRUE(about.isEnumType());
+    EXPECT_STREQ(about.enumerator().name(), "TAboutInfo");
+    ASSERT_EQ(about.enumerator().keyCount(), 1);
+    EXPECT_STREQ(about.enumerator().key(0), "abiAbout");
+    EXPECT_TRUE(about.isWritable());
+    const QVariant before = about.read(controller.get());
+    EXPECT_TRUE(about.write(controller.get(), QVariant::fromValue(TBaseComponent::abiAbout)));
+    EXPECT_EQ(about.read(controller.get()), before);
+    // Declared by the component base, beside the controller's own Version.
+    EXPECT_LT(meta->indexOfProperty("AboutInfo"), meta->propertyOffset());
+    EXPECT_STREQ(meta->superClass()->className(), "TBaseComponent");
+}
+
+} // namespace

@@ -84,6 +84,13 @@ uint32_t vrxhid_get_caps(const vrxhid_preparsed* parsed, vrxhid_caps* caps)
     return withDescriptor(parsed, [&](const ParsedDescriptor& d) { return getCaps(d, *caps); });
 }
 
+uint32_t vrxhid_get_link_collection_nodes(const vrxhid_preparsed* parsed, vrxhid_link_collection_node* nodes,
+                                          uint32_t* length)
+{
+    return withCount(parsed, length,
+                     [&](const ParsedDescriptor& d, uint32_t& n) { return getLinkCollectionNodes(d, nodes, n); });
+}
+
 uint32_t vrxhid_get_specific_button_caps(const vrxhid_preparsed* parsed, uint32_t report_type, uint16_t usage_page,
                                          uint16_t link_collection, uint16_t usage, vrxhid_button_caps* caps,
                                          uint16_t* length)
@@ -164,6 +171,17 @@ uint32_t vrxhid_unset_usages(const vrxhid_preparsed* parsed, uint32_t report_typ
     return withCount(parsed, length, [&](const ParsedDescriptor& d, uint32_t& n) {
         return unsetUsages(d, report_type, usage_page, link_collection, list, n, report, report_length);
     });
+}
+
+uint32_t vrxhid_usage_list_difference(const uint16_t* previous, const uint16_t* current, uint16_t* breaks,
+                                      uint16_t* makes, uint32_t length)
+{
+    try {
+        usageListDifference(previous, current, breaks, makes, length);
+        return VRXHID_STATUS_SUCCESS;
+    } catch (const std::bad_alloc&) {
+        return VRXHID_STATUS_INTERNAL_ERROR;
+    }
 }
 
 uint32_t vrxhid_get_usage_value(const vrxhid_preparsed* parsed, uint32_t report_type, uint16_t usage_page,

@@ -1,10 +1,14 @@
-// Buttons in report bytes: which are on, turning them on and off, the data list of a whole report, and an
-// empty report for an identifier.
+// Buttons in report bytes: which are on, turning them on and off, the data list of a whole report, an
+// empty report for an identifier, and the difference of two lists of buttons that are on.
 
 #include "platform/linux/ReportFields.h"
 #include "platform/linux/ReportOperations.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <span>
+#include <vector>
 
 namespace vrx::platform {
 namespace {
@@ -299,6 +303,44 @@ uint32_t initializeReportForId(const ParsedDescriptor& d, uint32_t type, uint8_t
             writeField(g, report, field, *empty);
     }
     return VRXHID_STATUS_SUCCESS;
+}
+
+namespace {
+
+// The usages of a list up to its first 0, copied.
+std::vector<uint16_t> usedPart(const uint16_t* list, uint32_t length)
+{
+    if (list == nullptr)
+        return {};
+    return {list, std::find(list, list + length, uint16_t{0})};
+}
+
+// The usages of `from` missing in `other`, each once, into `out`, filled up with 0.
+void missing(std::span<const uint16_t> from, std::span<const uint16_t> other, uint16_t* out, uint32_t length)
+{
+    if (out == nullptr)
+        return;
+    uint32_t n = 0;
+    for (size_t i = 0; i < from.size(); ++i) {
+        const uint16_t usage = from[i];
+        const auto earlier = from.first(i);
+        if (std::find(other.begin(), other.end(), usage) == other.end() &&
+            std::find(earlier.begin(), earlier.end(), usage) == earlier.end())
+            out[n++] = usage;
+    }
+    std::fill(out + n, out + length, uint16_t{0});
+}
+
+} // namespace
+
+void usageListDifference(const uint16_t* previous, const uint16_t* current, uint16_t* breaks, uint16_t* makes,
+                         uint32_t length)
+{
+    // Read both lists whole before writing: an output may be one of the inputs.
+    const std::vector<uint16_t> before = usedPart(previous, length);
+    const std::vector<uint16_t> after = usedPart(current, length);
+    missing(before, after, breaks, length);
+    missing(after, before, makes, length);
 }
 
 } // namespace vrx::platform

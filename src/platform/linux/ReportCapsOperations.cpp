@@ -139,6 +139,40 @@ uint32_t getCaps(const ParsedDescriptor& d, vrxhid_caps& caps)
     return VRXHID_STATUS_SUCCESS;
 }
 
+uint32_t getLinkCollectionNodes(const ParsedDescriptor& d, vrxhid_link_collection_node* nodes, uint32_t& length)
+{
+    const auto count = static_cast<uint32_t>(d.collections.size());
+    const uint32_t room = nodes != nullptr ? length : 0;
+    length = count;
+    if (room < count)
+        return VRXHID_STATUS_BUFFER_TOO_SMALL;
+    vrxhid_link_collection_node* tree = nodes;
+    std::fill(tree, tree + count, vrxhid_link_collection_node{});
+    uint16_t lastTopLevel = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const Collection& c = d.collections[i];
+        vrxhid_link_collection_node& node = tree[i];
+        node.LinkUsage = c.usage;
+        node.LinkUsagePage = c.usagePage;
+        node.CollectionType = c.type;
+        const auto index = static_cast<uint16_t>(i);
+        if (i == 0)
+            continue;
+        if (c.topLevel) {
+            tree[lastTopLevel].NextSibling = index;
+            lastTopLevel = index;
+            continue;
+        }
+        // A new child goes in front of its elder siblings.
+        vrxhid_link_collection_node& parent = tree[c.parent];
+        node.Parent = c.parent;
+        node.NextSibling = parent.FirstChild;
+        parent.FirstChild = index;
+        ++parent.NumberOfChildren;
+    }
+    return VRXHID_STATUS_SUCCESS;
+}
+
 uint32_t getButtonCaps(const ParsedDescriptor& d, uint32_t type, uint16_t page, uint16_t link, uint16_t usage,
                        vrxhid_button_caps* caps, uint16_t& length)
 {

@@ -10,6 +10,7 @@
 namespace vrx::platform {
 
 uint32_t getCaps(const ParsedDescriptor& d, vrxhid_caps& caps);
+uint32_t getLinkCollectionNodes(const ParsedDescriptor& d, vrxhid_link_collection_node* nodes, uint32_t& length);
 uint32_t getButtonCaps(const ParsedDescriptor& d, uint32_t type, uint16_t page, uint16_t link, uint16_t usage,
                        vrxhid_button_caps* caps, uint16_t& length);
 uint32_t getValueCaps(const ParsedDescriptor& d, uint32_t type, uint16_t page, uint16_t link, uint16_t usage,
@@ -30,6 +31,9 @@ uint32_t setUsages(const ParsedDescriptor& d, uint32_t type, uint16_t page, uint
                    uint32_t& length, uint8_t* report, uint32_t reportLength);
 uint32_t unsetUsages(const ParsedDescriptor& d, uint32_t type, uint16_t page, uint16_t link, const uint16_t* list,
                      uint32_t& length, uint8_t* report, uint32_t reportLength);
+
+void usageListDifference(const uint16_t* previous, const uint16_t* current, uint16_t* breaks, uint16_t* makes,
+                         uint32_t length);
 
 uint32_t getUsageValue(const ParsedDescriptor& d, uint32_t type, uint16_t page, uint16_t link, uint16_t usage,
                        uint32_t& value, const uint8_t* report, uint32_t reportLength);

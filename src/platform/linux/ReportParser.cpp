@@ -298,6 +298,7 @@ private:
         Collection c;
         c.type = type;
         c.parent = currentCollection();
+        c.topLevel = open.empty();
         const auto first =
             std::find_if(locals.usages.begin(), locals.usages.end(), [](const UsageEntry& e) { return !e.aliasOf; });
         c.usagePage = first != locals.usages.end() ? pageOf(*first) : globals.usagePage;

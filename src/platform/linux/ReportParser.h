@@ -23,8 +23,9 @@ struct UnknownGlobal {
 struct Collection {
     uint16_t usagePage = 0;
     uint16_t usage = 0;
-    uint16_t parent = 0;
+    uint16_t parent = 0; // index of the enclosing collection; 0 for a top-level one
     uint8_t type = 0;
+    bool topLevel = false; // opened outside every other collection
 };
 
 // The fields of one main item in one report.
