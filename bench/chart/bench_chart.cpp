@@ -78,10 +78,12 @@ struct ChartScenario {
         QCoreApplication::processEvents();
     }
 
+    // Made once and never destroyed: its widgets must not outlive the application, which ends before
+    // static objects are destroyed.
     static ChartScenario& Get()
     {
-        static ChartScenario scenario;
-        return scenario;
+        static auto* scenario = new ChartScenario;
+        return *scenario;
     }
 };
 
@@ -111,10 +113,12 @@ struct GraphScenario {
         QCoreApplication::processEvents();
     }
 
+    // Made once and never destroyed: its widgets must not outlive the application, which ends before
+    // static objects are destroyed.
     static GraphScenario& Get()
     {
-        static GraphScenario scenario;
-        return scenario;
+        static auto* scenario = new GraphScenario;
+        return *scenario;
     }
 };
 
