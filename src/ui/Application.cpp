@@ -5,6 +5,27 @@
 
 #include <exception>
 
+namespace {
+
+// The text of an exception: its own for a std::exception, a general one for anything else.
+QString ExceptionText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("An unknown error occurred.");
+    }
+}
+
+void ShowFatal(const QString& message)
+{
+    DialogService::Current().MessageBox({message, {}, TMsgIcon::Error, TMsgButtons::OK}, nullptr);
+}
+
+} // namespace
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {}
 
@@ -12,10 +33,8 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        ShowException(QString::fromUtf8(error.what()));
     } catch (...) {
-        ShowException(QStringLiteral("An unknown error occurred."));
+        ShowException(ExceptionText(std::current_exception()));
     }
     return false;
 }
@@ -25,25 +44,13 @@ void ShowException(const QString& message)
     ShowMessageBoxDeferred({message, {}, TMsgIcon::Error, TMsgButtons::OK});
 }
 
-namespace {
-
-void ShowFatal(const QString& message)
-{
-    DialogService::Current().MessageBox({message, {}, TMsgIcon::Error, TMsgButtons::OK}, nullptr);
-}
-
-} // namespace
-
 int RunApplication(const std::function<std::shared_ptr<void>()>& makeWindows)
 {
     try {
         const std::shared_ptr<void> windows = makeWindows();
         QApplication::exec();
-    } catch (const std::exception& error) {
-        ShowFatal(QString::fromUtf8(error.what()));
-        return 1;
     } catch (...) {
-        ShowFatal(QStringLiteral("An unknown error occurred."));
+        ShowFatal(ExceptionText(std::current_exception()));
         return 1;
     }
     return 0;

@@ -147,6 +147,25 @@ TEST(TryStrToTime, TimeOfDayWithTheFormatsSeparator)
     EXPECT_EQ(value, EncodeTime(13, 30, 0, 0));
 }
 
+// A text read by a date or time reader under a format: the value it gives, or none when refused.
+struct TextCase {
+    const char* name;
+    const TFormatSettings& format;
+    const char* text;
+    std::optional<TDateTime> expected;
+};
+
+template <size_t N>
+void ExpectReads(const TextCase (&cases)[N], bool (*read)(QStringView, TDateTime&, const TFormatSettings&))
+{
+    for (const TextCase& row : cases) {
+        TDateTime value = -7;
+        EXPECT_EQ(read(QString::fromUtf8(row.text), value, row.format), row.expected.has_value())
+            << row.name << " '" << row.text << "'";
+        EXPECT_EQ(value, row.expected.value_or(-7)) << row.name << " '" << row.text << "'";
+    }
+}
+
 // Dates in the layout of the format's short date, as the locales give it; years of two digits lie within
 // 50 years of now.
 TEST(TryStrToDate, DatesInTheLayoutOfTheShortDate)
@@ -159,12 +178,7 @@ TEST(TryStrToDate, DatesInTheLayoutOfTheShortDate)
     TFormatSettings named = c;
     named.ShortDateFormat = QStringLiteral("dddd, d mmmm 'of' yyyy");
     const TDateTime march5 = EncodeDate(2024, 3, 5);
-    const struct {
-        const char* name;
-        const TFormatSettings& format;
-        const char* text;
-        std::optional<TDateTime> expected;
-    } cases[] = {
+    const TextCase cases[] = {
         {"C", c, "5 Mar 2024", march5},
         {"C", c, " 05  mar 2024 ", march5},
         {"C", c, "5 March 2024", std::nullopt},
@@ -197,12 +211,7 @@ TEST(TryStrToDate, DatesInTheLayoutOfTheShortDate)
         {"named", named, "Someday, 5 March of 2024", std::nullopt},
         {"named", named, "Tuesday, 5 March 2024", std::nullopt},
     };
-    for (const auto& row : cases) {
-        TDateTime value = -7;
-        EXPECT_EQ(TryStrToDate(QString::fromUtf8(row.text), value, row.format), row.expected.has_value())
-            << row.name << " '" << row.text << "'";
-        EXPECT_EQ(value, row.expected.value_or(-7)) << row.name << " '" << row.text << "'";
-    }
+    ExpectReads(cases, TryStrToDate);
 }
 
 TEST(TryStrToDateTime, ADateATimeOrBoth)
@@ -210,12 +219,7 @@ TEST(TryStrToDateTime, ADateATimeOrBoth)
     const TFormatSettings us = LocaleFormatSettings(QLocale(QLocale::English, QLocale::UnitedStates));
     const TFormatSettings ru = LocaleFormatSettings(QLocale(QLocale::Russian, QLocale::Russia));
     const TDateTime march5 = EncodeDate(2024, 3, 5);
-    const struct {
-        const char* name;
-        const TFormatSettings& format;
-        const char* text;
-        std::optional<TDateTime> expected;
-    } cases[] = {
+    const TextCase cases[] = {
         {"RU", ru, "05.03.2024 14:03:22", march5 + EncodeTime(14, 3, 22, 0)},
         {"RU", ru, " 05.03.2024   14:03 ", march5 + EncodeTime(14, 3, 0, 0)},
         {"RU", ru, "05.03.2024", march5},
@@ -228,12 +232,7 @@ TEST(TryStrToDateTime, ADateATimeOrBoth)
         {"US", us, "3/5/24 2:03:22 PM", march5 + EncodeTime(14, 3, 22, 0)},
         {"US", us, "3/5/24 12:00 AM", march5},
     };
-    for (const auto& row : cases) {
-        TDateTime value = -7;
-        EXPECT_EQ(TryStrToDateTime(QString::fromUtf8(row.text), value, row.format), row.expected.has_value())
-            << row.name << " '" << row.text << "'";
-        EXPECT_EQ(value, row.expected.value_or(-7)) << row.name << " '" << row.text << "'";
-    }
+    ExpectReads(cases, TryStrToDateTime);
 }
 
 } // namespace

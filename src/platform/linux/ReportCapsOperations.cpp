@@ -146,12 +146,11 @@ uint32_t getLinkCollectionNodes(const ParsedDescriptor& d, vrxhid_link_collectio
     length = count;
     if (room < count)
         return VRXHID_STATUS_BUFFER_TOO_SMALL;
-    vrxhid_link_collection_node* tree = nodes;
-    std::fill(tree, tree + count, vrxhid_link_collection_node{});
+    std::fill(nodes, nodes + count, vrxhid_link_collection_node{});
     uint16_t lastTopLevel = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const Collection& c = d.collections[i];
-        vrxhid_link_collection_node& node = tree[i];
+        vrxhid_link_collection_node& node = nodes[i];
         node.LinkUsage = c.usage;
         node.LinkUsagePage = c.usagePage;
         node.CollectionType = c.type;
@@ -159,12 +158,12 @@ uint32_t getLinkCollectionNodes(const ParsedDescriptor& d, vrxhid_link_collectio
         if (i == 0)
             continue;
         if (c.topLevel) {
-            tree[lastTopLevel].NextSibling = index;
+            nodes[lastTopLevel].NextSibling = index;
             lastTopLevel = index;
             continue;
         }
         // A new child goes in front of its elder siblings.
-        vrxhid_link_collection_node& parent = tree[c.parent];
+        vrxhid_link_collection_node& parent = nodes[c.parent];
         node.Parent = c.parent;
         node.NextSibling = parent.FirstChild;
         parent.FirstChild = index;
