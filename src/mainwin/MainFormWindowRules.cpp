@@ -28,8 +28,8 @@
 
 namespace {
 
+// Panel 1, between the connection and the status text, names the connected instrument.
 constexpr int ConnectionPanel = 0;
-constexpr int IdentityPanel = 1;
 constexpr int StatusTextPanel = 2;
 constexpr int LanguagePanel = 3;
 // Panels 0, 1 and 3 keep their widths; panel 2 takes the rest of the bar.
