@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 
 namespace {
@@ -83,10 +84,10 @@ qsizetype FieldLength(QStringView pattern, qsizetype at)
 
 // The text at pos, when it begins with one of the names (letter case aside; the longest when several
 // do): its index, pos moved past it. -1 otherwise.
-int ScanName(QStringView text, qsizetype& pos, const QStringList& names)
+int ScanName(QStringView text, qsizetype& pos, std::span<const QString> names)
 {
     int found = -1;
-    for (int i = 0; i < names.size(); ++i) {
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
         const QString& name = names[i];
         if (!name.isEmpty() && text.mid(pos).startsWith(name, Qt::CaseInsensitive) &&
             (found < 0 || name.size() > names[found].size()))
@@ -314,7 +315,8 @@ bool TryStrToTime(QStringView text, TDateTime& value, const TFormatSettings& for
         return false;
     };
     int half = -1; // 0 AM, 1 PM, -1 no marker
-    const QStringList markers{format.TimeAMString, QStringLiteral("AM"), format.TimePMString, QStringLiteral("PM")};
+    // Held by the stack, not a list: a record file reads one time a line.
+    const QString markers[] = {format.TimeAMString, QStringLiteral("AM"), format.TimePMString, QStringLiteral("PM")};
     auto marker = [&] {
         while (half < 0 && pos < t.size() && t[pos] == u' ')
             ++pos;
