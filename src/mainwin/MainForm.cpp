@@ -67,10 +67,10 @@ private:
 
 TMainFrm::TMainFrm(MainFrmOptions options, QWidget* parent)
     : TForm(QStringLiteral("MainFrm"), parent),
-      Protocol(&m_log, options.replyTimeoutMs),
+      m_protocol(&m_log, options.replyTimeoutMs),
       m_options(std::move(options)),
       m_log(
-          Settings, [this] { return CurrentTime(); }, this)
+          m_settings, [this] { return CurrentTime(); }, this)
 {
     ClassRegistry::RegisterClass(&TMainFrm::staticMetaObject);
     ClassRegistry::RegisterClass(&TAppStrings::staticMetaObject);
@@ -298,7 +298,7 @@ void TMainFrm::MakeSubjects()
                                                          FrameBtn, FramePopup, YAutoTimer, StatisticTimer, StatusBar},
                                            m_channels, m_log);
     DeviceLender& lender = m_options.lender ? *m_options.lender : *m_lender;
-    m_connection = std::make_unique<Connection>(Protocol, Modules, lender, *OneShortConnectTimer, m_log, now);
+    m_connection = std::make_unique<Connection>(m_protocol, m_modules, lender, *OneShortConnectTimer, m_log, now);
     std::function<double()> steady = m_options.steadyClock;
     if (!steady && m_options.clock)
         steady = m_options.clock;
@@ -307,12 +307,12 @@ void TMainFrm::MakeSubjects()
             return std::chrono::duration<double, std::ratio<86400>>(std::chrono::steady_clock::now().time_since_epoch())
                 .count();
         };
-    m_recorder = std::make_unique<Recorder>(Protocol, Modules, m_channels, *m_chart, m_log, now, std::move(steady));
+    m_recorder = std::make_unique<Recorder>(m_protocol, m_modules, m_channels, *m_chart, m_log, now, std::move(steady));
     m_grid = std::make_unique<ChannelGrid>(*GGrid, *ColorDialog, m_channels, *m_chart, *m_recorder);
     m_handOver = std::make_unique<CalculatorHandOver>(
-        Protocol,
+        m_protocol,
         CalculatorHandOver::Services{
-            [this]() -> const ModuleMap& { return Modules; },
+            [this]() -> const ModuleMap& { return m_modules; },
             [this](int status, int timeoutMessage, int errorMessage, const QByteArray& reply) {
                 return m_log.ReportReplyError(status, timeoutMessage, errorMessage, reply);
             },
@@ -491,7 +491,7 @@ void TMainFrm::SetConnected()
 {
     StatusBar->Panels(0)->SetText(AppString(0));
     RecordBtn->SetEnabled(true);
-    if (Settings.CalcInstrument) {
+    if (m_settings.CalcInstrument) {
         CalcTempTC->SetEnabled(true);
         CalcTempRtd->SetEnabled(true);
     }
@@ -553,7 +553,7 @@ void TMainFrm::RecordingChanged(bool recording)
     ExportAction->SetEnabled(!recording);
     ShowRecordButton(*RecordBtn, recording);
     DataTimer->SetEnabled(recording);
-    AutosaveTimer->SetEnabled(recording && Settings.Autosave);
+    AutosaveTimer->SetEnabled(recording && m_settings.Autosave);
     GGrid->viewport()->update();
 }
 

@@ -202,11 +202,11 @@ public:
     TOpenDialog* OpenAllCoefDlg;
 
     // --- what the window is made of ---
-    Vrx& protocol() { return Protocol; }
-    ModuleMap& modules() { return Modules; }
-    const ModuleMap& modules() const { return Modules; }
-    AppSettings& settings() { return Settings; }
-    const AppSettings& settings() const { return Settings; }
+    Vrx& protocol() { return m_protocol; }
+    ModuleMap& modules() { return m_modules; }
+    const ModuleMap& modules() const { return m_modules; }
+    AppSettings& settings() { return m_settings; }
+    const AppSettings& settings() const { return m_settings; }
     ChannelTable& channelTable() { return m_channels; }
     const ChannelTable& channelTable() const { return m_channels; }
     LogPage& logPage() { return m_log; }
@@ -393,7 +393,7 @@ public:
     void SettingsBtnClick();
 
     // --- language, status bar, keys, pages (MainFormWindowRules.cpp) ---
-    // Applies Settings.En (English when true) to every window and refreshes the texts the window composes.
+    // Applies m_settings.En (English when true) to every window and refreshes the texts the window composes.
     void OnLangChange();
     // The status bar remembers where the left button was last pressed (its Tag, x in bar coordinates); a
     // click whose press was within the bar's last 50 pixels switches the language.
@@ -429,10 +429,10 @@ private:
     void WireWindowRules();
 
     // The protocol engine and the modules of the connected instrument.
-    Vrx Protocol;
-    ModuleMap Modules;
+    Vrx m_protocol;
+    ModuleMap m_modules;
     // The "App" values of the settings file that no subject object owns.
-    AppSettings Settings;
+    AppSettings m_settings;
     MainFrmOptions m_options;
     std::unique_ptr<TMemIniFile> m_iniFile;
     LogPage m_log;

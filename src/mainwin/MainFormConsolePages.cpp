@@ -74,7 +74,7 @@ void TMainFrm::BuildConsolePages()
 void TMainFrm::MakeConsolePages()
 {
     Console::Recording recording{[this] { return m_recorder->Recording(); }, [this] { RecordBtnClick(); }};
-    m_console = std::make_unique<Console>(Protocol, *edConsole, *PromptTimer, std::move(recording));
+    m_console = std::make_unique<Console>(m_protocol, *edConsole, *PromptTimer, std::move(recording));
     CalibrationControls controls;
     controls.ClbLogMemo = ClbLogMemo;
     controls.Buttons = {ClbLogReadBtn, ClbLogDeleteBtn, ClbCoefReadBtn, ClbCoefWriteBtn};
@@ -82,7 +82,7 @@ void TMainFrm::MakeConsolePages()
     controls.OpenAllCoefDlg = OpenAllCoefDlg;
     controls.Window = this;
     m_calibration =
-        std::make_unique<CalibrationPage>(Protocol, Modules, m_log, std::move(controls),
+        std::make_unique<CalibrationPage>(m_protocol, m_modules, m_log, std::move(controls),
                                           [this](const QString& key) { return trLang_MainFrm->GetTextOrDefault(key); });
 
     connect(PromptTimer, &TTimer::Timer, this, [this] { PromptTimerTimer(); });
@@ -193,12 +193,12 @@ void TMainFrm::SettingsBtnClick()
         return;
     DataTimer->SetEnabled(false);
     AutosaveTimer->SetEnabled(false);
-    if (SettingsFrm->EditSettings(Settings) == mrOk) {
+    if (SettingsFrm->EditSettings(m_settings) == mrOk) {
         ApplyPollTime();
         ApplySaveTime();
-        LogTab->SetTabVisible(Settings.Log);
+        LogTab->SetTabVisible(m_settings.Log);
     }
     const bool recording = m_recorder->Recording();
     DataTimer->SetEnabled(recording);
-    AutosaveTimer->SetEnabled(recording && Settings.Autosave);
+    AutosaveTimer->SetEnabled(recording && m_settings.Autosave);
 }

@@ -53,7 +53,7 @@ void TMainFrm::BuildModulePage()
 
 void TMainFrm::MakeModulePage()
 {
-    m_modulePage = std::make_unique<ModulePage>(m_modulePageControls, Protocol, Modules, m_log);
+    m_modulePage = std::make_unique<ModulePage>(m_modulePageControls, m_protocol, m_modules, m_log);
 
     connect(TabControl, &TTabControl::Changing, this, [this](bool&) { TabControlChanging(); });
     connect(TabControl, &TTabControl::Change, this, [this] { TabControlChange(); });

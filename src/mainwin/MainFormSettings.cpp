@@ -22,19 +22,19 @@ void TMainFrm::FormCreate()
     BuildChannelRows();
     LoadChannelSettings(*m_iniFile);
 
-    Settings = ReadAppSettings(*m_iniFile);
+    m_settings = ReadAppSettings(*m_iniFile);
     OnLangChange();
     for (TMenuItem* item : {CalcTempTC, CalcTempRtd}) {
-        item->SetEnabled(Settings.CalcInstrument);
-        item->SetVisible(Settings.CalcInstrument);
+        item->SetEnabled(m_settings.CalcInstrument);
+        item->SetVisible(m_settings.CalcInstrument);
     }
     ClbLogTab->SetTabVisible(false);
     ApplyPollTime();
     SetDisconnected();
-    LogTab->SetTabVisible(Settings.Log);
+    LogTab->SetTabVisible(m_settings.Log);
     ApplySaveTime();
-    m_connection->SetProductName(Settings.ProductName);
-    m_chart->Start(Settings.MaxY, Settings.RAxis, Settings.Frame);
+    m_connection->SetProductName(m_settings.ProductName);
+    m_chart->Start(m_settings.MaxY, m_settings.RAxis, m_settings.Frame);
     ClearTracking();
 
     edConsole->Lines()->Clear();
@@ -63,13 +63,13 @@ void TMainFrm::SaveChannelSettings(TCustomIniFile& ini)
 
 void TMainFrm::ApplyPollTime()
 {
-    if (DataTimer->Interval() != Settings.PollTime)
-        DataTimer->SetInterval(Settings.PollTime);
+    if (DataTimer->Interval() != m_settings.PollTime)
+        DataTimer->SetInterval(m_settings.PollTime);
 }
 
 void TMainFrm::ApplySaveTime()
 {
-    const int interval = Settings.SaveTime * 60000;
+    const int interval = m_settings.SaveTime * 60000;
     if (AutosaveTimer->Interval() != interval)
         AutosaveTimer->SetInterval(interval);
 }
@@ -79,14 +79,14 @@ void TMainFrm::FormClose()
     if (m_closed)
         return;
     m_closed = true;
-    Settings.RAxis = m_chart->ScaleStep();
-    Settings.Frame = m_chart->FrameIndex();
-    Settings.MaxY = m_chart->MaxY();
+    m_settings.RAxis = m_chart->ScaleStep();
+    m_settings.Frame = m_chart->FrameIndex();
+    m_settings.MaxY = m_chart->MaxY();
     try {
         SaveFormGeometry(*this, *m_iniFile);
         m_calculators.SaveGeometry();
         SaveChannelSettings(*m_iniFile);
-        WriteAppSettings(*m_iniFile, Settings);
+        WriteAppSettings(*m_iniFile, m_settings);
         m_iniFile->UpdateFile();
     } catch (const EIniFileException& error) {
         ShowMessageBox({error.Message(), {}, TMsgIcon::Error, TMsgButtons::OK}, this);

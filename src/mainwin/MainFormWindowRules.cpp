@@ -90,12 +90,12 @@ void TMainFrm::WireWindowRules()
 
 void TMainFrm::OnLangChange()
 {
-    trLangDispatcher->SetActiveLanguage(Settings.En ? 1 : 2);
+    trLangDispatcher->SetActiveLanguage(m_settings.En ? 1 : 2);
     const TtrLang& lang = *trLang_MainFrm;
     AppStrings->TakeLines(lang);
-    StatusBar->Panels(ConnectionPanel)->SetText(AppString(Protocol.IsConnected() ? 0 : 1));
+    StatusBar->Panels(ConnectionPanel)->SetText(AppString(m_protocol.IsConnected() ? 0 : 1));
     StatusBar->Panels(StatusTextPanel)->SetText(QString());
-    StatusBar->Panels(LanguagePanel)->SetText(Settings.En ? QStringLiteral("  RUS") : QStringLiteral(" ENG"));
+    StatusBar->Panels(LanguagePanel)->SetText(m_settings.En ? QStringLiteral("  RUS") : QStringLiteral(" ENG"));
     Chart->SetHint(AppString(6));
     const auto text = [&](int id) { return lang.GetTextOrDefault(QStringLiteral("IDS_%1").arg(id)); };
     m_modulePage->SetNominalNames({text(0), text(33), text(34), text(35), text(36), text(37), text(38)},
@@ -122,7 +122,7 @@ void TMainFrm::StatusBarClick()
 {
     if (StatusBar->Tag() < StatusBar->width() - LanguageZoneWidth)
         return;
-    Settings.En = !Settings.En;
+    m_settings.En = !m_settings.En;
     OnLangChange();
 }
 
