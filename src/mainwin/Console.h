@@ -1,9 +1,13 @@
 #pragma once
 // The console page: the user types raw instrument commands after a ">" prompt and sees the replies, as
-// in a terminal. The last line of the text is the command line; Enter sends it with a line feed and the
-// reply is appended; Up and Down recall the last 10 commands; "clr" empties the page. The prompt comes
-// 200 ms (the prompt timer's interval) after Enter or after the last reply. While the page is shown,
-// recording pauses, so that console commands and polling never mix.
+// in a terminal. The text after the last prompt is the command line; Enter sends it with a line feed and
+// the reply is appended; Up and Down recall the last 10 commands; "clr" empties the page. The prompt
+// comes 200 ms (the prompt timer's interval) after Enter or after the last reply. While the page is
+// shown, recording pauses, so that console commands and polling never mix.
+//
+// What the page wrote and the commands sent before stay as they are: the text is read-only while the
+// caret or the selection reaches before the command line, and a key that edits first brings them into
+// it. So whatever is selected, typed or pasted, only what the user put after the prompt is sent.
 
 #include "mainwin/CommandHistory.h"
 
@@ -11,7 +15,10 @@
 #include <QString>
 #include <Qt>
 
+#include <QMetaObject>
+
 #include <functional>
+#include <vector>
 
 class TMemo;
 class TTimer;
@@ -26,6 +33,9 @@ public:
     };
 
     Console(Vrx& protocol, TMemo& edit, TTimer& promptTimer, Recording recording);
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
 
     // Editable with green text while connected; read-only with grey text while not.
     void SetEnabled(bool connected);
@@ -50,11 +60,21 @@ public:
     const Circle_buf& History() const { return m_history; }
 
 private:
-    // The command line: the last line of the text, a final empty line after a line break not counted.
+    // The last line of the text, a final empty line after a line break not counted.
     QString LastLine() const;
+    // The last line becomes `text`, the page's own.
     void ReplaceLastLine(const QString& text);
+    // A command of the history on the command line, after a prompt.
+    void ShowCommand(const QString& command);
     void MoveCaretToEnd();
     void Enter();
+    // The caret and the selection within the command line, for a key that edits the text.
+    void BringIntoCommandLine();
+    // Writable only while the caret and the selection lie in the command line (and connected).
+    void UpdateEditable();
+    // After a change the page did not make before the command line (the text set from outside): the
+    // command line is the last line, after its prompt.
+    void TextChanged(int position);
 
     Vrx& m_protocol;
     TMemo& m_edit;
@@ -62,4 +82,12 @@ private:
     Recording m_recording;
     Circle_buf m_history;
     bool m_paused = false;
+    bool m_connected = false;
+    // Where the command line starts; the text before it is the page's own.
+    int m_commandStart = 0;
+    // The command line follows a prompt.
+    bool m_afterPrompt = false;
+    // Set while the page changes its own text.
+    bool m_writing = false;
+    std::vector<QMetaObject::Connection> m_connections;
 };

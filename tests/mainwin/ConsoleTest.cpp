@@ -13,6 +13,8 @@
 #include "ui/Memo.h"
 #include "ui/Timer.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QTextBlock>
 
@@ -231,6 +233,115 @@ TEST_F(ConsoleAlone, EnterOnTheBarePromptSendsNothingAndPromptsAgain)
     EXPECT_EQ(Text(), ">\n>");
     EXPECT_TRUE(Sent().isEmpty());
     EXPECT_EQ(console.History().Count(), 0u);
+}
+
+// Whatever the user selects, deletes, cuts or pastes, the page's own text stays as it was and only what
+// follows the last prompt is sent.
+struct EditCase {
+    const char* name;
+    void (*edit)(QWidget& edit);
+    const char* sent;
+};
+
+void SelectAll(QWidget& edit)
+{
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+}
+
+const EditCase EditCases[] = {
+    {"SelectAllThenType", [](QWidget& e) { SelectAll(e), QTest::keyClicks(&e, "*idn?"); }, "*idn?"},
+    {"SelectAllThenBackspace",
+     [](QWidget& e) {
+         SelectAll(e);
+         QTest::keyClick(&e, Qt::Key_Backspace);
+         QTest::keyClicks(&e, "cfg?");
+     },
+     "cfg?"},
+    {"SelectAllThenDelete",
+     [](QWidget& e) {
+         SelectAll(e);
+         QTest::keyClick(&e, Qt::Key_Delete);
+         QTest::keyClicks(&e, "msta?");
+     },
+     "msta?"},
+    {"SelectAllThenCut",
+     [](QWidget& e) {
+         SelectAll(e);
+         QTest::keyClick(&e, Qt::Key_X, Qt::ControlModifier);
+         QTest::keyClicks(&e, "updc");
+     },
+     "updc"},
+    {"BackspacesPastThePrompt",
+     [](QWidget& e) {
+         for (int i = 0; i < 6; ++i)
+             QTest::keyClick(&e, Qt::Key_Backspace);
+         QTest::keyClicks(&e, "tcold");
+     },
+     "tcold"},
+    {"SelectionFromAnEarlierLineThenType",
+     [](QWidget& e) {
+         auto& memo = static_cast<TMemo&>(e);
+         QTextCursor selection(memo.document());
+         selection.setPosition(1);
+         selection.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+         memo.setTextCursor(selection);
+         QTest::keyClicks(&e, "x");
+     },
+     "x"},
+    {"UndoTakesBackNothingOfThePage",
+     [](QWidget& e) {
+         QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier);
+         QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier);
+     },
+     "old"},
+};
+
+void PrintTo(const EditCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ConsoleEdits : public ConsoleAlone, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(ConsoleEdits, NeverReachThePromptOrEarlierLines)
+{
+    const EditCase& c = GetParam();
+    Command(QStringLiteral("a"));
+    Answer("0");
+    ASSERT_TRUE(WaitForPrompt());
+    ASSERT_EQ(Sent(), QStringList({"a"}));
+    const QString before = Text();
+    QTest::keyClicks(&edit, QStringLiteral("old"));
+    c.edit(edit);
+    EXPECT_TRUE(Text().startsWith(before)) << Text().toStdString();
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Sent(), QStringList({QString::fromLatin1(c.sent)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConsoleEdits, ::testing::ValuesIn(EditCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Lines pasted after the prompt are one command; the mouse's selection of earlier text can be copied but
+// nothing pasted or cut there.
+TEST_F(ConsoleAlone, PastedLinesMakeOneCommandAndEarlierTextTakesNoPaste)
+{
+    QApplication::clipboard()->setText(QStringLiteral("pass1\n'*idn?'"));
+    Press(Qt::Key_V, Qt::ControlModifier);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Sent(), QStringList({"pass1 '*idn?'"}));
+    Answer("NORVAD,KVLU,U0452,1.12");
+    ASSERT_TRUE(WaitForPrompt());
+
+    const QString before = Text();
+    QTextCursor earlier(edit.document());
+    earlier.setPosition(2);
+    earlier.setPosition(6, QTextCursor::KeepAnchor);
+    edit.setTextCursor(earlier);
+    EXPECT_TRUE(edit.isReadOnly()) << "the context menu offers no Cut, Paste or Delete there";
+    edit.paste();
+    edit.cut();
+    EXPECT_EQ(Text(), before);
+    EXPECT_FALSE(edit.textCursor().selectedText().isEmpty()) << "it can still be copied";
 }
 
 // Whether the prompt comes before the time-out or after it, one prompt follows the command.
