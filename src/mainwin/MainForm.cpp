@@ -394,7 +394,7 @@ void TMainFrm::WireEvents()
     connect(m_connection.get(), &Connection::IdentityRead, this,
             [this](const QString& identity) { StatusBar->Panels(1)->SetText(identity); });
     connect(m_connection.get(), &Connection::ResumeRecording, this, [this] {
-        if (!m_recorder->Recording() && !m_files->Opening())
+        if (!m_recorder->Recording())
             RecordBtnClick();
     });
     connect(m_recorder.get(), &Recorder::RecordingChanged, this,
@@ -407,6 +407,8 @@ void TMainFrm::WireEvents()
         ToolBar1->setEnabled(!opening);
         Tabs->setEnabled(!opening);
     });
+    connect(m_files.get(), &RecordFiles::ExportingChanged, this,
+            [this](bool exporting) { RecordBtn->SetEnabled(!exporting && m_protocol.IsConnected()); });
 }
 
 void TMainFrm::Loaded()
@@ -544,6 +546,10 @@ void TMainFrm::OnGetIdn(int status, QByteArray& reply, int tag)
 
 void TMainFrm::RecordBtnClick()
 {
+    // The button, Ctrl+R and every resumption come here: no recording starts while a record file is
+    // read into the record or written out of it.
+    if (!m_recorder->Recording() && (m_files->Opening() || m_files->Exporting()))
+        return;
     m_recorder->Toggle();
 }
 

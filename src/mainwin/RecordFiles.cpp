@@ -127,38 +127,80 @@ void RecordFiles::AutosaveTimerTimer()
     if (Opening())
         return;
     // One automatic save waiting is enough.
-    for (const SaveRequest& queued : m_saves)
-        if (queued.autosave)
+    for (const QueuedSave& queued : m_saves)
+        if (queued.request.autosave)
             return;
     QString path = m_currentFile;
     if (path.isEmpty()) {
         if (m_autosaveName.isEmpty())
-            m_autosaveName =
-                QDir(m_services.autosaveDir())
-                    .filePath(QStringLiteral("noname_") + FormatDateTime(u"hhnnss", m_services.now(), DisplayFormat) +
-                              QStringLiteral(".vrx"));
+            m_autosaveName = NewAutosaveName();
         path = m_autosaveName;
     }
     Save({path, true, {}});
 }
 
+QString RecordFiles::NewAutosaveName()
+{
+    const QDir folder(m_services.autosaveDir());
+    const QString stem = QStringLiteral("noname_") + FormatDateTime(u"hhnnss", m_services.now(), DisplayFormat);
+    const QString first = folder.filePath(stem + QStringLiteral(".vrx"));
+    // The name holds no date: an earlier run's record of the same time of day, often its only copy,
+    // may be there already.
+    const auto taken = [](const QString& path) {
+        const QFileInfo info(path);
+        return info.exists() || info.isSymLink();
+    };
+    QString name = first;
+    for (int n = 2; taken(name) || taken(NotesPathOf(name)); ++n)
+        name = folder.filePath(stem + QStringLiteral("_%1.vrx").arg(n));
+    if (name != first)
+        m_reporter.WriteLog(QStringLiteral("%1 exists: the record is saved automatically as %2")
+                                .arg(QDir::toNativeSeparators(first), QDir::toNativeSeparators(name)));
+    return name;
+}
+
+bool RecordFiles::MayNameRecord(const QString& path, bool autosave)
+{
+    if (NotesPathOf(path) != path)
+        return true;
+    if (!autosave || !m_autosaveFailing) {
+        m_reporter.WriteLogError(QStringLiteral("Not saved as %1: the record's notes are written to that name")
+                                     .arg(QDir::toNativeSeparators(path)));
+        ShowMessageBox({m_services.text(QStringLiteral("IDS_80")), {}, TMsgIcon::Warning, TMsgButtons::OK},
+                       m_ui.Window);
+    }
+    if (autosave)
+        m_autosaveFailing = true;
+    return false;
+}
+
 void RecordFiles::Save(SaveRequest request)
 {
-    if (Opening()) {
+    const auto refuse = [&request] {
         if (request.done)
             request.done(false);
-        return;
-    }
+    };
+    if (Opening())
+        return refuse();
     if (request.path.isEmpty()) {
-        if (!m_ui.SaveDlg->Execute(m_ui.Window)) {
-            if (request.done)
-                request.done(false);
-            return;
-        }
+        if (!m_ui.SaveDlg->Execute(m_ui.Window))
+            return refuse();
         request.path = m_ui.SaveDlg->FileName();
     }
     request.path = QFileInfo(request.path).absoluteFilePath();
-    m_saves.push_back(std::move(request));
+    if (!MayNameRecord(request.path, request.autosave))
+        return refuse();
+    // What the save writes is fixed now: a save waiting behind another one must not write a record
+    // cleared or opened meanwhile under the name given to this one.
+    QueuedSave save;
+    save.job.path = request.path;
+    save.job.record = m_record.Store().TakeSnapshot();
+    save.job.notesPath = NotesPathOf(request.path);
+    save.job.hasNotes = m_ui.NotesMemo->Lines()->Count() >= 1;
+    save.job.notes = NotesText(*m_ui.NotesMemo);
+    save.changes = m_changes;
+    save.request = std::move(request);
+    m_saves.push_back(std::move(save));
     if (!Saving())
         StartNextSave();
 }
@@ -167,35 +209,29 @@ void RecordFiles::StartNextSave()
 {
     if (m_saves.empty())
         return;
-    SaveRequest request = std::move(m_saves.front());
+    auto save = std::make_shared<QueuedSave>(std::move(m_saves.front()));
     m_saves.pop_front();
-    SaveJob job;
-    job.path = request.path;
-    job.record = m_record.Store().TakeSnapshot();
-    job.notesPath = NotesPathOf(request.path);
-    job.hasNotes = m_ui.NotesMemo->Lines()->Count() >= 1;
-    job.notes = NotesText(*m_ui.NotesMemo);
-    job.previous = m_saved;
-    const uint64_t changes = m_changes;
-    m_saveThread = std::thread([this, job = std::move(job), changes, request = std::move(request)] {
-        const SaveOutcome outcome = SaveRecord(job);
+    save->job.previous = m_saved;
+    m_saveThread = std::thread([this, save] {
+        const SaveOutcome outcome = SaveRecord(save->job);
         QMetaObject::invokeMethod(
-            this, [this, outcome, changes, request] { SaveFinished(outcome, changes, request); }, Qt::QueuedConnection);
+            this, [this, outcome, save] { SaveFinished(outcome, *save); }, Qt::QueuedConnection);
     });
 }
 
-void RecordFiles::SaveFinished(const SaveOutcome& outcome, uint64_t changes, const SaveRequest& request)
+void RecordFiles::SaveFinished(const SaveOutcome& outcome, const QueuedSave& save)
 {
+    const SaveRequest& request = save.request;
     m_saveThread.join();
     if (outcome.ok) {
         m_saved = outcome.saved;
         if (request.autosave)
             m_autosaveFailing = false;
         // Unless the record was cleared or replaced meanwhile, it now has this file; it stays modified
-        // when lines or notes came after the snapshot.
+        // when lines or notes came after the save was asked for.
         if (outcome.saved.generation == m_record.Store().Generation()) {
             m_currentFile = request.path;
-            if (changes == m_changes) {
+            if (save.changes == m_changes) {
                 m_modified = false;
                 m_ui.NotesMemo->SetModified(false);
             }
@@ -214,18 +250,28 @@ void RecordFiles::SaveFinished(const SaveOutcome& outcome, uint64_t changes, con
 
 bool RecordFiles::FormCloseQuery(std::function<void()> closeAgain)
 {
-    if (m_closeApproved || !m_modified)
+    if (!m_modified)
         return true;
     switch (Ask(CloseQuestion, TMsgIcon::Confirmation, TMsgButtons::YesNoCancel, m_ui.Window)) {
-    case mrYes:
-        // The window closes only once the data are safe; a cancelled or failed save keeps it open.
-        Save({m_currentFile, false, [this, closeAgain = std::move(closeAgain)](bool saved) {
-                  if (!saved)
-                      return;
-                  m_closeApproved = true;
-                  closeAgain();
+    case mrYes: {
+        QString path = m_currentFile;
+        if (path.isEmpty()) {
+            if (Opening() || !m_ui.SaveDlg->Execute(m_ui.Window))
+                return false;
+            path = QFileInfo(m_ui.SaveDlg->FileName()).absoluteFilePath();
+        }
+        if (!MayNameRecord(path, false))
+            return false;
+        // The file is to hold every line the window shows: nothing is recorded after its snapshot.
+        m_recording.Stop();
+        // The window closes only once the data are safe; a failed save keeps it open, and what changed
+        // while the save ran is asked about again.
+        Save({path, false, [closeAgain = std::move(closeAgain)](bool saved) {
+                  if (saved)
+                      closeAgain();
               }});
         return false;
+    }
     case mrNo:
         return true;
     default:
@@ -262,7 +308,8 @@ void RecordFiles::LoadNotes(const QString& recordPath)
     m_loadingNotes = true;
     QString notes;
     const QString notesPath = NotesPathOf(recordPath);
-    if (QFileInfo::exists(notesPath) && !ReadNotesFile(notesPath, notes))
+    // A record named like a notes file has no notes of its own: its text is not its notes.
+    if (notesPath != recordPath && QFileInfo::exists(notesPath) && !ReadNotesFile(notesPath, notes))
         m_reporter.WriteLogError(QStringLiteral("Unable to read %1").arg(QDir::toNativeSeparators(notesPath)));
     m_ui.NotesMemo->SetText(notes);
     m_loadingNotes = false;
@@ -358,12 +405,14 @@ void RecordFiles::ExportActionExecute()
         QMetaObject::invokeMethod(
             this, [this, ok, error] { ExportFinished(ok, error); }, Qt::QueuedConnection);
     });
+    emit ExportingChanged(true);
 }
 
 void RecordFiles::ExportFinished(bool ok, const QString& error)
 {
     m_exportThread.join();
     HideProgress();
+    emit ExportingChanged(false);
     if (ok)
         return;
     m_reporter.WriteLogError(error);

@@ -7,11 +7,14 @@
 // worker thread (or, when the file is still the one last written, appends only the new lines), an open
 // reads and parses on workers and hands the result back, an export streams the record out; the progress
 // bar follows opens and exports at most every 100 ms. Only one save runs at a time; saves asked for
-// meanwhile follow it. While a file is being opened nothing else of the record can be done.
+// meanwhile follow it, each writing the record and notes as they were when it was asked for, and a save
+// names the record shown only when that record is still the one it wrote. While a file is being opened
+// nothing else of the record can be done.
 //
 // A save that fails shows message 42 and changes neither the flags nor the caption; an automatic save
 // that fails is told once (one log line and one box) until one succeeds again, and its file name becomes
-// the current file only once it has been written.
+// the current file only once it has been written. An automatic save never replaces a file it did not
+// write, and no record is saved under its own notes file's name.
 
 #include "base/DateTime.h"
 #include "mainwin/RecordReader.h"
@@ -95,7 +98,8 @@ public:
     void ClearData();
     void ResetFileNames();
     // True when the window may close now. With unsaved data it asks (message 13): No closes, Cancel
-    // keeps the window, Yes saves and `closeAgain` runs once the save has succeeded.
+    // keeps the window, Yes stops the recording, saves, and `closeAgain` runs once the save has
+    // succeeded (it asks again when something changed meanwhile).
     bool FormCloseQuery(std::function<void()> closeAgain);
     // The caption's file part again, after something else set the caption (the language).
     void UpdateCaption();
@@ -112,6 +116,8 @@ public:
 signals:
     // An open starts or ends: the window lets nothing else touch the record meanwhile.
     void OpeningChanged(bool opening);
+    // An export starts or ends: no recording starts meanwhile.
+    void ExportingChanged(bool exporting);
 
 private:
     struct SaveRequest {
@@ -119,10 +125,21 @@ private:
         bool autosave = false;
         std::function<void(bool saved)> done;
     };
+    // A save asked for: what it writes is the record and the notes as they were then.
+    struct QueuedSave {
+        SaveRequest request;
+        SaveJob job;
+        uint64_t changes = 0; // the change count then
+    };
 
     void Save(SaveRequest request);
+    // False (and the user told) when the record would be written over its own notes file.
+    bool MayNameRecord(const QString& path, bool autosave);
+    // "noname_hhnnss.vrx" in the autosave folder, or "noname_hhnnss_2.vrx" and so on when a record or
+    // notes file of that name is there already.
+    QString NewAutosaveName();
     void StartNextSave();
-    void SaveFinished(const SaveOutcome& outcome, uint64_t changes, const SaveRequest& request);
+    void SaveFinished(const SaveOutcome& outcome, const QueuedSave& save);
     void OpenFinished(RecordReadResult result, const QString& path);
     void ExportFinished(bool ok, const QString& error);
     void LoadNotes(const QString& recordPath);
@@ -144,10 +161,9 @@ private:
     QString m_autosaveName;
     bool m_autosaveFailing = false;
     bool m_loadingNotes = false;
-    bool m_closeApproved = false;
     SavedRecord m_saved;
 
-    std::deque<SaveRequest> m_saves;
+    std::deque<QueuedSave> m_saves;
     std::thread m_saveThread;
     std::thread m_openThread;
     std::thread m_exportThread;

@@ -45,6 +45,8 @@ class RecordingState {
 public:
     virtual ~RecordingState() = default;
     virtual bool Recording() const = 0;
+    // Stops a recording as the Record button does.
+    virtual void Stop() = 0;
     // The time origin for a new section: the start of this month on an empty chart, else its last point.
     virtual void InitTimeBase() = 0;
     // The header of a new section into the record.
@@ -75,7 +77,7 @@ public:
 
     bool Recording() const override { return m_recording; }
     void Start();
-    void Stop();
+    void Stop() override;
     void Toggle() { m_recording ? Stop() : Start(); }
 
     // The record: its header lines and data lines.

@@ -14,9 +14,12 @@
 #include "support/ui/MemoryClipboard.h"
 #include "ui/Buttons.h"
 #include "ui/Chart.h"
+#include "ui/Containers.h"
 #include "ui/DialogComponents.h"
 #include "ui/Memo.h"
+#include "ui/PageControl.h"
 #include "ui/Ranges.h"
+#include "ui/StringGrid.h"
 #include "ui/Timer.h"
 
 #include <QDir>
@@ -249,6 +252,200 @@ TEST_F(RecordFilesWindow, LinesDuringASaveKeepTheSign)
     EXPECT_EQ(Caption(), DesignedCaption + " [" + path + "*]");
     EXPECT_EQ(ReadFile(path).count("\r\n"), 2);
 }
+
+// A save asked for while another one runs writes the record and notes as they were when it was asked
+// for, and names the record shown only when that is still the record it wrote: a Clear or an Open in
+// between neither empties the file the user named nor gives the new record the old one's name.
+struct QueuedSaveCase {
+    const char* name;
+    bool autosave; // the second save is the autosave timer's, else a second Save As
+    bool open;     // then another file is opened, else the data are cleared
+};
+
+class QueuedSaves : public RecordFilesWindow, public ::testing::WithParamInterface<QueuedSaveCase> {};
+
+TEST_P(QueuedSaves, WriteTheRecordTheyWereAskedFor)
+{
+    const QueuedSaveCase& c = GetParam();
+    RecordCycles(2);
+    window->NotesMemo->SetText("bath 3");
+    const QByteArray record = StoreBytes();
+    dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{PathOf("first.vrx")});
+    window->SaveGraphBtnClick();
+    ASSERT_TRUE(window->recordFiles().Saving());
+    QString second = PathOf("auto/noname_140326.vrx");
+    if (c.autosave) {
+        window->AutosaveTimerTimer();
+    } else {
+        second = PathOf("second.vrx");
+        dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{second});
+        window->SaveGraphBtnClick();
+    }
+    const QString other = PathOf("other.vrx");
+    if (c.open) {
+        WriteFile(other, TwoSections);
+        dialogs.MessageResults.push_back(mrYes);
+        OpenFile(other);
+    } else {
+        dialogs.MessageResults.push_back(mrYes);
+        window->ClearBtnClick();
+        window->NotesMemo->SetText(QString());
+    }
+    WaitForSaves();
+    EXPECT_EQ(ReadFile(PathOf("first.vrx")), record);
+    EXPECT_EQ(ReadFile(second), record);
+    EXPECT_EQ(ReadFile(NotesPathOf(second)), "bath 3\r\n");
+    EXPECT_EQ(window->recordFiles().CurrentFile(), c.open ? other : QString());
+    EXPECT_EQ(Caption(), c.open ? DesignedCaption + " [" + other + "]" : DesignedCaption);
+    EXPECT_FALSE(window->Modified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QueuedSaves,
+                         ::testing::Values(QueuedSaveCase{"SaveAsThenClear", false, false},
+                                           QueuedSaveCase{"SaveAsThenOpen", false, true},
+                                           QueuedSaveCase{"AutosaveThenClear", true, false},
+                                           QueuedSaveCase{"AutosaveThenOpen", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An automatic save never replaces a file it did not write: the name holds the time of day only, so an
+// earlier run's record (or its notes) may be there. The record goes to the next free name beside it,
+// told in the log, and later automatic saves keep to that name.
+struct AutosaveNameCase {
+    const char* name;
+    std::vector<const char*> present;
+    const char* chosen;
+};
+
+class AutosaveNames : public RecordFilesWindow, public ::testing::WithParamInterface<AutosaveNameCase> {};
+
+TEST_P(AutosaveNames, NeverTakeAnotherRecordsFile)
+{
+    const AutosaveNameCase& c = GetParam();
+    for (const char* name : c.present)
+        WriteFile(PathOf("auto/") + name, "an earlier run's record\r\n");
+    RecordCycles(2);
+    window->AutosaveTimerTimer();
+    WaitForSaves();
+    const QString chosen = PathOf("auto/") + c.chosen;
+    EXPECT_EQ(ReadFile(chosen), StoreBytes());
+    for (const char* name : c.present)
+        EXPECT_EQ(ReadFile(PathOf("auto/") + name), "an earlier run's record\r\n") << name;
+    EXPECT_EQ(window->recordFiles().CurrentFile(), chosen);
+    EXPECT_EQ(LogLinesWith(*window, chosen).size(), c.present.empty() ? 0 : 1);
+
+    RecordCycles(2);
+    window->AutosaveTimerTimer();
+    WaitForSaves();
+    EXPECT_EQ(ReadFile(chosen), StoreBytes());
+    EXPECT_EQ(QDir(PathOf("auto")).entryList(QDir::Files).size(), c.present.size() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutosaveNames,
+    ::testing::Values(AutosaveNameCase{"Free", {}, "noname_140326.vrx"},
+                      AutosaveNameCase{"ARecordThere", {"noname_140326.vrx"}, "noname_140326_2.vrx"},
+                      AutosaveNameCase{"ItsNotesThere", {"noname_140326.txt"}, "noname_140326_2.vrx"},
+                      AutosaveNameCase{
+                          "TwoRecordsThere", {"noname_140326.vrx", "noname_140326_2.vrx"}, "noname_140326_3.vrx"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Yes to the close question stops the recording before the save takes its snapshot: the polls answered
+// while the file is written add nothing, so the file holds every line the window showed.
+TEST_F(RecordFilesWindow, TheClosingSaveHoldsEveryLineTheWindowShowed)
+{
+    window->show();
+    RecordCycles(2);
+    const QString path = PathOf("closing.vrx");
+    dialogs.MessageResults.push_back(mrYes);
+    dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
+    window->close();
+    ASSERT_TRUE(window->recordFiles().Saving());
+    for (int i = 0; i < 3; ++i) {
+        now += 2 / SecsPerDay;
+        QByteArray reply = "30 1.25 0";
+        window->OnMeas(Vrx::Ok, reply, 1 | Last);
+    }
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->isVisible(); }));
+    EXPECT_FALSE(window->recorder().Recording());
+    EXPECT_EQ(RecordLines(*window).size(), 3);
+    EXPECT_EQ(ReadFile(path), StoreBytes());
+}
+
+// A record is never written over its own notes file: a name ending in ".txt" is refused with a message
+// before anything is written, from the save dialog and from the close question, whose window then stays
+// open with its recording running.
+TEST_F(RecordFilesWindow, ARecordNamedLikeItsNotesIsRefused)
+{
+    window->show();
+    RecordCycles(2);
+    window->NotesMemo->SetText("notes");
+    const QString path = PathOf("run.txt");
+    WriteFile(path, "a file of the user's\r\n");
+    const QString refused = "The record was not saved: its notes are kept in the .txt file of the same name, so a "
+                            "record cannot be named *.txt. Choose another name.";
+
+    // The dialog asks before replacing the file, and the user says Yes.
+    dialogs.MessageResults.push_back(mrYes);
+    dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
+    window->SaveGraphBtnClick();
+    EXPECT_FALSE(window->recordFiles().Saving());
+    ASSERT_EQ(dialogs.Messages.size(), 2u);
+    EXPECT_EQ(dialogs.Messages[1].Text, refused);
+
+    dialogs.MessageResults.push_back(mrYes);
+    dialogs.MessageResults.push_back(mrYes);
+    dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
+    window->close();
+    EXPECT_FALSE(window->recordFiles().Saving());
+    ASSERT_EQ(dialogs.Messages.size(), 5u);
+    EXPECT_EQ(dialogs.Messages[2].Text, "Data was modified. Save changes?");
+    EXPECT_EQ(dialogs.Messages[4].Text, refused);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->recorder().Recording());
+    EXPECT_TRUE(window->Modified());
+    EXPECT_TRUE(window->recordFiles().CurrentFile().isEmpty());
+    EXPECT_EQ(ReadFile(path), "a file of the user's\r\n");
+}
+
+// No recording starts while a record file is read into the window or exported: not from the button, not
+// by Ctrl+R; once the file work has ended, it starts again as before.
+class RecordWhileFileWork : public RecordFilesWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RecordWhileFileWork, DoesNotStart)
+{
+    const bool opening = GetParam();
+    window->show();
+    RecordCycles(1);
+    window->RecordBtnClick();
+    window->SetConnected();
+    ASSERT_EQ(window->Tabs->ActivePage(), window->GraphTab);
+    if (opening) {
+        const QString path = PathOf("plot.vrx");
+        WriteFile(path, TwoSections);
+        dialogs.MessageResults.push_back(mrYes);
+        dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
+        window->OpenActionExecute();
+        ASSERT_TRUE(window->recordFiles().Opening());
+    } else {
+        dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{PathOf("plot.csv")});
+        window->ExportActionExecute();
+        ASSERT_TRUE(window->recordFiles().Exporting());
+    }
+    // The pages are disabled meanwhile: the key goes to the window.
+    QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(window->recorder().Recording()) << "Ctrl+R";
+    window->RecordBtn->click();
+    EXPECT_FALSE(window->recorder().Recording()) << "the button";
+    EXPECT_FALSE(window->RecordBtn->isEnabled()) << "shown disabled";
+    window->RecordBtnClick();
+    EXPECT_FALSE(window->recorder().Recording()) << "its handler";
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Busy(); }));
+    window->RecordBtnClick();
+    EXPECT_TRUE(window->recorder().Recording());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordWhileFileWork, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Open" : "Export"; });
 
 // Notes: written beside the record; empty notes are written only over an older notes file.
 struct NotesCase {
