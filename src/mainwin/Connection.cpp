@@ -127,6 +127,7 @@ void Connection::Connect(size_t index)
     // of its own instrument (which sets the flag again after this call).
     m_connectTimer.SetTag(0);
     HidDevice* device = m_devices[index];
+    ++m_connections;
     m_protocol.SetDevice(device);
     m_reporter.WriteLog(QStringLiteral("Connect to ") + device->SerialNumber());
     m_discovery = Discovery::Running;
@@ -145,7 +146,19 @@ void Connection::Disconnected()
 
 void Connection::AskModuleStates()
 {
-    m_protocol.GetMState([this](int s, QByteArray& r, int t) { OnGetMState(s, r, t); });
+    m_protocol.GetMState([this](int s, QByteArray& r, int t) { OnGetMState(s, r, t); }, DiscoveryDropped());
+}
+
+std::function<void(int)> Connection::DiscoveryDropped()
+{
+    return [this, connection = m_connections](int) {
+        // Unplugged, or another instrument connected: that ends this discovery in its own way.
+        if (connection != m_connections || !m_protocol.IsConnected() || m_discovery != Discovery::Running)
+            return;
+        m_reporter.WriteLogError(QStringLiteral("Module discovery failed: its question was dropped"));
+        m_reporter.ShowMessage(36);
+        DiscoveryFinished(Discovery::Failed);
+    };
 }
 
 void Connection::OnGetMState(int status, QByteArray& reply, int)
@@ -178,7 +191,7 @@ void Connection::OnGetMState(int status, QByteArray& reply, int)
         if (fields[i].toInt(&ok) == 0 && ok)
             return AskModuleStates();
     }
-    m_protocol.GetCfg([this](int s, QByteArray& r, int t) { OnGetCfg(s, r, t); });
+    m_protocol.GetCfg([this](int s, QByteArray& r, int t) { OnGetCfg(s, r, t); }, DiscoveryDropped());
 }
 
 void Connection::OnGetCfg(int status, QByteArray& reply, int)
@@ -189,7 +202,7 @@ void Connection::OnGetCfg(int status, QByteArray& reply, int)
         return DiscoveryFinished(Discovery::Failed);
     }
     auto onIdn = [this](int s, QByteArray& r, int t) { OnGetIdn(s, r, t); };
-    m_protocol.GetIdn(0, onIdn);
+    m_protocol.GetIdn(0, onIdn, DiscoveryDropped());
     m_pendingIdentities = 1;
 
     // One module per fitted number in ascending order, whatever order or repeats the reply has.
@@ -205,7 +218,7 @@ void Connection::OnGetCfg(int status, QByteArray& reply, int)
         m_modules[n].InitKvlu();
     emit ModulesFound(std::vector<unsigned>(fitted.begin(), fitted.end()));
     for (unsigned n : fitted) {
-        m_protocol.GetIdn(n, onIdn);
+        m_protocol.GetIdn(n, onIdn, DiscoveryDropped());
         ++m_pendingIdentities;
     }
 }

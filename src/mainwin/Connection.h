@@ -3,7 +3,8 @@
 // behind the device menu, connecting one to the protocol engine, the memory of a removed instrument that
 // lets it reconnect (and recording resume) when it comes back within 10 minutes, and the discovery of
 // its modules ("msta?" until ready, "cfg?", then "*idn?" of the instrument and of every module) into
-// the module map.
+// the module map. A discovery always ends: a question of it that the engine drops (after another
+// command's time-out) ends it as failed.
 //
 // The window shows what it says through its signals; the connect timer is the window's component,
 // driven from here.
@@ -15,6 +16,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
@@ -102,6 +104,8 @@ private:
     // What an identity reply says of the instrument (tag 0) or of module `tag`.
     void Identify(const QByteArray& reply, int tag);
     void DiscoveryFinished(Discovery outcome);
+    // What a question of the present discovery does when the engine drops it.
+    std::function<void(int tag)> DiscoveryDropped();
     void ResumeRecordingIfDue();
 
     Vrx& m_protocol;
@@ -117,6 +121,8 @@ private:
     TDateTime m_removedTime = 0;
     bool m_removedWhileRecording = false;
     Discovery m_discovery = Discovery::Idle;
+    // Counts the connections, so that questions of an earlier one are told apart when they are dropped.
+    uint64_t m_connections = 0;
     int m_pendingIdentities = 0;
     // Counted between replies; 0 at program start and never reset by a new connection.
     int m_mstateTimeouts = 0;

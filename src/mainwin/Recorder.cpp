@@ -57,8 +57,17 @@ void Recorder::ModulesPending(bool pending)
     m_modulesPending = pending;
     if (!pending && m_sectionPending) {
         m_sectionPending = false;
+        if (m_modules.empty())
+            return StopWithoutModules();
         BeginSection();
     }
+}
+
+void Recorder::StopWithoutModules()
+{
+    Stop();
+    m_reporter.WriteLogError(QStringLiteral("Recording stopped: no module to poll"));
+    m_reporter.ShowMessage(12);
 }
 
 void Recorder::BeginSection()
@@ -118,11 +127,8 @@ void Recorder::Tick()
 {
     if (m_sectionPending)
         return;
-    if (m_modules.empty()) {
-        Stop();
-        m_reporter.ShowMessage(12);
-        return;
-    }
+    if (m_modules.empty())
+        return StopWithoutModules();
     const size_t pending = m_protocol.PendingCount();
     if (pending != 0 && pending >= m_watchdogPrevious) {
         if (++m_watchdogCount == 10) {

@@ -9,7 +9,8 @@
 // cycle's line is written once each of its queries has its outcome.
 //
 // A recording started while the modules of a new connection are still being discovered begins its
-// section (the time base, the header and the polled channels) once the discovery has ended.
+// section (the time base, the header and the polled channels) once the discovery has ended, or stops
+// when it ended without a module, as a recording with no module stops at its next tick.
 
 #include "base/DateTime.h"
 #include "mainwin/Connection.h"
@@ -112,6 +113,8 @@ signals:
 
 private:
     void BeginSection();
+    // Stops with message 12: there is nothing to poll.
+    void StopWithoutModules();
     void Reply(uint64_t cycle, int status, QByteArray& reply, int tag);
     void Dropped(uint64_t cycle);
     void WriteLines(const std::vector<PollCycles::Ended>& cycles);

@@ -30,7 +30,9 @@ protected:
         ConnectThroughTheMenu(*window, device);
         ASSERT_EQ(window->connection().DiscoveryState(), Connection::Discovery::Running);
         ASSERT_EQ(Sent(), "msta?\n");
-        // The engine forgets that question; each test hands the window its replies itself.
+        // The engine forgets that question (as an unplug would, which ends no discovery by itself); each
+        // test hands the window its replies itself.
+        window->protocol().SetDevice(nullptr);
         window->protocol().SetDevice(&device);
         window->LogMemo->clear();
     }

@@ -2,6 +2,7 @@
 
 #include "SimulatorFixture.h"
 
+#include "mainwin/AppStrings.h"
 #include "mainwin/ChannelRows.h"
 #include "support/EventLoop.h"
 #include "ui/ChartSeries.h"
@@ -89,5 +90,47 @@ TEST_F(OnTheSimulator, ARecordingStartedDuringDiscoveryRecordsTheModules)
     }
     EXPECT_TRUE(dialogs.Messages.empty());
 }
+
+// A recording asked for during the discovery always ends somewhere: when the discovery ends with no
+// module (a question of it dropped after another command timed out, or none fitted), the recording stops
+// as one with no module stops at a tick, told in a box and the log, with no section begun.
+struct CutShortCase {
+    const char* name;
+    bool dropped;           // else the configuration says no module is fitted
+    std::vector<int> boxes; // messages of the message list
+};
+
+class DiscoveryWithoutModules : public OnTheSimulator, public ::testing::WithParamInterface<CutShortCase> {};
+
+TEST_P(DiscoveryWithoutModules, StopsARecordingStartedDuringIt)
+{
+    const CutShortCase& c = GetParam();
+    PlugInstrument(600);
+    AddFault("no such command", vrxsim::Trigger::Always(), MakeFault(vrxsim::FaultKind::Silence));
+    if (!c.dropped)
+        AddFault("cfg?", vrxsim::Trigger::Always(), MakeFault(vrxsim::FaultKind::Replace, "0"));
+    OpenWindow(300);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return window->protocol().IsConnected(); }));
+    window->RecordBtnClick();
+    ASSERT_TRUE(window->recorder().SectionPending());
+    if (c.dropped) // as the console sends it; the instrument never answers
+        window->protocol().SendRaw("no such command\n", [](int, QByteArray&, int) {});
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recorder().Recording(); }, 5000));
+    EXPECT_EQ(window->connection().DiscoveryState(),
+              c.dropped ? Connection::Discovery::Failed : Connection::Discovery::Done);
+    EXPECT_TRUE(::RecordLines(*window).isEmpty()) << "no section begun";
+    EXPECT_FALSE(window->Modified());
+    QStringList boxes;
+    for (int message : c.boxes)
+        boxes << AppString(message);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return Boxes().size() >= boxes.size(); }));
+    EXPECT_EQ(Boxes(), boxes);
+    EXPECT_EQ(LogLinesWith(*window, "Recording stopped: no module to poll").size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiscoveryWithoutModules,
+                         ::testing::Values(CutShortCase{"QuestionDropped", true, {36, 12}},
+                                           CutShortCase{"NoModuleFitted", false, {12}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
