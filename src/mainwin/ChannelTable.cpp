@@ -29,6 +29,7 @@ void ChannelTable::SetPolled(int row, bool polled)
         return;
     r->polled = polled;
     emit RowChanged(row);
+    emit SettingChanged(row);
 }
 
 enum ChannelTable::Visibility ChannelTable::VisibilityOf(int row) const
@@ -79,6 +80,7 @@ void ChannelTable::SetColor(int row, int color)
         return;
     r->color = color;
     emit RowChanged(row);
+    emit SettingChanged(row);
 }
 
 bool ChannelTable::HasValue(int row) const

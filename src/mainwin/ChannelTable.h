@@ -50,6 +50,8 @@ public:
 signals:
     // Something of the row changed (row 1 to 24).
     void RowChanged(int row);
+    // What the settings file keeps of the row changed: its polling or its colour.
+    void SettingChanged(int row);
 
 private:
     struct Row {

@@ -220,7 +220,8 @@ public:
     const RecordFiles& recordFiles() const { return *m_files; }
     ModulePage& modulePage() { return *m_modulePage; }
     const ModulePage& modulePage() const { return *m_modulePage; }
-    // The settings file, read once at start and written once when the window closes.
+    // The settings file, read once at start; written when the window closes, and as soon as the user
+    // changes a setting (the settings dialog, a channel's polling or colour), so that a crash loses none.
     TMemIniFile& IniFile() { return *m_iniFile; }
     TDateTime CurrentTime() const;
 
@@ -247,6 +248,10 @@ public:
     // True when the window may close now (see RecordFiles::FormCloseQuery).
     bool FormCloseQuery();
     void FormClose();
+    // Everything the settings file keeps, committed in one atomic write; a failure is shown.
+    void WriteSettingsFile();
+    // Writes the settings file once the changes of this pass of the event loop are all made.
+    void ChannelSettingChanged();
     void LoadChannelSettings(const TCustomIniFile& ini);
     void SaveChannelSettings(TCustomIniFile& ini);
     void ApplyPollTime();
@@ -448,6 +453,7 @@ private:
     std::unique_ptr<CalculatorHandOver> m_handOver;
     TCalculatorWindows m_calculators;
     bool m_closed = false;
+    bool m_settingsWriteDue = false;
 
     // --- console page, calibration page, settings button ---
     void BuildConsolePages();

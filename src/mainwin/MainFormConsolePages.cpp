@@ -193,10 +193,14 @@ void TMainFrm::SettingsBtnClick()
         return;
     DataTimer->SetEnabled(false);
     AutosaveTimer->SetEnabled(false);
+    const AppSettings before = m_settings;
     if (SettingsFrm->EditSettings(m_settings) == mrOk) {
         ApplyPollTime();
         ApplySaveTime();
         LogTab->SetTabVisible(m_settings.Log);
+        // Kept at once: after a crash the next recording runs with what the user set.
+        if (!(m_settings == before))
+            WriteSettingsFile();
     }
     const bool recording = m_recorder->Recording();
     DataTimer->SetEnabled(recording);

@@ -14,7 +14,10 @@
 #include "ui/PageControl.h"
 #include "ui/Timer.h"
 
+#include <QTimer>
+
 #include <stdexcept>
+#include <utility>
 
 void TMainFrm::FormCreate()
 {
@@ -40,6 +43,9 @@ void TMainFrm::FormCreate()
     edConsole->Lines()->Clear();
     edConsole->SetColor(40 + 256 * 40 + 65536 * 40);
     ConsolePrompt();
+
+    // From here on a channel's polling or colour is written to the settings file as soon as it changes.
+    connect(&m_channels, &ChannelTable::SettingChanged, this, [this] { ChannelSettingChanged(); });
 }
 
 void TMainFrm::LoadChannelSettings(const TCustomIniFile& ini)
@@ -79,6 +85,12 @@ void TMainFrm::FormClose()
     if (m_closed)
         return;
     m_closed = true;
+    WriteSettingsFile();
+}
+
+void TMainFrm::WriteSettingsFile()
+{
+    m_settingsWriteDue = false;
     m_settings.RAxis = m_chart->ScaleStep();
     m_settings.Frame = m_chart->FrameIndex();
     m_settings.MaxY = m_chart->MaxY();
@@ -93,4 +105,15 @@ void TMainFrm::FormClose()
     } catch (const std::invalid_argument& error) {
         ShowMessageBox({QString::fromUtf8(error.what()), {}, TMsgIcon::Error, TMsgButtons::OK}, this);
     }
+}
+
+void TMainFrm::ChannelSettingChanged()
+{
+    // A file opened sets every row at once: one write once the event loop has them all.
+    if (std::exchange(m_settingsWriteDue, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_settingsWriteDue && !m_closed)
+            WriteSettingsFile();
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The settings file "vrx.ini": where it lives, and the values the main window reads at start and writes
-// when it closes. A missing file, section or key, or a value that is not an integer, gives the default.
+// when it closes and when the user changes one. A missing file, section or key, or a value that is not
+// an integer, gives the default.
 
 #include "mainwin/ChannelRows.h"
 
@@ -45,6 +46,7 @@ struct AppSettings {
     int MaxY = 15000;
     int RAxis = 0;
     int Frame = 1; // 0 to 4
+    bool operator==(const AppSettings&) const = default;
 };
 
 // SaveTime outside 1 to 60 gives 10; a PollTime of 0 or below (no period at all) gives 2000; a Frame

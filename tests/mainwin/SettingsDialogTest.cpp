@@ -4,6 +4,7 @@
 
 #include "SimulatorFixture.h"
 
+#include "base/IniFile.h"
 #include "mainwin/ProgramSettings.h"
 #include "mainwin/SettingsForm.h"
 #include "support/EventLoop.h"
@@ -12,6 +13,7 @@
 #include "ui/PageControl.h"
 #include "ui/Timer.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -192,6 +194,37 @@ TEST_F(SettingsOnTheSimulator, OkChangesThePollPeriodOfARunningRecording)
     EXPECT_TRUE(window->DataTimer->Enabled());
     EXPECT_TRUE(window->AutosaveTimer->Enabled());
     EXPECT_EQ(window->DataTimer->Interval(), 1500);
+}
+
+// What an OK changed is in the settings file at once, written as at close, so that after a crash the next
+// recording runs with what the user set. Esc, and an OK that changed nothing, write nothing.
+TEST_F(SettingsOnTheSimulator, AnOkThatChangedSomethingWritesTheFileAtOnce)
+{
+    OpenSettings([](TSettingsFrm& d) {
+        d.edPollingTime->SetText(QStringLiteral("1500"));
+        d.cbAutosave->SetChecked(true);
+        d.edAutosaveTime->SetText(QStringLiteral("5"));
+        PressOk(d);
+    });
+    const TMemIniFile ini(IniPath());
+    EXPECT_EQ(ini.ReadString("App", "PollTime", ""), "1500");
+    EXPECT_EQ(ini.ReadString("App", "Autosave", ""), "1");
+    EXPECT_EQ(ini.ReadString("App", "SaveTime", ""), "5");
+    EXPECT_EQ(ini.ReadString("Channel8", "Active", ""), "1") << "the whole file, as at close";
+
+    const auto fileText = [this] {
+        QFile file(IniPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = fileText();
+    ASSERT_TRUE(QFile::remove(IniPath()));
+    OpenSettings([](TSettingsFrm& d) {
+        d.cbAutosave->SetChecked(false);
+        QTest::keyClick(d.edPollingTime, Qt::Key_Escape);
+    });
+    OpenSettings([](TSettingsFrm& d) { PressOk(d); });
+    EXPECT_FALSE(QFile::exists(IniPath())) << "nothing changed, nothing written";
+    EXPECT_FALSE(before.isEmpty());
 }
 
 TEST_F(SettingsOnTheSimulator, WithoutRecordingTheTimersStayOff)

@@ -5,6 +5,7 @@
 #include "mainwin/ChannelRows.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/ProgramSettings.h"
+#include "support/EventLoop.h"
 #include "support/FilePermissions.h"
 #include "ui/Chart.h"
 #include "ui/Menus.h"
@@ -155,6 +156,22 @@ TEST_F(SettingsFile, ClosingWritesTheFileOnceAndAFailedWriteKeepsTheOldOne)
     EXPECT_EQ(ReadFile(), written);
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_TRUE(dialogs.Messages[0].Text.contains("vrx.ini")) << dialogs.Messages[0].Text.toStdString();
+}
+
+// A channel's polling or colour is in the settings file as soon as the event loop has run, written as at
+// close: a crash or a power cut afterwards does not take it back.
+TEST_F(SettingsFile, AChannelsPollingAndColourAreWrittenAtOnce)
+{
+    ASSERT_FALSE(QFileInfo::exists(Path()));
+    auto window = MakeWindow();
+    window->channelTable().SetPolled(5, true);
+    window->channelTable().SetColor(7, 0x123456);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return QFileInfo::exists(Path()); }));
+    const TMemIniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("Channel5", "Active", ""), "1");
+    EXPECT_EQ(ini.ReadString("Channel7", "Color", ""), QString::number(0x123456));
+    EXPECT_EQ(ini.ReadString("App", "PollTime", ""), "2000") << "the whole file, as at close";
+    EXPECT_TRUE(dialogs.Messages.empty());
 }
 
 // The main window's geometry, section "MainFrm": restored first at start and written at close; closed
