@@ -55,7 +55,7 @@ TCalcTCFrm::TCalcTCFrm(TCalculatorHost& host, QWidget* parent)
     for (const char* name : Thermocouples)
         cbTCouple->Items()->Add(QStringLiteral("type ") + QString::fromUtf8(name));
     cbTCouple->SetItemIndex(0);
-    cbTCouple->setGeometry(80, 36, 110, 24);
+    cbTCouple->setGeometry(100, 36, 110, 24);
     StaticText7 = Label(this, "StaticText7", QStringLiteral("Module"), 230, 40, 60);
     cbModule = new TComboBox(this, QStringLiteral("cbModule"), this);
     cbModule->setGeometry(300, 36, 60, 24);

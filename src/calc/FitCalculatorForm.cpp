@@ -80,12 +80,9 @@ void TFitCalculatorForm::BuildSharedComponents(const QString& fileExtension)
     SaveBtn = new TToolButton(this, QStringLiteral("SaveBtn"), ToolBar1);
     SaveBtn->SetCaption(QStringLiteral("Сохранить"));
     connect(SaveBtn, &QToolButton::clicked, this, [this] { SaveBtnClick(); });
-    // A separator: its caption is never shown.
     ToolButton1 = new TToolButton(this, QStringLiteral("ToolButton1"), ToolBar1);
     ToolButton1->SetCaption(QStringLiteral("ToolButton1"));
-    ToolButton1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ToolButton1->setEnabled(false);
-    ToolButton1->setFixedWidth(8);
+    ToolButton1->SetStyle(TToolButton::tbsSeparator);
     CalcBtn = new TToolButton(this, QStringLiteral("CalcBtn"), ToolBar1);
     CalcBtn->SetCaption(QStringLiteral("Рассчитать"));
     CalcBtn->SetHint(QStringLiteral("Рассчитать коэффициенты и погрешности"));
@@ -134,14 +131,14 @@ void TFitCalculatorForm::BuildSharedComponents(const QString& fileExtension)
     cbMod->Items()->Assign(
         QStringList{QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"), QStringLiteral("IV")});
     cbMod->SetItemIndex(0);
-    cbMod->setGeometry(68, 20, 50, 24);
+    cbMod->setGeometry(115, 20, 50, 24);
     stDot = new TStaticText(this, QStringLiteral("stDot"), GroupBox1);
     stDot->SetCaption(QStringLiteral("."));
-    stDot->setGeometry(123, 24, 8, 20);
+    stDot->setGeometry(170, 24, 8, 20);
     cbCnl = new TComboBox(this, QStringLiteral("cbCnl"), GroupBox1);
     cbCnl->Items()->Assign(QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     cbCnl->SetItemIndex(0);
-    cbCnl->setGeometry(134, 20, 45, 24);
+    cbCnl->setGeometry(183, 20, 45, 24);
     WriteCoefBtn = new TButton(this, QStringLiteral("WriteCoefBtn"), GroupBox1);
     WriteCoefBtn->SetCaption(QStringLiteral("Записать"));
     WriteCoefBtn->setGeometry(8, 50, 100, 26);
