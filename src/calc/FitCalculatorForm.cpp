@@ -212,6 +212,8 @@ void TFitCalculatorForm::OnLangChange()
 {
     StatusBar->Panels(0)->SetText(QString());
     StatusBar->Panels(1)->SetText(QString());
+    // The grid's header takes its texts from the translation only when it is drawn.
+    Grid->viewport()->update();
 }
 
 QString TFitCalculatorForm::Text(const QString& key) const
