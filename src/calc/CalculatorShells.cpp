@@ -10,18 +10,12 @@
 #include "ui/ComboBox.h"
 #include "ui/MessageBoxQueue.h"
 
-#include <QEvent>
-#include <QKeySequence>
-#include <QShortcut>
+#include <QKeyEvent>
 
 TCalculatorShell::TCalculatorShell(TCalculatorHost& host, const QString& formName, QWidget* parent)
     : TToolForm(formName, parent), m_host(host)
 {
     setWindowFlag(Qt::Window);
-    // The key preview of the windows: Esc hides the window from whichever control has the focus.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void TCalculatorShell::LoadTranslation(const TtrStoredProperties& stored)
@@ -42,6 +36,15 @@ bool TCalculatorShell::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
     return TToolForm::event(event);
+}
+
+void TCalculatorShell::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    TToolForm::keyPressEvent(event);
 }
 
 QString TCalculatorShell::AppString(int index) const

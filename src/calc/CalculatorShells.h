@@ -38,6 +38,9 @@ protected:
     void LoadTranslation(const TtrStoredProperties& stored);
     void Loaded() override;
     bool event(QEvent* event) override;
+    // Esc hides the window from whichever control has the focus, once what is open in the window (a
+    // drop-down list, a menu, the grid's in-place editor) has taken its own Esc.
+    void keyPressEvent(QKeyEvent* event) override;
 
     QString AppString(int index) const;
     // Fills the combo box with the Roman numbers of the modules that can take part; their numbers.
