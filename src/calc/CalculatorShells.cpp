@@ -61,6 +61,15 @@ std::vector<unsigned> TCalculatorShell::FillModuleList(TComboBox& combo) const
     return modules;
 }
 
+bool TCalculatorShell::ChosenModule(const TComboBox& combo, const std::vector<unsigned>& modules, unsigned& module)
+{
+    const int index = combo.ItemIndex();
+    if (index < 0 || index >= static_cast<int>(modules.size()))
+        return false;
+    module = modules[static_cast<size_t>(index)];
+    return true;
+}
+
 void TCalculatorShell::ShowMessage(const QString& text, TMsgIcon icon)
 {
     ShowMessageBox({text, {}, icon, TMsgButtons::OK}, this);

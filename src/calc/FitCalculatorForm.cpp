@@ -193,6 +193,24 @@ void TFitCalculatorForm::FormCreate()
     for (int row = 1; row < GridRows; ++row)
         Grid->SetCells(0, row, QStringLiteral(" %1").arg(row));
     LoadFormGeometry(*this, Host().SettingsFile());
+    connect(Grid->model(), &QAbstractItemModel::dataChanged, this, [this] { InputChanged(); });
+    for (TEdit* edit : CoefEdits)
+        connect(edit, &TEdit::Change, this, [this] { InputChanged(); });
+}
+
+QString TFitCalculatorForm::DeviationInputs() const
+{
+    TCalibrationSheet sheet;
+    SheetFromControls(sheet);
+    QStringList inputs{sheet.TemperatureInput ? QStringLiteral("1") : QStringLiteral("0")};
+    if (sheet.TemperatureInput)
+        inputs << sheet.OldCoefs;
+    for (int col = 1; col <= 3; ++col)
+        for (int row = 1; row < GridRows; ++row)
+            inputs << Grid->Cells(col, row);
+    for (const TEdit* edit : CoefEdits)
+        inputs << edit->Text();
+    return inputs.join(QChar(0));
 }
 
 void TFitCalculatorForm::SaveGeometry()
@@ -407,15 +425,19 @@ void TFitCalculatorForm::ClearErrors()
 
 void TFitCalculatorForm::CalcBtnClick()
 {
-    if (!CheckInput())
+    if (!CheckInput()) {
+        m_deviations.Clear();
         return;
+    }
     if (TRef.size() < MinPoints || TRef.size() != Values.size()) {
+        m_deviations.Clear();
         Warn(8);
         return;
     }
     ClearCoefs();
     const TFitResult fit = FitCoefficients();
     if (!fit.Ok) {
+        m_deviations.Clear();
         ShowMessage(fit.Error, TMsgIcon::Error);
         return;
     }
@@ -433,10 +455,13 @@ void TFitCalculatorForm::CalcBtnClick()
 
 void TFitCalculatorForm::ErrorBtnClick()
 {
-    if (!CheckInput())
+    if (!CheckInput()) {
+        m_deviations.Clear();
         return;
+    }
     const int bad = ReadCoefEdits(CoefEdits, Coefs);
     if (bad >= 0) {
+        m_deviations.Clear();
         CoefEdits[static_cast<size_t>(bad)]->setFocus();
         Warn(7);
         return;
@@ -454,6 +479,7 @@ void TFitCalculatorForm::ErrorBtnClick()
     MaxError = deviations.MaxError;
     MaxErrorRow = deviations.MaxIndex >= 0 ? Rows[static_cast<size_t>(deviations.MaxIndex)] : 0;
     StatusBar->Panels(0)->SetText(FormatTranslated(Text(MaxErrorKey()), MaxErrorFormat, {MaxError, MaxErrorRow}));
+    m_deviations.Computed();
 }
 
 void TFitCalculatorForm::WriteCoefBtnClick()
@@ -537,12 +563,14 @@ void TFitCalculatorForm::OpenActionExecute()
         ShowMessage(AppString(9), TMsgIcon::Error);
         return;
     }
+    // The deviations last: the file's own belong to its points and coefficients.
     ControlsFromSheet(*sheet);
+    for (size_t i = 0; i < CoefEdits.size(); ++i)
+        CoefEdits[i]->SetText(sheet->NewCoefs.value(static_cast<qsizetype>(i)));
     for (int col = 1; col <= CalibrationColumns; ++col)
         for (int row = 1; row <= CalibrationPoints; ++row)
             Grid->SetCells(col, row, sheet->Grid[static_cast<size_t>(col - 1)][static_cast<size_t>(row - 1)]);
-    for (size_t i = 0; i < CoefEdits.size(); ++i)
-        CoefEdits[i]->SetText(sheet->NewCoefs.value(static_cast<qsizetype>(i)));
+    m_deviations.Computed();
     ShowFileCaption(fileName);
     SaveDlg->SetFileName(fileName);
     Grid->setFocus();
