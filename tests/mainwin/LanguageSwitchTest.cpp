@@ -18,12 +18,17 @@
 #include "ui/Ranges.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QWindow>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -190,6 +195,37 @@ TEST_F(LanguageSwitch, EveryWindowIsRepaintedAtOnce)
                 << form << " still shows what it drew before the switch to " << (english ? "English" : "Russian");
         }
     }
+}
+
+// What Qt shows of its own: the first command of an edit's context menu and the folder label of its file
+// dialog.
+QStringList QtTexts()
+{
+    QLineEdit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const auto* lookIn = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+    return {menu->actions().value(0)->text(), lookIn ? lookIn->text() : QString()};
+}
+
+TEST_F(LanguageSwitch, QtsOwnTextsFollowTheInterfaceLanguage)
+{
+    const QStringList english = QtTexts();
+    ASSERT_EQ(english, (QStringList{"&Undo\tCtrl+Z", "Look in:"}));
+    OpenWindows("[App]\nEn=0\n");
+    const QStringList russian = QtTexts();
+    EXPECT_NE(russian[0], english[0]);
+    EXPECT_NE(russian[1], english[1]);
+    for (bool en : {true, false, true}) {
+        mainFrm->settings().En = en;
+        mainFrm->OnLangChange();
+        EXPECT_EQ(QtTexts(), en ? english : russian);
+    }
+    mainFrm->settings().En = false;
+    mainFrm->OnLangChange();
+    mainFrm.reset();
+    EXPECT_EQ(QtTexts(), english) << "the windows took their translation with them";
 }
 
 TEST_F(LanguageSwitch, ClosingInAnyOrderLeavesNothingLinked)
