@@ -386,6 +386,11 @@ void TMainFrm::WireEvents()
         SetConnected();
     });
     connect(m_connection.get(), &Connection::DiscoveryEnded, this, [this] { m_recorder->ModulesPending(false); });
+    connect(m_connection.get(), &Connection::AccessRefused, this, [this] {
+        ShowMessageBoxDeferred(
+            {trLang_MainFrm->GetTextOrDefault(QStringLiteral("IDS_115")), {}, TMsgIcon::None, TMsgButtons::OK}, {},
+            this);
+    });
     connect(m_connection.get(), &Connection::Lost, this, [this] {
         SetDisconnected();
         DataTimer->SetEnabled(false);
