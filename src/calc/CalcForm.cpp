@@ -45,8 +45,10 @@ TCalcFrm::TCalcFrm(TCalculatorHost& host, QWidget* parent) : TFitCalculatorForm(
     gbOldCoef = new TGroupBox(this, QStringLiteral("gbOldCoef"), this);
     gbOldCoef->SetCaption(QStringLiteral("Исходные коэффициенты"));
     FillCoefficientGroup(gbOldCoef, 2, oldNames, OldCoefEdits);
-    for (TEdit* edit : OldCoefEdits)
+    for (TEdit* edit : OldCoefEdits) {
         edit->SetHint(OldCoefHint);
+        connect(edit, &TEdit::Change, this, [this] { InputChanged(); });
+    }
     edOldR0 = OldCoefEdits[0];
     edOldA = OldCoefEdits[1];
     edOldB = OldCoefEdits[2];
@@ -88,6 +90,7 @@ void TCalcFrm::FillCoefficientGroup(TGroupBox* group, int firstLabel, const QStr
 void TCalcFrm::rbTempClick()
 {
     Grid->viewport()->update();
+    InputChanged();
 }
 
 bool TCalcFrm::CheckReadings()

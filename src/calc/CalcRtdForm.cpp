@@ -40,7 +40,8 @@ bool Ctrl(Qt::KeyboardModifiers shift)
 } // namespace
 
 TCalcRtdFrm::TCalcRtdFrm(TCalculatorHost& host, QWidget* parent)
-    : TCalculatorShell(host, QStringLiteral("CalcRtdFrm"), parent)
+    : TCalculatorShell(host, QStringLiteral("CalcRtdFrm"), parent),
+      m_temperature([this] { return RequestInputs(); }, [this] { edTemp->SetText(QString()); })
 {
     SetCaption(QStringLiteral("RTD temperature calculation by the connected thermometer"));
     setFixedSize(440, 300);
@@ -97,6 +98,13 @@ TCalcRtdFrm::TCalcRtdFrm(TCalculatorHost& host, QWidget* parent)
     Grid->SetColWidths(0, NameWidth);
     Grid->SetColWidths(1, ValueWidth);
     cbTFunctionChange();
+
+    const auto inputChanged = [this] { m_temperature.InputsChanged(); };
+    for (TComboBox* list : {cbTFunction, cbModule})
+        connect(list, &QComboBox::currentIndexChanged, this, inputChanged);
+    connect(Grid->model(), &QAbstractItemModel::dataChanged, this, inputChanged);
+    connect(Grid->model(), &QAbstractItemModel::rowsRemoved, this, inputChanged);
+    connect(edRx, &TEdit::Change, this, inputChanged);
 }
 
 void TCalcRtdFrm::cbTFunctionChange()
@@ -115,6 +123,8 @@ void TCalcRtdFrm::FormActivate()
     Modules = FillModuleList(*cbModule);
     cbModule->SetItemIndex(0);
     CalcTempBtn->setEnabled(!Modules.empty());
+    // The list may now offer other modules at the place chosen.
+    m_temperature.InputsChanged();
 }
 
 void TCalcRtdFrm::GridMouseDown(bool doubleClick)
@@ -180,6 +190,7 @@ bool TCalcRtdFrm::CheckInput()
 {
     const int bad = CheckCoefs();
     if (bad >= 0) {
+        m_temperature.Clear();
         Grid->SetSelection({1, bad, 1, bad});
         Grid->setFocus();
         const QString text = FormatTranslated(trLangLinked->GetTextOrDefault(QStringLiteral("IDS_8")),
@@ -188,6 +199,7 @@ bool TCalcRtdFrm::CheckInput()
         return false;
     }
     if (!CheckResistance()) {
+        m_temperature.Clear();
         edRx->setFocus();
         ShowMessage(trLangLinked->GetTextOrDefault(QStringLiteral("IDS_9")), TMsgIcon::Warning);
         return false;
@@ -199,16 +211,29 @@ bool TCalcRtdFrm::CheckInput()
 void TCalcRtdFrm::CalcTempBtnClick()
 {
     // Without a module there is nothing to send the request to (Enter in the resistance field too).
-    const int module = cbModule->ItemIndex();
-    if (module < 0 || module >= static_cast<int>(Modules.size()))
+    unsigned module = 0;
+    if (!ChosenModule(*cbModule, Modules, module))
         return;
     if (!CheckInput())
         return;
+    m_temperature.Computed();
+    Host().CalcRtd(module, static_cast<unsigned>(cbTFunction->ItemIndex()), ValuesText());
+}
+
+QString TCalcRtdFrm::ValuesText() const
+{
     QString values;
     for (int row = 0; row < Grid->RowCount(); ++row)
         values += Grid->Cells(1, row) + QStringLiteral(", ");
-    values += edRx->Text();
-    Host().CalcRtd(Modules[static_cast<size_t>(module)], static_cast<unsigned>(cbTFunction->ItemIndex()), values);
+    return values + edRx->Text();
+}
+
+QString TCalcRtdFrm::RequestInputs() const
+{
+    unsigned module = 0;
+    return QStringList{QString::number(ChosenModule(*cbModule, Modules, module) ? module : 0),
+                       QString::number(cbTFunction->ItemIndex()), ValuesText()}
+        .join(QChar(0));
 }
 
 void TCalcRtdFrm::edRxKeyDown(int key)
@@ -219,6 +244,9 @@ void TCalcRtdFrm::edRxKeyDown(int key)
 
 void TCalcRtdFrm::ShowResult(const QString& reply)
 {
+    // An answer to inputs that have changed since is not theirs.
+    if (!m_temperature.Current())
+        return;
     double value = 0;
     edTemp->SetText(ParseNumber(reply, value) ? FloatToStrF(value, TFloatFormat::Fixed, 10, 3, DisplayFormat)
                                               : QStringLiteral("---"));

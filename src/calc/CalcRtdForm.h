@@ -3,6 +3,7 @@
 // polynomial), types its coefficients and a resistance, and the chosen module computes the temperature.
 
 #include "calc/CalculatorShells.h"
+#include "calc/ResultInputs.h"
 
 #include <vector>
 
@@ -51,4 +52,12 @@ public:
     TLabeledEdit* edTemp;
 
     std::vector<unsigned> Modules;
+
+private:
+    // The request's values: every coefficient, then the resistance, each after the one before and ", ".
+    QString ValuesText() const;
+    // What the temperature is asked for with: the module, the equation and the values.
+    QString RequestInputs() const;
+
+    ResultInputs m_temperature;
 };

@@ -43,7 +43,13 @@ TButton* Button(TCalcTCFrm* form, const char* name, int x, int y)
 } // namespace
 
 TCalcTCFrm::TCalcTCFrm(TCalculatorHost& host, QWidget* parent)
-    : TCalculatorShell(host, QStringLiteral("CalcTCFrm"), parent)
+    : TCalculatorShell(host, QStringLiteral("CalcTCFrm"), parent),
+      m_temperature(
+          [this] {
+              return RequestInputs({edTCold, edEmf});
+          },
+          [this] { edCalcTemp->SetText(QString()); }),
+      m_emf([this] { return RequestInputs({edTemp}); }, [this] { edCalcEmf->SetText(QString()); })
 {
     SetCaption(QStringLiteral("Tcouple TEMF and temperature calculation by the connected thermometer"));
     setFixedSize(420, 200);
@@ -55,7 +61,7 @@ TCalcTCFrm::TCalcTCFrm(TCalculatorHost& host, QWidget* parent)
     for (const char* name : Thermocouples)
         cbTCouple->Items()->Add(QStringLiteral("type ") + QString::fromUtf8(name));
     cbTCouple->SetItemIndex(0);
-    cbTCouple->setGeometry(80, 36, 110, 24);
+    cbTCouple->setGeometry(100, 36, 110, 24);
     StaticText7 = Label(this, "StaticText7", QStringLiteral("Module"), 230, 40, 60);
     cbModule = new TComboBox(this, QStringLiteral("cbModule"), this);
     cbModule->setGeometry(300, 36, 60, 24);
@@ -77,6 +83,10 @@ TCalcTCFrm::TCalcTCFrm(TCalculatorHost& host, QWidget* parent)
     edCalcEmf = Edit(this, "edCalcEmf", "0.000", 302, 148, true);
 
     LoadTranslation(TtrStoredProperties{});
+    for (TComboBox* list : {cbTCouple, cbModule})
+        connect(list, &QComboBox::currentIndexChanged, this, &TCalcTCFrm::InputChanged);
+    for (TEdit* edit : {edTCold, edEmf, edTemp})
+        connect(edit, &TEdit::Change, this, &TCalcTCFrm::InputChanged);
 }
 
 void TCalcTCFrm::FormActivate()
@@ -85,15 +95,8 @@ void TCalcTCFrm::FormActivate()
     cbModule->SetItemIndex(0);
     CalcTempBtn->setEnabled(!Modules.empty());
     CalcEmfBtn->setEnabled(!Modules.empty());
-}
-
-bool TCalcTCFrm::ChosenModule(unsigned& module) const
-{
-    const int index = cbModule->ItemIndex();
-    if (index < 0 || index >= static_cast<int>(Modules.size()))
-        return false;
-    module = Modules[static_cast<size_t>(index)];
-    return true;
+    // The list may now offer other modules at the place chosen.
+    InputChanged();
 }
 
 unsigned TCalcTCFrm::ThermocoupleType() const
@@ -101,9 +104,25 @@ unsigned TCalcTCFrm::ThermocoupleType() const
     return static_cast<unsigned>(cbTCouple->ItemIndex() + 1);
 }
 
+QString TCalcTCFrm::RequestInputs(std::initializer_list<const TEdit*> edits) const
+{
+    unsigned module = 0;
+    QStringList inputs{QString::number(ChosenModule(*cbModule, Modules, module) ? module : 0),
+                       QString::number(ThermocoupleType())};
+    for (const TEdit* edit : edits)
+        inputs << edit->Text();
+    return inputs.join(QChar(0));
+}
+
+void TCalcTCFrm::InputChanged()
+{
+    m_temperature.InputsChanged();
+    m_emf.InputsChanged();
+}
+
 void TCalcTCFrm::CalcTempBtnClick()
 {
-    edCalcTemp->SetText(QString());
+    m_temperature.Clear();
     const QString tcold = NormalizedNumber(edTCold->Text());
     const QString emf = NormalizedNumber(edEmf->Text());
     double tcoldValue = 0, emfValue = 0;
@@ -118,13 +137,15 @@ void TCalcTCFrm::CalcTempBtnClick()
     edTCold->SetText(FormatTemp(tcoldValue));
     edEmf->SetText(FormatEmf(emfValue));
     unsigned module = 0;
-    if (ChosenModule(module))
-        Host().CalcTemp(module, ThermocoupleType(), tcold, emf);
+    if (!ChosenModule(*cbModule, Modules, module))
+        return;
+    m_temperature.Computed();
+    Host().CalcTemp(module, ThermocoupleType(), tcold, emf);
 }
 
 void TCalcTCFrm::CalcEmfBtnClick()
 {
-    edCalcEmf->SetText(QString());
+    m_emf.Clear();
     const QString temperature = NormalizedNumber(edTemp->Text());
     double value = 0;
     if (!ParseNumber(temperature, value)) {
@@ -133,8 +154,10 @@ void TCalcTCFrm::CalcEmfBtnClick()
     }
     edTemp->SetText(FormatTemp(value));
     unsigned module = 0;
-    if (ChosenModule(module))
-        Host().CalcEmf(module, ThermocoupleType(), temperature);
+    if (!ChosenModule(*cbModule, Modules, module))
+        return;
+    m_emf.Computed();
+    Host().CalcEmf(module, ThermocoupleType(), temperature);
 }
 
 QString TCalcTCFrm::FormatTemp(double value)
@@ -149,12 +172,17 @@ QString TCalcTCFrm::FormatEmf(double value)
 
 void TCalcTCFrm::ShowTempResult(const QString& reply)
 {
+    // An answer to inputs that have changed since is not theirs.
+    if (!m_temperature.Current())
+        return;
     double value = 0;
     edCalcTemp->SetText(ParseNumber(reply, value) ? FormatTemp(value) : QStringLiteral("---"));
 }
 
 void TCalcTCFrm::ShowEmfResult(const QString& reply)
 {
+    if (!m_emf.Current())
+        return;
     double value = 0;
     edCalcEmf->SetText(ParseNumber(reply, value) ? FormatEmf(value) : QStringLiteral("---"));
 }

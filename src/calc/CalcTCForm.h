@@ -3,6 +3,9 @@
 // temperature, and a temperature into an EMF, with its own thermocouple tables.
 
 #include "calc/CalculatorShells.h"
+#include "calc/ResultInputs.h"
+
+#include <initializer_list>
 
 #include <vector>
 
@@ -53,7 +56,11 @@ public:
     std::vector<unsigned> Modules;
 
 private:
-    // The module number of cbModule's choice; false without one.
-    bool ChosenModule(unsigned& module) const;
     unsigned ThermocoupleType() const;
+    // What each result is asked for with: the module, the thermocouple and the texts of its input edits.
+    QString RequestInputs(std::initializer_list<const TEdit*> edits) const;
+    void InputChanged();
+
+    ResultInputs m_temperature;
+    ResultInputs m_emf;
 };

@@ -10,18 +10,12 @@
 #include "ui/ComboBox.h"
 #include "ui/MessageBoxQueue.h"
 
-#include <QEvent>
-#include <QKeySequence>
-#include <QShortcut>
+#include <QKeyEvent>
 
 TCalculatorShell::TCalculatorShell(TCalculatorHost& host, const QString& formName, QWidget* parent)
     : TToolForm(formName, parent), m_host(host)
 {
     setWindowFlag(Qt::Window);
-    // The key preview of the windows: Esc hides the window from whichever control has the focus.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void TCalculatorShell::LoadTranslation(const TtrStoredProperties& stored)
@@ -44,6 +38,15 @@ bool TCalculatorShell::event(QEvent* event)
     return TToolForm::event(event);
 }
 
+void TCalculatorShell::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    TToolForm::keyPressEvent(event);
+}
+
 QString TCalculatorShell::AppString(int index) const
 {
     return m_host.AppString(index);
@@ -56,6 +59,15 @@ std::vector<unsigned> TCalculatorShell::FillModuleList(TComboBox& combo) const
     for (unsigned module : modules)
         combo.Items()->Add(IntToRoman(module));
     return modules;
+}
+
+bool TCalculatorShell::ChosenModule(const TComboBox& combo, const std::vector<unsigned>& modules, unsigned& module)
+{
+    const int index = combo.ItemIndex();
+    if (index < 0 || index >= static_cast<int>(modules.size()))
+        return false;
+    module = modules[static_cast<size_t>(index)];
+    return true;
 }
 
 void TCalculatorShell::ShowMessage(const QString& text, TMsgIcon icon)

@@ -38,10 +38,15 @@ protected:
     void LoadTranslation(const TtrStoredProperties& stored);
     void Loaded() override;
     bool event(QEvent* event) override;
+    // Esc hides the window from whichever control has the focus, once what is open in the window (a
+    // drop-down list, a menu, the grid's in-place editor) has taken its own Esc.
+    void keyPressEvent(QKeyEvent* event) override;
 
     QString AppString(int index) const;
     // Fills the combo box with the Roman numbers of the modules that can take part; their numbers.
     std::vector<unsigned> FillModuleList(TComboBox& combo) const;
+    // The number of the module chosen in a list FillModuleList filled; false without a choice.
+    static bool ChosenModule(const TComboBox& combo, const std::vector<unsigned>& modules, unsigned& module);
     // Shows the box at once (deferred while an instrument reply is being dispatched).
     void ShowMessage(const QString& text, TMsgIcon icon);
 

@@ -80,12 +80,9 @@ void TFitCalculatorForm::BuildSharedComponents(const QString& fileExtension)
     SaveBtn = new TToolButton(this, QStringLiteral("SaveBtn"), ToolBar1);
     SaveBtn->SetCaption(QStringLiteral("Сохранить"));
     connect(SaveBtn, &QToolButton::clicked, this, [this] { SaveBtnClick(); });
-    // A separator: its caption is never shown.
     ToolButton1 = new TToolButton(this, QStringLiteral("ToolButton1"), ToolBar1);
     ToolButton1->SetCaption(QStringLiteral("ToolButton1"));
-    ToolButton1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ToolButton1->setEnabled(false);
-    ToolButton1->setFixedWidth(8);
+    ToolButton1->SetStyle(TToolButton::tbsSeparator);
     CalcBtn = new TToolButton(this, QStringLiteral("CalcBtn"), ToolBar1);
     CalcBtn->SetCaption(QStringLiteral("Рассчитать"));
     CalcBtn->SetHint(QStringLiteral("Рассчитать коэффициенты и погрешности"));
@@ -134,14 +131,14 @@ void TFitCalculatorForm::BuildSharedComponents(const QString& fileExtension)
     cbMod->Items()->Assign(
         QStringList{QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"), QStringLiteral("IV")});
     cbMod->SetItemIndex(0);
-    cbMod->setGeometry(68, 20, 50, 24);
+    cbMod->setGeometry(115, 20, 50, 24);
     stDot = new TStaticText(this, QStringLiteral("stDot"), GroupBox1);
     stDot->SetCaption(QStringLiteral("."));
-    stDot->setGeometry(123, 24, 8, 20);
+    stDot->setGeometry(170, 24, 8, 20);
     cbCnl = new TComboBox(this, QStringLiteral("cbCnl"), GroupBox1);
     cbCnl->Items()->Assign(QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     cbCnl->SetItemIndex(0);
-    cbCnl->setGeometry(134, 20, 45, 24);
+    cbCnl->setGeometry(183, 20, 45, 24);
     WriteCoefBtn = new TButton(this, QStringLiteral("WriteCoefBtn"), GroupBox1);
     WriteCoefBtn->SetCaption(QStringLiteral("Записать"));
     WriteCoefBtn->setGeometry(8, 50, 100, 26);
@@ -196,6 +193,24 @@ void TFitCalculatorForm::FormCreate()
     for (int row = 1; row < GridRows; ++row)
         Grid->SetCells(0, row, QStringLiteral(" %1").arg(row));
     LoadFormGeometry(*this, Host().SettingsFile());
+    connect(Grid->model(), &QAbstractItemModel::dataChanged, this, [this] { InputChanged(); });
+    for (TEdit* edit : CoefEdits)
+        connect(edit, &TEdit::Change, this, [this] { InputChanged(); });
+}
+
+QString TFitCalculatorForm::DeviationInputs() const
+{
+    TCalibrationSheet sheet;
+    SheetFromControls(sheet);
+    QStringList inputs{sheet.TemperatureInput ? QStringLiteral("1") : QStringLiteral("0")};
+    if (sheet.TemperatureInput)
+        inputs << sheet.OldCoefs;
+    for (int col = 1; col <= 3; ++col)
+        for (int row = 1; row < GridRows; ++row)
+            inputs << Grid->Cells(col, row);
+    for (const TEdit* edit : CoefEdits)
+        inputs << edit->Text();
+    return inputs.join(QChar(0));
 }
 
 void TFitCalculatorForm::SaveGeometry()
@@ -215,6 +230,8 @@ void TFitCalculatorForm::OnLangChange()
 {
     StatusBar->Panels(0)->SetText(QString());
     StatusBar->Panels(1)->SetText(QString());
+    // The grid's header takes its texts from the translation only when it is drawn.
+    Grid->viewport()->update();
 }
 
 QString TFitCalculatorForm::Text(const QString& key) const
@@ -408,15 +425,19 @@ void TFitCalculatorForm::ClearErrors()
 
 void TFitCalculatorForm::CalcBtnClick()
 {
-    if (!CheckInput())
+    if (!CheckInput()) {
+        m_deviations.Clear();
         return;
+    }
     if (TRef.size() < MinPoints || TRef.size() != Values.size()) {
+        m_deviations.Clear();
         Warn(8);
         return;
     }
     ClearCoefs();
     const TFitResult fit = FitCoefficients();
     if (!fit.Ok) {
+        m_deviations.Clear();
         ShowMessage(fit.Error, TMsgIcon::Error);
         return;
     }
@@ -434,10 +455,13 @@ void TFitCalculatorForm::CalcBtnClick()
 
 void TFitCalculatorForm::ErrorBtnClick()
 {
-    if (!CheckInput())
+    if (!CheckInput()) {
+        m_deviations.Clear();
         return;
+    }
     const int bad = ReadCoefEdits(CoefEdits, Coefs);
     if (bad >= 0) {
+        m_deviations.Clear();
         CoefEdits[static_cast<size_t>(bad)]->setFocus();
         Warn(7);
         return;
@@ -455,6 +479,7 @@ void TFitCalculatorForm::ErrorBtnClick()
     MaxError = deviations.MaxError;
     MaxErrorRow = deviations.MaxIndex >= 0 ? Rows[static_cast<size_t>(deviations.MaxIndex)] : 0;
     StatusBar->Panels(0)->SetText(FormatTranslated(Text(MaxErrorKey()), MaxErrorFormat, {MaxError, MaxErrorRow}));
+    m_deviations.Computed();
 }
 
 void TFitCalculatorForm::WriteCoefBtnClick()
@@ -538,12 +563,14 @@ void TFitCalculatorForm::OpenActionExecute()
         ShowMessage(AppString(9), TMsgIcon::Error);
         return;
     }
+    // The deviations last: the file's own belong to its points and coefficients.
     ControlsFromSheet(*sheet);
+    for (size_t i = 0; i < CoefEdits.size(); ++i)
+        CoefEdits[i]->SetText(sheet->NewCoefs.value(static_cast<qsizetype>(i)));
     for (int col = 1; col <= CalibrationColumns; ++col)
         for (int row = 1; row <= CalibrationPoints; ++row)
             Grid->SetCells(col, row, sheet->Grid[static_cast<size_t>(col - 1)][static_cast<size_t>(row - 1)]);
-    for (size_t i = 0; i < CoefEdits.size(); ++i)
-        CoefEdits[i]->SetText(sheet->NewCoefs.value(static_cast<qsizetype>(i)));
+    m_deviations.Computed();
     ShowFileCaption(fileName);
     SaveDlg->SetFileName(fileName);
     Grid->setFocus();

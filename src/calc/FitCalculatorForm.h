@@ -7,6 +7,7 @@
 // says how it fits, formats and evaluates its curve.
 
 #include "calc/CalculatorShells.h"
+#include "calc/ResultInputs.h"
 #include "calibration/CalibrationFile.h"
 #include "calibration/CurveFits.h"
 #include "ui/StringGrid.h"
@@ -124,16 +125,25 @@ protected:
     virtual void SheetFromControls(TCalibrationSheet&) const {}
     virtual void ControlsFromSheet(const TCalibrationSheet&) {}
 
+    // After any change of what the deviations are computed from: they go when it differs from what they
+    // were computed from.
+    void InputChanged() { m_deviations.InputsChanged(); }
+
     // The text of the window's translation component by key.
     QString Text(const QString& key) const;
     void Warn(int message);
     void FocusCell(int col, int row);
 
 private:
+    // The deviations' inputs as one text: the grid's signs, references and readings, the coefficients and
+    // what the window keeps in a file beyond them.
+    QString DeviationInputs() const;
     void ToggleSign(int row);
     // Whole file written, or an error box; true when written.
     bool SaveToFile(const QString& fileName);
     void ShowFileCaption(const QString& fileName);
 
     QVBoxLayout* m_right = nullptr;
+    // Column 4 and status panel 0.
+    ResultInputs m_deviations{[this] { return DeviationInputs(); }, [this] { ClearErrors(); }};
 };

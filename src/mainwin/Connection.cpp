@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <set>
 
@@ -168,13 +169,13 @@ void Connection::OnGetMState(int status, QByteArray& reply, int)
             return AskModuleStates();
         m_reporter.WriteLogError(QStringLiteral("OnGetMState timeout"));
         m_mstateTimeouts = 0;
-        m_reporter.ShowMessage(36);
+        ReportNoModuleStates();
         return DiscoveryFinished(Discovery::Failed);
     }
     if (status != Vrx::Ok) {
         m_reporter.WriteLogError(QStringLiteral("OnGetMState error: %1").arg(status));
         m_mstateTimeouts = 0;
-        m_reporter.ShowMessage(36);
+        ReportNoModuleStates();
         return DiscoveryFinished(Discovery::Failed);
     }
     m_mstateTimeouts = 0;
@@ -192,6 +193,16 @@ void Connection::OnGetMState(int status, QByteArray& reply, int)
             return AskModuleStates();
     }
     m_protocol.GetCfg([this](int s, QByteArray& r, int t) { OnGetCfg(s, r, t); }, DiscoveryDropped());
+}
+
+void Connection::ReportNoModuleStates()
+{
+    const HidDevice* device = m_protocol.GetDevice();
+    const int error = device ? device->InputError() : 0;
+    if (error == EACCES || error == EPERM)
+        emit AccessRefused();
+    else
+        m_reporter.ShowMessage(36);
 }
 
 void Connection::OnGetCfg(int status, QByteArray& reply, int)

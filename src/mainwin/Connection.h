@@ -98,9 +98,14 @@ signals:
     void ModulesCleared();
     // Recording is to start again: its instrument is back and its modules are known.
     void ResumeRecording();
+    // The discovery got no module states because the instrument's node cannot be opened for want of
+    // permission (no udev rule yet), not because the instrument did not answer.
+    void AccessRefused();
 
 private:
     void AskModuleStates();
+    // The module states never came: message 36, or AccessRefused when permission is the cause.
+    void ReportNoModuleStates();
     // What an identity reply says of the instrument (tag 0) or of module `tag`.
     void Identify(const QByteArray& reply, int tag);
     void DiscoveryFinished(Discovery outcome);

@@ -234,7 +234,8 @@ void TMainFrm::BuildPlotPage()
     GGrid->SetColCount(GridColumnCount);
     GGrid->SetRowCount(1);
     GGrid->SetDefaultRowHeight(20);
-    const int widths[GridColumnCount] = {20, 20, 20, 50, 60, 70, 50, 85};
+    // Visibility and Tracking wide enough for their header in either language.
+    const int widths[GridColumnCount] = {20, 20, 20, 50, 60, 76, 58, 85};
     int gridWidth = 4;
     for (int col = 0; col < GridColumnCount; ++col) {
         GGrid->SetColWidths(col, widths[col]);
@@ -385,6 +386,11 @@ void TMainFrm::WireEvents()
         SetConnected();
     });
     connect(m_connection.get(), &Connection::DiscoveryEnded, this, [this] { m_recorder->ModulesPending(false); });
+    connect(m_connection.get(), &Connection::AccessRefused, this, [this] {
+        ShowMessageBoxDeferred(
+            {trLang_MainFrm->GetTextOrDefault(QStringLiteral("IDS_115")), {}, TMsgIcon::None, TMsgButtons::OK}, {},
+            this);
+    });
     connect(m_connection.get(), &Connection::Lost, this, [this] {
         SetDisconnected();
         DataTimer->SetEnabled(false);

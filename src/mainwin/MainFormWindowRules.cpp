@@ -7,6 +7,7 @@
 #include "calc/CalcForm.h"
 #include "calc/CalcPolyForm.h"
 #include "i18n/LangDispatcher.h"
+#include "i18n/QtTranslation.h"
 #include "i18n/TranslationComponents.h"
 #include "mainwin/AppStrings.h"
 #include "mainwin/ChannelGrid.h"
@@ -84,6 +85,10 @@ void TMainFrm::WireWindowRules()
     connect(Tabs, &TPageControl::Changing, this, [this](bool& allowChange) { TabsChanging(allowChange); });
     connect(Tabs, &TPageControl::Change, this, [this] { TabsChange(); });
     SetKeyPreview(this, [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); });
+    // Qt's own texts follow the interface language.
+    auto* qtTranslation = new TQtTranslation(this);
+    trLangDispatcher->SetOnLanguageChanged(
+        [this, qtTranslation](QObject*) { qtTranslation->SetLanguage(trLangDispatcher->Language()); });
 }
 
 // --- language ---

@@ -239,7 +239,10 @@ void RecordFiles::SaveFinished(const SaveOutcome& outcome, const QueuedSave& sav
         }
     } else if (!request.autosave || !m_autosaveFailing) {
         m_reporter.WriteLogError(outcome.error);
-        m_reporter.ShowMessage(SaveFailed);
+        // Which file, and why, as the log line says.
+        ShowMessageBoxDeferred(
+            {AppString(SaveFailed) + QLatin1Char('\n') + outcome.error, {}, TMsgIcon::None, TMsgButtons::OK}, {},
+            m_ui.Window);
         if (request.autosave)
             m_autosaveFailing = true;
     }

@@ -2,6 +2,9 @@
 
 #include "ui/Form.h"
 
+#include <QPainter>
+#include <QStyleOption>
+
 TButton::TButton(TComponentOwner* owner, const QString& name, QWidget* parent) : TControl(owner, name, parent)
 {
     connect(this, &QPushButton::clicked, this, [this] {
@@ -37,6 +40,29 @@ void TToolButton::SetImageIndex(int index)
 {
     m_imageIndex = index;
     setIcon(index >= 0 && index < m_images.size() ? m_images[index] : QIcon());
+}
+
+void TToolButton::SetStyle(TToolButtonStyle style)
+{
+    m_style = style;
+    const bool separator = style == tbsSeparator;
+    setEnabled(!separator);
+    if (separator)
+        setFixedWidth(8);
+    update();
+}
+
+void TToolButton::paintEvent(QPaintEvent* event)
+{
+    if (m_style != tbsSeparator) {
+        TControl::paintEvent(event);
+        return;
+    }
+    QStyleOption option;
+    option.initFrom(this);
+    option.state |= QStyle::State_Horizontal;
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &option, &painter, this);
 }
 
 TCheckBox::TCheckBox(TComponentOwner* owner, const QString& name, QWidget* parent) : TControl(owner, name, parent)

@@ -60,6 +60,9 @@ class TToolButton : public TControl<QToolButton> {
     Q_PROPERTY(int ImageIndex READ ImageIndex WRITE SetImageIndex)
 
 public:
+    // A separator is a gap between the buttons of a tool bar: it shows no caption and takes no click.
+    enum TToolButtonStyle { tbsButton, tbsSeparator };
+
     TToolButton(TComponentOwner* owner, const QString& name, QWidget* parent = nullptr);
 
     QString Caption() const { return text(); }
@@ -70,11 +73,17 @@ public:
     void SetImages(QList<QIcon> images);
     int ImageIndex() const { return m_imageIndex; }
     void SetImageIndex(int index);
+    TToolButtonStyle Style() const { return m_style; }
+    void SetStyle(TToolButtonStyle style);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QPointer<TAction> m_action;
     QList<QIcon> m_images;
     int m_imageIndex = -1;
+    TToolButtonStyle m_style = tbsButton;
 };
 
 class TCheckBox : public TControl<QCheckBox> {

@@ -4,6 +4,7 @@
 #include "ui/DialogFiles.h"
 #include "ui/Form.h"
 
+#include <QAbstractButton>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -47,6 +48,30 @@ QMessageBox::StandardButton DefaultButton(TMsgButtons buttons)
         return QMessageBox::Retry;
     }
     return QMessageBox::Ok;
+}
+
+// The program's own words for its boxes' buttons (those of Windows, which its stored translation data
+// keep in both languages), not Qt's, which follow Qt's translation.
+QString ButtonWord(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return QStringLiteral("OK");
+    case QMessageBox::Cancel:
+        return QStringLiteral("Cancel");
+    case QMessageBox::Abort:
+        return QStringLiteral("&Abort");
+    case QMessageBox::Retry:
+        return QStringLiteral("&Retry");
+    case QMessageBox::Ignore:
+        return QStringLiteral("&Ignore");
+    case QMessageBox::Yes:
+        return QStringLiteral("&Yes");
+    case QMessageBox::No:
+        return QStringLiteral("&No");
+    default:
+        return {};
+    }
 }
 
 int ModalResult(int qtButton)
@@ -153,6 +178,8 @@ int QtDialogService::MessageBox(const TMessageBoxRequest& request, QWidget* pare
 {
     const QString caption = request.Caption.isEmpty() ? DefaultCaption(request.Icon) : request.Caption;
     QMessageBox box(QtIcon(request.Icon), caption, request.Text, QtButtons(request.Buttons), parent);
+    for (QAbstractButton* button : box.buttons())
+        button->setText(ButtonWord(box.standardButton(button)));
     box.setDefaultButton(DefaultButton(request.Buttons));
     return ModalResult(box.exec());
 }

@@ -16,12 +16,11 @@ bool TKeyFilter::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<const QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Return ||
-        key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape || key->matches(QKeySequence::Copy) ||
-        key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut))
+    // With Ctrl held a key is an editing shortcut, whatever character the desktop gives it.
+    if (key->modifiers() & Qt::ControlModifier)
         return false;
     for (const QChar c : key->text())
-        if (!m_accept(c))
+        if (c.isPrint() && !m_accept(c))
             return true;
     return false;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // A key-press filter for edits, as a Windows OnKeyPress handler that drops characters: a key that types
 // a character reaches the control only when the rule accepts that character. Keys that type nothing
-// (arrows, Delete, Home, function keys), focus moves (Tab), Enter and Esc (which a Windows dialog takes
-// before the control sees their characters) and the clipboard shortcuts always pass; as on Windows, what a
-// paste brings in is not filtered.
+// always pass: arrows, Delete, Home, function keys, the keys whose character is a control character
+// (Backspace, Tab, Enter, Esc) and the keys pressed with Ctrl, the edit's shortcuts (Ctrl+A selects all,
+// Ctrl+C, Ctrl+V and Ctrl+X use the clipboard, Ctrl+Z undoes); as on Windows, what a paste brings in is
+// not filtered.
 
 #include <QChar>
 #include <QObject>

@@ -1,5 +1,7 @@
 #pragma once
 // Label and static text: a caption beside other controls; the image control showing a picture.
+// As on Windows, a label is auto-sized: as wide as its caption in its font, whatever width it was given,
+// unless it wraps its words (then its width holds) or a layout places it (then the layout gives the width).
 
 #include "ui/Control.h"
 
@@ -15,7 +17,18 @@ public:
     TLabel(TComponentOwner* owner, const QString& name, QWidget* parent = nullptr);
 
     QString Caption() const { return text(); }
-    void SetCaption(const QString& caption) { setText(caption); }
+    void SetCaption(const QString& caption);
+    bool AutoSize() const { return m_autoSize; }
+    void SetAutoSize(bool on);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void AdjustBounds();
+
+    bool m_autoSize = true;
 };
 
 class TStaticText : public TLabel {

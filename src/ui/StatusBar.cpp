@@ -2,29 +2,20 @@
 
 #include <QMouseEvent>
 
-TStatusPanel::TStatusPanel(QWidget* parent) : QLabel(parent)
+#include <algorithm>
+
+TStatusPanel::TStatusPanel(TStatusBar* bar) : QLabel(bar), m_bar(bar)
 {
     setTextFormat(Qt::PlainText);
     setFrameShape(QFrame::StyledPanel);
     // The bar itself hears every press, with x in its own coordinates.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 }
 
 void TStatusPanel::SetWidth(int width)
 {
     m_width = width;
-    updateGeometry();
-}
-
-QSize TStatusPanel::sizeHint() const
-{
-    return {m_width, QLabel::sizeHint().height()};
-}
-
-QSize TStatusPanel::minimumSizeHint() const
-{
-    return {0, QLabel::minimumSizeHint().height()};
+    m_bar->PlacePanels();
 }
 
 TStatusBar::TStatusBar(TComponentOwner* owner, const QString& name, QWidget* parent) : TControl(owner, name, parent)
@@ -35,10 +26,47 @@ TStatusBar::TStatusBar(TComponentOwner* owner, const QString& name, QWidget* par
 TStatusPanel* TStatusBar::AddPanel(int width)
 {
     auto* panel = new TStatusPanel(this);
-    panel->SetWidth(width);
-    addWidget(panel);
     m_panels.append(panel);
+    panel->SetWidth(width);
+    updateGeometry();
     return panel;
+}
+
+void TStatusBar::PlacePanels()
+{
+    int x = 0;
+    for (qsizetype i = 0; i < m_panels.size(); ++i) {
+        const int rest = std::max(0, width() - x);
+        const int panelWidth = i + 1 == m_panels.size() ? rest : std::clamp(m_panels[i]->Width(), 0, rest);
+        m_panels[i]->setGeometry(x, 0, panelWidth, height());
+        x += panelWidth;
+    }
+}
+
+int TStatusBar::PanelHeight() const
+{
+    int height = 0;
+    for (const TStatusPanel* panel : m_panels)
+        height = std::max(height, panel->sizeHint().height());
+    return height;
+}
+
+QSize TStatusBar::sizeHint() const
+{
+    const QSize bar = TControl::sizeHint();
+    return {bar.width(), std::max(bar.height(), PanelHeight())};
+}
+
+QSize TStatusBar::minimumSizeHint() const
+{
+    const QSize bar = TControl::minimumSizeHint();
+    return {bar.width(), std::max(bar.height(), PanelHeight())};
+}
+
+void TStatusBar::resizeEvent(QResizeEvent* event)
+{
+    TControl::resizeEvent(event);
+    PlacePanels();
 }
 
 void TStatusBar::mousePressEvent(QMouseEvent* event)

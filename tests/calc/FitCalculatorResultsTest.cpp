@@ -208,11 +208,10 @@ TEST_F(FitResults, ErrorCheckWithoutPointsAndWithABadCoefficient)
     cvd.ErrorBtnClick();
     EXPECT_EQ(cvd.StatusBar->Panels(0)->Text(), "|\u0394max| = 0.000 \u0432 \u0441\u0442\u0440\u043e\u043a\u0435 0");
 
-    cvd.StatusBar->Panels(0)->SetText("kept");
     cvd.edNewC->SetText("nan");
     cvd.ErrorBtnClick();
     EXPECT_EQ(Boxes(), QStringList{"The string entered is not a number"});
-    EXPECT_EQ(cvd.StatusBar->Panels(0)->Text(), "kept");
+    EXPECT_EQ(cvd.StatusBar->Panels(0)->Text(), "") << "no largest deviation stays after a failed check";
 }
 
 TEST_F(FitResults, APointWithoutATemperatureShowsDashesAndIsLeftOutOfTheLargest)
@@ -231,7 +230,7 @@ TEST_F(FitResults, APointWithoutATemperatureShowsDashesAndIsLeftOutOfTheLargest)
     EXPECT_EQ(cvd.MaxErrorRow, 2);
 }
 
-TEST_F(FitResults, AFailedFitShowsItsReasonAndChangesNothingElse)
+TEST_F(FitResults, AFailedFitShowsItsReasonAndLeavesNoResult)
 {
     clipboard.SetText("before");
     cvd.StatusBar->Panels(0)->SetText("|max| before");
@@ -244,7 +243,7 @@ TEST_F(FitResults, AFailedFitShowsItsReasonAndChangesNothingElse)
         EXPECT_EQ(edit->Text(), "");
     EXPECT_EQ(Clipboard(), "before");
     EXPECT_NE(cvd.StatusBar->Panels(1)->Text(), Copied);
-    EXPECT_EQ(cvd.StatusBar->Panels(0)->Text(), "|max| before");
+    EXPECT_EQ(cvd.StatusBar->Panels(0)->Text(), "");
     EXPECT_EQ(Column(cvd, 4)[0], "");
 }
 

@@ -122,7 +122,10 @@ TEST_F(RtdCalculator, ShowsTheAnswerWithThreeDecimals)
         {"", "---"},
         {"12,5", "---"},
     };
+    Coefficients({"100", "3.9083E-3", "-5.775E-7", "-4.183E-12"});
+    window.edRx->SetText("150");
     for (auto [reply, shown] : answers) {
+        window.CalcTempBtnClick();
         window.ShowResult(QString::fromLatin1(reply));
         EXPECT_EQ(window.edTemp->Text(), shown) << reply;
     }

@@ -93,6 +93,8 @@ TEST_F(TcCalculator, RefusesInputsThatAreNotFiniteNumbers)
 
 TEST_F(TcCalculator, ShowsTheAnswersInTheUsersNotation)
 {
+    window.CalcTempBtnClick();
+    window.CalcEmfBtnClick();
     window.ShowTempResult("119.8635");
     EXPECT_EQ(window.edCalcTemp->Text(), "119.86");
     window.ShowEmfResult("4.0962");

@@ -1,6 +1,6 @@
 // Every window switched between English and Russian through the main window's dispatcher, as the
-// program creates them, read back from the live widgets; the language the settings file asks for at
-// start; a switch while recording from the simulated instrument.
+// program creates them, read back from the live widgets and from what the windows show on the screen; the language the
+// settings file asks for at start; a switch while recording from the simulated instrument.
 
 #include "SimulatorFixture.h"
 
@@ -17,10 +17,18 @@
 #include "ui/PageControl.h"
 #include "ui/Ranges.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QWindow>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -155,6 +163,69 @@ TEST_F(LanguageSwitch, StartsInTheLanguageOfTheSettingsFile)
     EXPECT_EQ(settingsFrm->trLangLinked->ActiveLanguage(), 2);
     EXPECT_EQ(Window("CalcRtdFrm")->windowTitle(),
               QString::fromUtf16(u"Вычисление температуры ТС, подключенным термометром"));
+}
+
+// What a shown window has on the screen (its backing store, off screen).
+QImage OnScreen(QWidget& window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+
+// After a switch, what every window shows is soon what it draws in the new language: nothing waits for a
+// click to be painted again.
+TEST_F(LanguageSwitch, EveryWindowIsRepaintedAtOnce)
+{
+    OpenWindows();
+    const char* forms[] = {"MainFrm", "SettingsFrm", "CalcFrm", "CalcTCFrm", "CalcPolyFrm", "CalcRtdFrm"};
+    for (const char* form : forms) {
+        QWidget* window = Window(form);
+        window->show();
+        ASSERT_TRUE(SpinEventLoopUntil([&] { return window->windowHandle()->isExposed(); })) << form;
+    }
+    for (const char* form : forms) {
+        QWidget* window = Window(form);
+        ASSERT_TRUE(SpinEventLoopUntil([&] { return OnScreen(*window) == window->grab().toImage(); })) << form;
+    }
+    for (bool english : {false, true, false}) {
+        mainFrm->settings().En = english;
+        mainFrm->OnLangChange();
+        for (const char* form : forms) {
+            QWidget* window = Window(form);
+            EXPECT_TRUE(SpinEventLoopUntil([&] { return OnScreen(*window) == window->grab().toImage(); }, 1000))
+                << form << " still shows what it drew before the switch to " << (english ? "English" : "Russian");
+        }
+    }
+}
+
+// What Qt shows of its own: the first command of an edit's context menu and the folder label of its file
+// dialog.
+QStringList QtTexts()
+{
+    QLineEdit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const auto* lookIn = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+    return {menu->actions().value(0)->text(), lookIn ? lookIn->text() : QString()};
+}
+
+TEST_F(LanguageSwitch, QtsOwnTextsFollowTheInterfaceLanguage)
+{
+    const QStringList english = QtTexts();
+    ASSERT_EQ(english, (QStringList{"&Undo\tCtrl+Z", "Look in:"}));
+    OpenWindows("[App]\nEn=0\n");
+    const QStringList russian = QtTexts();
+    EXPECT_NE(russian[0], english[0]);
+    EXPECT_NE(russian[1], english[1]);
+    for (bool en : {true, false, true}) {
+        mainFrm->settings().En = en;
+        mainFrm->OnLangChange();
+        EXPECT_EQ(QtTexts(), en ? english : russian);
+    }
+    mainFrm->settings().En = false;
+    mainFrm->OnLangChange();
+    mainFrm.reset();
+    EXPECT_EQ(QtTexts(), english) << "the windows took their translation with them";
 }
 
 TEST_F(LanguageSwitch, ClosingInAnyOrderLeavesNothingLinked)

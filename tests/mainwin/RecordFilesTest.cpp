@@ -33,6 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 
 namespace {
@@ -541,7 +544,7 @@ TEST_P(ClosingWithUnsavedData, ClosesOnlyWhenSafe)
     }
     EXPECT_EQ(dialogs.Messages.size(), boxes);
     if (failed) {
-        EXPECT_EQ(dialogs.Messages[1].Text, "Failed to safe file");
+        EXPECT_EQ(dialogs.Messages[1].Text, "Failed to safe file\n" + LogLinesWith(*window, "run.vrx").value(0));
     }
     if (!c.closed) {
         EXPECT_TRUE(window->Modified());
@@ -580,7 +583,11 @@ TEST_F(RecordFilesWindow, AFailedSaveLeavesTheOldFile)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ASSERT_TRUE(SpinEventLoopUntil([&] { return !dialogs.Messages.empty(); }));
     ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_EQ(dialogs.Messages[0].Text, "Failed to safe file");
+    // The box names the file and the reason, as the log line does.
+    const QStringList logged = LogLinesWith(*window, QDir::toNativeSeparators(path));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].endsWith(": " + QString::fromLocal8Bit(std::strerror(EACCES)))) << logged[0].toStdString();
+    EXPECT_EQ(dialogs.Messages[0].Text, "Failed to safe file\n" + logged[0]);
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"run.vrx"});
     EXPECT_TRUE(window->Modified());
@@ -643,7 +650,8 @@ TEST_F(RecordFilesWindow, AFailedAutosaveIsToldOnceAndTriedAgain)
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_TRUE(SpinEventLoopUntil([&] { return !dialogs.Messages.empty(); }));
     EXPECT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_EQ(LogLinesWith(*window, "noname_140326.vrx").size(), 1);
+    ASSERT_EQ(LogLinesWith(*window, "noname_140326.vrx").size(), 1);
+    EXPECT_EQ(dialogs.Messages[0].Text, "Failed to safe file\n" + LogLinesWith(*window, "noname_140326.vrx")[0]);
     EXPECT_TRUE(window->recordFiles().CurrentFile().isEmpty());
     EXPECT_EQ(Caption(), DesignedCaption);
 

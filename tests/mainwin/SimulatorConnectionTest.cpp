@@ -4,6 +4,7 @@
 #include "SimulatorFixture.h"
 
 #include "hid/HidDeviceController.h"
+#include "hidsim/hidsim.h"
 #include "mainwin/AppStrings.h"
 #include "support/EventLoop.h"
 #include "ui/Menus.h"
@@ -11,7 +12,10 @@
 #include "ui/StatusBar.h"
 #include "ui/Timer.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
+
+#include <cerrno>
 
 namespace {
 
@@ -57,6 +61,49 @@ TEST_P(ModuleStates, AreAskedAgainAfterTimeouts)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModuleStates,
                          ::testing::Values(MStateCase{"NineSilent", 9, true}, MStateCase{"TenSilent", 10, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An instrument whose node refuses to open for want of permission (no udev rule yet): the user is told so,
+// once, in the interface language, and not to re-connect the cable (which the silent instrument above
+// is told).
+struct RefusalCase {
+    const char* name;
+    int error;
+    bool english;
+};
+
+class RefusedNode : public OnTheSimulator, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedNode, IsToldAsAPermissionFailure)
+{
+    const RefusalCase& c = GetParam();
+    if (!c.english)
+        WriteSettings("[App]\nEn=0\nLog=1\n");
+    PlugInstrument(0);
+    ASSERT_EQ(hidsim_refuse_open(driver->DeviceId(), c.error), 0);
+    OpenWindow(40);
+    ASSERT_TRUE(SpinEventLoopUntil(
+        [this] { return window->connection().DiscoveryState() == Connection::Discovery::Failed; }, 10000));
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return !dialogs.Messages.empty(); }));
+    for (int turn = 0; turn < 3; ++turn) // a second box would be shown by now
+        QCoreApplication::processEvents();
+    const QString told =
+        c.english
+            ? QStringLiteral("The instrument cannot be reached: this user has no permission to open its device node. "
+                             "Install the udev rule data/70-vrx.rules as the README says, then unplug the instrument "
+                             "and plug it in again.")
+            : QStringLiteral("Нет доступа к термометру: у пользователя нет прав на открытие его устройства. "
+                             "Установите правило udev data/70-vrx.rules, как описано в README, затем отключите "
+                             "прибор и подключите его снова.");
+    EXPECT_EQ(Boxes(), QStringList{told});
+    EXPECT_FALSE(Boxes().contains(AppString(36)));
+    EXPECT_EQ(LogLinesWith(*window, "data/70-vrx.rules").size(), 1) << "the log names the cause too";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedNode,
+                         ::testing::Values(RefusalCase{"NoAccessEntry", EACCES, true},
+                                           RefusalCase{"NotPermitted", EPERM, true},
+                                           RefusalCase{"NoAccessEntryInRussian", EACCES, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct CfgCase {

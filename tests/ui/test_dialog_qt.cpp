@@ -9,11 +9,14 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +103,38 @@ INSTANTIATE_TEST_SUITE_P(
                     BoxCase{TMsgButtons::YesNo, QMessageBox::Yes, QMessageBox::Yes, mrYes},
                     BoxCase{TMsgButtons::YesNo, QMessageBox::Yes, QMessageBox::No, mrNo},
                     BoxCase{TMsgButtons::RetryCancel, QMessageBox::Retry, QMessageBox::Retry, mrRetry}));
+
+// The boxes' words are the program's own, the Windows ones, whatever language Qt's texts are in.
+TEST(QtMessageBoxWords, StayTheWindowsOnesUnderQtsTranslation)
+{
+    QTranslator russian;
+    ASSERT_TRUE(russian.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        << "tools/install-deps installs Qt's translations";
+    QCoreApplication::installTranslator(&russian);
+    const std::pair<TMsgButtons, QStringList> sets[] = {
+        {TMsgButtons::YesNoCancel, {"&Yes", "&No", "Cancel"}},
+        {TMsgButtons::OKCancel, {"OK", "Cancel"}},
+        {TMsgButtons::AbortRetryIgnore, {"&Abort", "&Retry", "&Ignore"}},
+    };
+    for (const auto& [buttons, words] : sets) {
+        QStringList shown;
+        AnswerModal<QMessageBox>([&](QMessageBox* box) {
+            for (QAbstractButton* button : box->buttons())
+                shown << button->text();
+            box->buttons().constFirst()->click();
+        });
+        TMessageBoxRequest request;
+        request.Text = QStringLiteral("Data was modified. Save changes?");
+        request.Buttons = buttons;
+        QtDialogService().MessageBox(request, nullptr);
+        shown.sort();
+        QStringList expected = words;
+        expected.sort();
+        EXPECT_EQ(shown, expected);
+    }
+    QCoreApplication::removeTranslator(&russian);
+}
 
 struct CaptionCase {
     TMsgIcon icon;

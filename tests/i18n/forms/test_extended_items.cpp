@@ -71,7 +71,8 @@ protected:
         }                                                                                                              \
     };
 
-// The module and channel choice, placed for Russian labels where the window is designed in Russian.
+// The module and channel choice; their places are the same in both languages, so the window builds them
+// where only the stored items can move them from.
 void ModuleChannel(StoredWindow& w, int mod, int cnl, int dot)
 {
     (new TComboBox(&w, QStringLiteral("cbMod"), &w))->SetLeft(mod);
@@ -79,11 +80,11 @@ void ModuleChannel(StoredWindow& w, int mod, int cnl, int dot)
     (new TStaticText(&w, QStringLiteral("stDot"), &w))->SetLeft(dot);
 }
 
-VRX_STORED_WINDOW(TCalcFrm, "CalcFrm", 2, ModuleChannel(w, 68, 134, 123))
-VRX_STORED_WINDOW(TCalcPolyFrm, "CalcPolyFrm", 2, ModuleChannel(w, 68, 134, 123))
+VRX_STORED_WINDOW(TCalcFrm, "CalcFrm", 2, ModuleChannel(w, 0, 0, 0))
+VRX_STORED_WINDOW(TCalcPolyFrm, "CalcPolyFrm", 2, ModuleChannel(w, 0, 0, 0))
 VRX_STORED_WINDOW(TCalcRtdFrm, "CalcRtdFrm", 1,
                   (new TLabeledEdit(&w, QStringLiteral("edRx"), &w))->EditLabel()->SetCaption(QStringLiteral("R, Ohm")))
-VRX_STORED_WINDOW(TCalcTCFrm, "CalcTCFrm", 1, (new TComboBox(&w, QStringLiteral("cbTCouple"), &w))->SetLeft(80))
+VRX_STORED_WINDOW(TCalcTCFrm, "CalcTCFrm", 1, (new TComboBox(&w, QStringLiteral("cbTCouple"), &w))->SetLeft(100))
 VRX_STORED_WINDOW(TSettingsFrm, "SettingsFrm", 1,
                   (new TSpinEdit(&w, QStringLiteral("edAutosaveTime"), &w))->SetLeft(145);
                   (new TLabel(&w, QStringLiteral("Label2"), &w))->SetLeft(200);
@@ -108,13 +109,13 @@ int LeftOf(const StoredWindow& w, const char* name)
 }
 
 const StoredItem Items[] = {
-    {0, "TCalcFrm cbMod.Left", [](const StoredWindow& w) { return LeftOf(w, "cbMod"); }, 115, 68},
-    {0, "TCalcFrm cbCnl.Left", [](const StoredWindow& w) { return LeftOf(w, "cbCnl"); }, 183, 134},
-    {0, "TCalcFrm stDot.Left", [](const StoredWindow& w) { return LeftOf(w, "stDot"); }, 170, 123},
-    {1, "TCalcPolyFrm cbMod.Left", [](const StoredWindow& w) { return LeftOf(w, "cbMod"); }, 115, 68},
-    {1, "TCalcPolyFrm cbCnl.Left", [](const StoredWindow& w) { return LeftOf(w, "cbCnl"); }, 183, 134},
-    {1, "TCalcPolyFrm stDot.Left", [](const StoredWindow& w) { return LeftOf(w, "stDot"); }, 170, 123},
-    {3, "TCalcTCFrm cbTCouple.Left", [](const StoredWindow& w) { return LeftOf(w, "cbTCouple"); }, 80, 108},
+    {0, "TCalcFrm cbMod.Left", [](const StoredWindow& w) { return LeftOf(w, "cbMod"); }, 115, 115},
+    {0, "TCalcFrm cbCnl.Left", [](const StoredWindow& w) { return LeftOf(w, "cbCnl"); }, 183, 183},
+    {0, "TCalcFrm stDot.Left", [](const StoredWindow& w) { return LeftOf(w, "stDot"); }, 170, 170},
+    {1, "TCalcPolyFrm cbMod.Left", [](const StoredWindow& w) { return LeftOf(w, "cbMod"); }, 115, 115},
+    {1, "TCalcPolyFrm cbCnl.Left", [](const StoredWindow& w) { return LeftOf(w, "cbCnl"); }, 183, 183},
+    {1, "TCalcPolyFrm stDot.Left", [](const StoredWindow& w) { return LeftOf(w, "stDot"); }, 170, 170},
+    {3, "TCalcTCFrm cbTCouple.Left", [](const StoredWindow& w) { return LeftOf(w, "cbTCouple"); }, 100, 108},
     {4, "TSettingsFrm edAutosaveTime.Left", [](const StoredWindow& w) { return LeftOf(w, "edAutosaveTime"); }, 145,
      205},
     {4, "TSettingsFrm Label2.Left", [](const StoredWindow& w) { return LeftOf(w, "Label2"); }, 200, 260},
