@@ -267,7 +267,7 @@ void Report(const RecordReadOptions& options, int value)
 }
 
 // The cells of the columns, filled by a few threads, each its own columns, batch after batch in the order
-// given, while the merge goes on with the next lines.
+// given, while the merge goes on with the next lines; without threads, by the merge itself.
 class ColumnFillers {
 public:
     struct Batch {
@@ -295,6 +295,10 @@ public:
     // The rows of the batch are in the store; their cells follow.
     void Push(std::unique_ptr<Batch> batch)
     {
+        if (m_threads.empty()) {
+            Fill(*batch, 0, 1);
+            return;
+        }
         batch->pending = static_cast<int>(m_threads.size());
         std::unique_lock lock(m_mutex);
         // A few batches ahead at most, so that they do not pile up.
@@ -313,7 +317,6 @@ public:
 private:
     void Run(int worker, int workers)
     {
-        constexpr int TileRows = 128;
         for (size_t next = 0;; ++next) {
             Batch* batch = nullptr;
             {
@@ -323,21 +326,27 @@ private:
                     return;
                 batch = m_batches[next].get();
             }
-            const int rows = static_cast<int>(batch->times.size());
-            // A few rows at a time, so that the cells read stay in the cache for every column.
-            for (int from = 0; from < rows; from += TileRows) {
-                const int count = std::min(TileRows, rows - from);
-                for (int c = worker; c < m_curves; c += workers)
-                    m_points.FillColumn(c, batch->times.data() + from,
-                                        batch->cells.data() + static_cast<size_t>(from) * m_curves + c, m_curves,
-                                        count);
-            }
+            Fill(*batch, worker, workers);
             if (--batch->pending == 0) {
                 std::lock_guard lock(m_mutex);
                 m_batches[next].reset();
                 ++m_freed;
                 m_changed.notify_all();
             }
+        }
+    }
+
+    // The worker's columns of the batch.
+    void Fill(const Batch& batch, int worker, int workers)
+    {
+        constexpr int TileRows = 128;
+        const int rows = static_cast<int>(batch.times.size());
+        // A few rows at a time, so that the cells read stay in the cache for every column.
+        for (int from = 0; from < rows; from += TileRows) {
+            const int count = std::min(TileRows, rows - from);
+            for (int c = worker; c < m_curves; c += workers)
+                m_points.FillColumn(c, batch.times.data() + from,
+                                    batch.cells.data() + static_cast<size_t>(from) * m_curves + c, m_curves, count);
         }
     }
 
@@ -351,9 +360,10 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-// The points of the data lines, gathered a piece at a time: rows in time order go into the chart's store
-// together, their columns filled by several threads; a row out of order, or one naming a curve twice,
-// point by point.
+// The points of the data lines, one row of the chart's store for each line with a finite value, gathered
+// a piece at a time, their columns filled by a few threads. A line naming a curve more than once makes a
+// row for each time it names it, in order. Rows go in as they come; when a time went back, the rows are
+// put in order once at the end (n log n, where moving the later rows for each earlier one is n squared).
 class PointRows {
 public:
     PointRows(TChartStore& points, int curves, int fillers)
@@ -363,47 +373,48 @@ public:
     // The section's rows (grid rows 1 to 24).
     void Section(const std::vector<int>& rows)
     {
-        m_columns.clear();
-        std::vector<bool> named(static_cast<size_t>(m_curves), false);
-        m_distinct = true;
+        m_cells.clear();
+        m_layers = 0;
+        std::vector<int> named(static_cast<size_t>(m_curves), 0);
         for (const int row : rows) {
             const int column = row - 1;
-            m_columns.push_back(column);
-            if (column >= 0 && column < m_curves) {
-                m_distinct = m_distinct && !named[static_cast<size_t>(column)];
-                named[static_cast<size_t>(column)] = true;
+            if (column < 0 || column >= m_curves) {
+                m_cells.push_back({-1, 0});
+                continue;
             }
+            const int layer = named[static_cast<size_t>(column)]++;
+            m_cells.push_back({column, layer});
+            m_layers = std::max(m_layers, layer + 1);
         }
     }
 
     // A data line with one value per row of the section; the rows it names have data.
     void Line(double x, const double* values, std::array<bool, ChannelRowCount>& withData)
     {
-        bool inRange = true;
-        for (const int column : m_columns) {
-            if (column >= 0 && column < m_curves)
-                withData[static_cast<size_t>(column)] = true;
-            else
-                inRange = false;
-        }
-        if (m_distinct && inRange && x > m_last) {
-            if (!m_batch)
-                m_batch = std::make_unique<ColumnFillers::Batch>();
-            m_batch->times.push_back(x);
-            std::vector<double>& cells = m_batch->cells;
+        for (const Cell& cell : m_cells)
+            if (cell.column >= 0)
+                withData[static_cast<size_t>(cell.column)] = true;
+        if (!m_batch)
+            m_batch = std::make_unique<ColumnFillers::Batch>();
+        std::vector<double>& cells = m_batch->cells;
+        for (int layer = 0; layer < m_layers; ++layer) {
             const size_t base = cells.size();
             cells.resize(base + static_cast<size_t>(m_curves), std::numeric_limits<double>::quiet_NaN());
-            for (size_t k = 0; k < m_columns.size(); ++k)
-                cells[base + static_cast<size_t>(m_columns[k])] = values[k];
-        } else {
-            // Point by point once every row before is whole.
-            Flush();
-            m_fillers.Wait();
-            for (size_t k = 0; k < m_columns.size(); ++k)
-                if (m_columns[k] >= 0 && m_columns[k] < m_curves && std::isfinite(values[k]))
-                    m_points.Add(m_columns[k], x, values[k]);
+            bool finite = false;
+            for (size_t k = 0; k < m_cells.size(); ++k) {
+                if (m_cells[k].column < 0 || m_cells[k].layer != layer || !std::isfinite(values[k]))
+                    continue;
+                cells[base + static_cast<size_t>(m_cells[k].column)] = values[k];
+                finite = true;
+            }
+            if (!finite) {
+                cells.resize(base);
+                continue;
+            }
+            m_batch->times.push_back(x);
+            m_ordered = m_ordered && x >= m_last;
+            m_last = std::max(m_last, x);
         }
-        m_last = std::max(m_last, x);
     }
 
     // The rows gathered go to the fillers.
@@ -415,19 +426,29 @@ public:
         m_fillers.Push(std::move(m_batch));
     }
 
-    // Every point is in the store.
+    // Every point is in the store, in order of time.
     void Finish()
     {
         Flush();
         m_fillers.Wait();
+        if (!m_ordered)
+            m_points.SortRows([] { return false; });
     }
 
 private:
+    // A value of the section's lines: its column (-1: no curve of the chart) and which of the line's rows
+    // it goes in (0 but for a curve named again).
+    struct Cell {
+        int column;
+        int layer;
+    };
+
     TChartStore& m_points;
     int m_curves;
     ColumnFillers m_fillers;
-    std::vector<int> m_columns;
-    bool m_distinct = true;
+    std::vector<Cell> m_cells;
+    int m_layers = 0;
+    bool m_ordered = true;
     double m_last = -std::numeric_limits<double>::infinity();
     std::unique_ptr<ColumnFillers::Batch> m_batch;
 };
@@ -438,7 +459,7 @@ void Merge(PieceParsers& parsers, const RecordReadOptions& options, int64_t size
            bool& crlfOnly, int64_t& textEnd)
 {
     // A quarter of the cores fill the columns beside this thread; the rest parse.
-    PointRows points(result.points, options.curves, std::max(1, Cores(options) / 4));
+    PointRows points(result.points, options.curves, Cores(options) / 4);
     std::vector<int> rows;
     for (size_t p = 0; p < parsers.Count(); ++p) {
         if (Cancelled(options)) {
@@ -505,8 +526,9 @@ RecordReadResult ParseRecord(RecordStore::Block&& bytes, const RecordReadOptions
     const char* data = bytes.data.get();
     const int64_t size = bytes.used;
     std::vector<int64_t> ends = PieceEnds(data, size, options.pieceBytes);
-    // The merge, on the calling thread, and the column fillers need cores of their own.
-    const int parsers = std::max(1, Cores(options) - Cores(options) / 4 - 1);
+    // The merge, on the calling thread, and the column fillers need cores of their own; with one core
+    // everything runs on the calling thread.
+    const int parsers = Cores(options) - Cores(options) / 4 - 1;
     const int threads = ends.size() > 1 ? std::min(parsers, static_cast<int>(ends.size())) : 0;
     bool crlfOnly = true;
     int64_t textEnd = 0;

@@ -4,10 +4,12 @@
 //
 // The file is read once into one block that becomes the record store's. Its lines are parsed by several
 // threads at once, a piece of the file each, and merged in order into the chart's store on the calling
-// thread, so that a month-long record opens in well under a second and no text of it is copied. Lines
-// end with CR LF, a lone LF or a lone CR (the text the record view shows is kept with CR LF, as saved);
-// a UTF-8 byte-order mark is skipped and a UTF-16 one understood. A last line without its line end is the
-// torn tail of an interrupted write: it is dropped and told.
+// thread, so that a month-long record opens in well under a second and no text of it is copied. Each
+// line with a value makes a row of the chart's store; a record whose times go back has its rows put in
+// order once at the end, so that any order of times costs n log n at most. Lines end with CR LF, a lone
+// LF or a lone CR (the text the record view shows is kept with CR LF, as saved); a UTF-8 byte-order mark
+// is skipped and a UTF-16 one understood. A last line without its line end is the torn tail of an
+// interrupted write: it is dropped and told.
 //
 // Runs on a worker thread; progress and cancellation through atomics.
 
@@ -41,7 +43,8 @@ struct RecordReadOptions {
     // X of day 1 at 00:00:00.
     double origin = 0;
     int curves = ChannelRowCount;
-    // Parsing threads; 0: one per core.
+    // The threads the reading may use, the calling thread's included; 0: one per core; 1: every step on
+    // the calling thread.
     int threads = 0;
     // The size of the pieces the threads take.
     int64_t pieceBytes = 4 << 20;

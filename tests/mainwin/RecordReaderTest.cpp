@@ -126,6 +126,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LabelsWithBlanksAround", ">;x;  I.1.T \r\n1;00:00:03; -2.5\r\n", 0, 0, {{2, {{3, -2.5}}}}, {2}},
         ReadCase{
             "OtherLineEnds", ">;x; I.1.V\n1;00:00:01; 1.0\r1;00:00:02; 2.0\r\n", 0, 0, {{1, {{1, 1}, {2, 2}}}}, {1}},
+        ReadCase{"TimesThatGoBackAreSorted",
+                 ">;a; I.1.V\r\n1;00:00:05; 5.0\r\n1;00:00:03; 3.0\r\n>;b; I.1.T; I.1.V\r\n1;00:00:04; 40; 4.0\r\n"
+                 "1;00:00:04; 41; 4.5\r\n1;00:00:01; -NAN; 1.0\r\n",
+                 0,
+                 0,
+                 {{1, {{1, 1}, {3, 3}, {4, 4}, {4, 4.5}, {5, 5}}}, {2, {{4, 40}, {4, 41}}}},
+                 {1, 2}},
+        ReadCase{"ACurveNamedTwiceGetsBothValues",
+                 ">;x; I.1.V; I.1.T; I.1.V\r\n1;00:00:02; 1.0; 7.0; 2.0\r\n1;00:00:01; 0.5; 6.0; -NAN\r\n",
+                 0,
+                 0,
+                 {{1, {{1, 0.5}, {2, 1}, {2, 2}}}, {2, {{1, 6}, {2, 7}}}},
+                 {1, 2}},
         ReadCase{
             "WrittenOtherwise", ">;x; I.1.V\r\n 02;0:00:03.5;+1e1\r\n", 0, 0, {{1, {{SecsPerDay + 3.005, 10}}}}, {1}}),
     [](const auto& info) { return std::string(info.param.name); });
