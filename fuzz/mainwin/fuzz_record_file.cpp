@@ -7,6 +7,7 @@
 #include "base/NumberParse.h"
 #include "mainwin/RecordFormat.h"
 #include "mainwin/RecordReader.h"
+#include "mainwin/RecordStore.h"
 #include "protocol/Helper.h"
 
 #include <QString>
@@ -15,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -80,18 +80,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (whole.errorCode != RecordFormat::NoError)
         return 0;
     Check(whole.rowsWithData == pieces.rowsWithData);
-    Check(whole.text.block.used == pieces.text.block.used && whole.text.starts == pieces.text.starts);
-    Check(std::memcmp(whole.text.block.data.get(), pieces.text.block.data.get(),
-                      static_cast<size_t>(whole.text.block.used)) == 0);
-    // Every line of the text kept ends with CR LF, and nothing else in it breaks a line.
-    const char* text = whole.text.block.data.get();
-    for (size_t line = 0; line < whole.text.starts.size(); ++line) {
-        const int64_t begin = whole.text.starts[line];
-        const int64_t end = line + 1 < whole.text.starts.size() ? whole.text.starts[line + 1] : whole.text.block.used;
-        Check(end - begin >= 2 && text[end - 2] == '\r' && text[end - 1] == '\n');
-        for (int64_t i = begin; i < end - 2; ++i)
-            Check(text[i] != '\r' && text[i] != '\n');
+    RecordStore wholeText;
+    RecordStore piecesText;
+    wholeText.Adopt(std::move(whole.text));
+    piecesText.Adopt(std::move(pieces.text));
+    Check(wholeText.Count() == piecesText.Count() && wholeText.Bytes() == piecesText.Bytes());
+    // Every line of the text kept is the same in both, and nothing in it breaks a line.
+    int64_t textBytes = 0;
+    for (int line = 0; line < wholeText.Count(); ++line) {
+        const QByteArrayView text = wholeText.LineBytes(line);
+        Check(text == piecesText.LineBytes(line));
+        Check(!text.contains('\r') && !text.contains('\n'));
+        Check(text.data()[text.size()] == '\r' && text.data()[text.size() + 1] == '\n');
+        textBytes += text.size() + 2;
     }
+    Check(textBytes == wholeText.Bytes());
     for (int column = 0; column < whole.points.ColumnCount(); ++column) {
         Check(whole.points.Count(column) == pieces.points.Count(column));
         for (int i = 0; i < whole.points.Count(column); ++i) {

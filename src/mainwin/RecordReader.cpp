@@ -9,6 +9,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -29,15 +30,16 @@ constexpr int Done = 1000;
 // How a line ends.
 enum class LineEnd : uint8_t { None, Lone, CrLf };
 
-// One line of a piece as the parser found it.
+// One line of a piece as the parser found it, in twelve bytes: a file of empty lines has one every two
+// bytes. Lines follow each other, so that where each starts is counted, not kept.
 struct LineEntry {
-    int64_t start = 0;
-    int64_t length = 0;
-    uint32_t count = 0; // values of a data line, rows of a header
+    uint32_t length = 0; // without the line end; an over-long line is cut to 4 GiB, and read no further
+    uint32_t count = 0;  // values of a data line, rows of a header
     LineKind kind = LineKind::Empty;
     uint8_t code = NoError;
     LineEnd end = LineEnd::None;
 };
+static_assert(sizeof(LineEntry) == 12);
 
 struct ParsedPiece {
     std::vector<LineEntry> lines;
@@ -97,6 +99,7 @@ void ParseLine(std::string_view line, double origin, LineEntry& entry, ParsedPie
     }
 }
 
+// The lines of bytes [begin, end), up to the first that cannot be read (reading stops there).
 std::unique_ptr<ParsedPiece> ParsePiece(const char* data, int64_t begin, int64_t end, double origin)
 {
     auto piece = std::make_unique<ParsedPiece>();
@@ -106,16 +109,22 @@ std::unique_ptr<ParsedPiece> ParsePiece(const char* data, int64_t begin, int64_t
     int64_t at = begin;
     while (at < end) {
         LineEntry entry;
-        entry.start = at;
+        int64_t length = 0;
         int64_t next = 0;
-        entry.end = FindLineEnd(data, at, end, entry.length, next);
+        entry.end = FindLineEnd(data, at, end, length, next);
+        entry.length = static_cast<uint32_t>(std::min<int64_t>(length, std::numeric_limits<uint32_t>::max()));
         if (entry.end != LineEnd::CrLf)
             piece->crlfOnly = false;
-        // A line without its end is the torn tail: it is not read.
-        if (entry.end != LineEnd::None)
-            ParseLine(std::string_view(data + at, static_cast<size_t>(entry.length)), origin, entry, *piece, fields,
-                      rows, values);
+        // A line without its end is the torn tail: it is not read. One longer than any record line is
+        // refused before anything of it is copied.
+        if (entry.end != LineEnd::None && length > MaxLineBytes)
+            entry.code = BadLine;
+        else if (entry.end != LineEnd::None)
+            ParseLine(std::string_view(data + at, static_cast<size_t>(length)), origin, entry, *piece, fields, rows,
+                      values);
         piece->lines.push_back(entry);
+        if (entry.code != NoError)
+            break;
         at = next;
     }
     return piece;
@@ -139,25 +148,27 @@ std::vector<int64_t> PieceEnds(const char* data, int64_t size, int64_t pieceByte
     return ends;
 }
 
-// The lines of the bytes up to `end`, each ended by CR LF.
-RecordStore::Block WithCrLf(const char* data, int64_t end, int64_t lines)
+// The text of the lines of the bytes up to `end`, each ended by CR LF.
+void WithCrLf(const char* data, int64_t end, int64_t lines, RecordStore::Text& text)
 {
-    RecordStore::Block block;
+    RecordStore::Block& block = text.block;
+    block = {};
     block.capacity = end + lines + 1;
     block.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(block.capacity));
+    text.ClearLines();
     int64_t at = 0;
     while (at < end) {
         int64_t length = 0;
         int64_t next = 0;
         if (FindLineEnd(data, at, end, length, next) == LineEnd::None)
             break;
+        text.AddLine(block.used, length);
         std::memcpy(block.data.get() + block.used, data + at, static_cast<size_t>(length));
         block.used += length;
         block.data[block.used++] = '\r';
         block.data[block.used++] = '\n';
         at = next;
     }
-    return block;
 }
 
 // UTF-8 without a byte-order mark, as the store keeps text.
@@ -464,27 +475,30 @@ void Merge(PieceParsers& parsers, const RecordReadOptions& options, int64_t size
     for (size_t p = 0; p < parsers.Count(); ++p) {
         if (Cancelled(options)) {
             result.cancelled = true;
-            points.Finish();
             return;
         }
         const std::unique_ptr<ParsedPiece> piece = parsers.Take(p);
         crlfOnly = crlfOnly && piece->crlfOnly;
         const double* numbers = piece->numbers.data();
+        int64_t at = p ? parsers.End(p - 1) : 0;
         for (const LineEntry& line : piece->lines) {
             if (line.end == LineEnd::None) {
                 result.tornTail = true;
                 break;
             }
-            ++result.lines;
-            result.text.starts.push_back(line.start);
-            result.text.longest = std::max(result.text.longest, line.length);
-            textEnd = line.start + line.length + (line.end == LineEnd::CrLf ? 2 : 1);
-            if (line.code != NoError) {
-                result.errorCode = line.code;
-                result.errorLine = static_cast<int>(std::min<int64_t>(result.lines, INT32_MAX));
-                points.Finish();
+            if (result.lines == options.maxLines) {
+                result.failure = QStringLiteral("it holds more than %1 lines").arg(options.maxLines);
                 return;
             }
+            ++result.lines;
+            if (line.code != NoError) {
+                result.errorCode = line.code;
+                result.errorLine = result.lines;
+                return;
+            }
+            result.text.AddLine(at, line.length);
+            at += line.length + (line.end == LineEnd::CrLf ? 2 : 1);
+            textEnd = at;
             if (line.kind == LineKind::Header) {
                 rows.assign(numbers, numbers + line.count);
                 points.Section(rows);
@@ -536,20 +550,14 @@ RecordReadResult ParseRecord(RecordStore::Block&& bytes, const RecordReadOptions
         PieceParsers parsers(data, std::move(ends), options.origin, threads);
         Merge(parsers, options, size, result, crlfOnly, textEnd);
     }
-    if (result.cancelled || result.errorCode != NoError)
+    if (result.cancelled || result.errorCode != NoError || !result.failure.isEmpty())
         return result;
     if (crlfOnly) {
         bytes.used = textEnd;
         result.text.block = std::move(bytes);
     } else {
         // Other line ends than CR LF: the text as the store keeps it.
-        result.text.block = WithCrLf(data, textEnd, result.lines);
-        int64_t start = 0;
-        for (int64_t& lineStart : result.text.starts) {
-            lineStart = start;
-            int64_t length = 0;
-            FindLineEnd(result.text.block.data.get(), start, result.text.block.used, length, start);
-        }
+        WithCrLf(data, textEnd, result.lines, result.text);
     }
     Report(options, Done);
     return result;
@@ -622,5 +630,8 @@ RecordReadResult ReadRecordFile(const QString& path, const RecordReadOptions& op
         if (bytes.used < size * (t + 1) / threads)
             break;
     }
-    return ParseRecord(std::move(bytes), options);
+    RecordReadResult result = ParseRecord(std::move(bytes), options);
+    if (!result.failure.isEmpty())
+        result.failure = QStringLiteral("Unable to read %1: %2").arg(QDir::toNativeSeparators(path), result.failure);
+    return result;
 }

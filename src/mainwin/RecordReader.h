@@ -30,8 +30,8 @@ struct RecordReadResult {
     std::array<bool, ChannelRowCount> rowsWithData{};
     // Where reading stopped: the code and the line (from 1); NoError when the whole file was read.
     int errorCode = RecordFormat::NoError;
-    int errorLine = 0;
-    // The file could not be read at all; its reason.
+    int64_t errorLine = 0;
+    // The file could not be read at all, or holds more lines than the record store can; the reason.
     QString failure;
     // The last line had no line end and was left out.
     bool tornTail = false;
@@ -48,6 +48,8 @@ struct RecordReadOptions {
     int threads = 0;
     // The size of the pieces the threads take.
     int64_t pieceBytes = 4 << 20;
+    // A record of more lines is refused.
+    int64_t maxLines = RecordStore::MaxLines;
     // Set to 0 to 1000 as the reading goes on.
     std::atomic<int>* progress = nullptr;
     // Stops the reading when set; the result is then `cancelled`.

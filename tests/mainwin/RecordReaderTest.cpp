@@ -246,6 +246,50 @@ TEST(RecordPieces, NameTheLineOfAnError)
     EXPECT_EQ(result.errorLine, 502);
 }
 
+// A line longer than any record line is refused with code 4 (without being copied); one just within the
+// bound is read as any other. A torn tail of any length is only left out.
+TEST(RecordLineLength, IsBounded)
+{
+    const QByteArray header = ">;x; I.1.V\r\n";
+    const QByteArray start = "1;00:00:01; 2.5";
+    const auto padded = [&](int64_t length) { return start + QByteArray(length - start.size(), ' '); };
+    struct LengthCase {
+        const char* name;
+        QByteArray file;
+        int code;
+        bool tornTail;
+    };
+    const LengthCase cases[] = {
+        {"DataLineAtTheBound", header + padded(RecordFormat::MaxLineBytes) + "\r\n", 0, false},
+        {"DataLineBeyond", header + padded(RecordFormat::MaxLineBytes + 1) + "\r\n" + start + "\r\n", 4, false},
+        {"HeaderBeyond", header + ">;x" + QByteArray(RecordFormat::MaxLineBytes, ' ') + "\n", 4, false},
+        {"LoneCarriageReturnBeyond", header + padded(RecordFormat::MaxLineBytes + 5) + "\r", 4, false},
+        {"TornTailBeyond", header + start + "\r\n" + padded(RecordFormat::MaxLineBytes * 3), 0, true},
+    };
+    for (const LengthCase& c : cases) {
+        for (const int64_t pieceBytes : {int64_t(4) << 20, int64_t(1000)}) {
+            const RecordReadResult result = Read(c.file, 3, pieceBytes);
+            EXPECT_EQ(result.errorCode, c.code) << c.name;
+            EXPECT_EQ(result.errorLine, c.code ? 2 : 0) << c.name;
+            EXPECT_EQ(result.tornTail, c.tornTail) << c.name;
+            if (c.code == 0) {
+                EXPECT_EQ(result.points.Count(0), 1) << c.name;
+            }
+        }
+    }
+}
+
+// A record of more lines than the record store can number is refused as a whole.
+TEST(RecordLineCount, IsBoundedByTheStore)
+{
+    RecordReadOptions options;
+    options.maxLines = 3;
+    const QByteArray file = ">;x; I.1.V\r\n1;00:00:01; 1.0\r\n\r\n";
+    EXPECT_TRUE(ParseRecord(BlockOf(file), options).failure.isEmpty());
+    const RecordReadResult result = ParseRecord(BlockOf(file + "1;00:00:02; 2.0\r\n"), options);
+    EXPECT_EQ(result.failure, "it holds more than 3 lines");
+}
+
 // The fast readings agree with the program's general ones, on the written forms and beside them.
 TEST(RecordFields, ReadAsTheProgramReadsNumbers)
 {
