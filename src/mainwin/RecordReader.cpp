@@ -1,5 +1,7 @@
 #include "mainwin/RecordReader.h"
 
+#include "base/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -9,14 +11,13 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +27,26 @@ using namespace RecordFormat;
 // Progress: reading the file counts for the first quarter, parsing for the rest.
 constexpr int ReadShare = 250;
 constexpr int Done = 1000;
+
+// How often, in bytes of the file, each step looks at the cancel and tells its progress: a few
+// milliseconds of work at most, whatever the lines hold.
+constexpr int64_t CheckBytes = 256 << 10;
+
+int Cores(const RecordReadOptions& options)
+{
+    return std::max(1, options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+bool Cancelled(const RecordReadOptions& options)
+{
+    return options.cancel && options.cancel->load(std::memory_order_relaxed);
+}
+
+void Report(const RecordReadOptions& options, int value)
+{
+    if (options.progress)
+        options.progress->store(value, std::memory_order_relaxed);
+}
 
 // How a line ends.
 enum class LineEnd : uint8_t { None, Lone, CrLf };
@@ -99,15 +120,22 @@ void ParseLine(std::string_view line, double origin, LineEntry& entry, ParsedPie
     }
 }
 
-// The lines of bytes [begin, end), up to the first that cannot be read (reading stops there).
-std::unique_ptr<ParsedPiece> ParsePiece(const char* data, int64_t begin, int64_t end, double origin)
+// The lines of bytes [begin, end), up to the first that cannot be read (reading stops there); only some
+// of them when the reading is cancelled meanwhile.
+std::unique_ptr<ParsedPiece> ParsePiece(const char* data, int64_t begin, int64_t end, const RecordReadOptions& options)
 {
     auto piece = std::make_unique<ParsedPiece>();
     std::vector<Field> fields;
     std::vector<int> rows;
     std::vector<double> values;
     int64_t at = begin;
+    int64_t checked = begin;
     while (at < end) {
+        if (at - checked >= CheckBytes) {
+            if (Cancelled(options))
+                break;
+            checked = at;
+        }
         LineEntry entry;
         int64_t length = 0;
         int64_t next = 0;
@@ -120,8 +148,8 @@ std::unique_ptr<ParsedPiece> ParsePiece(const char* data, int64_t begin, int64_t
         if (entry.end != LineEnd::None && length > MaxLineBytes)
             entry.code = BadLine;
         else if (entry.end != LineEnd::None)
-            ParseLine(std::string_view(data + at, static_cast<size_t>(length)), origin, entry, *piece, fields, rows,
-                      values);
+            ParseLine(std::string_view(data + at, static_cast<size_t>(length)), options.origin, entry, *piece, fields,
+                      rows, values);
         piece->lines.push_back(entry);
         if (entry.code != NoError)
             break;
@@ -148,8 +176,9 @@ std::vector<int64_t> PieceEnds(const char* data, int64_t size, int64_t pieceByte
     return ends;
 }
 
-// The text of the lines of the bytes up to `end`, each ended by CR LF.
-void WithCrLf(const char* data, int64_t end, int64_t lines, RecordStore::Text& text)
+// The text of the lines of the bytes up to `end`, each ended by CR LF; false when the reading was
+// cancelled meanwhile.
+bool WithCrLf(const char* data, int64_t end, int64_t lines, RecordStore::Text& text, const RecordReadOptions& options)
 {
     RecordStore::Block& block = text.block;
     block = {};
@@ -157,7 +186,13 @@ void WithCrLf(const char* data, int64_t end, int64_t lines, RecordStore::Text& t
     block.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(block.capacity));
     text.ClearLines();
     int64_t at = 0;
+    int64_t checked = 0;
     while (at < end) {
+        if (at - checked >= CheckBytes) {
+            if (Cancelled(options))
+                return false;
+            checked = at;
+        }
         int64_t length = 0;
         int64_t next = 0;
         if (FindLineEnd(data, at, end, length, next) == LineEnd::None)
@@ -169,31 +204,60 @@ void WithCrLf(const char* data, int64_t end, int64_t lines, RecordStore::Text& t
         block.data[block.used++] = '\n';
         at = next;
     }
+    return true;
 }
 
-// UTF-8 without a byte-order mark, as the store keeps text.
-void ToUtf8(RecordStore::Block& bytes)
+// UTF-8 without a byte-order mark, as the store keeps text, converted a slice at a time; false when the
+// reading was cancelled meanwhile.
+bool ToUtf8(RecordStore::Block& bytes, const RecordReadOptions& options)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data.get());
     const int64_t size = bytes.used;
     if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
-        std::memmove(bytes.data.get(), bytes.data.get() + 3, static_cast<size_t>(size - 3));
+        // Moved towards the start slice by slice: what a slice overwrites has been moved already.
+        for (int64_t at = 3; at < size; at += CheckBytes) {
+            if (Cancelled(options))
+                return false;
+            std::memmove(bytes.data.get() + at - 3, bytes.data.get() + at,
+                         static_cast<size_t>(std::min(CheckBytes, size - at)));
+        }
         bytes.used -= 3;
-        return;
+        return true;
     }
     if (size < 2 || !((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)))
-        return;
-    QStringDecoder decoder(data[0] == 0xFF ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-    const QString text = decoder.decode(QByteArrayView(bytes.data.get() + 2, size - 2));
-    bytes = BlockOf(text.toUtf8());
+        return true;
+    const bool littleEndian = data[0] == 0xFF;
+    QStringDecoder decoder(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    // A UTF-16 unit becomes at most three bytes of UTF-8, a pair of them four.
+    RecordStore::Block text;
+    text.capacity = (size - 2) / 2 * 3 + 1;
+    text.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(text.capacity));
+    for (int64_t at = 2; at < size;) {
+        if (Cancelled(options))
+            return false;
+        int64_t end = std::min(size, at + CheckBytes);
+        // A slice never ends between the two units of a pair.
+        if (end < size && end - at >= 4) {
+            const unsigned char high = littleEndian ? data[end - 1] : data[end - 2];
+            if (high >= 0xD8 && high <= 0xDB)
+                end -= 2;
+        }
+        const QString part = decoder.decode(QByteArrayView(bytes.data.get() + at, end - at));
+        const QByteArray utf8 = part.toUtf8();
+        std::memcpy(text.data.get() + text.used, utf8.constData(), static_cast<size_t>(utf8.size()));
+        text.used += utf8.size();
+        at = end;
+    }
+    bytes = std::move(text);
+    return true;
 }
 
 class PieceParsers {
 public:
-    PieceParsers(const char* data, std::vector<int64_t> ends, double origin, int threads)
+    PieceParsers(const char* data, std::vector<int64_t> ends, const RecordReadOptions& options, int threads)
         : m_data(data),
           m_ends(std::move(ends)),
-          m_origin(origin),
+          m_options(options),
           m_pieces(m_ends.size()),
           m_window(static_cast<size_t>(2 * threads))
     {
@@ -218,7 +282,7 @@ public:
     std::unique_ptr<ParsedPiece> Take(size_t index)
     {
         if (m_threads.empty())
-            return ParsePiece(m_data, index ? m_ends[index - 1] : 0, m_ends[index], m_origin);
+            return ParsePiece(m_data, index ? m_ends[index - 1] : 0, m_ends[index], m_options);
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_pieces[index] != nullptr; });
         m_taken = index + 1;
@@ -239,7 +303,7 @@ private:
                     return;
                 index = m_next++;
             }
-            auto piece = ParsePiece(m_data, index ? m_ends[index - 1] : 0, m_ends[index], m_origin);
+            auto piece = ParsePiece(m_data, index ? m_ends[index - 1] : 0, m_ends[index], m_options);
             {
                 std::lock_guard lock(m_mutex);
                 m_pieces[index] = std::move(piece);
@@ -250,7 +314,7 @@ private:
 
     const char* m_data;
     std::vector<int64_t> m_ends;
-    double m_origin;
+    const RecordReadOptions& m_options;
     std::vector<std::unique_ptr<ParsedPiece>> m_pieces;
     size_t m_window;
     std::mutex m_mutex;
@@ -260,22 +324,6 @@ private:
     bool m_stop = false;
     std::vector<std::thread> m_threads;
 };
-
-int Cores(const RecordReadOptions& options)
-{
-    return std::max(1, options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency()));
-}
-
-bool Cancelled(const RecordReadOptions& options)
-{
-    return options.cancel && options.cancel->load(std::memory_order_relaxed);
-}
-
-void Report(const RecordReadOptions& options, int value)
-{
-    if (options.progress)
-        options.progress->store(value, std::memory_order_relaxed);
-}
 
 // The cells of the columns, filled by a few threads, each its own columns, batch after batch in the order
 // given, while the merge goes on with the next lines; without threads, by the merge itself.
@@ -437,13 +485,13 @@ public:
         m_fillers.Push(std::move(m_batch));
     }
 
-    // Every point is in the store, in order of time.
-    void Finish()
+    // Every point is in the store, in order of time; false (and an empty store) when `stop` said so
+    // while the rows were being put in order.
+    bool Finish(const std::function<bool()>& stop)
     {
         Flush();
         m_fillers.Wait();
-        if (!m_ordered)
-            m_points.SortRows([] { return false; });
+        return m_ordered || m_points.SortRows(stop);
     }
 
 private:
@@ -472,16 +520,26 @@ void Merge(PieceParsers& parsers, const RecordReadOptions& options, int64_t size
     // A quarter of the cores fill the columns beside this thread; the rest parse.
     PointRows points(result.points, options.curves, Cores(options) / 4);
     std::vector<int> rows;
+    int64_t checked = 0;
     for (size_t p = 0; p < parsers.Count(); ++p) {
+        const std::unique_ptr<ParsedPiece> piece = parsers.Take(p);
+        // A piece parsed while the reading was cancelled may lack lines.
         if (Cancelled(options)) {
             result.cancelled = true;
             return;
         }
-        const std::unique_ptr<ParsedPiece> piece = parsers.Take(p);
         crlfOnly = crlfOnly && piece->crlfOnly;
         const double* numbers = piece->numbers.data();
         int64_t at = p ? parsers.End(p - 1) : 0;
         for (const LineEntry& line : piece->lines) {
+            if (at - checked >= CheckBytes) {
+                if (Cancelled(options)) {
+                    result.cancelled = true;
+                    return;
+                }
+                Report(options, ReadShare + static_cast<int>((Done - ReadShare) * double(at) / double(size)));
+                checked = at;
+            }
             if (line.end == LineEnd::None) {
                 result.tornTail = true;
                 break;
@@ -513,9 +571,8 @@ void Merge(PieceParsers& parsers, const RecordReadOptions& options, int64_t size
         points.Flush();
         if (result.tornTail)
             break;
-        Report(options, ReadShare + static_cast<int>((Done - ReadShare) * double(parsers.End(p)) / double(size)));
     }
-    points.Finish();
+    result.cancelled = !points.Finish([&] { return Cancelled(options); });
 }
 
 } // namespace
@@ -536,7 +593,10 @@ RecordReadResult ParseRecord(RecordStore::Block&& bytes, const RecordReadOptions
     RecordReadResult result;
     for (int i = 0; i < options.curves; ++i)
         result.points.AddColumn();
-    ToUtf8(bytes);
+    if (!ToUtf8(bytes, options)) {
+        result.cancelled = true;
+        return result;
+    }
     const char* data = bytes.data.get();
     const int64_t size = bytes.used;
     std::vector<int64_t> ends = PieceEnds(data, size, options.pieceBytes);
@@ -547,7 +607,7 @@ RecordReadResult ParseRecord(RecordStore::Block&& bytes, const RecordReadOptions
     bool crlfOnly = true;
     int64_t textEnd = 0;
     {
-        PieceParsers parsers(data, std::move(ends), options.origin, threads);
+        PieceParsers parsers(data, std::move(ends), options, threads);
         Merge(parsers, options, size, result, crlfOnly, textEnd);
     }
     if (result.cancelled || result.errorCode != NoError || !result.failure.isEmpty())
@@ -557,7 +617,9 @@ RecordReadResult ParseRecord(RecordStore::Block&& bytes, const RecordReadOptions
         result.text.block = std::move(bytes);
     } else {
         // Other line ends than CR LF: the text as the store keeps it.
-        WithCrLf(data, textEnd, result.lines, result.text);
+        result.cancelled = !WithCrLf(data, textEnd, result.lines, result.text, options);
+        if (result.cancelled)
+            return result;
     }
     Report(options, Done);
     return result;
@@ -566,21 +628,13 @@ RecordReadResult ParseRecord(RecordStore::Block&& bytes, const RecordReadOptions
 RecordReadResult ReadRecordFile(const QString& path, const RecordReadOptions& options)
 {
     RecordReadResult failed;
-    const auto fail = [&](const char* what) {
-        failed.failure =
-            QStringLiteral("%1 %2: %3")
-                .arg(QLatin1String(what), QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
-        return std::move(failed);
-    };
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return fail("Unable to open");
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        ::close(fd);
-        return fail("Unable to read");
+    const TRegularFile file(path);
+    if (!file.IsOpen()) {
+        failed.failure = file.Error();
+        return failed;
     }
-    const int64_t size = info.st_size;
+    const int fd = file.Descriptor();
+    const int64_t size = file.Size();
     RecordStore::Block bytes;
     bytes.capacity = std::max<int64_t>(size, 1);
     bytes.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(bytes.capacity));
@@ -592,7 +646,8 @@ RecordReadResult ReadRecordFile(const QString& path, const RecordReadOptions& op
     const auto readRange = [&](int t) {
         const int64_t begin = size * t / threads;
         const int64_t end = size * (t + 1) / threads;
-        constexpr int64_t Slice = 8 << 20;
+        // Slices that even a slow disk reads in a few milliseconds, between looks at the cancel.
+        constexpr int64_t Slice = 1 << 20;
         for (int64_t at = begin; at < end && !Cancelled(options);) {
             const ssize_t n = ::pread(fd, bytes.data.get() + at, static_cast<size_t>(std::min(Slice, end - at)), at);
             if (n < 0 && errno == EINTR)
@@ -614,7 +669,6 @@ RecordReadResult ReadRecordFile(const QString& path, const RecordReadOptions& op
     readRange(0);
     for (std::thread& reader : readers)
         reader.join();
-    ::close(fd);
     if (Cancelled(options)) {
         failed.cancelled = true;
         return failed;
@@ -622,8 +676,10 @@ RecordReadResult ReadRecordFile(const QString& path, const RecordReadOptions& op
     // A file that got shorter meanwhile ends where the first range came up short.
     for (int t = 0; t < threads; ++t) {
         if (errors[static_cast<size_t>(t)]) {
-            errno = errors[static_cast<size_t>(t)];
-            return fail("Unable to read");
+            failed.failure = QStringLiteral("Unable to read %1: %2")
+                                 .arg(QDir::toNativeSeparators(path),
+                                      QString::fromLocal8Bit(std::strerror(errors[static_cast<size_t>(t)])));
+            return failed;
         }
         const int64_t begin = size * t / threads;
         bytes.used = begin + got[static_cast<size_t>(t)];

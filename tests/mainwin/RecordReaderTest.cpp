@@ -9,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QStringList>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -288,6 +291,43 @@ TEST(RecordLineCount, IsBoundedByTheStore)
     EXPECT_TRUE(ParseRecord(BlockOf(file), options).failure.isEmpty());
     const RecordReadResult result = ParseRecord(BlockOf(file + "1;00:00:02; 2.0\r\n"), options);
     EXPECT_EQ(result.failure, "it holds more than 3 lines");
+}
+
+// A cancel ends the reading within a few milliseconds wherever it comes: here while the lines of a record
+// read as one piece of 16 MB are taken, long before their end (the progress tells where the reading is).
+TEST(RecordCancel, EndsTheReadingInsideAPiece)
+{
+    QByteArray file = ">;x; I.1.V; I.1.T\r\n";
+    while (file.size() < (16 << 20))
+        file += "1;00:00:01;  1.00000;  2.00000\r\n";
+    std::atomic<int> progress{0};
+    std::atomic<bool> cancel{false};
+    RecordReadOptions options;
+    options.curves = 2;
+    options.threads = 1;
+    options.pieceBytes = file.size();
+    options.progress = &progress;
+    options.cancel = &cancel;
+    std::atomic<bool> finished{false};
+    QElapsedTimer sinceCancel;
+    std::thread canceller([&] {
+        while (!finished) {
+            const int now = progress.load();
+            if (now > 250 && now < 1000) {
+                sinceCancel.start();
+                cancel = true;
+                return;
+            }
+            std::this_thread::yield();
+        }
+    });
+    const RecordReadResult result = ParseRecord(BlockOf(file), options);
+    const qint64 ms = cancel ? sinceCancel.elapsed() : -1;
+    finished = true;
+    canceller.join();
+    ASSERT_TRUE(cancel) << "no progress was told inside the piece";
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_LT(ms, 2000);
 }
 
 // The fast readings agree with the program's general ones, on the written forms and beside them.
