@@ -270,8 +270,9 @@ void RecordFiles::LoadNotes(const QString& recordPath)
 
 void RecordFiles::OpenActionExecute()
 {
-    if (Opening() || Exporting())
+    if (Exporting())
         return;
+    CancelOpen();
     if (m_modified && Ask(OpenQuestion, TMsgIcon::Confirmation, TMsgButtons::YesNo, m_ui.Window) != mrYes)
         return;
     if (!m_ui.OpenDlg->Execute(m_ui.Window))
@@ -294,22 +295,44 @@ void RecordFiles::OpenActionExecute()
     options.progress = &m_openProgress;
     options.cancel = &m_cancel;
     emit OpeningChanged(true);
-    m_openThread = std::thread([this, path, options] {
+    const uint64_t serial = ++m_openSerial;
+    m_openThread = std::thread([this, path, options, serial] {
         auto result = std::make_shared<RecordReadResult>(ReadRecordFile(path, options));
         QMetaObject::invokeMethod(
-            this, [this, result, path] { OpenFinished(std::move(*result), path); }, Qt::QueuedConnection);
+            this,
+            [this, result, path, serial] {
+                if (serial == m_openSerial)
+                    OpenFinished(std::move(*result), path);
+            },
+            Qt::QueuedConnection);
     });
+}
+
+void RecordFiles::CancelOpen()
+{
+    if (!Opening())
+        return;
+    m_cancel = true;
+    m_openThread.join();
+    // Its result, should it have been sent already, is not taken.
+    ++m_openSerial;
+    RecordReadResult cancelled;
+    cancelled.cancelled = true;
+    OpenFinished(std::move(cancelled), QString());
 }
 
 void RecordFiles::OpenFinished(RecordReadResult result, const QString& path)
 {
-    m_openThread.join();
+    if (m_openThread.joinable())
+        m_openThread.join();
     HideProgress();
-    const bool read = result.failure.isEmpty() && result.errorCode == RecordFormat::NoError;
+    const bool read = !result.cancelled && result.failure.isEmpty() && result.errorCode == RecordFormat::NoError;
     if (!read) {
         ClearData();
         ResetFileNames();
-        if (!result.failure.isEmpty()) {
+        if (result.cancelled) {
+            m_reporter.WriteLog(QStringLiteral("Opening the record was cancelled"));
+        } else if (!result.failure.isEmpty()) {
             m_reporter.WriteLogError(result.failure);
             ShowMessageBox({result.failure, {}, TMsgIcon::Error, TMsgButtons::OK}, m_ui.Window);
         } else {

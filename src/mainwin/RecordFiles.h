@@ -7,7 +7,9 @@
 // worker thread (or, when the file is still the one last written, appends only the new lines), an open
 // reads and parses on workers and hands the result back, an export streams the record out; the progress
 // bar follows opens and exports at most every 100 ms. Only one save runs at a time; saves asked for
-// meanwhile follow it. While a file is being opened nothing else of the record can be done.
+// meanwhile follow it. While a file is being opened nothing else of the record can be done; the open
+// can be cancelled (Esc, Open again, closing the window), which ends it within a few milliseconds and
+// leaves the record empty and without a file.
 //
 // A save that fails shows message 42 and changes neither the flags nor the caption; an automatic save
 // that fails is told once (one log line and one box) until one succeeds again, and its file name becomes
@@ -87,7 +89,10 @@ public:
     void SaveActionExecute();
     // The autosave timer's tick (call it only while the timer is enabled).
     void AutosaveTimerTimer();
+    // During an open: cancels it, then asks for the file to open.
     void OpenActionExecute();
+    // Ends an open under way at once, leaving no data and no current file (the notes stay).
+    void CancelOpen();
     void ExportActionExecute();
     void SetModified();
     void NotesMemoChange();
@@ -152,6 +157,8 @@ private:
     std::thread m_openThread;
     std::thread m_exportThread;
     std::atomic<bool> m_cancel{false};
+    // Counts the opens, so that the result of a cancelled one, sent before it was cancelled, is dropped.
+    uint64_t m_openSerial = 0;
     std::atomic<int> m_openProgress{0};
     std::atomic<int> m_exportProgress{0};
     std::atomic<int>* m_shownProgress = nullptr;
