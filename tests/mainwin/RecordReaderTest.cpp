@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QStringEncoder>
 #include <QStringList>
 
 #include <atomic>
@@ -179,6 +180,23 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Utf16Mark", QByteArray("\xFF\xFE>\0;\0x\0\r\0\n\0", 12), ">;x\r\n", false},
         TextCase{"Empty", "", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A long UTF-16 record, converted a part at a time, keeps every character, also those written as a pair
+// of UTF-16 units, in either byte order.
+TEST(RecordText, Utf16OfAnyLengthIsKeptWhole)
+{
+    QString text = QStringLiteral(">;x; I.1.V\r\n");
+    while (text.size() < (1 << 20))
+        text += QStringLiteral("1;00:00:01; x") + QString::fromUtf8("\xF0\x9D\x84\x9E").repeated(40) +
+                QStringLiteral("\r\n");
+    for (const auto order : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        QStringEncoder encoder(order, QStringEncoder::Flag::WriteBom);
+        const QByteArray file = encoder.encode(text);
+        RecordReadResult result = Read(file);
+        ASSERT_EQ(result.errorCode, 0);
+        EXPECT_TRUE(TextOf(result) == text.toUtf8()) << "byte order " << order;
+    }
+}
 
 TEST(RecordTornTail, KeepsEveryLineBeforeIt)
 {
