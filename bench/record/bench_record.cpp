@@ -12,6 +12,9 @@
 //   of endless labels, two sections in reverse order, every line a second before the one above) read in
 //   time linear in their size (n log n for the times that go back): the fitted complexity is O(N), bytes
 //   per second alike at every size.
+// - BM_NotesField: notes (one line without a blank, lines of short words, empty lines) set into a notes
+//   field on screen and drawn in time linear in their length; at the longest a notes file may be, within
+//   0.3 s.
 
 #include "base/DateTime.h"
 #include "base/LocaleFormats.h"
@@ -19,9 +22,11 @@
 #include "mainwin/RecordLines.h"
 #include "mainwin/RecordReader.h"
 #include "mainwin/RecordView.h"
+#include "mainwin/RecordWriter.h"
 #include "protocol/Helper.h"
 #include "ui/Chart.h"
 #include "ui/DialogService.h"
+#include "ui/Memo.h"
 #include "ui/PageControl.h"
 
 #include <QApplication>
@@ -380,5 +385,47 @@ BENCHMARK_CAPTURE(BM_ParseHostileRecord, HeaderAfterEveryLine, 1)->Apply(Hostile
 BENCHMARK_CAPTURE(BM_ParseHostileRecord, EndlessLabels, 2)->Apply(HostileSizes);
 BENCHMARK_CAPTURE(BM_ParseHostileRecord, SectionsInReverse, 3)->Apply(HostileSizes);
 BENCHMARK_CAPTURE(BM_ParseHostileRecord, EveryLineBeforeTheLast, 4)->Apply(HostileSizes);
+
+// Notes of about `chars` characters: 0, one line without a blank; 1, lines of short words; 2, empty
+// lines.
+QString HostileNotes(int kind, int64_t chars)
+{
+    if (kind == 0)
+        return QString(chars, u'x');
+    if (kind == 2)
+        return QStringLiteral("\r\n").repeated(chars / 2);
+    QString notes;
+    while (notes.size() < chars)
+        notes += QStringLiteral("Bath 3, probe 2: stable within 2 mK after 40 min.\r\n");
+    return notes;
+}
+
+void BM_NotesField(benchmark::State& state, int kind)
+{
+    const QString notes = HostileNotes(kind, state.range(0));
+    TMemo memo(nullptr, QStringLiteral("NotesMemo"));
+    memo.resize(250, 400);
+    memo.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        memo.SetText(notes);
+        memo.repaint();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        memo.SetText(QString());
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(notes.size());
+}
+// From 32 KiB to four times the longest notes file read.
+void NotesSizes(benchmark::internal::Benchmark* b)
+{
+    b->RangeMultiplier(2)->Range(32 << 10, 4 * MaxNotesBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Complexity(benchmark::oN);
+}
+BENCHMARK_CAPTURE(BM_NotesField, OneLineWithoutABlank, 0)->Apply(NotesSizes);
+BENCHMARK_CAPTURE(BM_NotesField, LinesOfShortWords, 1)->Apply(NotesSizes);
+BENCHMARK_CAPTURE(BM_NotesField, EmptyLines, 2)->Apply(NotesSizes);
 
 } // namespace

@@ -175,6 +175,13 @@ void RecordFiles::StartNextSave()
     job.notesPath = NotesPathOf(request.path);
     job.hasNotes = m_ui.NotesMemo->Lines()->Count() >= 1;
     job.notes = NotesText(*m_ui.NotesMemo);
+    if (m_notesNotLoaded.contains(job.notesPath)) {
+        if (job.hasNotes)
+            m_reporter.WriteLogError(QStringLiteral("The notes are not written to %1: that file could not be loaded "
+                                                    "and is kept as it is")
+                                         .arg(QDir::toNativeSeparators(job.notesPath)));
+        job.notesPath.clear();
+    }
     job.previous = m_saved;
     const uint64_t changes = m_changes;
     m_saveThread = std::thread([this, job = std::move(job), changes, request = std::move(request)] {
@@ -251,6 +258,8 @@ void RecordFiles::ClearBtnClick()
     ClearData();
     m_modified = false;
     ResetFileNames();
+    // The notes field no longer stands for notes that could not be loaded.
+    m_ui.NotesMemo->SetReadOnly(false);
     if (m_recording.Recording())
         m_recording.StartRecordTable();
 }
@@ -262,10 +271,25 @@ void RecordFiles::LoadNotes(const QString& recordPath)
     m_loadingNotes = true;
     QString notes;
     const QString notesPath = NotesPathOf(recordPath);
-    if (QFileInfo::exists(notesPath) && !ReadNotesFile(notesPath, notes))
-        m_reporter.WriteLogError(QStringLiteral("Unable to read %1").arg(QDir::toNativeSeparators(notesPath)));
+    const bool loaded = !QFileInfo::exists(notesPath) || ReadNotesFile(notesPath, notes, m_notesProblem);
+    if (loaded)
+        m_notesNotLoaded.remove(notesPath);
+    else
+        m_notesNotLoaded.insert(notesPath);
     m_ui.NotesMemo->SetText(notes);
+    m_ui.NotesMemo->SetReadOnly(!loaded);
     m_loadingNotes = false;
+}
+
+void RecordFiles::TellNotesProblem()
+{
+    if (m_notesProblem.isEmpty())
+        return;
+    const QString text =
+        m_notesProblem + QStringLiteral("\nThe notes are not shown, and saving the record leaves them as they are.");
+    m_notesProblem.clear();
+    m_reporter.WriteLogError(text);
+    ShowMessageBox({text, {}, TMsgIcon::Warning, TMsgButtons::OK}, m_ui.Window);
 }
 
 void RecordFiles::OpenActionExecute()
@@ -360,6 +384,7 @@ void RecordFiles::OpenFinished(RecordReadResult result, const QString& path)
     }
     UpdateCaption();
     emit OpeningChanged(false);
+    TellNotesProblem();
 }
 
 // --- export ---

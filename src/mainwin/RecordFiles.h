@@ -14,12 +14,17 @@
 // A save that fails shows message 42 and changes neither the flags nor the caption; an automatic save
 // that fails is told once (one log line and one box) until one succeeds again, and its file name becomes
 // the current file only once it has been written.
+//
+// Notes that cannot be loaded (no regular file, longer than MaxNotesBytes, unreadable) are told once the
+// open ends; the notes field stays empty and read-only until the data are cleared or another record is
+// opened, and no save ever writes over that notes file.
 
 #include "base/DateTime.h"
 #include "mainwin/RecordReader.h"
 #include "mainwin/RecordWriter.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -131,6 +136,8 @@ private:
     void OpenFinished(RecordReadResult result, const QString& path);
     void ExportFinished(bool ok, const QString& error);
     void LoadNotes(const QString& recordPath);
+    // What could not be loaded of the notes of an open, told once it ends.
+    void TellNotesProblem();
     void ShowProgress(std::atomic<int>* progress);
     void HideProgress();
 
@@ -149,6 +156,9 @@ private:
     QString m_autosaveName;
     bool m_autosaveFailing = false;
     bool m_loadingNotes = false;
+    // Notes files that could not be loaded: no save writes over them.
+    QSet<QString> m_notesNotLoaded;
+    QString m_notesProblem;
     bool m_closeApproved = false;
     SavedRecord m_saved;
 
