@@ -44,6 +44,19 @@ template <typename Before> int FirstRowNot(const TChartColumn<double>& times, in
     return from + static_cast<int>(std::partition_point(first, times.begin() + to, before) - first);
 }
 
+// The extremes of a column with the point (x, y) too.
+void Widen(TChartStore::Extremes& extremes, double x, double y)
+{
+    if (!extremes.HasValues) {
+        extremes = {true, x, x, y, y};
+        return;
+    }
+    extremes.MinX = std::min(extremes.MinX, x);
+    extremes.MaxX = std::max(extremes.MaxX, x);
+    extremes.MinY = std::min(extremes.MinY, y);
+    extremes.MaxY = std::max(extremes.MaxY, y);
+}
+
 // A row and its time, for sorting.
 struct TimedRow {
     double Time;
@@ -177,17 +190,8 @@ int TChartStore::Add(int columnIndex, double x, double y)
     } else {
         Rebuild(column);
     }
-    if (std::isfinite(y)) {
-        Extremes& b = column.Bounds;
-        if (!b.HasValues) {
-            b = {true, x, x, y, y};
-        } else {
-            b.MinX = std::min(b.MinX, x);
-            b.MaxX = std::max(b.MaxX, x);
-            b.MinY = std::min(b.MinY, y);
-            b.MaxY = std::max(b.MaxY, y);
-        }
-    }
+    if (std::isfinite(y))
+        Widen(column.Bounds, x, y);
     return IndexOf(columnIndex, row);
 }
 
@@ -219,14 +223,7 @@ void TChartStore::FillColumn(int columnIndex, const double* times, const double*
         if (column.Runs.empty() || RunEnd(column, column.Runs.size() - 1) != row)
             column.Runs.push_back({row, column.Count});
         ++column.Count;
-        const double x = times[r];
-        Extremes& b = column.Bounds;
-        if (!b.HasValues)
-            b = {true, x, x, y, y};
-        b.MinX = std::min(b.MinX, x);
-        b.MaxX = std::max(b.MaxX, x);
-        b.MinY = std::min(b.MinY, y);
-        b.MaxY = std::max(b.MaxY, y);
+        Widen(column.Bounds, times[r], y);
     }
 }
 
