@@ -47,7 +47,7 @@ struct RecordReadOptions {
     // the calling thread.
     int threads = 0;
     // The size of the pieces the threads take.
-    int64_t pieceBytes = 4 << 20;
+    int64_t pieceBytes = 1 << 20;
     // A record of more lines is refused.
     int64_t maxLines = RecordStore::MaxLines;
     // Set to 0 to 1000 as the reading goes on.
