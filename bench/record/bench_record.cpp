@@ -13,8 +13,8 @@
 //   time linear in their size (n log n for the times that go back): the fitted complexity is O(N), bytes
 //   per second alike at every size.
 // - BM_NotesField: notes (one line without a blank, lines of short words, empty lines) set into a notes
-//   field on screen and drawn in time linear in their length; at the longest a notes file may be, within
-//   0.3 s.
+//   field on screen and drawn in time linear in their length; at the longest a notes file may be, about a
+//   third of a second at most (empty lines).
 
 #include "base/DateTime.h"
 #include "base/LocaleFormats.h"
