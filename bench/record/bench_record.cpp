@@ -9,8 +9,12 @@
 // - BM_RecordAppendAtMonth: one data line added to the record and its view, a month being there, within
 //   50 µs.
 // - BM_ParseHostileRecord: hostile files (one enormous line of digits, a header after every line, a header
-//   of endless labels) read in time linear in their size: the fitted complexity is O(N), bytes per second
-//   alike at every size.
+//   of endless labels, two sections in reverse order, every line a second before the one above) read in
+//   time linear in their size (n log n for the times that go back): the fitted complexity is O(N), bytes
+//   per second alike at every size.
+// - BM_NotesField: notes (one line without a blank, lines of short words, empty lines) set into a notes
+//   field on screen and drawn in time linear in their length; at the longest a notes file may be, about a
+//   third of a second at most (empty lines).
 
 #include "base/DateTime.h"
 #include "base/LocaleFormats.h"
@@ -18,9 +22,11 @@
 #include "mainwin/RecordLines.h"
 #include "mainwin/RecordReader.h"
 #include "mainwin/RecordView.h"
+#include "mainwin/RecordWriter.h"
 #include "protocol/Helper.h"
 #include "ui/Chart.h"
 #include "ui/DialogService.h"
+#include "ui/Memo.h"
 #include "ui/PageControl.h"
 
 #include <QApplication>
@@ -324,11 +330,34 @@ QByteArray HostileRecord(int kind, int64_t bytes)
     } else if (kind == 1) {
         while (file.size() < bytes)
             file += ">;x; I.1.V; II.2.T\r\n1;00:00:01;  1.00000;  2.00000\r\n";
-    } else {
+    } else if (kind == 2) {
         file = ">;x";
         while (file.size() < bytes)
             file += "; I.1.V";
         file += "; nothing\r\n";
+    } else {
+        // A day of 86400 seconds per section at most: the days count on.
+        const QByteArray header = ">;01/03/2024 00:00:00; I.1.V; I.1.T; II.2.V\r\n";
+        const int64_t lines = bytes / 42;
+        const auto line = [](int64_t second) {
+            char text[80];
+            std::snprintf(text, sizeof text, "%lld;%02lld:%02lld:%02lld;  1.00000;  2.00000; 3.00000\r\n",
+                          static_cast<long long>(second / 86400 + 1), static_cast<long long>(second % 86400 / 3600),
+                          static_cast<long long>(second % 3600 / 60), static_cast<long long>(second % 60));
+            return QByteArray(text);
+        };
+        file = header;
+        if (kind == 3) {
+            // Two sections, the second before the first.
+            for (int64_t i = 0; i < lines / 2; ++i)
+                file += line(lines / 2 + i);
+            file += header;
+            for (int64_t i = 0; i < lines / 2; ++i)
+                file += line(i);
+        } else {
+            for (int64_t i = 0; i < lines; ++i)
+                file += line(lines - i);
+        }
     }
     return file;
 }
@@ -354,5 +383,49 @@ void HostileSizes(benchmark::internal::Benchmark* b)
 BENCHMARK_CAPTURE(BM_ParseHostileRecord, OneHugeLine, 0)->Apply(HostileSizes);
 BENCHMARK_CAPTURE(BM_ParseHostileRecord, HeaderAfterEveryLine, 1)->Apply(HostileSizes);
 BENCHMARK_CAPTURE(BM_ParseHostileRecord, EndlessLabels, 2)->Apply(HostileSizes);
+BENCHMARK_CAPTURE(BM_ParseHostileRecord, SectionsInReverse, 3)->Apply(HostileSizes);
+BENCHMARK_CAPTURE(BM_ParseHostileRecord, EveryLineBeforeTheLast, 4)->Apply(HostileSizes);
+
+// Notes of about `chars` characters: 0, one line without a blank; 1, lines of short words; 2, empty
+// lines.
+QString HostileNotes(int kind, int64_t chars)
+{
+    if (kind == 0)
+        return QString(chars, u'x');
+    if (kind == 2)
+        return QStringLiteral("\r\n").repeated(chars / 2);
+    QString notes;
+    while (notes.size() < chars)
+        notes += QStringLiteral("Bath 3, probe 2: stable within 2 mK after 40 min.\r\n");
+    return notes;
+}
+
+void BM_NotesField(benchmark::State& state, int kind)
+{
+    const QString notes = HostileNotes(kind, state.range(0));
+    TMemo memo(nullptr, QStringLiteral("NotesMemo"));
+    memo.resize(250, 400);
+    memo.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        memo.SetText(notes);
+        memo.repaint();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        memo.SetText(QString());
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(notes.size());
+}
+// From 32 KiB to four times the longest notes file read.
+void NotesSizes(benchmark::internal::Benchmark* b)
+{
+    b->RangeMultiplier(2)->Range(32 << 10, 4 * MaxNotesBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Complexity(benchmark::oN);
+}
+BENCHMARK_CAPTURE(BM_NotesField, OneLineWithoutABlank, 0)->Apply(NotesSizes);
+BENCHMARK_CAPTURE(BM_NotesField, LinesOfShortWords, 1)->Apply(NotesSizes);
+BENCHMARK_CAPTURE(BM_NotesField, EmptyLines, 2)->Apply(NotesSizes);
 
 } // namespace

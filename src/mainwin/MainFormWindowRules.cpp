@@ -13,6 +13,7 @@
 #include "mainwin/ChannelGrid.h"
 #include "mainwin/ChartPanel.h"
 #include "mainwin/RecordButton.h"
+#include "mainwin/RecordFiles.h"
 #include "ui/Buttons.h"
 #include "ui/Chart.h"
 #include "ui/Containers.h"
@@ -147,6 +148,12 @@ void TMainFrm::resizeEvent(QResizeEvent* event)
 
 void TMainFrm::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
 {
+    // Esc ends the opening of a record file.
+    if (key == Qt::Key_Escape && m_files->Opening()) {
+        m_files->CancelOpen();
+        key = 0;
+        return;
+    }
     const bool ctrl = shift.testFlag(Qt::ControlModifier);
     if (ctrl && shift.testFlag(Qt::ShiftModifier) && shift.testFlag(Qt::AltModifier)) {
         if (key == Qt::Key_L)

@@ -198,6 +198,13 @@ void RecordFiles::Save(SaveRequest request)
     save.job.notesPath = NotesPathOf(request.path);
     save.job.hasNotes = m_ui.NotesMemo->Lines()->Count() >= 1;
     save.job.notes = NotesText(*m_ui.NotesMemo);
+    if (m_notesNotLoaded.contains(save.job.notesPath)) {
+        if (save.job.hasNotes)
+            m_reporter.WriteLogError(QStringLiteral("The notes are not written to %1: that file could not be loaded "
+                                                    "and is kept as it is")
+                                         .arg(QDir::toNativeSeparators(save.job.notesPath)));
+        save.job.notesPath.clear();
+    }
     save.changes = m_changes;
     save.request = std::move(request);
     m_saves.push_back(std::move(save));
@@ -300,6 +307,8 @@ void RecordFiles::ClearBtnClick()
     ClearData();
     m_modified = false;
     ResetFileNames();
+    // The notes field no longer stands for notes that could not be loaded.
+    m_ui.NotesMemo->SetReadOnly(false);
     if (m_recording.Recording())
         m_recording.StartRecordTable();
 }
@@ -312,16 +321,33 @@ void RecordFiles::LoadNotes(const QString& recordPath)
     QString notes;
     const QString notesPath = NotesPathOf(recordPath);
     // A record named like a notes file has no notes of its own: its text is not its notes.
-    if (notesPath != recordPath && QFileInfo::exists(notesPath) && !ReadNotesFile(notesPath, notes))
-        m_reporter.WriteLogError(QStringLiteral("Unable to read %1").arg(QDir::toNativeSeparators(notesPath)));
+    const bool loaded =
+        notesPath == recordPath || !QFileInfo::exists(notesPath) || ReadNotesFile(notesPath, notes, m_notesProblem);
+    if (loaded)
+        m_notesNotLoaded.remove(notesPath);
+    else
+        m_notesNotLoaded.insert(notesPath);
     m_ui.NotesMemo->SetText(notes);
+    m_ui.NotesMemo->SetReadOnly(!loaded);
     m_loadingNotes = false;
+}
+
+void RecordFiles::TellNotesProblem()
+{
+    if (m_notesProblem.isEmpty())
+        return;
+    const QString text =
+        m_notesProblem + QStringLiteral("\nThe notes are not shown, and saving the record leaves them as they are.");
+    m_notesProblem.clear();
+    m_reporter.WriteLogError(text);
+    ShowMessageBox({text, {}, TMsgIcon::Warning, TMsgButtons::OK}, m_ui.Window);
 }
 
 void RecordFiles::OpenActionExecute()
 {
-    if (Opening() || Exporting())
+    if (Exporting())
         return;
+    CancelOpen();
     if (m_modified && Ask(OpenQuestion, TMsgIcon::Confirmation, TMsgButtons::YesNo, m_ui.Window) != mrYes)
         return;
     if (!m_ui.OpenDlg->Execute(m_ui.Window))
@@ -344,22 +370,44 @@ void RecordFiles::OpenActionExecute()
     options.progress = &m_openProgress;
     options.cancel = &m_cancel;
     emit OpeningChanged(true);
-    m_openThread = std::thread([this, path, options] {
+    const uint64_t serial = ++m_openSerial;
+    m_openThread = std::thread([this, path, options, serial] {
         auto result = std::make_shared<RecordReadResult>(ReadRecordFile(path, options));
         QMetaObject::invokeMethod(
-            this, [this, result, path] { OpenFinished(std::move(*result), path); }, Qt::QueuedConnection);
+            this,
+            [this, result, path, serial] {
+                if (serial == m_openSerial)
+                    OpenFinished(std::move(*result), path);
+            },
+            Qt::QueuedConnection);
     });
+}
+
+void RecordFiles::CancelOpen()
+{
+    if (!Opening())
+        return;
+    m_cancel = true;
+    m_openThread.join();
+    // Its result, should it have been sent already, is not taken.
+    ++m_openSerial;
+    RecordReadResult cancelled;
+    cancelled.cancelled = true;
+    OpenFinished(std::move(cancelled), QString());
 }
 
 void RecordFiles::OpenFinished(RecordReadResult result, const QString& path)
 {
-    m_openThread.join();
+    if (m_openThread.joinable())
+        m_openThread.join();
     HideProgress();
-    const bool read = result.failure.isEmpty() && result.errorCode == RecordFormat::NoError;
+    const bool read = !result.cancelled && result.failure.isEmpty() && result.errorCode == RecordFormat::NoError;
     if (!read) {
         ClearData();
         ResetFileNames();
-        if (!result.failure.isEmpty()) {
+        if (result.cancelled) {
+            m_reporter.WriteLog(QStringLiteral("Opening the record was cancelled"));
+        } else if (!result.failure.isEmpty()) {
             m_reporter.WriteLogError(result.failure);
             ShowMessageBox({result.failure, {}, TMsgIcon::Error, TMsgButtons::OK}, m_ui.Window);
         } else {
@@ -387,6 +435,7 @@ void RecordFiles::OpenFinished(RecordReadResult result, const QString& path)
     }
     UpdateCaption();
     emit OpeningChanged(false);
+    TellNotesProblem();
 }
 
 // --- export ---

@@ -9,18 +9,24 @@
 // bar follows opens and exports at most every 100 ms. Only one save runs at a time; saves asked for
 // meanwhile follow it, each writing the record and notes as they were when it was asked for, and a save
 // names the record shown only when that record is still the one it wrote. While a file is being opened
-// nothing else of the record can be done.
+// nothing else of the record can be done; the open can be cancelled (Esc, Open again, closing the
+// window), which ends it within a few milliseconds and leaves the record empty and without a file.
 //
 // A save that fails shows message 42 and changes neither the flags nor the caption; an automatic save
 // that fails is told once (one log line and one box) until one succeeds again, and its file name becomes
 // the current file only once it has been written. An automatic save never replaces a file it did not
 // write, and no record is saved under its own notes file's name.
+//
+// Notes that cannot be loaded (no regular file, longer than MaxNotesBytes, unreadable) are told once the
+// open ends; the notes field stays empty and read-only until the data are cleared or another record is
+// opened, and no save ever writes over that notes file.
 
 #include "base/DateTime.h"
 #include "mainwin/RecordReader.h"
 #include "mainwin/RecordWriter.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -90,7 +96,10 @@ public:
     void SaveActionExecute();
     // The autosave timer's tick (call it only while the timer is enabled).
     void AutosaveTimerTimer();
+    // During an open: cancels it, then asks for the file to open.
     void OpenActionExecute();
+    // Ends an open under way at once, leaving no data and no current file (the notes stay).
+    void CancelOpen();
     void ExportActionExecute();
     void SetModified();
     void NotesMemoChange();
@@ -143,6 +152,8 @@ private:
     void OpenFinished(RecordReadResult result, const QString& path);
     void ExportFinished(bool ok, const QString& error);
     void LoadNotes(const QString& recordPath);
+    // What could not be loaded of the notes of an open, told once it ends.
+    void TellNotesProblem();
     void ShowProgress(std::atomic<int>* progress);
     void HideProgress();
 
@@ -161,6 +172,9 @@ private:
     QString m_autosaveName;
     bool m_autosaveFailing = false;
     bool m_loadingNotes = false;
+    // Notes files that could not be loaded: no save writes over them.
+    QSet<QString> m_notesNotLoaded;
+    QString m_notesProblem;
     SavedRecord m_saved;
 
     std::deque<QueuedSave> m_saves;
@@ -168,6 +182,8 @@ private:
     std::thread m_openThread;
     std::thread m_exportThread;
     std::atomic<bool> m_cancel{false};
+    // Counts the opens, so that the result of a cancelled one, sent before it was cancelled, is dropped.
+    uint64_t m_openSerial = 0;
     std::atomic<int> m_openProgress{0};
     std::atomic<int> m_exportProgress{0};
     std::atomic<int>* m_shownProgress = nullptr;

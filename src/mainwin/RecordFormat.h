@@ -12,6 +12,7 @@
 // and anything else the same rules as the rest of the program (TryStrToInt, TryStrToTime, StrToDouble
 // with the point format), so that both read every text alike. Safe to call from any thread.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,14 +20,19 @@ namespace RecordFormat {
 
 using Field = std::string_view;
 
-enum class LineKind { Empty, Header, Data, Malformed };
+enum class LineKind : uint8_t { Empty, Header, Data, Malformed };
+
+// The longest line a record may hold, without its end. The longest the program writes is under 8 KiB (a
+// header of the 24 labels, or a data line of 24 values as wide as a double gets); a longer line is no
+// record line, and reading it would cost memory many times its size.
+constexpr int64_t MaxLineBytes = 64 << 10;
 
 // Error codes of a record that cannot be read.
 enum ErrorCode : int {
     NoError = 0,
     UnknownLabel = 1, // a header label that is none of the 24
     BadDataLine = 2,  // a data line of fewer than three fields, or a day or time that does not read
-    BadLine = 4,      // any other line that cannot be read
+    BadLine = 4,      // any other line that cannot be read, or one longer than MaxLineBytes
 };
 
 // Cuts a line into its fields (`fields` is cleared first); an empty line has none.

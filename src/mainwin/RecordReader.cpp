@@ -1,5 +1,7 @@
 #include "mainwin/RecordReader.h"
 
+#include "base/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -9,13 +11,13 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -26,18 +28,39 @@ using namespace RecordFormat;
 constexpr int ReadShare = 250;
 constexpr int Done = 1000;
 
+// How often, in bytes of the file, each step looks at the cancel and tells its progress: a few
+// milliseconds of work at most, whatever the lines hold.
+constexpr int64_t CheckBytes = 256 << 10;
+
+int Cores(const RecordReadOptions& options)
+{
+    return std::max(1, options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+bool Cancelled(const RecordReadOptions& options)
+{
+    return options.cancel && options.cancel->load(std::memory_order_relaxed);
+}
+
+void Report(const RecordReadOptions& options, int value)
+{
+    if (options.progress)
+        options.progress->store(value, std::memory_order_relaxed);
+}
+
 // How a line ends.
 enum class LineEnd : uint8_t { None, Lone, CrLf };
 
-// One line of a piece as the parser found it.
+// One line of a piece as the parser found it, in twelve bytes: a file of empty lines has one every two
+// bytes. Lines follow each other, so that where each starts is counted, not kept.
 struct LineEntry {
-    int64_t start = 0;
-    int64_t length = 0;
-    uint32_t count = 0; // values of a data line, rows of a header
+    uint32_t length = 0; // without the line end; an over-long line is cut to 4 GiB, and read no further
+    uint32_t count = 0;  // values of a data line, rows of a header
     LineKind kind = LineKind::Empty;
     uint8_t code = NoError;
     LineEnd end = LineEnd::None;
 };
+static_assert(sizeof(LineEntry) == 12);
 
 struct ParsedPiece {
     std::vector<LineEntry> lines;
@@ -97,25 +120,39 @@ void ParseLine(std::string_view line, double origin, LineEntry& entry, ParsedPie
     }
 }
 
-std::unique_ptr<ParsedPiece> ParsePiece(const char* data, int64_t begin, int64_t end, double origin)
+// The lines of bytes [begin, end), up to the first that cannot be read (reading stops there); only some
+// of them when the reading is cancelled meanwhile.
+std::unique_ptr<ParsedPiece> ParsePiece(const char* data, int64_t begin, int64_t end, const RecordReadOptions& options)
 {
     auto piece = std::make_unique<ParsedPiece>();
     std::vector<Field> fields;
     std::vector<int> rows;
     std::vector<double> values;
     int64_t at = begin;
+    int64_t checked = begin;
     while (at < end) {
+        if (at - checked >= CheckBytes) {
+            if (Cancelled(options))
+                break;
+            checked = at;
+        }
         LineEntry entry;
-        entry.start = at;
+        int64_t length = 0;
         int64_t next = 0;
-        entry.end = FindLineEnd(data, at, end, entry.length, next);
+        entry.end = FindLineEnd(data, at, end, length, next);
+        entry.length = static_cast<uint32_t>(std::min<int64_t>(length, std::numeric_limits<uint32_t>::max()));
         if (entry.end != LineEnd::CrLf)
             piece->crlfOnly = false;
-        // A line without its end is the torn tail: it is not read.
-        if (entry.end != LineEnd::None)
-            ParseLine(std::string_view(data + at, static_cast<size_t>(entry.length)), origin, entry, *piece, fields,
+        // A line without its end is the torn tail: it is not read. One longer than any record line is
+        // refused before anything of it is copied.
+        if (entry.end != LineEnd::None && length > MaxLineBytes)
+            entry.code = BadLine;
+        else if (entry.end != LineEnd::None)
+            ParseLine(std::string_view(data + at, static_cast<size_t>(length)), options.origin, entry, *piece, fields,
                       rows, values);
         piece->lines.push_back(entry);
+        if (entry.code != NoError)
+            break;
         at = next;
     }
     return piece;
@@ -139,50 +176,88 @@ std::vector<int64_t> PieceEnds(const char* data, int64_t size, int64_t pieceByte
     return ends;
 }
 
-// The lines of the bytes up to `end`, each ended by CR LF.
-RecordStore::Block WithCrLf(const char* data, int64_t end, int64_t lines)
+// The text of the lines of the bytes up to `end`, each ended by CR LF; false when the reading was
+// cancelled meanwhile.
+bool WithCrLf(const char* data, int64_t end, int64_t lines, RecordStore::Text& text, const RecordReadOptions& options)
 {
-    RecordStore::Block block;
+    RecordStore::Block& block = text.block;
+    block = {};
     block.capacity = end + lines + 1;
     block.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(block.capacity));
+    text.ClearLines();
     int64_t at = 0;
+    int64_t checked = 0;
     while (at < end) {
+        if (at - checked >= CheckBytes) {
+            if (Cancelled(options))
+                return false;
+            checked = at;
+        }
         int64_t length = 0;
         int64_t next = 0;
         if (FindLineEnd(data, at, end, length, next) == LineEnd::None)
             break;
+        text.AddLine(block.used, length);
         std::memcpy(block.data.get() + block.used, data + at, static_cast<size_t>(length));
         block.used += length;
         block.data[block.used++] = '\r';
         block.data[block.used++] = '\n';
         at = next;
     }
-    return block;
+    return true;
 }
 
-// UTF-8 without a byte-order mark, as the store keeps text.
-void ToUtf8(RecordStore::Block& bytes)
+// UTF-8 without a byte-order mark, as the store keeps text, converted a slice at a time; false when the
+// reading was cancelled meanwhile.
+bool ToUtf8(RecordStore::Block& bytes, const RecordReadOptions& options)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data.get());
     const int64_t size = bytes.used;
     if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
-        std::memmove(bytes.data.get(), bytes.data.get() + 3, static_cast<size_t>(size - 3));
+        // Moved towards the start slice by slice: what a slice overwrites has been moved already.
+        for (int64_t at = 3; at < size; at += CheckBytes) {
+            if (Cancelled(options))
+                return false;
+            std::memmove(bytes.data.get() + at - 3, bytes.data.get() + at,
+                         static_cast<size_t>(std::min(CheckBytes, size - at)));
+        }
         bytes.used -= 3;
-        return;
+        return true;
     }
     if (size < 2 || !((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)))
-        return;
-    QStringDecoder decoder(data[0] == 0xFF ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-    const QString text = decoder.decode(QByteArrayView(bytes.data.get() + 2, size - 2));
-    bytes = BlockOf(text.toUtf8());
+        return true;
+    const bool littleEndian = data[0] == 0xFF;
+    QStringDecoder decoder(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    // A UTF-16 unit becomes at most three bytes of UTF-8, a pair of them four.
+    RecordStore::Block text;
+    text.capacity = (size - 2) / 2 * 3 + 1;
+    text.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(text.capacity));
+    for (int64_t at = 2; at < size;) {
+        if (Cancelled(options))
+            return false;
+        int64_t end = std::min(size, at + CheckBytes);
+        // A slice never ends between the two units of a pair.
+        if (end < size && end - at >= 4) {
+            const unsigned char high = littleEndian ? data[end - 1] : data[end - 2];
+            if (high >= 0xD8 && high <= 0xDB)
+                end -= 2;
+        }
+        const QString part = decoder.decode(QByteArrayView(bytes.data.get() + at, end - at));
+        const QByteArray utf8 = part.toUtf8();
+        std::memcpy(text.data.get() + text.used, utf8.constData(), static_cast<size_t>(utf8.size()));
+        text.used += utf8.size();
+        at = end;
+    }
+    bytes = std::move(text);
+    return true;
 }
 
 class PieceParsers {
 public:
-    PieceParsers(const char* data, std::vector<int64_t> ends, double origin, int threads)
+    PieceParsers(const char* data, std::vector<int64_t> ends, const RecordReadOptions& options, int threads)
         : m_data(data),
           m_ends(std::move(ends)),
-          m_origin(origin),
+          m_options(options),
           m_pieces(m_ends.size()),
           m_window(static_cast<size_t>(2 * threads))
     {
@@ -207,7 +282,7 @@ public:
     std::unique_ptr<ParsedPiece> Take(size_t index)
     {
         if (m_threads.empty())
-            return ParsePiece(m_data, index ? m_ends[index - 1] : 0, m_ends[index], m_origin);
+            return ParsePiece(m_data, index ? m_ends[index - 1] : 0, m_ends[index], m_options);
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_pieces[index] != nullptr; });
         m_taken = index + 1;
@@ -228,7 +303,7 @@ private:
                     return;
                 index = m_next++;
             }
-            auto piece = ParsePiece(m_data, index ? m_ends[index - 1] : 0, m_ends[index], m_origin);
+            auto piece = ParsePiece(m_data, index ? m_ends[index - 1] : 0, m_ends[index], m_options);
             {
                 std::lock_guard lock(m_mutex);
                 m_pieces[index] = std::move(piece);
@@ -239,7 +314,7 @@ private:
 
     const char* m_data;
     std::vector<int64_t> m_ends;
-    double m_origin;
+    const RecordReadOptions& m_options;
     std::vector<std::unique_ptr<ParsedPiece>> m_pieces;
     size_t m_window;
     std::mutex m_mutex;
@@ -250,24 +325,8 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-int Cores(const RecordReadOptions& options)
-{
-    return std::max(1, options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency()));
-}
-
-bool Cancelled(const RecordReadOptions& options)
-{
-    return options.cancel && options.cancel->load(std::memory_order_relaxed);
-}
-
-void Report(const RecordReadOptions& options, int value)
-{
-    if (options.progress)
-        options.progress->store(value, std::memory_order_relaxed);
-}
-
 // The cells of the columns, filled by a few threads, each its own columns, batch after batch in the order
-// given, while the merge goes on with the next lines.
+// given, while the merge goes on with the next lines; without threads, by the merge itself.
 class ColumnFillers {
 public:
     struct Batch {
@@ -295,6 +354,10 @@ public:
     // The rows of the batch are in the store; their cells follow.
     void Push(std::unique_ptr<Batch> batch)
     {
+        if (m_threads.empty()) {
+            Fill(*batch, 0, 1);
+            return;
+        }
         batch->pending = static_cast<int>(m_threads.size());
         std::unique_lock lock(m_mutex);
         // A few batches ahead at most, so that they do not pile up.
@@ -313,7 +376,6 @@ public:
 private:
     void Run(int worker, int workers)
     {
-        constexpr int TileRows = 128;
         for (size_t next = 0;; ++next) {
             Batch* batch = nullptr;
             {
@@ -323,21 +385,27 @@ private:
                     return;
                 batch = m_batches[next].get();
             }
-            const int rows = static_cast<int>(batch->times.size());
-            // A few rows at a time, so that the cells read stay in the cache for every column.
-            for (int from = 0; from < rows; from += TileRows) {
-                const int count = std::min(TileRows, rows - from);
-                for (int c = worker; c < m_curves; c += workers)
-                    m_points.FillColumn(c, batch->times.data() + from,
-                                        batch->cells.data() + static_cast<size_t>(from) * m_curves + c, m_curves,
-                                        count);
-            }
+            Fill(*batch, worker, workers);
             if (--batch->pending == 0) {
                 std::lock_guard lock(m_mutex);
                 m_batches[next].reset();
                 ++m_freed;
                 m_changed.notify_all();
             }
+        }
+    }
+
+    // The worker's columns of the batch.
+    void Fill(const Batch& batch, int worker, int workers)
+    {
+        constexpr int TileRows = 128;
+        const int rows = static_cast<int>(batch.times.size());
+        // A few rows at a time, so that the cells read stay in the cache for every column.
+        for (int from = 0; from < rows; from += TileRows) {
+            const int count = std::min(TileRows, rows - from);
+            for (int c = worker; c < m_curves; c += workers)
+                m_points.FillColumn(c, batch.times.data() + from,
+                                    batch.cells.data() + static_cast<size_t>(from) * m_curves + c, m_curves, count);
         }
     }
 
@@ -351,9 +419,10 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-// The points of the data lines, gathered a piece at a time: rows in time order go into the chart's store
-// together, their columns filled by several threads; a row out of order, or one naming a curve twice,
-// point by point.
+// The points of the data lines, one row of the chart's store for each line with a finite value, gathered
+// a piece at a time, their columns filled by a few threads. A line naming a curve more than once makes a
+// row for each time it names it, in order. Rows go in as they come; when a time went back, the rows are
+// put in order once at the end (n log n, where moving the later rows for each earlier one is n squared).
 class PointRows {
 public:
     PointRows(TChartStore& points, int curves, int fillers)
@@ -363,47 +432,48 @@ public:
     // The section's rows (grid rows 1 to 24).
     void Section(const std::vector<int>& rows)
     {
-        m_columns.clear();
-        std::vector<bool> named(static_cast<size_t>(m_curves), false);
-        m_distinct = true;
+        m_cells.clear();
+        m_layers = 0;
+        std::vector<int> named(static_cast<size_t>(m_curves), 0);
         for (const int row : rows) {
             const int column = row - 1;
-            m_columns.push_back(column);
-            if (column >= 0 && column < m_curves) {
-                m_distinct = m_distinct && !named[static_cast<size_t>(column)];
-                named[static_cast<size_t>(column)] = true;
+            if (column < 0 || column >= m_curves) {
+                m_cells.push_back({-1, 0});
+                continue;
             }
+            const int layer = named[static_cast<size_t>(column)]++;
+            m_cells.push_back({column, layer});
+            m_layers = std::max(m_layers, layer + 1);
         }
     }
 
     // A data line with one value per row of the section; the rows it names have data.
     void Line(double x, const double* values, std::array<bool, ChannelRowCount>& withData)
     {
-        bool inRange = true;
-        for (const int column : m_columns) {
-            if (column >= 0 && column < m_curves)
-                withData[static_cast<size_t>(column)] = true;
-            else
-                inRange = false;
-        }
-        if (m_distinct && inRange && x > m_last) {
-            if (!m_batch)
-                m_batch = std::make_unique<ColumnFillers::Batch>();
-            m_batch->times.push_back(x);
-            std::vector<double>& cells = m_batch->cells;
+        for (const Cell& cell : m_cells)
+            if (cell.column >= 0)
+                withData[static_cast<size_t>(cell.column)] = true;
+        if (!m_batch)
+            m_batch = std::make_unique<ColumnFillers::Batch>();
+        std::vector<double>& cells = m_batch->cells;
+        for (int layer = 0; layer < m_layers; ++layer) {
             const size_t base = cells.size();
             cells.resize(base + static_cast<size_t>(m_curves), std::numeric_limits<double>::quiet_NaN());
-            for (size_t k = 0; k < m_columns.size(); ++k)
-                cells[base + static_cast<size_t>(m_columns[k])] = values[k];
-        } else {
-            // Point by point once every row before is whole.
-            Flush();
-            m_fillers.Wait();
-            for (size_t k = 0; k < m_columns.size(); ++k)
-                if (m_columns[k] >= 0 && m_columns[k] < m_curves && std::isfinite(values[k]))
-                    m_points.Add(m_columns[k], x, values[k]);
+            bool finite = false;
+            for (size_t k = 0; k < m_cells.size(); ++k) {
+                if (m_cells[k].column < 0 || m_cells[k].layer != layer || !std::isfinite(values[k]))
+                    continue;
+                cells[base + static_cast<size_t>(m_cells[k].column)] = values[k];
+                finite = true;
+            }
+            if (!finite) {
+                cells.resize(base);
+                continue;
+            }
+            m_batch->times.push_back(x);
+            m_ordered = m_ordered && x >= m_last;
+            m_last = std::max(m_last, x);
         }
-        m_last = std::max(m_last, x);
     }
 
     // The rows gathered go to the fillers.
@@ -415,19 +485,29 @@ public:
         m_fillers.Push(std::move(m_batch));
     }
 
-    // Every point is in the store.
-    void Finish()
+    // Every point is in the store, in order of time; false (and an empty store) when `stop` said so
+    // while the rows were being put in order.
+    bool Finish(const std::function<bool()>& stop)
     {
         Flush();
         m_fillers.Wait();
+        return m_ordered || m_points.SortRows(stop);
     }
 
 private:
+    // A value of the section's lines: its column (-1: no curve of the chart) and which of the line's rows
+    // it goes in (0 but for a curve named again).
+    struct Cell {
+        int column;
+        int layer;
+    };
+
     TChartStore& m_points;
     int m_curves;
     ColumnFillers m_fillers;
-    std::vector<int> m_columns;
-    bool m_distinct = true;
+    std::vector<Cell> m_cells;
+    int m_layers = 0;
+    bool m_ordered = true;
     double m_last = -std::numeric_limits<double>::infinity();
     std::unique_ptr<ColumnFillers::Batch> m_batch;
 };
@@ -438,32 +518,45 @@ void Merge(PieceParsers& parsers, const RecordReadOptions& options, int64_t size
            bool& crlfOnly, int64_t& textEnd)
 {
     // A quarter of the cores fill the columns beside this thread; the rest parse.
-    PointRows points(result.points, options.curves, std::max(1, Cores(options) / 4));
+    PointRows points(result.points, options.curves, Cores(options) / 4);
     std::vector<int> rows;
+    int64_t checked = 0;
     for (size_t p = 0; p < parsers.Count(); ++p) {
+        const std::unique_ptr<ParsedPiece> piece = parsers.Take(p);
+        // A piece parsed while the reading was cancelled may lack lines.
         if (Cancelled(options)) {
             result.cancelled = true;
-            points.Finish();
             return;
         }
-        const std::unique_ptr<ParsedPiece> piece = parsers.Take(p);
         crlfOnly = crlfOnly && piece->crlfOnly;
         const double* numbers = piece->numbers.data();
+        int64_t at = p ? parsers.End(p - 1) : 0;
         for (const LineEntry& line : piece->lines) {
+            if (at - checked >= CheckBytes) {
+                if (Cancelled(options)) {
+                    result.cancelled = true;
+                    return;
+                }
+                Report(options, ReadShare + static_cast<int>((Done - ReadShare) * double(at) / double(size)));
+                checked = at;
+            }
             if (line.end == LineEnd::None) {
                 result.tornTail = true;
                 break;
             }
-            ++result.lines;
-            result.text.starts.push_back(line.start);
-            result.text.longest = std::max(result.text.longest, line.length);
-            textEnd = line.start + line.length + (line.end == LineEnd::CrLf ? 2 : 1);
-            if (line.code != NoError) {
-                result.errorCode = line.code;
-                result.errorLine = static_cast<int>(std::min<int64_t>(result.lines, INT32_MAX));
-                points.Finish();
+            if (result.lines == options.maxLines) {
+                result.failure = QStringLiteral("it holds more than %1 lines").arg(options.maxLines);
                 return;
             }
+            ++result.lines;
+            if (line.code != NoError) {
+                result.errorCode = line.code;
+                result.errorLine = result.lines;
+                return;
+            }
+            result.text.AddLine(at, line.length);
+            at += line.length + (line.end == LineEnd::CrLf ? 2 : 1);
+            textEnd = at;
             if (line.kind == LineKind::Header) {
                 rows.assign(numbers, numbers + line.count);
                 points.Section(rows);
@@ -478,9 +571,8 @@ void Merge(PieceParsers& parsers, const RecordReadOptions& options, int64_t size
         points.Flush();
         if (result.tornTail)
             break;
-        Report(options, ReadShare + static_cast<int>((Done - ReadShare) * double(parsers.End(p)) / double(size)));
     }
-    points.Finish();
+    result.cancelled = !points.Finish([&] { return Cancelled(options); });
 }
 
 } // namespace
@@ -501,33 +593,33 @@ RecordReadResult ParseRecord(RecordStore::Block&& bytes, const RecordReadOptions
     RecordReadResult result;
     for (int i = 0; i < options.curves; ++i)
         result.points.AddColumn();
-    ToUtf8(bytes);
+    if (!ToUtf8(bytes, options)) {
+        result.cancelled = true;
+        return result;
+    }
     const char* data = bytes.data.get();
     const int64_t size = bytes.used;
     std::vector<int64_t> ends = PieceEnds(data, size, options.pieceBytes);
-    // The merge, on the calling thread, and the column fillers need cores of their own.
-    const int parsers = std::max(1, Cores(options) - Cores(options) / 4 - 1);
+    // The merge, on the calling thread, and the column fillers need cores of their own; with one core
+    // everything runs on the calling thread.
+    const int parsers = Cores(options) - Cores(options) / 4 - 1;
     const int threads = ends.size() > 1 ? std::min(parsers, static_cast<int>(ends.size())) : 0;
     bool crlfOnly = true;
     int64_t textEnd = 0;
     {
-        PieceParsers parsers(data, std::move(ends), options.origin, threads);
+        PieceParsers parsers(data, std::move(ends), options, threads);
         Merge(parsers, options, size, result, crlfOnly, textEnd);
     }
-    if (result.cancelled || result.errorCode != NoError)
+    if (result.cancelled || result.errorCode != NoError || !result.failure.isEmpty())
         return result;
     if (crlfOnly) {
         bytes.used = textEnd;
         result.text.block = std::move(bytes);
     } else {
         // Other line ends than CR LF: the text as the store keeps it.
-        result.text.block = WithCrLf(data, textEnd, result.lines);
-        int64_t start = 0;
-        for (int64_t& lineStart : result.text.starts) {
-            lineStart = start;
-            int64_t length = 0;
-            FindLineEnd(result.text.block.data.get(), start, result.text.block.used, length, start);
-        }
+        result.cancelled = !WithCrLf(data, textEnd, result.lines, result.text, options);
+        if (result.cancelled)
+            return result;
     }
     Report(options, Done);
     return result;
@@ -536,21 +628,13 @@ RecordReadResult ParseRecord(RecordStore::Block&& bytes, const RecordReadOptions
 RecordReadResult ReadRecordFile(const QString& path, const RecordReadOptions& options)
 {
     RecordReadResult failed;
-    const auto fail = [&](const char* what) {
-        failed.failure =
-            QStringLiteral("%1 %2: %3")
-                .arg(QLatin1String(what), QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
-        return std::move(failed);
-    };
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return fail("Unable to open");
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        ::close(fd);
-        return fail("Unable to read");
+    const TRegularFile file(path);
+    if (!file.IsOpen()) {
+        failed.failure = file.Error();
+        return failed;
     }
-    const int64_t size = info.st_size;
+    const int fd = file.Descriptor();
+    const int64_t size = file.Size();
     RecordStore::Block bytes;
     bytes.capacity = std::max<int64_t>(size, 1);
     bytes.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(bytes.capacity));
@@ -562,7 +646,8 @@ RecordReadResult ReadRecordFile(const QString& path, const RecordReadOptions& op
     const auto readRange = [&](int t) {
         const int64_t begin = size * t / threads;
         const int64_t end = size * (t + 1) / threads;
-        constexpr int64_t Slice = 8 << 20;
+        // Slices that even a slow disk reads in a few milliseconds, between looks at the cancel.
+        constexpr int64_t Slice = 1 << 20;
         for (int64_t at = begin; at < end && !Cancelled(options);) {
             const ssize_t n = ::pread(fd, bytes.data.get() + at, static_cast<size_t>(std::min(Slice, end - at)), at);
             if (n < 0 && errno == EINTR)
@@ -584,7 +669,6 @@ RecordReadResult ReadRecordFile(const QString& path, const RecordReadOptions& op
     readRange(0);
     for (std::thread& reader : readers)
         reader.join();
-    ::close(fd);
     if (Cancelled(options)) {
         failed.cancelled = true;
         return failed;
@@ -592,13 +676,18 @@ RecordReadResult ReadRecordFile(const QString& path, const RecordReadOptions& op
     // A file that got shorter meanwhile ends where the first range came up short.
     for (int t = 0; t < threads; ++t) {
         if (errors[static_cast<size_t>(t)]) {
-            errno = errors[static_cast<size_t>(t)];
-            return fail("Unable to read");
+            failed.failure = QStringLiteral("Unable to read %1: %2")
+                                 .arg(QDir::toNativeSeparators(path),
+                                      QString::fromLocal8Bit(std::strerror(errors[static_cast<size_t>(t)])));
+            return failed;
         }
         const int64_t begin = size * t / threads;
         bytes.used = begin + got[static_cast<size_t>(t)];
         if (bytes.used < size * (t + 1) / threads)
             break;
     }
-    return ParseRecord(std::move(bytes), options);
+    RecordReadResult result = ParseRecord(std::move(bytes), options);
+    if (!result.failure.isEmpty())
+        result.failure = QStringLiteral("Unable to read %1: %2").arg(QDir::toNativeSeparators(path), result.failure);
+    return result;
 }

@@ -4,10 +4,12 @@
 //
 // The file is read once into one block that becomes the record store's. Its lines are parsed by several
 // threads at once, a piece of the file each, and merged in order into the chart's store on the calling
-// thread, so that a month-long record opens in well under a second and no text of it is copied. Lines
-// end with CR LF, a lone LF or a lone CR (the text the record view shows is kept with CR LF, as saved);
-// a UTF-8 byte-order mark is skipped and a UTF-16 one understood. A last line without its line end is the
-// torn tail of an interrupted write: it is dropped and told.
+// thread, so that a month-long record opens in well under a second and no text of it is copied. Each
+// line with a value makes a row of the chart's store; a record whose times go back has its rows put in
+// order once at the end, so that any order of times costs n log n at most. Lines end with CR LF, a lone
+// LF or a lone CR (the text the record view shows is kept with CR LF, as saved); a UTF-8 byte-order mark
+// is skipped and a UTF-16 one understood. A last line without its line end is the torn tail of an
+// interrupted write: it is dropped and told.
 //
 // Runs on a worker thread; progress and cancellation through atomics.
 
@@ -28,8 +30,8 @@ struct RecordReadResult {
     std::array<bool, ChannelRowCount> rowsWithData{};
     // Where reading stopped: the code and the line (from 1); NoError when the whole file was read.
     int errorCode = RecordFormat::NoError;
-    int errorLine = 0;
-    // The file could not be read at all; its reason.
+    int64_t errorLine = 0;
+    // The file could not be read at all, or holds more lines than the record store can; the reason.
     QString failure;
     // The last line had no line end and was left out.
     bool tornTail = false;
@@ -41,10 +43,13 @@ struct RecordReadOptions {
     // X of day 1 at 00:00:00.
     double origin = 0;
     int curves = ChannelRowCount;
-    // Parsing threads; 0: one per core.
+    // The threads the reading may use, the calling thread's included; 0: one per core; 1: every step on
+    // the calling thread.
     int threads = 0;
     // The size of the pieces the threads take.
-    int64_t pieceBytes = 4 << 20;
+    int64_t pieceBytes = 1 << 20;
+    // A record of more lines is refused.
+    int64_t maxLines = RecordStore::MaxLines;
     // Set to 0 to 1000 as the reading goes on.
     std::atomic<int>* progress = nullptr;
     // Stops the reading when set; the result is then `cancelled`.

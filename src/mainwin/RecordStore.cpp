@@ -68,27 +68,35 @@ void RecordStore::Clear()
     m_generation = NextGeneration();
 }
 
+void RecordStore::Text::AddLine(int64_t start, int64_t length)
+{
+    if (m_bases.empty() || start + length + 2 - m_bases.back().offset > MaxSegmentBytes)
+        m_bases.push_back({start, Lines()});
+    m_starts.push_back(static_cast<uint32_t>(start - m_bases.back().offset));
+    m_longest = std::max(m_longest, length);
+}
+
+void RecordStore::Text::ClearLines()
+{
+    m_bases.clear();
+    m_starts.clear();
+    m_longest = 0;
+}
+
 void RecordStore::Adopt(Text&& text)
 {
     Clear();
     auto block = std::make_shared<Block>(std::move(text.block));
-    m_bytes = block->used;
-    m_longest = text.longest;
-    // Segments of at most 4 GiB, each starting at a line.
-    int64_t base = 0;
-    for (size_t line = 0; line < text.starts.size(); ++line) {
-        const int64_t start = text.starts[line];
-        if (m_segments.empty() || start - base > MaxSegmentBytes - (text.longest + 2)) {
-            if (!m_segments.empty())
-                m_segments.back().used = start - base;
-            base = start;
-            NewSegment(block, block->data.get() + base, static_cast<int>(line));
-        }
-        m_starts.push_back(static_cast<uint32_t>(start - base));
+    m_longest = text.m_longest;
+    // A segment per base, each up to the next.
+    for (size_t s = 0; s < text.m_bases.size(); ++s) {
+        const int64_t base = text.m_bases[s].offset;
+        NewSegment(block, block->data.get() + base, static_cast<int>(text.m_bases[s].firstLine));
+        m_segments.back().used = (s + 1 < text.m_bases.size() ? text.m_bases[s + 1].offset : block->used) - base;
+        m_bytes += m_segments.back().used;
     }
-    if (!m_segments.empty())
-        m_segments.back().used = block->used - base;
-    text.starts.clear();
+    m_starts = std::move(text.m_starts);
+    text.ClearLines();
 }
 
 size_t RecordStore::SegmentOf(int line) const

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -64,11 +65,33 @@ public:
         uint64_t m_generation = 0;
     };
 
-    // What an opened record file becomes: its bytes in one block and the start of every line.
-    struct Text {
+    // The most lines a store holds (lines are numbered by int).
+    static constexpr int64_t MaxLines = std::numeric_limits<int>::max();
+
+    // What an opened record file becomes: its bytes in one block and where each line starts, kept as the
+    // store keeps them (four bytes a line), so that the store takes them as they are.
+    class Text {
+    public:
         Block block;
-        std::deque<int64_t> starts;
-        int64_t longest = 0; // bytes of the longest line, without its end
+
+        // The line at `start` of the block, `length` bytes followed by CR LF, after every line so far.
+        void AddLine(int64_t start, int64_t length);
+        // Forgets the lines, not the block.
+        void ClearLines();
+        int64_t Lines() const { return static_cast<int64_t>(m_starts.size()); }
+        // Bytes of the longest line, without its end.
+        int64_t Longest() const { return m_longest; }
+
+    private:
+        friend class RecordStore;
+        // The lines from `firstLine` on start within 4 GiB after `offset` of the block.
+        struct Base {
+            int64_t offset;
+            int64_t firstLine;
+        };
+        std::vector<Base> m_bases;
+        std::deque<uint32_t> m_starts; // from its base
+        int64_t m_longest = 0;
     };
 
     RecordStore();

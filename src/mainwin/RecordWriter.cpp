@@ -1,6 +1,7 @@
 #include "mainwin/RecordWriter.h"
 
 #include "base/AtomicFile.h"
+#include "base/RegularFile.h"
 #include "i18n/Charsets.h"
 
 #include <QDir>
@@ -168,7 +169,7 @@ SaveOutcome SaveRecord(const SaveJob& job)
 {
     SaveOutcome outcome;
     // Empty notes are written only over an older notes file, so that deleted notes do not come back.
-    if (job.hasNotes || QFileInfo::exists(job.notesPath)) {
+    if (!job.notesPath.isEmpty() && (job.hasNotes || QFileInfo::exists(job.notesPath))) {
         if (!WriteFileAtomically(job.notesPath, job.notes.toUtf8(), &outcome.error))
             return outcome;
     }
@@ -203,14 +204,36 @@ QString DecodeNotes(const QByteArray& bytes)
     return utf8.hasError() ? i18n::AnsiToWide(bytes) : text;
 }
 
-bool ReadNotesFile(const QString& path, QString& text)
+bool ReadNotesFile(const QString& path, QString& text, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const TRegularFile file(path);
+    if (!file.IsOpen()) {
+        error = file.Error();
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    }
+    const auto fail = [&](const QString& reason) {
+        error = QStringLiteral("Unable to read %1: %2").arg(QDir::toNativeSeparators(path), reason);
         return false;
+    };
+    const QString tooLong = QStringLiteral("it is longer than %1 bytes").arg(MaxNotesBytes);
+    if (file.Size() > MaxNotesBytes)
+        return fail(tooLong);
+    // One byte more than allowed tells a file that grew meanwhile.
+    QByteArray bytes(MaxNotesBytes + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(file.Descriptor(), bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got > MaxNotesBytes)
+        return fail(tooLong);
+    bytes.truncate(got);
     text = DecodeNotes(bytes);
     return true;
 }

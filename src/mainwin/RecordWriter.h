@@ -38,7 +38,8 @@ struct SaveJob {
     QString path;
     RecordStore::Snapshot record;
     // The notes file is written when the notes have a line, and written empty when they have none but
-    // the file exists (so that deleted notes do not come back); otherwise none is made.
+    // the file exists (so that deleted notes do not come back); otherwise none is made. No notes file is
+    // written when the path is empty.
     QString notesPath;
     QString notes;
     bool hasNotes = false;
@@ -59,7 +60,13 @@ SaveOutcome SaveRecord(const SaveJob& job);
 // byte-order mark is understood, text without one is read as UTF-8 when it is valid UTF-8 and as the
 // system's 8-bit code page otherwise.
 QString DecodeNotes(const QByteArray& bytes);
-bool ReadNotesFile(const QString& path, QString& text);
+// The longest notes file read. Notes are typed by hand; laying text out in the notes field costs about a
+// microsecond a character and a few a line, so that longer notes (a megabyte of empty lines: 1.5 s) would
+// hold the window.
+constexpr int64_t MaxNotesBytes = 256 << 10;
+// False, with the reason naming the file, when the path is no regular file, the file is longer than
+// MaxNotesBytes or it cannot be read; `text` is then left as it was.
+bool ReadNotesFile(const QString& path, QString& text, QString& error);
 // The notes file of a record: its extension replaced by ".txt", or ".txt" added to a name without one.
 QString NotesPathOf(const QString& recordPath);
 

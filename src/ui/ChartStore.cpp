@@ -44,6 +44,67 @@ template <typename Before> int FirstRowNot(const TChartColumn<double>& times, in
     return from + static_cast<int>(std::partition_point(first, times.begin() + to, before) - first);
 }
 
+// The extremes of a column with the point (x, y) too.
+void Widen(TChartStore::Extremes& extremes, double x, double y)
+{
+    if (!extremes.HasValues) {
+        extremes = {true, x, x, y, y};
+        return;
+    }
+    extremes.MinX = std::min(extremes.MinX, x);
+    extremes.MaxX = std::max(extremes.MaxX, x);
+    extremes.MinY = std::min(extremes.MinY, y);
+    extremes.MaxY = std::max(extremes.MaxY, y);
+}
+
+// A row and its time, for sorting.
+struct TimedRow {
+    double Time;
+    int Row;
+    bool operator<(const TimedRow& other) const { return Time < other.Time; }
+};
+
+// The rows in order of time, rows of equal time in the order they have: stretches are sorted, then merged
+// pass by pass, so that `stop` is asked every few milliseconds. Empty when it said to stop.
+std::vector<int> TimeOrder(const TChartColumn<double>& times, const std::function<bool()>& stop)
+{
+    constexpr int Stretch = 1 << 15;
+    const int rows = times.Size();
+    std::vector<TimedRow> order(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        order[static_cast<size_t>(row)] = {times[row], row};
+    for (int from = 0; from < rows; from += Stretch) {
+        if (stop())
+            return {};
+        std::stable_sort(order.begin() + from, order.begin() + std::min(rows, from + Stretch));
+    }
+    std::vector<TimedRow> merged(order.size());
+    for (int width = Stretch; width < rows; width *= 2) {
+        for (int from = 0; from < rows; from += 2 * width) {
+            if (stop())
+                return {};
+            const auto first = order.begin() + from;
+            const auto middle = order.begin() + std::min(rows, from + width);
+            const auto last = order.begin() + std::min(rows, from + 2 * width);
+            std::merge(first, middle, middle, last, merged.begin() + from);
+        }
+        order.swap(merged);
+    }
+    std::vector<int> result(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        result[i] = order[i].Row;
+    return result;
+}
+
+// The elements of a column in the given order of their indexes.
+TChartColumn<double> Permuted(const TChartColumn<double>& column, const std::vector<int>& order)
+{
+    TChartColumn<double> result;
+    for (const int index : order)
+        result.PushBack(column[index]);
+    return result;
+}
+
 // The first block boundary after `row`, at most `limit`.
 int NextBoundary(int row, int limit)
 {
@@ -129,17 +190,8 @@ int TChartStore::Add(int columnIndex, double x, double y)
     } else {
         Rebuild(column);
     }
-    if (std::isfinite(y)) {
-        Extremes& b = column.Bounds;
-        if (!b.HasValues) {
-            b = {true, x, x, y, y};
-        } else {
-            b.MinX = std::min(b.MinX, x);
-            b.MaxX = std::max(b.MaxX, x);
-            b.MinY = std::min(b.MinY, y);
-            b.MaxY = std::max(b.MaxY, y);
-        }
-    }
+    if (std::isfinite(y))
+        Widen(column.Bounds, x, y);
     return IndexOf(columnIndex, row);
 }
 
@@ -171,14 +223,30 @@ void TChartStore::FillColumn(int columnIndex, const double* times, const double*
         if (column.Runs.empty() || RunEnd(column, column.Runs.size() - 1) != row)
             column.Runs.push_back({row, column.Count});
         ++column.Count;
-        const double x = times[r];
-        Extremes& b = column.Bounds;
-        if (!b.HasValues)
-            b = {true, x, x, y, y};
-        b.MaxX = x;
-        b.MinY = std::min(b.MinY, y);
-        b.MaxY = std::max(b.MaxY, y);
+        Widen(column.Bounds, times[r], y);
     }
+}
+
+bool TChartStore::SortRows(const std::function<bool()>& stop)
+{
+    if (std::is_sorted(m_time.begin(), m_time.end()))
+        return true;
+    const std::vector<int> order = TimeOrder(m_time, stop);
+    if (order.empty()) {
+        Reset();
+        return false;
+    }
+    m_time = Permuted(m_time, order);
+    m_rowsChanged = true;
+    for (Column& column : m_columns) {
+        if (stop()) {
+            Reset();
+            return false;
+        }
+        column.Values = Permuted(column.Values, order);
+        Rebuild(column);
+    }
+    return true;
 }
 
 void TChartStore::AppendRow(double x)

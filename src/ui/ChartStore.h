@@ -15,10 +15,12 @@
 //
 // Points arrive in time order as a rule and are appended at constant cost. A point earlier than the last
 // row is inserted where its time belongs, which moves every later row: correct, but slow on a long record.
+// Rows loaded in bulk may come in any order and are put in order once (SortRows), in n log n.
 
 #include "ui/ChartColumn.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 class TChartStore {
@@ -64,14 +66,18 @@ public:
     // It takes the row of its time when that row has no point of the column yet and no later point of
     // the column comes before it; otherwise a new row. `x` must be finite; a `y` that is not is a gap.
     int Add(int column, double x, double y);
-    // Loading a record in bulk: AppendTimes adds rows, ascending and after every row so far, whose cells
-    // are still to come; FillColumn then appends a column's cells for the next `rows` of them (whose
-    // times it is given again), every `stride`-th element of `cells`, a value or, where the column has no
-    // point, anything that is not finite. Calls for different columns may run on different threads at
-    // once, also while AppendTimes adds later rows; the store is whole again once every column has a cell
-    // in every row, and is not read before.
+    // Loading a record in bulk: AppendTimes adds rows after every row so far, whose cells are still to
+    // come; FillColumn then appends a column's cells for the next `rows` of them (whose times it is given
+    // again), every `stride`-th element of `cells`, a value or, where the column has no point, anything
+    // that is not finite. Calls for different columns may run on different threads at once, also while
+    // AppendTimes adds later rows; the store is whole again once every column has a cell in every row,
+    // and is not read before. When a time added is earlier than one before it, SortRows must follow.
     void AppendTimes(const double* times, int rows);
     void FillColumn(int column, const double* times, const double* cells, std::ptrdiff_t stride, int rows);
+    // Puts the rows in order of time, rows of equal time in the order they were added, once every cell is
+    // in: n log n, where inserting each earlier row would move every later one. `stop` is asked every few
+    // milliseconds; when it says yes, sorting ends at once with the store empty, and false is returned.
+    bool SortRows(const std::function<bool()>& stop);
     // Empties a column; when every column is empty the rows go too.
     void Clear(int column);
 

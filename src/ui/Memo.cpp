@@ -1,10 +1,56 @@
 #include "ui/Memo.h"
 
+#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
+
+// How a memo wraps its lines unless a word is too long for that: at words, or anywhere in a word longer
+// than the line.
+constexpr QTextOption::WrapMode WordWrapMode = QTextOption::WrapAtWordBoundaryOrAnywhere;
+// Wrapping at words costs time that grows with a line's length times its longest word (a line of a
+// million characters without a blank takes minutes); a memo with a word longer than this wraps anywhere,
+// which costs time in proportion to the text.
+constexpr int LongestWrappedWord = 500;
+
+bool HasLongWord(const QString& line)
+{
+    int word = 0;
+    for (const QChar c : line) {
+        word = c.isSpace() ? 0 : word + 1;
+        if (word > LongestWrappedWord)
+            return true;
+    }
+    return false;
+}
+
+// The memo's layout: a change is looked at before it is laid out, and a word too long to wrap at makes
+// the memo wrap anywhere.
+class MemoLayout : public QPlainTextDocumentLayout {
+public:
+    MemoLayout(QTextDocument* document, QPlainTextEdit* memo) : QPlainTextDocumentLayout(document), m_memo(memo) {}
+
+protected:
+    void documentChanged(int from, int removed, int added) override
+    {
+        if (m_memo->wordWrapMode() != QTextOption::WrapAnywhere) {
+            for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= from + added;
+                 block = block.next()) {
+                if (HasLongWord(block.text())) {
+                    // Lays the whole document out again, through this function.
+                    m_memo->setWordWrapMode(QTextOption::WrapAnywhere);
+                    break;
+                }
+            }
+        }
+        QPlainTextDocumentLayout::documentChanged(from, removed, added);
+    }
+
+private:
+    QPlainTextEdit* m_memo;
+};
 
 // Windows text uses CR LF; the document uses one paragraph per line.
 QString ToDocumentText(const QString& text)
@@ -91,6 +137,10 @@ private:
 TMemo::TMemo(TComponentOwner* owner, const QString& name, QWidget* parent)
     : TControl(owner, name, parent), m_lines(new MemoLines(this))
 {
+    auto* doc = new QTextDocument(this);
+    doc->setDocumentLayout(new MemoLayout(doc, this));
+    setDocument(doc);
+    setWordWrapMode(WordWrapMode);
     connect(this, &QPlainTextEdit::textChanged, this, &TMemo::Change);
 }
 
@@ -117,6 +167,12 @@ QString TMemo::Text() const
 void TMemo::SetText(const QString& text)
 {
     m_settingText = true;
+    // A new text is wrapped at words again, unless it has a long word too; the old one is gone first, so
+    // that it is not laid out again meanwhile.
+    if (wordWrapMode() != WordWrapMode) {
+        clear();
+        setWordWrapMode(WordWrapMode);
+    }
     m_lines->SetText(text);
     SetModified(false);
     m_settingText = false;

@@ -2,7 +2,9 @@
 // Multi-line text: the memo and the rich edit. Lines is a string list over the text's lines, edited in
 // place; as in a Windows memo a final empty line (after the last line break) is not counted. Change
 // follows every change of the text, the program's included. The rich edit adds lines in a colour.
-// Text is always plain: nothing is ever read as markup.
+// Text is always plain: nothing is ever read as markup. Lines wrap at words, unless a word of hundreds
+// of characters comes (which would cost seconds to lay out): the memo then wraps anywhere until its whole
+// text is set again.
 
 #include "base/Strings.h"
 #include "ui/Control.h"

@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Big hostile files open (or are refused) and cost what they hold: the record keeps the file's bytes in
-// one block, a start per line, and the chart at most one point per value.
+// one block and a start per line.
 TEST_F(HostileRecordFiles, HugeLinesAndManyHeadersCostTheirSize)
 {
     const int headers = CampaignLength(100000, 100000);
@@ -169,14 +169,12 @@ TEST_F(HostileRecordFiles, HugeLinesAndManyHeadersCostTheirSize)
     EXPECT_EQ(Store().Count(), headers + 1);
     EXPECT_LE(static_cast<qint64>(Store().MemoryBytes()), many.size() + 8 * Store().Count() + (1 << 20));
 
-    // One line of 100 MB (10 MB in the short form): a value of that many digits, then the same after a
-    // header of that many labels, which is refused at its first wrong label.
+    // One line of 100 MB (10 MB in the short form): a value of that many digits, then a header of that
+    // many labels. No record line is that long: both are refused at that line, and the record keeps nothing.
     const qsizetype lineBytes = CampaignLength(10, 100) * qsizetype(1 << 20);
     QByteArray huge = Header + "1;00:00:01; " + QByteArray(lineBytes, '7') + "; 2.0; 3.0\r\n";
-    ASSERT_EQ(OpenFile(huge), QString());
-    EXPECT_EQ(Store().Count(), 2);
-    EXPECT_EQ(Store().Longest(), lineBytes + 22);
-    EXPECT_LE(static_cast<qint64>(Store().MemoryBytes()), huge.size() + (1 << 20));
+    EXPECT_EQ(OpenFile(huge), Refusal(2, RecordFormat::BadLine));
+    EXPECT_EQ(Store().Count(), 0);
     huge.clear();
     QByteArray labels = ">;x";
     labels.reserve(lineBytes + 16);
@@ -184,11 +182,11 @@ TEST_F(HostileRecordFiles, HugeLinesAndManyHeadersCostTheirSize)
         labels += "; I.1.V";
     labels += "; nothing\r\n";
     const qsizetype labelBytes = labels.size();
-    EXPECT_EQ(OpenFile(labels), Refusal(1, 1));
+    EXPECT_EQ(OpenFile(labels), Refusal(1, RecordFormat::BadLine));
     labels.clear();
 
     const RecordReadResult read = ReadRecordFile(dir.filePath(QStringLiteral("hostile.vrx")), RecordReadOptions{});
-    EXPECT_EQ(read.errorCode, RecordFormat::UnknownLabel);
+    EXPECT_EQ(read.errorCode, RecordFormat::BadLine);
     std::cout << "[ figures  ] hostile files tried: " << tried << " (" << headers << " headers; a line of " << lineBytes
               << " bytes; labels over " << labelBytes << " bytes)\n";
 }

@@ -156,8 +156,9 @@ TEST(RecordStore, KeepsAnOpenedTextAndTheLinesAfterIt)
     text.block.data = std::make_unique<char[]>(static_cast<size_t>(opened.size()));
     std::memcpy(text.block.data.get(), opened.constData(), static_cast<size_t>(opened.size()));
     text.block.used = opened.size();
-    text.starts = {0, 12, 29};
-    text.longest = 15;
+    text.AddLine(0, 10);
+    text.AddLine(12, 15);
+    text.AddLine(29, 0);
     RecordStore store;
     const uint64_t before = store.Generation();
     store.Adopt(std::move(text));

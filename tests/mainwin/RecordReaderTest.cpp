@@ -9,11 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QStringEncoder>
 #include <QStringList>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -126,6 +130,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LabelsWithBlanksAround", ">;x;  I.1.T \r\n1;00:00:03; -2.5\r\n", 0, 0, {{2, {{3, -2.5}}}}, {2}},
         ReadCase{
             "OtherLineEnds", ">;x; I.1.V\n1;00:00:01; 1.0\r1;00:00:02; 2.0\r\n", 0, 0, {{1, {{1, 1}, {2, 2}}}}, {1}},
+        ReadCase{"TimesThatGoBackAreSorted",
+                 ">;a; I.1.V\r\n1;00:00:05; 5.0\r\n1;00:00:03; 3.0\r\n>;b; I.1.T; I.1.V\r\n1;00:00:04; 40; 4.0\r\n"
+                 "1;00:00:04; 41; 4.5\r\n1;00:00:01; -NAN; 1.0\r\n",
+                 0,
+                 0,
+                 {{1, {{1, 1}, {3, 3}, {4, 4}, {4, 4.5}, {5, 5}}}, {2, {{4, 40}, {4, 41}}}},
+                 {1, 2}},
+        ReadCase{"ACurveNamedTwiceGetsBothValues",
+                 ">;x; I.1.V; I.1.T; I.1.V\r\n1;00:00:02; 1.0; 7.0; 2.0\r\n1;00:00:01; 0.5; 6.0; -NAN\r\n",
+                 0,
+                 0,
+                 {{1, {{1, 0.5}, {2, 1}, {2, 2}}}, {2, {{1, 6}, {2, 7}}}},
+                 {1, 2}},
         ReadCase{
             "WrittenOtherwise", ">;x; I.1.V\r\n 02;0:00:03.5;+1e1\r\n", 0, 0, {{1, {{SecsPerDay + 3.005, 10}}}}, {1}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -163,6 +180,23 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Utf16Mark", QByteArray("\xFF\xFE>\0;\0x\0\r\0\n\0", 12), ">;x\r\n", false},
         TextCase{"Empty", "", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A long UTF-16 record, converted a part at a time, keeps every character, also those written as a pair
+// of UTF-16 units, in either byte order.
+TEST(RecordText, Utf16OfAnyLengthIsKeptWhole)
+{
+    QString text = QStringLiteral(">;x; I.1.V\r\n");
+    while (text.size() < (1 << 20))
+        text += QStringLiteral("1;00:00:01; x") + QString::fromUtf8("\xF0\x9D\x84\x9E").repeated(40) +
+                QStringLiteral("\r\n");
+    for (const auto order : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        QStringEncoder encoder(order, QStringEncoder::Flag::WriteBom);
+        const QByteArray file = encoder.encode(text);
+        RecordReadResult result = Read(file);
+        ASSERT_EQ(result.errorCode, 0);
+        EXPECT_TRUE(TextOf(result) == text.toUtf8()) << "byte order " << order;
+    }
+}
 
 TEST(RecordTornTail, KeepsEveryLineBeforeIt)
 {
@@ -231,6 +265,87 @@ TEST(RecordPieces, NameTheLineOfAnError)
     const RecordReadResult result = Read(file, 4, 64);
     EXPECT_EQ(result.errorCode, 2);
     EXPECT_EQ(result.errorLine, 502);
+}
+
+// A line longer than any record line is refused with code 4 (without being copied); one just within the
+// bound is read as any other. A torn tail of any length is only left out.
+TEST(RecordLineLength, IsBounded)
+{
+    const QByteArray header = ">;x; I.1.V\r\n";
+    const QByteArray start = "1;00:00:01; 2.5";
+    const auto padded = [&](int64_t length) { return start + QByteArray(length - start.size(), ' '); };
+    struct LengthCase {
+        const char* name;
+        QByteArray file;
+        int code;
+        bool tornTail;
+    };
+    const LengthCase cases[] = {
+        {"DataLineAtTheBound", header + padded(RecordFormat::MaxLineBytes) + "\r\n", 0, false},
+        {"DataLineBeyond", header + padded(RecordFormat::MaxLineBytes + 1) + "\r\n" + start + "\r\n", 4, false},
+        {"HeaderBeyond", header + ">;x" + QByteArray(RecordFormat::MaxLineBytes, ' ') + "\n", 4, false},
+        {"LoneCarriageReturnBeyond", header + padded(RecordFormat::MaxLineBytes + 5) + "\r", 4, false},
+        {"TornTailBeyond", header + start + "\r\n" + padded(RecordFormat::MaxLineBytes * 3), 0, true},
+    };
+    for (const LengthCase& c : cases) {
+        for (const int64_t pieceBytes : {int64_t(4) << 20, int64_t(1000)}) {
+            const RecordReadResult result = Read(c.file, 3, pieceBytes);
+            EXPECT_EQ(result.errorCode, c.code) << c.name;
+            EXPECT_EQ(result.errorLine, c.code ? 2 : 0) << c.name;
+            EXPECT_EQ(result.tornTail, c.tornTail) << c.name;
+            if (c.code == 0) {
+                EXPECT_EQ(result.points.Count(0), 1) << c.name;
+            }
+        }
+    }
+}
+
+// A record of more lines than the record store can number is refused as a whole.
+TEST(RecordLineCount, IsBoundedByTheStore)
+{
+    RecordReadOptions options;
+    options.maxLines = 3;
+    const QByteArray file = ">;x; I.1.V\r\n1;00:00:01; 1.0\r\n\r\n";
+    EXPECT_TRUE(ParseRecord(BlockOf(file), options).failure.isEmpty());
+    const RecordReadResult result = ParseRecord(BlockOf(file + "1;00:00:02; 2.0\r\n"), options);
+    EXPECT_EQ(result.failure, "it holds more than 3 lines");
+}
+
+// A cancel ends the reading within a few milliseconds wherever it comes: here while the lines of a record
+// read as one piece of 16 MB are taken, long before their end (the progress tells where the reading is).
+TEST(RecordCancel, EndsTheReadingInsideAPiece)
+{
+    QByteArray file = ">;x; I.1.V; I.1.T\r\n";
+    while (file.size() < (16 << 20))
+        file += "1;00:00:01;  1.00000;  2.00000\r\n";
+    std::atomic<int> progress{0};
+    std::atomic<bool> cancel{false};
+    RecordReadOptions options;
+    options.curves = 2;
+    options.threads = 1;
+    options.pieceBytes = file.size();
+    options.progress = &progress;
+    options.cancel = &cancel;
+    std::atomic<bool> finished{false};
+    QElapsedTimer sinceCancel;
+    std::thread canceller([&] {
+        while (!finished) {
+            const int now = progress.load();
+            if (now > 250 && now < 1000) {
+                sinceCancel.start();
+                cancel = true;
+                return;
+            }
+            std::this_thread::yield();
+        }
+    });
+    const RecordReadResult result = ParseRecord(BlockOf(file), options);
+    const qint64 ms = cancel ? sinceCancel.elapsed() : -1;
+    finished = true;
+    canceller.join();
+    ASSERT_TRUE(cancel) << "no progress was told inside the piece";
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_LT(ms, 2000);
 }
 
 // The fast readings agree with the program's general ones, on the written forms and beside them.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -308,6 +309,103 @@ TEST(ChartStore, BulkLoadedRowsMatchPointsAddedOneByOne)
     bulk.Add(0, 1e6, 1.5);
     EXPECT_EQ(bulk.RowCount(), rows + 1);
     EXPECT_EQ(bulk.Value(0, rows), 1.5);
+}
+
+// Rows loaded in bulk whose times go back (sections in reverse, lines each before the last, equal times)
+// are put in order once: every column holds its points in order of time, points of equal time in the
+// order they came, with the extremes, spans and indexes of a store filled in order. Enough rows for the
+// sorting to merge several sorted stretches.
+TEST(ChartStore, RowsLoadedOutOfOrderAreSortedOnce)
+{
+    constexpr int Columns = 3;
+    constexpr int Rows = 70000;
+    TChartStore store;
+    for (int c = 0; c < Columns; ++c)
+        store.AddColumn();
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> value(-50, 50);
+    std::vector<double> times;
+    std::vector<double> cells;
+    for (int r = 0; r < Rows; ++r) {
+        // A second section before the first, then lines each a second before the last, then repeats.
+        const double time = r < 30000 ? 30000 + r : r < 45000 ? r - 30000 : r < 60000 ? 90000 - r : r % 7;
+        times.push_back(time);
+        for (int c = 0; c < Columns; ++c)
+            cells.push_back(random() % 5 == 0 ? NaN : value(random));
+    }
+    // Each column's points as a plain sort of them gives them: (time, value) in order, ties as they came.
+    std::vector<std::vector<std::pair<double, double>>> expected(Columns);
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Columns; ++c)
+            if (!std::isnan(cells[static_cast<size_t>(r * Columns + c)]))
+                expected[c].push_back({times[static_cast<size_t>(r)], cells[static_cast<size_t>(r * Columns + c)]});
+    for (auto& points : expected)
+        std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    for (int from = 0; from < Rows; from += 9000) {
+        const int count = std::min(9000, Rows - from);
+        store.AppendTimes(times.data() + from, count);
+        for (int c = 0; c < Columns; ++c)
+            store.FillColumn(c, times.data() + from, cells.data() + static_cast<size_t>(from) * Columns + c, Columns,
+                             count);
+    }
+    ASSERT_TRUE(store.SortRows([] { return false; }));
+    ASSERT_EQ(store.RowCount(), Rows);
+    for (int row = 1; row < Rows; ++row)
+        ASSERT_LE(store.Time(row - 1), store.Time(row)) << row;
+    for (int c = 0; c < Columns; ++c) {
+        const auto& points = expected[static_cast<size_t>(c)];
+        ASSERT_EQ(store.Count(c), static_cast<int>(points.size())) << c;
+        double minY = points[0].second;
+        double maxY = points[0].second;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const int row = store.RowOf(c, static_cast<int>(i));
+            ASSERT_EQ(store.Time(row), points[i].first) << c << " " << i;
+            ASSERT_EQ(store.Value(c, row), points[i].second) << c << " " << i;
+            ASSERT_EQ(store.IndexOf(c, row), static_cast<int>(i));
+            minY = std::min(minY, points[i].second);
+            maxY = std::max(maxY, points[i].second);
+        }
+        const TChartStore::Extremes& e = store.ColumnExtremes(c);
+        EXPECT_TRUE(e.HasValues);
+        EXPECT_EQ(e.MinX, points.front().first);
+        EXPECT_EQ(e.MaxX, points.back().first);
+        EXPECT_EQ(e.MinY, minY);
+        EXPECT_EQ(e.MaxY, maxY);
+        for (int first = 5; first < Rows; first += 997) {
+            const int last = std::min(Rows, first + 300);
+            const TChartStore::Span span = store.FiniteSpan(c, first, last);
+            double lo = std::numeric_limits<double>::infinity();
+            double hi = -std::numeric_limits<double>::infinity();
+            for (int row = first; row < last; ++row) {
+                if (store.Present(c, row)) {
+                    lo = std::min(lo, store.Value(c, row));
+                    hi = std::max(hi, store.Value(c, row));
+                }
+            }
+            ASSERT_FALSE(span.Empty());
+            EXPECT_EQ(span.Min, lo) << c << " " << first;
+            EXPECT_EQ(span.Max, hi) << c << " " << first;
+        }
+    }
+}
+
+// Sorting is given up as soon as it is told to stop, and leaves an empty store behind.
+TEST(ChartStore, SortingRowsStopsWhenTold)
+{
+    TChartStore store;
+    store.AddColumn();
+    std::vector<double> times;
+    for (int r = 0; r < 200000; ++r)
+        times.push_back(200000 - r);
+    store.AppendTimes(times.data(), static_cast<int>(times.size()));
+    store.FillColumn(0, times.data(), times.data(), 1, static_cast<int>(times.size()));
+    int asked = 0;
+    EXPECT_FALSE(store.SortRows([&] { return ++asked > 3; }));
+    EXPECT_EQ(asked, 4) << "sorting stops at the first yes";
+    EXPECT_EQ(store.RowCount(), 0);
+    EXPECT_EQ(store.Count(0), 0);
+    EXPECT_FALSE(store.ColumnExtremes(0).HasValues);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -181,6 +182,35 @@ TEST(TabControlTabs, AreAStringList)
 } // namespace
 
 namespace {
+
+// A word of hundreds of characters makes the memo wrap anywhere (at words it would take seconds to lay
+// out), whether it is set, added or typed; long lines of short words keep wrapping at words, and a new
+// text is wrapped at words again.
+TEST(Memo, WrapsAnywhereOnlyForAVeryLongWord)
+{
+    TMemo memo(nullptr, "NotesMemo");
+    memo.resize(200, 100);
+    const QString longWord(600, u'x');
+    const QString shortWords = QStringLiteral("notes of a bath ").repeated(400);
+    const auto wrapsAtWords = [&] { return memo.wordWrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere; };
+    memo.SetText(shortWords + QStringLiteral("\r\nnext"));
+    EXPECT_TRUE(wrapsAtWords());
+    memo.SetText(QStringLiteral("a\r\n") + longWord);
+    EXPECT_EQ(memo.wordWrapMode(), QTextOption::WrapAnywhere);
+    memo.SetText(shortWords);
+    EXPECT_TRUE(wrapsAtWords());
+    memo.Lines()->Add(QString(400, u'y') + QStringLiteral(" ") + QString(400, u'z'));
+    EXPECT_TRUE(wrapsAtWords());
+    memo.Lines()->Add(longWord);
+    EXPECT_EQ(memo.wordWrapMode(), QTextOption::WrapAnywhere);
+    memo.SetText(QStringLiteral("short"));
+    EXPECT_TRUE(wrapsAtWords());
+    QTextCursor cursor(memo.document());
+    cursor.movePosition(QTextCursor::End);
+    for (int i = 0; i < 600; ++i)
+        cursor.insertText(QStringLiteral("w"));
+    EXPECT_EQ(memo.wordWrapMode(), QTextOption::WrapAnywhere);
+}
 
 TEST(Memo, ColorIsTheBackground)
 {

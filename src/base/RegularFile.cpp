@@ -1,0 +1,68 @@
+#include "base/RegularFile.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// What a path names that is no regular file, for the user.
+QString KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder, not a file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a pipe, not a file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device, not a file");
+    return QStringLiteral("it is not a file");
+}
+
+QString SystemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+TRegularFile::TRegularFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const auto fail = [&](const QString& reason) {
+        m_error = QStringLiteral("Unable to open %1: %2").arg(QDir::toNativeSeparators(path), reason);
+    };
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0) {
+        fail(SystemError(errno));
+        return;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        fail(KindOf(info.st_mode));
+        return;
+    }
+    // Should the path have become something else meanwhile, opening it neither waits nor takes a terminal.
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) {
+        fail(SystemError(errno));
+        return;
+    }
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        fail(S_ISREG(info.st_mode) ? SystemError(errno) : KindOf(info.st_mode));
+        ::close(descriptor);
+        return;
+    }
+    m_descriptor = descriptor;
+    m_size = info.st_size;
+}
+
+TRegularFile::~TRegularFile()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
