@@ -10,10 +10,13 @@ namespace {
 // Editors may put it in front of the first line; it is kept but does not hide a section header there.
 constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
 
-// UTF-8 text as it stands: a byte-order mark inside a name or value is a character like any other.
+// UTF-8 text as it stands: a byte-order mark inside a name or value is a character like any other, and a
+// sequence cut short at the end is a replacement character like any other bad byte (not dropped, so that
+// a name reads the same with or without the blanks after it).
 QString Decode(QByteArrayView bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     return decoder.decode(bytes);
 }
 

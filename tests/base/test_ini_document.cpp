@@ -55,6 +55,8 @@ const ReadCase readCases[] = {
     {"utf8_value", "[USB]\nProductName=термометр\n", "USB", "ProductName", "термометр"},
     {"empty_text", "", "App", "Key", std::nullopt},
     {"utf8_byte_order_mark", "\xEF\xBB\xBF[App]\nKey=1\n", "App", "Key", "1"},
+    // Read as a replacement character right before "=" as before a blank.
+    {"utf8_sequence_cut_short_at_the_end_of_a_name", "[App]\nKey\xF0=1\n", "App", "Key\xF0", "1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniRead, testing::ValuesIn(readCases),
