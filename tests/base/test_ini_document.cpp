@@ -55,6 +55,8 @@ const ReadCase readCases[] = {
     {"utf8_value", "[USB]\nProductName=термометр\n", "USB", "ProductName", "термометр"},
     {"empty_text", "", "App", "Key", std::nullopt},
     {"utf8_byte_order_mark", "\xEF\xBB\xBF[App]\nKey=1\n", "App", "Key", "1"},
+    // Read as a replacement character right before "=" as before a blank.
+    {"utf8_sequence_cut_short_at_the_end_of_a_name", "[App]\nKey\xF0=1\n", "App", "Key\xF0", "1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniRead, testing::ValuesIn(readCases),
@@ -113,6 +115,38 @@ TEST(IniDocument, KeepsEveryByteOfWhatItRead)
     };
     for (const QByteArray& text : texts)
         EXPECT_EQ(IniDocument::Parse(text).Serialize(), text);
+}
+
+// Writes one after another: each new key goes after its section's last key, ahead of the comments and
+// blank lines that end the section, and every value written before still reads back. Names match without
+// regard to case in any alphabet; the first of two equal sections takes the writes.
+TEST(IniDocument, WritesInTurnKeepEveryValueReadable)
+{
+    IniDocument doc = IniDocument::Parse("; settings\n[Канал]\nA=1\n; end of channel\n\n[Chart]\nB=2\n"
+                                         "[КАНАЛ]\nA=hidden\n");
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } writes[] = {
+        {"канал", "C", "3"}, {"Chart", "d", "4"}, {"КАНАЛ", "E", "5"}, {"канал", "c", "6"},
+        {"New", "F", "7"},   {"Канал", "Ä", "8"}, {"канал", "ä", "9"}, {"new", "G", "10"},
+    };
+    for (const auto& w : writes)
+        doc.SetValue(QString::fromUtf8(w.section), QString::fromUtf8(w.key), QString::fromUtf8(w.value));
+
+    EXPECT_EQ(doc.Serialize().toStdString(), "; settings\n[Канал]\nA=1\nC=6\nE=5\nÄ=9\n; end of channel\n\n"
+                                             "[Chart]\nB=2\nd=4\n[КАНАЛ]\nA=hidden\n\n[New]\nF=7\nG=10\n");
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } reads[] = {{"КАНАЛ", "a", "1"}, {"Канал", "C", "6"}, {"канал", "e", "5"}, {"Канал", "ä", "9"},
+                 {"chart", "B", "2"}, {"CHART", "D", "4"}, {"NEW", "f", "7"},   {"New", "g", "10"}};
+    for (const auto& r : reads)
+        EXPECT_EQ(doc.Value(QString::fromUtf8(r.section), QString::fromUtf8(r.key)).value_or("<none>").toStdString(),
+                  r.value)
+            << r.section << " / " << r.key;
 }
 
 TEST(IniDocument, RefusesWhatWouldNotReadBack)

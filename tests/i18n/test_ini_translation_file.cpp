@@ -180,6 +180,47 @@ TEST(IniTranslationFile, ExcludedComponentsAndAppendingLoads)
     EXPECT_EQ(Lines(w.lang->Captions()), (QStringList{Entry({"btOk", "OK", ""}), Entry({"btOk", "OK", ""})}));
 }
 
+// Entries of components the window lacks are set aside as the lists are read, also when one comes first
+// in its list: only the owner's own entry is exempt, and only when it is there.
+TEST(IniTranslationFile, EntriesOfComponentsTheWindowLacksAreSetAside)
+{
+    const struct {
+        const char* what;
+        QByteArray file;
+        QStringList expected;
+    } cases[] = {
+        {"first in its list",
+         "[Captions]\r\nTSettingsFrm.Aghost=A~!@#\r\nTSettingsFrm.btOk=OK~!@#\r\n",
+         {Entry({"btOk", "OK", ""})}},
+        {"alone in its list", "[Captions]\r\nTSettingsFrm.Aghost=A~!@#\r\n", {}},
+        {"after the owner's entry",
+         "[Captions]\r\nTSettingsFrm.Aghost=A~!@#\r\nTSettingsFrm.TSettingsFrm=S~!@#\r\n",
+         {Entry({"TSettingsFrm", "S", ""})}},
+    };
+    for (const auto& c : cases) {
+        SettingsWindow w;
+        ASSERT_TRUE(LoadAll(*w.lang, c.file)) << c.what;
+        EXPECT_EQ(Lines(w.lang->Captions()), c.expected) << c.what;
+    }
+}
+
+// A file key with escaped line breaks reads as a key with line breaks, as the texts do; saved, it is
+// escaped again instead of refused, and reads back the same.
+TEST(IniTranslationFile, KeysWithEscapedLineBreaksSaveAndReadBack)
+{
+    SettingsWindow w;
+    LoadList(*w.lang, TStringsType::stStrings,
+             "[Strings]\r\nTSettingsFrm.A\x19\x1A"
+             "B=x~!@#\r\n");
+    ASSERT_EQ(Lines(w.lang->Strings()), QStringList{Entry({"A\r\nB", "x", ""})});
+    const QByteArray saved = SaveList(*w.lang, TStringsType::stStrings);
+    EXPECT_TRUE(saved.contains("TSettingsFrm.A\x19\x1A"
+                               "B=x~!@#"));
+    SettingsWindow back;
+    LoadList(*back.lang, TStringsType::stStrings, saved);
+    EXPECT_EQ(Lines(back.lang->Strings()), Lines(w.lang->Strings()));
+}
+
 TEST(IniTranslationFile, SavingKeepsOtherWindowsAndDropsOlderKeysAndSections)
 {
     SettingsWindow w;
@@ -255,6 +296,19 @@ TEST(IniTranslationFile, AWholeComponentRoundTripsThroughAFile)
 }
 
 // Faults that must not come back.
+
+// A type-kind key of the extended section is no item, in any letter case: a file's keys are one key in
+// every case, so that such an item would be saved over its neighbour's type kind.
+TEST(IniTranslationFile, TypeKindKeysInAnyCaseAreNoExtendedItems)
+{
+    SettingsWindow w;
+    ASSERT_TRUE(
+        LoadAll(*w.lang, Crlf({"[Extended]", "TSettingsFrm.btOk.Left=10~!@#20~!@#",
+                               "TSettingsFrm.btOk.Left_TYPEKIND=tkInteger", "TSettingsFrm.btOk.Top_typekind=x"})));
+    ASSERT_EQ(w.lang->ExtendedTranslations()->Count(), 1);
+    EXPECT_EQ(w.lang->ExtendedTranslations()->ItemAt(0)->Identifier(), "btOk.Left");
+    EXPECT_EQ(w.lang->ExtendedTranslations()->ItemAt(0)->Values(), QStringLiteral("10") + D + QStringLiteral("20") + D);
+}
 
 TEST(IniTranslationFile, ASharedFileIsNeverReEncodedUnderOtherWindowsTexts)
 {
