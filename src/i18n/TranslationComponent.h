@@ -36,8 +36,6 @@ class TtrCustomLang : public QObject {
     Q_CLASSINFO("DelphiClass", "TtrCustomLang")
 
 public:
-    static constexpr const char* VersionText = "7.8.5.2";
-
     // Joins the owner (which may be null) under that name and is destroyed with it; loading when the
     // owner is loading. Throws std::runtime_error when the owner already holds a translation component.
     explicit TtrCustomLang(TComponentOwner* owner, const QString& name = QString());
@@ -111,7 +109,7 @@ public:
     // A name of LangNames switches to that language. Another name is appended to LangNames while
     // loading and raises ELanguageError otherwise.
     void SetLanguage(const QString& name);
-    QString Version() const { return QString::fromLatin1(VersionText); }
+    QString Version() const { return QStringLiteral("7.8.5.2"); }
     void SetVersion(const QString&) {}
     TStrings* StringsTypes() const;
     void SetStringsTypes(TStrings* v);
@@ -187,7 +185,6 @@ public:
     void ReadTranslationData(const QByteArray& bytes);
     void ReadTextTranslationData(const QString& text);
     void ReadForceLangUpdate(bool on) { m_forceCurrentLangUpdate = on; }
-    bool ForceCurrentLangUpdate() const { return m_forceCurrentLangUpdate; }
     void ParseTranslationLines(const QStringList& lines);
     void ClearTranslations();
 
@@ -300,7 +297,6 @@ public:
     // A single-list save appends its text after the text it read instead of replacing it.
     bool DoNotEmptyStream = false;
     // Raised while a binary translation file is read into this component.
-    bool TRBLoading() const { return m_trbLoading; }
     void SetTRBLoading(bool on) { m_trbLoading = on; }
 
     // INI-style translation files (TranslationComponentIniFile.cpp). Loads report failure by -1 or
