@@ -299,7 +299,8 @@ public:
     // Raised while a binary translation file is read into this component.
     void SetTRBLoading(bool on) { m_trbLoading = on; }
 
-    // INI-style translation files (TranslationComponentIniFile.cpp). Loads report failure by -1 or
+    // INI-style translation files (loads in TranslationComponentIniFile.cpp, saves by TtrTranslationSaver,
+    // TranslationSaver.h). Loads report failure by -1 or
     // false and leave the component exactly as it was; saves raise ELanguageError (a refused delimiter,
     // a text holding it, a binary file's name, a shared file in another encoding, a failed write).
     // The number of keys in the list's section (of all windows); -1 without such a list or on failure.
@@ -327,7 +328,7 @@ public:
     bool LoadExtendedFromFile(const QString& fileName, bool canRewrite);
     void SaveExtendedToFile(const QString& fileName, const QString& delimiter);
 
-    // Binary translation files (TranslationComponentBinary.cpp). Loads raise ELanguageError for a file
+    // Binary translation files (loads in TranslationComponentBinary.cpp). Loads raise ELanguageError for a file
     // that cannot be read and leave the component as it was.
     // Rewrites the file with this window's component in it, keeping the other windows'.
     void SaveAllToBinaryFile(const QString& fileName);
@@ -381,12 +382,6 @@ private:
     void takeFileSettings(const TtrTranslationIniFile& file);
     // Unless a batch runs (FDontChange): the list tidied, the sorted table, the language applied.
     void tidyAfterListLoad(TStrings* target, TStringsType type);
-    // Writes the lists of those types, and the extended items, into the file's text.
-    void saveInto(TtrTranslationIniFile& file, const QList<TStringsType>& types, bool extended,
-                  const QString& delimiter);
-    QByteArray saveBytes(const QByteArray& existing, const QList<TStringsType>& types, bool extended,
-                         const QString& delimiter);
-    void saveFile(const QString& fileName, const QList<TStringsType>& types, bool extended, const QString& delimiter);
     QList<int> fileCharsets(const TtrTranslationIniFile& file);
     void keepActiveLanguageInRange();
     // The translation memory may answer for an empty text of language lang.

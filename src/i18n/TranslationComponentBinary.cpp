@@ -6,13 +6,6 @@
 #include "i18n/LangDispatcher.h"
 #include "i18n/TrbFileManager.h"
 
-void TtrCustomLang::SaveAllToBinaryFile(const QString& fileName)
-{
-    const std::unique_ptr<TTRBFileManager> manager = TTRBFileManager::CreateByName(fileName);
-    manager->Add(this);
-    manager->SaveToFile(fileName);
-}
-
 void TtrCustomLang::LoadAllFromBinaryFile(const QString& fileName)
 {
     if (!m_owner)
