@@ -296,11 +296,9 @@ public:
     bool FDontChange = false;
     // A single-list save appends its text after the text it read instead of replacing it.
     bool DoNotEmptyStream = false;
-    // Raised while a binary translation file is read into this component.
-    void SetTRBLoading(bool on) { m_trbLoading = on; }
 
-    // INI-style translation files (loads in TranslationComponentIniFile.cpp, saves by TtrTranslationSaver,
-    // TranslationSaver.h). Loads report failure by -1 or
+    // INI-style translation files (loads by TtrTranslationLoader, TranslationLoader.h, saves by
+    // TtrTranslationSaver, TranslationSaver.h). Loads report failure by -1 or
     // false and leave the component exactly as it was; saves raise ELanguageError (a refused delimiter,
     // a text holding it, a binary file's name, a shared file in another encoding, a failed write).
     // The number of keys in the list's section (of all windows); -1 without such a list or on failure.
@@ -328,7 +326,7 @@ public:
     bool LoadExtendedFromFile(const QString& fileName, bool canRewrite);
     void SaveExtendedToFile(const QString& fileName, const QString& delimiter);
 
-    // Binary translation files (loads in TranslationComponentBinary.cpp). Loads raise ELanguageError for a file
+    // Binary translation files (the same collaborators). Loads raise ELanguageError for a file
     // that cannot be read and leave the component as it was.
     // Rewrites the file with this window's component in it, keeping the other windows'.
     void SaveAllToBinaryFile(const QString& fileName);
@@ -374,16 +372,24 @@ private:
     friend class TtrLangDispatcher;
     friend class TtrLangState;
     friend class TTRBFileManager;
+    // The collaborators that read translation files set the languages as a file leaves them, through the
+    // three members below and nothing else of this section.
+    friend class TtrTranslationLoader;
 
-    // The translation files' steps (TranslationComponentIniFile.cpp).
-    int loadList(TStringsType type, const TtrTranslationIniFile& file, bool canRewrite);
-    void loadExtended(const TtrTranslationIniFile& file, bool canRewrite);
-    bool loadAll(const TtrTranslationIniFile& file, bool canRewrite, bool tidyEveryList);
-    void takeFileSettings(const TtrTranslationIniFile& file);
-    // Unless a batch runs (FDontChange): the list tidied, the sorted table, the language applied.
-    void tidyAfterListLoad(TStrings* target, TStringsType type);
-    QList<int> fileCharsets(const TtrTranslationIniFile& file);
+    // The number of languages, the active one and its name, set as they are: no list is padded or
+    // applied; the languages' charsets are looked up again.
+    struct LanguageCount {
+        int count;
+        int active;
+        QString name;
+    };
+    LanguageCount languageCount() const { return {m_numLang, m_actLang, m_language}; }
+    void setLanguageCount(const LanguageCount& languages);
+    // The active language, ResourceLanguageIndex and DefaultLanguage brought back within the languages,
+    // Language taken from LangNames.
     void keepActiveLanguageInRange();
+    // Raised while a binary translation file is read into this component.
+    void setTRBLoading(bool on) { m_trbLoading = on; }
     // The translation memory may answer for an empty text of language lang.
     bool mayAskMemory(int lang) const;
     QString askMemory(const QString& baseText, int lang) const;

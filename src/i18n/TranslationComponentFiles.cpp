@@ -3,11 +3,22 @@
 
 #include "i18n/TranslationComponent.h"
 
+#include "i18n/TranslationLoader.h"
 #include "i18n/TranslationSaver.h"
+
+int TtrCustomLang::LoadFromStream(TStringsType type, QIODevice* stream, bool canRewrite)
+{
+    return TtrTranslationLoader(*this).LoadList(type, stream, canRewrite);
+}
 
 int TtrCustomLang::SaveToStream(TStringsType type, QIODevice& stream, const QString& delimiter)
 {
     return TtrTranslationSaver(*this).SaveList(type, stream, delimiter);
+}
+
+bool TtrCustomLang::LoadExtendedFromStream(QIODevice* stream, bool canRewrite)
+{
+    return TtrTranslationLoader(*this).LoadExtended(stream, canRewrite);
 }
 
 void TtrCustomLang::SaveExtendedToStream(QIODevice& stream, const QString& delimiter)
@@ -15,9 +26,19 @@ void TtrCustomLang::SaveExtendedToStream(QIODevice& stream, const QString& delim
     TtrTranslationSaver(*this).SaveExtended(stream, delimiter);
 }
 
+bool TtrCustomLang::LoadAllFromStream(QIODevice* stream, bool canRewrite, bool dontChangeLang)
+{
+    return TtrTranslationLoader(*this).LoadAll(stream, canRewrite, dontChangeLang);
+}
+
 void TtrCustomLang::SaveAllToStream(QIODevice& stream, const QString& delimiter)
 {
     TtrTranslationSaver(*this).SaveAll(stream, delimiter);
+}
+
+int TtrCustomLang::LoadFromFile(TStringsType type, const QString& fileName, bool canRewrite)
+{
+    return TtrTranslationLoader(*this).LoadListFile(type, fileName, canRewrite);
 }
 
 int TtrCustomLang::SaveToFile(TStringsType type, const QString& fileName, const QString& delimiter)
@@ -25,14 +46,34 @@ int TtrCustomLang::SaveToFile(TStringsType type, const QString& fileName, const 
     return TtrTranslationSaver(*this).SaveListFile(type, fileName, delimiter);
 }
 
+bool TtrCustomLang::LoadAllFromFile(const QString& fileName, bool canRewrite)
+{
+    return TtrTranslationLoader(*this).LoadAllFile(fileName, canRewrite, true);
+}
+
 void TtrCustomLang::SaveAllToFile(const QString& fileName, const QString& delimiter)
 {
     TtrTranslationSaver(*this).SaveAllFile(fileName, delimiter);
 }
 
+int TtrCustomLang::LoadStringsFromFile(const QString& fileName, bool canRewrite)
+{
+    return LoadFromFile(TStringsType::stStrings, fileName, canRewrite);
+}
+
 int TtrCustomLang::SaveStringsToFile(const QString& fileName, const QString& delimiter)
 {
     return SaveToFile(TStringsType::stStrings, fileName, delimiter);
+}
+
+bool TtrCustomLang::LoadAllFromFileDNC(const QString& fileName, bool canRewrite)
+{
+    return TtrTranslationLoader(*this).LoadAllFile(fileName, canRewrite, false);
+}
+
+bool TtrCustomLang::LoadExtendedFromFile(const QString& fileName, bool canRewrite)
+{
+    return TtrTranslationLoader(*this).LoadExtendedFile(fileName, canRewrite);
 }
 
 void TtrCustomLang::SaveExtendedToFile(const QString& fileName, const QString& delimiter)
@@ -43,4 +84,19 @@ void TtrCustomLang::SaveExtendedToFile(const QString& fileName, const QString& d
 void TtrCustomLang::SaveAllToBinaryFile(const QString& fileName)
 {
     TtrTranslationSaver(*this).SaveBinaryFile(fileName);
+}
+
+void TtrCustomLang::LoadAllFromBinaryFile(const QString& fileName)
+{
+    TtrTranslationLoader(*this).LoadBinaryFile(fileName);
+}
+
+void TtrCustomLang::LoadPropFromBinaryFile(TStringsType type, const QString& fileName)
+{
+    TtrTranslationLoader(*this).LoadListFromBinaryFile(type, fileName);
+}
+
+void TtrCustomLang::LoadAllFromBinaryStream(QIODevice& stream)
+{
+    TtrTranslationLoader(*this).LoadBinaryStream(stream);
 }

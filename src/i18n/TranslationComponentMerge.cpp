@@ -11,6 +11,7 @@
 #include "i18n/TextDecoding.h"
 #include "i18n/TextHelpers.h"
 #include "i18n/TranslationIniFile.h"
+#include "i18n/TranslationLoader.h"
 #include "i18n/TranslationState.h"
 #include "i18n/TrbFileManager.h"
 
@@ -117,7 +118,7 @@ bool TtrCustomLang::MergeFromStream(TStringsType type, QIODevice& stream)
         return false;
     }
     AppendMissing(*target, old, Delim());
-    tidyAfterListLoad(target, type);
+    TtrTranslationLoader(*this).TidyList(target, type);
     return true;
 }
 
@@ -184,7 +185,7 @@ bool TtrCustomLang::mergeFromSource(TStringsType type, const TranslationFileSour
         if (source.stored)
             if (const TStrings* stored = source.stored->GetPropListByType(type))
                 target->Assign(*stored);
-    } else if (loadList(type, source.ini, true) < 0) {
+    } else if (TtrTranslationLoader(*this).ReadList(type, source.ini, true) < 0) {
         return false;
     }
     // The file's columns in the component's order of languages, which the component keeps.
@@ -220,7 +221,7 @@ bool TtrCustomLang::MergeFromFile(TStringsType type, const QString& fileName)
         saved.Restore(*this);
         return false;
     }
-    tidyAfterListLoad(target, type);
+    TtrTranslationLoader(*this).TidyList(target, type);
     return true;
 }
 
@@ -407,7 +408,7 @@ void TtrCustomLang::LoadLanguageByProp(TStringsType type, const QString& fileNam
         saved.Restore(*this);
         return;
     }
-    tidyAfterListLoad(target, type);
+    TtrTranslationLoader(*this).TidyList(target, type);
 }
 
 void TtrCustomLang::LoadLanguageByExt(const QString& fileName, const QString& langName)
