@@ -334,7 +334,8 @@ public:
     void LoadPropFromBinaryFile(TStringsType type, const QString& fileName);
     void LoadAllFromBinaryStream(QIODevice& stream);
 
-    // Merging, single languages and language columns (TranslationComponentMerge.cpp). A merge takes the
+    // Merging and single languages (by TtrTranslationMerger, TranslationMerger.h), language columns
+    // (TranslationComponentMerge.cpp). A merge takes the
     // file's entries and keeps the entries the file lacks; a failed merge changes nothing and gives false.
     virtual bool MergeFromStream(TStringsType type, QIODevice& stream);
     virtual bool MergeAllFromStream(QIODevice& stream);
@@ -375,6 +376,7 @@ private:
     // The collaborators that read translation files set the languages as a file leaves them, through the
     // three members below and nothing else of this section.
     friend class TtrTranslationLoader;
+    friend class TtrTranslationMerger;
 
     // The number of languages, the active one and its name, set as they are: no list is padded or
     // applied; the languages' charsets are looked up again.
@@ -393,12 +395,7 @@ private:
     // The translation memory may answer for an empty text of language lang.
     bool mayAskMemory(int lang) const;
     QString askMemory(const QString& baseText, int lang) const;
-    // Merging and single languages (TranslationComponentMerge.cpp).
-    struct TranslationFileSource;
-    std::unique_ptr<TranslationFileSource> openSource(const QString& fileName);
-    bool mergeFromSource(TStringsType type, const TranslationFileSource& source);
-    void loadLanguageFrom(const TtrTranslationIniFile& file, const QString& langName, bool extended, TStringsType type);
-    int languageForLoading(const QString& langName);
+    // The language columns (TranslationComponentMerge.cpp).
     void checkLanguageNumber(int n, int last, const char* what) const;
     // BuildList's passes (TranslationComponentBuild.cpp).
     void buildOwnerText(TStrings* texts, const QString& property, TStringsType type);

@@ -3,7 +3,9 @@
 
 #include "i18n/TranslationComponent.h"
 
+#include "base/Strings.h"
 #include "i18n/TranslationLoader.h"
+#include "i18n/TranslationMerger.h"
 #include "i18n/TranslationSaver.h"
 
 int TtrCustomLang::LoadFromStream(TStringsType type, QIODevice* stream, bool canRewrite)
@@ -99,4 +101,58 @@ void TtrCustomLang::LoadPropFromBinaryFile(TStringsType type, const QString& fil
 void TtrCustomLang::LoadAllFromBinaryStream(QIODevice& stream)
 {
     TtrTranslationLoader(*this).LoadBinaryStream(stream);
+}
+
+bool TtrCustomLang::MergeFromStream(TStringsType type, QIODevice& stream)
+{
+    return TtrTranslationMerger(*this).MergeList(type, stream);
+}
+
+bool TtrCustomLang::MergeAllFromStream(QIODevice& stream)
+{
+    const bool merged = MergeAllFromStreamDNC(stream);
+    ChangeLanguage();
+    return merged;
+}
+
+bool TtrCustomLang::MergeAllFromStreamDNC(QIODevice& stream)
+{
+    return TtrTranslationMerger(*this).MergeAll(stream);
+}
+
+bool TtrCustomLang::MergeFromFile(TStringsType type, const QString& fileName)
+{
+    return TtrTranslationMerger(*this).MergeListFile(type, fileName);
+}
+
+bool TtrCustomLang::MergeAllFromFile(const QString& fileName)
+{
+    const bool merged = MergeAllFromFileDNC(fileName);
+    ChangeLanguage();
+    return merged;
+}
+
+bool TtrCustomLang::MergeAllFromFileDNC(const QString& fileName)
+{
+    return TtrTranslationMerger(*this).MergeAllFile(fileName);
+}
+
+void TtrCustomLang::LoadLanguageByProp(TStringsType type, const QString& fileName, const QString& langName)
+{
+    TtrTranslationMerger(*this).LoadListLanguage(type, fileName, langName);
+}
+
+void TtrCustomLang::LoadLanguageByExt(const QString& fileName, const QString& langName)
+{
+    TtrTranslationMerger(*this).LoadExtendedLanguage(fileName, langName);
+}
+
+void TtrCustomLang::LoadLanguage(const QString& fileName, const QString& langName)
+{
+    TtrTranslationMerger(*this).LoadLanguage(fileName, langName);
+}
+
+void TtrCustomLang::GetLanguageNamesFromFile(const QString& fileName, TStrings& languageList)
+{
+    languageList.Assign(TtrTranslationMerger(*this).LanguageNames(fileName));
 }
