@@ -334,8 +334,8 @@ public:
     void LoadPropFromBinaryFile(TStringsType type, const QString& fileName);
     void LoadAllFromBinaryStream(QIODevice& stream);
 
-    // Merging and single languages (by TtrTranslationMerger, TranslationMerger.h), language columns
-    // (TranslationComponentMerge.cpp). A merge takes the
+    // Merging and single languages (by TtrTranslationMerger, TranslationMerger.h), language columns (by
+    // TtrLanguageColumns, LanguageColumns.h). A merge takes the
     // file's entries and keeps the entries the file lacks; a failed merge changes nothing and gives false.
     virtual bool MergeFromStream(TStringsType type, QIODevice& stream);
     virtual bool MergeAllFromStream(QIODevice& stream);
@@ -377,6 +377,7 @@ private:
     // three members below and nothing else of this section.
     friend class TtrTranslationLoader;
     friend class TtrTranslationMerger;
+    friend class TtrLanguageColumns;
 
     // The number of languages, the active one and its name, set as they are: no list is padded or
     // applied; the languages' charsets are looked up again.
@@ -395,8 +396,6 @@ private:
     // The translation memory may answer for an empty text of language lang.
     bool mayAskMemory(int lang) const;
     QString askMemory(const QString& baseText, int lang) const;
-    // The language columns (TranslationComponentMerge.cpp).
-    void checkLanguageNumber(int n, int last, const char* what) const;
     // BuildList's passes (TranslationComponentBuild.cpp).
     void buildOwnerText(TStrings* texts, const QString& property, TStringsType type);
     void buildOwnerFont();

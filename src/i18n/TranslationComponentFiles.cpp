@@ -4,6 +4,7 @@
 #include "i18n/TranslationComponent.h"
 
 #include "base/Strings.h"
+#include "i18n/LanguageColumns.h"
 #include "i18n/TranslationLoader.h"
 #include "i18n/TranslationMerger.h"
 #include "i18n/TranslationSaver.h"
@@ -155,4 +156,19 @@ void TtrCustomLang::LoadLanguage(const QString& fileName, const QString& langNam
 void TtrCustomLang::GetLanguageNamesFromFile(const QString& fileName, TStrings& languageList)
 {
     languageList.Assign(TtrTranslationMerger(*this).LanguageNames(fileName));
+}
+
+void TtrCustomLang::MoveLanguage(int fromIndex, int toIndex)
+{
+    TtrLanguageColumns(*this).Move(fromIndex, toIndex);
+}
+
+void TtrCustomLang::DeleteLanguage(int index)
+{
+    TtrLanguageColumns(*this).Delete(index);
+}
+
+void TtrCustomLang::InsertLanguage(int index, const QString& language)
+{
+    TtrLanguageColumns(*this).Insert(index, language);
 }
