@@ -15,7 +15,6 @@
 #include <QStringList>
 
 #include <array>
-#include <memory>
 
 class QIODevice;
 class TComponentOwner;
@@ -25,7 +24,6 @@ class TtrExtendedItem;
 class TtrExtendedItems;
 class TtrLangDispatcher;
 class TtrLangState;
-class TtrTranslationIniFile;
 
 // Before an extended item's value is written: the handler may replace the value.
 using TExtendedItemChangingEvent =
@@ -297,10 +295,13 @@ public:
     // A single-list save appends its text after the text it read instead of replacing it.
     bool DoNotEmptyStream = false;
 
-    // INI-style translation files (loads by TtrTranslationLoader, TranslationLoader.h, saves by
-    // TtrTranslationSaver, TranslationSaver.h). Loads report failure by -1 or
-    // false and leave the component exactly as it was; saves raise ELanguageError (a refused delimiter,
-    // a text holding it, a binary file's name, a shared file in another encoding, a failed write).
+    // Translation files: each operation below is a short call into the collaborator that does the work
+    // (TranslationComponentFiles.cpp): TtrTranslationLoader and TtrTranslationSaver (TranslationLoader.h,
+    // TranslationSaver.h), TtrTranslationMerger (TranslationMerger.h), TtrLanguageColumns
+    // (LanguageColumns.h).
+    // INI-style files. Loads report failure by -1 or false and leave the component exactly as it was;
+    // saves raise ELanguageError (a refused delimiter, a text holding it, a binary file's name, a shared
+    // file in another encoding, a failed write).
     // The number of keys in the list's section (of all windows); -1 without such a list or on failure.
     // Without a stream the shared file is read (SharedIniFile).
     virtual int LoadFromStream(TStringsType type, QIODevice* stream, bool canRewrite);
@@ -326,17 +327,16 @@ public:
     bool LoadExtendedFromFile(const QString& fileName, bool canRewrite);
     void SaveExtendedToFile(const QString& fileName, const QString& delimiter);
 
-    // Binary translation files (the same collaborators). Loads raise ELanguageError for a file
-    // that cannot be read and leave the component as it was.
+    // Binary files. Loads raise ELanguageError for a file that cannot be read and leave the component as
+    // it was.
     // Rewrites the file with this window's component in it, keeping the other windows'.
     void SaveAllToBinaryFile(const QString& fileName);
     void LoadAllFromBinaryFile(const QString& fileName);
     void LoadPropFromBinaryFile(TStringsType type, const QString& fileName);
     void LoadAllFromBinaryStream(QIODevice& stream);
 
-    // Merging and single languages (by TtrTranslationMerger, TranslationMerger.h), language columns (by
-    // TtrLanguageColumns, LanguageColumns.h). A merge takes the
-    // file's entries and keeps the entries the file lacks; a failed merge changes nothing and gives false.
+    // Merging and single languages. A merge takes the file's entries and keeps the entries the file
+    // lacks; a failed merge changes nothing and gives false.
     virtual bool MergeFromStream(TStringsType type, QIODevice& stream);
     virtual bool MergeAllFromStream(QIODevice& stream);
     virtual bool MergeAllFromStreamDNC(QIODevice& stream);
@@ -373,8 +373,8 @@ private:
     friend class TtrLangDispatcher;
     friend class TtrLangState;
     friend class TTRBFileManager;
-    // The collaborators that read translation files set the languages as a file leaves them, through the
-    // three members below and nothing else of this section.
+    // The file and column collaborators set the languages as a file or a column operation leaves them,
+    // through the three members below and nothing else of this section.
     friend class TtrTranslationLoader;
     friend class TtrTranslationMerger;
     friend class TtrLanguageColumns;

@@ -1,5 +1,6 @@
-// The translation component's face for its translation files: each operation is one call into the
-// collaborator that does that work.
+// The translation component's face for its translation files and language columns: each operation is a
+// short call into the collaborator that does the work. An operation made of others (every list merged,
+// then the language applied) calls them on the component, where a derived component may have its own.
 
 #include "i18n/TranslationComponent.h"
 
