@@ -17,25 +17,28 @@ void CheckLanguageNumber(int n, int last)
 
 } // namespace
 
+void TtrLanguageColumns::eachPaddedList(const std::function<void(TStrings&)>& change)
+{
+    for (TStringsType type : AllStringsTypes) {
+        TStrings* target = m_lang.GetPropListByType(type);
+        if (!target)
+            continue;
+        m_lang.NormalizeList(target);
+        change(*target);
+    }
+}
+
 void TtrLanguageColumns::Move(int fromIndex, int toIndex)
 {
     TtrCustomLang::LanguageCount languages = m_lang.languageCount();
     CheckLanguageNumber(fromIndex, languages.count);
     CheckLanguageNumber(toIndex, languages.count);
     const QChar d = m_lang.Delim();
-    for (TStringsType type : AllStringsTypes) {
-        TStrings* target = m_lang.GetPropListByType(type);
-        if (!target)
-            continue;
-        m_lang.NormalizeList(target);
-        i18n::MoveLangColumn(*target, fromIndex, toIndex, d);
-    }
+    eachPaddedList([&](TStrings& target) { i18n::MoveLangColumn(target, fromIndex, toIndex, d); });
     const TtrExtendedItems& items = *m_lang.ExtendedTranslations();
     for (int i = 0; i < items.Count(); ++i) {
         TtrExtendedItem* item = items.ItemAt(i);
-        QString values = item->Values();
-        for (int n = i18n::CountDelimiters(values, d); n < languages.count; ++n)
-            values += d;
+        const QString values = i18n::PadFields(item->Values(), d, languages.count);
         item->SetValues(i18n::MoveLangField(QStringLiteral(" ") + d + values, fromIndex, toIndex, d).mid(2));
     }
     TStrings& langNames = *m_lang.LangNames();
@@ -65,21 +68,17 @@ void TtrLanguageColumns::Delete(int index)
     if (languages.count == 1)
         throw ELanguageError(QStringLiteral("The only language cannot be deleted!"));
     const QChar d = m_lang.Delim();
-    for (TStringsType type : AllStringsTypes) {
-        TStrings* target = m_lang.GetPropListByType(type);
-        if (!target)
-            continue;
-        m_lang.NormalizeList(target);
-        i18n::DeleteLangColumn(*target, index, d);
+    eachPaddedList([&](TStrings& target) {
+        i18n::DeleteLangColumn(target, index, d);
         // The empty field the deletion leaves at the end goes too.
-        target->BeginUpdate();
-        for (int i = 0; i < target->Count(); ++i) {
-            const QString entry = target->Get(i);
+        target.BeginUpdate();
+        for (int i = 0; i < target.Count(); ++i) {
+            const QString entry = target.Get(i);
             if (entry.endsWith(d) && i18n::CountDelimiters(entry, d) > languages.count)
-                target->Put(i, entry.chopped(1));
+                target.Put(i, entry.chopped(1));
         }
-        target->EndUpdate();
-    }
+        target.EndUpdate();
+    });
     const TtrExtendedItems& items = *m_lang.ExtendedTranslations();
     for (int i = 0; i < items.Count(); ++i) {
         TtrExtendedItem* item = items.ItemAt(i);

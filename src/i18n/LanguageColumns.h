@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class TStrings;
 class TtrCustomLang;
 
 class TtrLanguageColumns {
@@ -19,5 +22,8 @@ public:
     void Insert(int index, const QString& language);
 
 private:
+    // Every list the component has, each padded to the number of languages first.
+    void eachPaddedList(const std::function<void(TStrings&)>& change);
+
     TtrCustomLang& m_lang;
 };

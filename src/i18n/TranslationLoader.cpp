@@ -230,26 +230,19 @@ bool TtrTranslationLoader::loadExtended(const TtrTranslationIniFile* file, bool 
 bool TtrTranslationLoader::loadAll(const TtrTranslationIniFile* file, bool canRewrite, bool tidyEveryList,
                                    bool changeLanguage)
 {
-    if (!file)
+    const bool loaded = file && i18n::RunLoadBatch(m_lang, [&] {
+                            for (TStringsType type : AllStringsTypes) {
+                                TStrings* target = m_lang.GetPropListByType(type);
+                                if (!target)
+                                    continue;
+                                if (ReadList(type, *file, canRewrite) > 0 || tidyEveryList)
+                                    m_lang.DelOldNames(target, type);
+                            }
+                            readExtended(*file, canRewrite);
+                            return true;
+                        });
+    if (!loaded)
         return false;
-    const TtrLangState saved(m_lang);
-    const bool dontChange = m_lang.FDontChange;
-    m_lang.FDontChange = true;
-    try {
-        for (TStringsType type : AllStringsTypes) {
-            TStrings* target = m_lang.GetPropListByType(type);
-            if (!target)
-                continue;
-            if (ReadList(type, *file, canRewrite) > 0 || tidyEveryList)
-                m_lang.DelOldNames(target, type);
-        }
-        readExtended(*file, canRewrite);
-    } catch (const std::exception&) {
-        saved.Restore(m_lang);
-        m_lang.FDontChange = dontChange;
-        return false;
-    }
-    m_lang.FDontChange = dontChange;
     m_lang.UpdateStrCollections();
     if (changeLanguage)
         m_lang.ChangeLanguage();

@@ -192,20 +192,8 @@ bool TtrTranslationMerger::MergeListFile(TStringsType type, const QString& fileN
     TStrings* target = m_lang.GetPropListByType(type);
     if (!target)
         return true;
-    const TtrLangState saved(m_lang);
-    const bool dontChange = m_lang.FDontChange;
-    m_lang.FDontChange = true;
-    bool merged = false;
-    try {
-        merged = mergeFromSource(type, *openSource(fileName));
-    } catch (const std::exception&) {
-        merged = false;
-    }
-    m_lang.FDontChange = dontChange;
-    if (!merged) {
-        saved.Restore(m_lang);
+    if (!i18n::RunLoadBatch(m_lang, [&] { return mergeFromSource(type, *openSource(fileName)); }))
         return false;
-    }
     TtrTranslationLoader(m_lang).TidyList(target, type);
     return true;
 }
@@ -214,27 +202,18 @@ bool TtrTranslationMerger::MergeAllFile(const QString& fileName)
 {
     if (!QFile::exists(fileName))
         return false;
-    const TtrLangState saved(m_lang);
-    const bool dontChange = m_lang.FDontChange;
-    m_lang.FDontChange = true;
-    bool merged = true;
-    try {
+    const bool merged = i18n::RunLoadBatch(m_lang, [&] {
         const std::unique_ptr<Source> source = openSource(fileName);
         for (TStringsType type : AllStringsTypes) {
-            merged = mergeFromSource(type, *source);
-            if (!merged)
-                break;
+            if (!mergeFromSource(type, *source))
+                return false;
             if (TStrings* target = m_lang.GetPropListByType(type))
                 m_lang.DelOldNames(target, type);
         }
-    } catch (const std::exception&) {
-        merged = false;
-    }
-    m_lang.FDontChange = dontChange;
-    if (!merged) {
-        saved.Restore(m_lang);
+        return true;
+    });
+    if (!merged)
         return false;
-    }
     m_lang.UpdateStrCollections();
     return true;
 }
@@ -274,13 +253,8 @@ int TtrTranslationMerger::languageForLoading(const QString& langName)
         m_lang.NormalizeList(m_lang.GetPropListByType(type));
     const QChar d = m_lang.Delim();
     const TtrExtendedItems& items = *m_lang.ExtendedTranslations();
-    for (int i = 0; i < items.Count(); ++i) {
-        TtrExtendedItem* item = items.ItemAt(i);
-        QString values = item->Values();
-        for (int n = i18n::CountDelimiters(values, d); n < languages.count; ++n)
-            values += d;
-        item->SetValues(values);
-    }
+    for (int i = 0; i < items.Count(); ++i)
+        items.ItemAt(i)->SetValues(i18n::PadFields(items.ItemAt(i)->Values(), d, languages.count));
     return languages.count;
 }
 
@@ -375,37 +349,35 @@ void TtrTranslationMerger::loadLanguageFrom(const TtrTranslationIniFile& file, c
     target->Assign(entries);
 }
 
+bool TtrTranslationMerger::loadLanguageFromFile(const QString& fileName, const QString& langName, bool extended,
+                                                TStringsType type)
+{
+    const TtrLangState saved(m_lang);
+    try {
+        TtrTranslationIniFile file;
+        file.LoadTranslationBytes(i18n::ReadBinaryTranslationFile(fileName));
+        loadLanguageFrom(file, langName, extended, type);
+        return true;
+    } catch (const std::exception&) {
+        saved.Restore(m_lang);
+        return false;
+    }
+}
+
 void TtrTranslationMerger::LoadListLanguage(TStringsType type, const QString& fileName, const QString& langName)
 {
     TStrings* target = m_lang.GetPropListByType(type);
     if (!QFile::exists(fileName) || langName.isEmpty() || !target)
         return;
-    const TtrLangState saved(m_lang);
-    try {
-        TtrTranslationIniFile file;
-        file.LoadTranslationBytes(i18n::ReadBinaryTranslationFile(fileName));
-        loadLanguageFrom(file, langName, false, type);
-    } catch (const std::exception&) {
-        saved.Restore(m_lang);
-        return;
-    }
-    TtrTranslationLoader(m_lang).TidyList(target, type);
+    if (loadLanguageFromFile(fileName, langName, false, type))
+        TtrTranslationLoader(m_lang).TidyList(target, type);
 }
 
 void TtrTranslationMerger::LoadExtendedLanguage(const QString& fileName, const QString& langName)
 {
     if (!QFile::exists(fileName) || langName.isEmpty())
         return;
-    const TtrLangState saved(m_lang);
-    try {
-        TtrTranslationIniFile file;
-        file.LoadTranslationBytes(i18n::ReadBinaryTranslationFile(fileName));
-        loadLanguageFrom(file, langName, true, TStringsType::stCaptions);
-    } catch (const std::exception&) {
-        saved.Restore(m_lang);
-        return;
-    }
-    if (!m_lang.FDontChange)
+    if (loadLanguageFromFile(fileName, langName, true, TStringsType::stCaptions) && !m_lang.FDontChange)
         m_lang.ChangeLanguage();
 }
 
@@ -413,10 +385,7 @@ void TtrTranslationMerger::LoadLanguage(const QString& fileName, const QString& 
 {
     if (!QFile::exists(fileName) || langName.isEmpty())
         return;
-    const TtrLangState saved(m_lang);
-    const bool dontChange = m_lang.FDontChange;
-    m_lang.FDontChange = true;
-    try {
+    i18n::RunLoadBatch(m_lang, [&] {
         TtrTranslationIniFile file;
         file.LoadTranslationBytes(i18n::ReadBinaryTranslationFile(fileName));
         for (TStringsType type : AllStringsTypes) {
@@ -427,10 +396,8 @@ void TtrTranslationMerger::LoadLanguage(const QString& fileName, const QString& 
             m_lang.DelOldNames(target, type);
         }
         loadLanguageFrom(file, langName, true, TStringsType::stCaptions);
-    } catch (const std::exception&) {
-        saved.Restore(m_lang);
-    }
-    m_lang.FDontChange = dontChange;
+        return true;
+    });
     m_lang.UpdateStrCollections();
     m_lang.ChangeLanguage();
 }

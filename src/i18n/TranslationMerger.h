@@ -42,6 +42,8 @@ private:
     std::unique_ptr<Source> openSource(const QString& fileName);
     bool mergeFromSource(TStringsType type, const Source& source);
     void loadLanguageFrom(const TtrTranslationIniFile& file, const QString& langName, bool extended, TStringsType type);
+    // The same from a file; false, and the component as it was, when the file cannot be read or taken.
+    bool loadLanguageFromFile(const QString& fileName, const QString& langName, bool extended, TStringsType type);
     // The component's number of that language, which it gets when it lacks it.
     int languageForLoading(const QString& langName);
 
