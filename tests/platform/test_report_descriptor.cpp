@@ -1,4 +1,4 @@
-#include "platform/linux/ReportDescriptor.h"
+#include "platform/parser/ReportDescriptor.h"
 #include "support/HidDescriptors.h"
 
 #include <gtest/gtest.h>

@@ -369,7 +369,7 @@ TEST(SimulationSetup, FileNamedByTheEnvironmentChangesTheDemonstration)
     ASSERT_TRUE(setup.has_value()) << error;
     EXPECT_EQ(setup->instrument.serial, "VRX00999");
     EXPECT_EQ(setup->endpoint.timing.latency[static_cast<size_t>(CommandClass::Store)].minMs, 200);
-    EXPECT_TRUE(setup->instrument.slots[0].has_value());
+    EXPECT_TRUE(setup->instrument.moduleSlots[0].has_value());
 
     ::setenv("VRX_SIM_CONFIG", (path + ".missing").c_str(), 1);
     EXPECT_FALSE(LoadSimulationSetup(error).has_value());

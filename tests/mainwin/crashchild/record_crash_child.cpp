@@ -6,10 +6,8 @@
 //                                 record,
 // until it is killed. Arguments: the folder for the settings file and the record.
 
-// First: the instrument model has members named like Qt's "slots" keyword.
-#include "instrument/HidSimDriver.h"
-
 #include "hidsim/hidsim.h"
+#include "instrument/HidSimDriver.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/RecordLines.h"
 #include "ui/DialogService.h"

@@ -1,4 +1,4 @@
-#include "platform/linux/ReportParser.h"
+#include "platform/parser/ReportParser.h"
 
 #include <algorithm>
 #include <optional>

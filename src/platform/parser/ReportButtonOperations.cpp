@@ -1,8 +1,8 @@
 // Buttons in report bytes: which are on, turning them on and off, the data list of a whole report, an
 // empty report for an identifier, and the difference of two lists of buttons that are on.
 
-#include "platform/linux/ReportFields.h"
-#include "platform/linux/ReportOperations.h"
+#include "platform/parser/ReportFields.h"
+#include "platform/parser/ReportOperations.h"
 
 #include <algorithm>
 #include <cstddef>

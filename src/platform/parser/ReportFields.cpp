@@ -1,4 +1,4 @@
-#include "platform/linux/ReportFields.h"
+#include "platform/parser/ReportFields.h"
 
 #include <algorithm>
 #include <initializer_list>

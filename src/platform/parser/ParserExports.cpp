@@ -5,7 +5,7 @@
 #include "platform/hidplatform.h"
 #pragma GCC visibility pop
 
-#include "platform/linux/ReportOperations.h"
+#include "platform/parser/ReportOperations.h"
 
 #include <new>
 

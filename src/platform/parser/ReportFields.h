@@ -4,7 +4,7 @@
 // least significant bit first, from byte 1 on.
 
 #include "platform/hidparser.h"
-#include "platform/linux/ReportParser.h"
+#include "platform/parser/ReportParser.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 // What a parsed descriptor tells without a report: the capabilities record, the button and value
 // capabilities, the longest lists, and the undefined global items of a control.
 
-#include "platform/linux/ReportFields.h"
-#include "platform/linux/ReportOperations.h"
+#include "platform/parser/ReportFields.h"
+#include "platform/parser/ReportOperations.h"
 
 #include <algorithm>
 #include <cstddef>

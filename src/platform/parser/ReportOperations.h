@@ -3,7 +3,7 @@
 // its pointer checks. Lists come as a pointer and a count: room on entry, entries on return.
 
 #include "platform/hidparser.h"
-#include "platform/linux/ReportParser.h"
+#include "platform/parser/ReportParser.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "platform/linux/ReportDescriptor.h"
+#include "platform/parser/ReportDescriptor.h"
 
-#include "platform/linux/ReportParser.h"
+#include "platform/parser/ReportParser.h"
 
 namespace vrx::platform {
 

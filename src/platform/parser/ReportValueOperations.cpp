@@ -1,7 +1,7 @@
 // Values in report bytes: raw, in physical units, and value arrays.
 
-#include "platform/linux/ReportFields.h"
-#include "platform/linux/ReportOperations.h"
+#include "platform/parser/ReportFields.h"
+#include "platform/parser/ReportOperations.h"
 
 #include <cstring>
 #include <limits>
