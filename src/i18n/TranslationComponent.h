@@ -91,14 +91,10 @@ public:
     // Asks OnLanguageChanging (unless the dispatcher has asked already), stores the language, takes
     // Language from LangNames and, unless loading, applies it (ChangeLanguage).
     void SetActiveLanguage(int n);
-    // The ELanguageError SetActiveLanguage raises for n, if any.
-    void CheckActiveLanguage(int n) const;
     int LangDelim() const { return m_langDelim; }
     // Outside loading, every list and extended item changes its delimiter characters to the new one.
     // ELanguageError, and nothing changes, for a value outside 1..255 or one of CR and LF.
     void SetLangDelim(int delim);
-    // Every oldDelim character of every list and extended item becomes newDelim.
-    void ChangeLangDelim(QChar oldDelim, QChar newDelim);
     QChar Delim() const { return QChar(char16_t(m_langDelim)); }
     TStrings* LangNames() const;
     // Copies the names (the number of languages follows them) and takes Language from them.
@@ -165,7 +161,6 @@ public:
     // Lookups of Strings undo C escapes.
     bool UsedInCPP = false;
 
-    const TLanguageChangingEvent& OnLanguageChanging() const { return m_onLanguageChanging; }
     void SetOnLanguageChanging(TLanguageChangingEvent handler) { m_onLanguageChanging = std::move(handler); }
     void SetOnChangeLanguage(TNotifyEvent handler) { m_onChangeLanguage = std::move(handler); }
     void SetOnExtendedChanging(TExtendedItemChangingEvent handler) { m_onExtendedChanging = std::move(handler); }
@@ -208,8 +203,6 @@ public:
     void ReplaceStringValue(TStrings* list, const QString& value, const QString& name, int lang);
     bool AddString(const QString& textID, const QStringList& values);
     bool DeleteString(const QString& textID);
-    // The text without leading and trailing delimiters.
-    QString TrimDelimiters(const QString& text) const;
 
     // Lookups.
     QString GetTextFrom(const TStrings* list, const QString& textID, bool getDefault) const;
@@ -226,17 +219,11 @@ public:
     // The language switch: every list in its order, the owner's own caption, hint and font; then
     // OnChangeLanguage. Nothing without an owner or while BlockLanguageChanging is set.
     virtual void ChangeLanguage();
-    // Prunes the list, then writes the active language's texts of its entries.
-    void ApplyList(TStrings* list, TStringsType type);
     // Takes out of the list the entries that no longer name one of the owner's components (they go to
     // RemovedEntries), trims surplus delimiters and, with AutoSkipEmpties, drops untranslated entries.
     void DelOldNames(TStrings* list, TStringsType type);
     // The entries pruning took out; null until the first pruning.
     TStrings* RemovedEntries() const;
-    // The owner's class name is not in DoNotTranslate.
-    bool IsOwnerTranslated() const;
-    // The pseudo-translation of the entry's first-language text (the dispatcher's test mode).
-    QString GetPseudoTranslation(const QString& entry, QChar delim) const;
 
     // Extended items. A path names a published property: its first segment the owner (by class name) or
     // one of its components, each further segment an object property, "Name[i]" item i of a collection.
@@ -249,16 +236,11 @@ public:
     // Converts the text by the property's kind and writes it; a text that does not convert, or a path
     // that does not resolve, leaves everything as it was.
     void SetPropValueByPath(const QString& path, const QString& value);
-    // Writes each item's value of the active language (with the test-mode and default-language fallbacks).
-    void ChangeLangForExtended();
     // Drops items whose path no longer resolves and takes each property's current text as the value of
     // the active language.
     void RefreshExtendedItems();
 
-    // Exclusions. Empties or purges every list by ExcludedProperties and SmartExcludeProps.
-    void ExcludeProperties();
-    void ExcludeFromList(TStringsType type);
-    // The path (or one of its dotted parts) is in ExcludedProperties, the component's path or "!" + its
+    // Exclusions. The path (or one of its dotted parts) is in ExcludedProperties, the component's path or "!" + its
     // class and the path is in SmartExcludeProps, or the path is "Name".
     bool IsPropertyExcluded(const QString& component, const QString& path) const;
     // Deletes a component's entry of a property (every matching entry of Collections).
@@ -361,10 +343,6 @@ public:
     // (TranslationComponentBuild.cpp), keeping every translation, carried over by text for renamed
     // components.
     virtual void BuildList();
-    // The first removed entry whose active-language text (language 1's when empty) is text; empty when none.
-    QString FindRemovedEntry(const QString& text) const;
-    static QString ComponentFontName(const QObject* component);
-    static int ComponentFontCharset(const QObject* component);
 
 protected:
     TStrings* list(TStringsType type) const;
@@ -391,6 +369,32 @@ private:
     // The active language, ResourceLanguageIndex and DefaultLanguage brought back within the languages,
     // Language taken from LangNames.
     void keepActiveLanguageInRange();
+
+    // The language switch's own steps; the dispatcher checks and asks through the first two.
+    // The ELanguageError SetActiveLanguage raises for n, if any.
+    void CheckActiveLanguage(int n) const;
+    const TLanguageChangingEvent& OnLanguageChanging() const { return m_onLanguageChanging; }
+    // Every oldDelim character of every list and extended item becomes newDelim.
+    void ChangeLangDelim(QChar oldDelim, QChar newDelim);
+    // Prunes the list, then writes the active language's texts of its entries.
+    void ApplyList(TStrings* list, TStringsType type);
+    // Writes each item's value of the active language (with the test-mode and default-language fallbacks).
+    void ChangeLangForExtended();
+    // The owner's class name is not in DoNotTranslate.
+    bool IsOwnerTranslated() const;
+    // The pseudo-translation of the entry's first-language text (the dispatcher's test mode).
+    QString GetPseudoTranslation(const QString& entry, QChar delim) const;
+    // The text without leading and trailing delimiters.
+    QString TrimDelimiters(const QString& text) const;
+    // Empties or purges every list by ExcludedProperties and SmartExcludeProps (the dispatcher's loads
+    // too).
+    void ExcludeProperties();
+    void ExcludeFromList(TStringsType type);
+    // BuildList's lookups: the first removed entry whose active-language text (language 1's when empty) is
+    // text, empty when none; a component's font.
+    QString FindRemovedEntry(const QString& text) const;
+    static QString ComponentFontName(const QObject* component);
+    static int ComponentFontCharset(const QObject* component);
     // Raised while a binary translation file is read into this component.
     void setTRBLoading(bool on) { m_trbLoading = on; }
     // The translation memory may answer for an empty text of language lang.
