@@ -181,20 +181,13 @@ public:
     void ParseTranslationLines(const QStringList& lines);
     void ClearTranslations();
 
-    // 8-bit conversions of an entry through each language's charset.
-    QString ConvertEntryToUnicode(const QString& entry, bool noKey);
-    void ConvertListToUnicode(TStrings* list);
+    // Each language field of the entry brought to the 8-bit text of its language's charset.
     QString ConvertEntryToAnsi(const QString& entry);
-    // The value fields of an entry holding text as language n only.
-    QString MakeLangFields(const QString& text, int n) const;
     // Pads every entry to NumOfLanguages + 1 delimiters.
     void NormalizeList(TStrings* list) const;
-    void NormalizeStringLists() const;
 
     // Charsets.
     int GetCharsetForLanguage(int language);
-    void BuildCharsetArray();
-    void UpdateCurrentCharset();
     int CurrentCharset() const { return m_currentCharset; }
     const QList<int>& CharsetArray() const { return m_csArray; }
 
@@ -269,8 +262,6 @@ public:
     // The component's Caption (stCaptions) or Hint (stHints) is its action's: the texts are equal.
     bool IsValueFromAction(const QObject* component, TStringsType category) const;
 
-    // The sorted table of Strings follows the list again at the next lookup.
-    void UpdateStrCollections();
     // Raised for a batch of loads: a single-list load then leaves tidying, the sorted table and the
     // language switch to the batch.
     bool FDontChange = false;
@@ -315,7 +306,6 @@ public:
     void SaveAllToBinaryFile(const QString& fileName);
     void LoadAllFromBinaryFile(const QString& fileName);
     void LoadPropFromBinaryFile(TStringsType type, const QString& fileName);
-    void LoadAllFromBinaryStream(QIODevice& stream);
 
     // Merging and single languages. A merge takes the file's entries and keeps the entries the file
     // lacks; a failed merge changes nothing and gives false.
@@ -351,9 +341,11 @@ private:
     friend class TtrLangDispatcher;
     friend class TtrLangState;
     friend class TTRBFileManager;
-    // The file and column collaborators set the languages as a file or a column operation leaves them,
-    // through the three members below and nothing else of this section.
+    // The file and column collaborators set the languages as a file or a column operation leaves them
+    // (the three members below), and keep the lists, the sorted table and the charsets in step through
+    // the upkeep members after them.
     friend class TtrTranslationLoader;
+    friend class TtrTranslationSaver;
     friend class TtrTranslationMerger;
     friend class TtrLanguageColumns;
 
@@ -369,6 +361,21 @@ private:
     // The active language, ResourceLanguageIndex and DefaultLanguage brought back within the languages,
     // Language taken from LangNames.
     void keepActiveLanguageInRange();
+
+    // Upkeep after lists change. The sorted table of Strings follows the list again at the next lookup.
+    void UpdateStrCollections();
+    // The value fields of an entry holding text as language n only.
+    QString MakeLangFields(const QString& text, int n) const;
+    // NormalizeList for the message lists.
+    void NormalizeStringLists() const;
+    // Stored 8-bit entries converted through each language's charset.
+    QString ConvertEntryToUnicode(const QString& entry, bool noKey);
+    void ConvertListToUnicode(TStrings* list);
+    // The languages' charsets, and the active language's.
+    void BuildCharsetArray();
+    void UpdateCurrentCharset();
+    // This component's record of a binary translation file (the dispatcher reads the file).
+    void LoadAllFromBinaryStream(QIODevice& stream);
 
     // The language switch's own steps; the dispatcher checks and asks through the first two.
     // The ELanguageError SetActiveLanguage raises for n, if any.
