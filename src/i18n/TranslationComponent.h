@@ -366,9 +366,8 @@ private:
     void UpdateStrCollections();
     // The value fields of an entry holding text as language n only.
     QString MakeLangFields(const QString& text, int n) const;
-    // NormalizeList for the message lists.
+    // NormalizeList for the message lists; stored 8-bit entries converted by each language's charset.
     void NormalizeStringLists() const;
-    // Stored 8-bit entries converted through each language's charset.
     QString ConvertEntryToUnicode(const QString& entry, bool noKey);
     void ConvertListToUnicode(TStrings* list);
     // The languages' charsets, and the active language's.
@@ -377,8 +376,7 @@ private:
     // This component's record of a binary translation file (the dispatcher reads the file).
     void LoadAllFromBinaryStream(QIODevice& stream);
 
-    // The language switch's own steps; the dispatcher checks and asks through the first two.
-    // The ELanguageError SetActiveLanguage raises for n, if any.
+    // The language switch's steps. The ELanguageError SetActiveLanguage raises for n, if any.
     void CheckActiveLanguage(int n) const;
     const TLanguageChangingEvent& OnLanguageChanging() const { return m_onLanguageChanging; }
     // Every oldDelim character of every list and extended item becomes newDelim.
@@ -393,8 +391,7 @@ private:
     QString GetPseudoTranslation(const QString& entry, QChar delim) const;
     // The text without leading and trailing delimiters.
     QString TrimDelimiters(const QString& text) const;
-    // Empties or purges every list by ExcludedProperties and SmartExcludeProps (the dispatcher's loads
-    // too).
+    // Empties or purges every list by ExcludedProperties and SmartExcludeProps.
     void ExcludeProperties();
     void ExcludeFromList(TStringsType type);
     // BuildList's lookups: the first removed entry whose active-language text (language 1's when empty) is
