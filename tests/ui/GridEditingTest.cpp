@@ -1,9 +1,9 @@
 // The string grids' clipboard and editing keys: copy and paste as tab-separated rows, and the keys of
 // the calculators' data grids.
 
+#include "ui/GridEditing.h"
 #include "support/ui/MemoryClipboard.h"
 #include "support/ui/ScopedService.h"
-#include "ui/GridEditing.h"
 #include "ui/StringGrid.h"
 
 #include <QMimeData>

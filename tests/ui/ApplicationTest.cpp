@@ -2,10 +2,10 @@
 // The program's run: its windows live while the loop runs; an exception that leaves their making is
 // shown, and the run ends with a failure code.
 
+#include "ui/Application.h"
 #include "support/EventLoop.h"
 #include "support/ui/AnsweringDialogService.h"
 #include "support/ui/ScopedService.h"
-#include "ui/Application.h"
 
 #include <QTimer>
 #include <QWidget>

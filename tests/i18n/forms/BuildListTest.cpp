@@ -102,4 +102,4 @@ TEST(BuildList, SkippedComponentsAndExcludedProperties)
 
 } // namespace
 
-#include "test_build_list.moc"
+#include "BuildListTest.moc"

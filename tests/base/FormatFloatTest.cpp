@@ -1,7 +1,7 @@
+#include "base/FormatFloat.h"
 #include "base/CFormat.h"
 #include "base/ConvertError.h"
 #include "base/Format.h"
-#include "base/FormatFloat.h"
 
 #include <gtest/gtest.h>
 

@@ -237,4 +237,4 @@ TEST(ClassRegistry, KnowsTheLayerClassesAndTakesNewOnesOnce)
 
 } // namespace
 
-#include "test_props.moc"
+#include "PropsTest.moc"

@@ -1,8 +1,8 @@
 // The Qt dialog service: real dialogs, answered from the event loop while they run modally.
 
+#include "ui/DialogQt.h"
 #include "ui/DialogColor.h"
 #include "ui/DialogFiles.h"
-#include "ui/DialogQt.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // Fields at several separators, moving and deleting language fields, the test-mode text transforms and
 // C-style unescaping.
 
-#include "I18nTestSupport.h"
 #include "i18n/TextHelpers.h"
+#include "I18nTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // File dialog rules: Windows filter strings, the default extension, and the asking loop (overwrite
 // prompt, must-exist checks) driven through an answering dialog service.
 
+#include "ui/DialogFiles.h"
 #include "support/ui/AnsweringDialogService.h"
 #include "support/ui/ScopedService.h"
-#include "ui/DialogFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // Extended items over windows' controls: the eleven items the windows store, applied on every switch;
 // paths to properties; values converted by the property's kind; the fallbacks of an empty value.
 
+#include "i18n/ExtendedItems.h"
 #include "../I18nTestSupport.h"
 #include "SwitchTestComponents.h"
 #include "base/LocaleFormats.h"
-#include "i18n/ExtendedItems.h"
 #include "i18n/LangDispatcher.h"
 #include "i18n/StoredTranslation.h"
 #include "i18n/TestModeInfo.h"
@@ -358,4 +358,4 @@ TEST(ExtendedItems, RefreshTakesTheShownValuesAndDropsLostPaths)
     EXPECT_TRUE(window.Item("TItemFrm.Caption", "a", "b")->IsRoot());
 }
 
-#include "test_extended_items.moc"
+#include "ExtendedItemsTest.moc"

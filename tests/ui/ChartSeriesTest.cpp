@@ -1,7 +1,7 @@
 // Series points and the extremes kept as points arrive; the chart's extremes over the active series.
 
-#include "ui/Chart.h"
 #include "ui/ChartSeries.h"
+#include "ui/Chart.h"
 
 #include <QSignalSpy>
 #include <QTest>

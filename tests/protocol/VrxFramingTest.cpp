@@ -1,6 +1,6 @@
 // How commands are cut into output reports, and the commands the engine refuses to write.
 
-#include "test_vrx_fixture.h"
+#include "VrxFixture.h"
 
 namespace {
 

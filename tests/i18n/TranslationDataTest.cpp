@@ -1,8 +1,8 @@
 // The stored byte format: writing, reading in its three encodings, the line parser and merging.
 
+#include "i18n/TranslationData.h"
 #include "I18nTestSupport.h"
 #include "i18n/TranslationComponents.h"
-#include "i18n/TranslationData.h"
 
 #include <gtest/gtest.h>
 

@@ -165,4 +165,4 @@ TEST(WindowLoading, SecondTranslationComponentIsRefused)
     EXPECT_THROW(TtrLang(&window, QStringLiteral("trLang")), std::runtime_error);
 }
 
-#include "test_window_loading.moc"
+#include "WindowLoadingTest.moc"

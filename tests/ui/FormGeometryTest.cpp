@@ -1,8 +1,8 @@
 // A window's geometry in the settings file: written, read back, and a maximized window that keeps its
 // normal size and position.
 
-#include "base/IniFile.h"
 #include "ui/FormGeometry.h"
+#include "base/IniFile.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The sorted table of message texts: order, searches and building from a Strings list.
 
-#include "I18nTestSupport.h"
 #include "i18n/StringsTable.h"
+#include "I18nTestSupport.h"
 
 #include <gtest/gtest.h>
 

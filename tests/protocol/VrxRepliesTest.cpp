@@ -1,6 +1,6 @@
 // How replies are assembled from input reports and handed to the handler.
 
-#include "test_vrx_fixture.h"
+#include "VrxFixture.h"
 
 #include <QElapsedTimer>
 

@@ -1,8 +1,8 @@
 // The dialog components: published settings, and execution through the dialog service.
 
+#include "ui/DialogComponents.h"
 #include "support/ui/AnsweringDialogService.h"
 #include "support/ui/ScopedService.h"
-#include "ui/DialogComponents.h"
 #include "ui/Published.h"
 
 #include <QTemporaryDir>

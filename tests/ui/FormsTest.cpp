@@ -243,4 +243,4 @@ TEST(Forms, VisibleAndEnabledAreTheControlsOwnFlags)
 
 } // namespace
 
-#include "test_forms.moc"
+#include "FormsTest.moc"

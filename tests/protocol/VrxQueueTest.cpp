@@ -1,7 +1,7 @@
 // One command on the wire at a time: queue order, handlers that send, time-outs, failed writes, input
 // nobody asked for, and changes of device.
 
-#include "test_vrx_fixture.h"
+#include "VrxFixture.h"
 
 #include <stdexcept>
 #include <string>

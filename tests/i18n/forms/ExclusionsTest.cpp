@@ -258,4 +258,4 @@ TEST(ListOperations, DeleteEntryPurgeAndRename)
     EXPECT_FALSE(lang.IsStringsTypeClass("TStrings"));
 }
 
-#include "test_exclusions.moc"
+#include "ExclusionsTest.moc"

@@ -402,4 +402,4 @@ TEST_F(TestModeSwitch, ExpandWidthEndsWhenThePaddingAddsNoWidth)
                       1000);
 }
 
-#include "test_language_switch.moc"
+#include "LanguageSwitchTest.moc"

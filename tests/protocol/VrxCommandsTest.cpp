@@ -1,6 +1,6 @@
 // The command builders: the exact bytes each one writes and the tag its handler receives.
 
-#include "test_vrx_fixture.h"
+#include "VrxFixture.h"
 
 #include <climits>
 

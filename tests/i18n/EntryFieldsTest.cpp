@@ -1,7 +1,7 @@
 // Entry fields, line-break escapes, splitting, joining and merging of entries.
 
-#include "I18nTestSupport.h"
 #include "i18n/EntryFields.h"
+#include "I18nTestSupport.h"
 
 #include <gtest/gtest.h>
 
