@@ -1,9 +1,9 @@
 // The chart's store: rows shared by the series, points addressed by index per series, and the extremes
 // and gaps of row ranges that drawing reads from blocks.
 
+#include "session/ChartStore.h"
 #include "ui/Chart.h"
 #include "ui/ChartSeries.h"
-#include "ui/ChartStore.h"
 
 #include <gtest/gtest.h>
 
