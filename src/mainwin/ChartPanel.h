@@ -8,9 +8,9 @@
 // tracked and coloured curves are the table's rows.
 
 #include "base/DateTime.h"
-#include "mainwin/ChannelRows.h"
 #include "mainwin/RecordFiles.h"
 #include "mainwin/Recorder.h"
+#include "session/ChannelRows.h"
 
 #include <QObject>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "mainwin/Connection.h"
 
-#include "mainwin/DeviceMatch.h"
 #include "mainwin/ReplyText.h"
 #include "mainwin/Reporter.h"
 #include "protocol/Helper.h"
 #include "protocol/HidDevice.h"
 #include "protocol/Vrx.h"
+#include "session/DeviceMatch.h"
 #include "ui/Timer.h"
 
 #include <QStringList>

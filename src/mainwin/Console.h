@@ -9,7 +9,7 @@
 // caret or the selection reaches before the command line, and a key that edits first brings them into
 // it. So whatever is selected, typed or pasted, only what the user put after the prompt is sent.
 
-#include "mainwin/CommandHistory.h"
+#include "session/CommandHistory.h"
 
 #include <QByteArray>
 #include <QString>

@@ -20,16 +20,16 @@
 #include "calc/CalculatorHost.h"
 #include "calc/CalculatorShells.h"
 #include "mainwin/CalibrationPage.h"
-#include "mainwin/ChannelTable.h"
 #include "mainwin/ChartPanel.h"
 #include "mainwin/Connection.h"
 #include "mainwin/Console.h"
 #include "mainwin/LogPage.h"
 #include "mainwin/ModulePage.h"
-#include "mainwin/ProgramSettings.h"
 #include "mainwin/RecordFiles.h"
 #include "mainwin/Recorder.h"
 #include "protocol/Vrx.h"
+#include "session/ChannelTable.h"
+#include "session/ProgramSettings.h"
 #include "ui/Form.h"
 
 #include <QByteArray>

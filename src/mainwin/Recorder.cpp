@@ -1,12 +1,12 @@
 #include "mainwin/Recorder.h"
 
 #include "base/LocaleFormats.h"
-#include "mainwin/ChannelTable.h"
-#include "mainwin/RecordLines.h"
 #include "mainwin/ReplyText.h"
 #include "mainwin/Reporter.h"
 #include "protocol/Helper.h"
 #include "protocol/Vrx.h"
+#include "session/ChannelTable.h"
+#include "session/RecordLines.h"
 
 #include <QStringList>
 

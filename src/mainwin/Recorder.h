@@ -14,8 +14,8 @@
 
 #include "base/DateTime.h"
 #include "mainwin/Connection.h"
-#include "mainwin/PollCycles.h"
 #include "mainwin/RecordView.h"
+#include "session/PollCycles.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -5,7 +5,7 @@
 #include "SimulatorFixture.h"
 
 #include "base/IniFile.h"
-#include "mainwin/ChannelRows.h"
+#include "session/ChannelRows.h"
 #include "support/EventLoop.h"
 #include "ui/Chart.h"
 #include "ui/DialogColor.h"

@@ -6,11 +6,11 @@
 #include "WindowHelpers.h"
 
 #include "base/DateTime.h"
-#include "mainwin/ChannelTable.h"
 #include "mainwin/Connection.h"
 #include "mainwin/Recorder.h"
 #include "mainwin/Reporter.h"
 #include "protocol/Vrx.h"
+#include "session/ChannelTable.h"
 #include "support/TestHidDevice.h"
 #include "ui/ComponentOwner.h"
 #include "ui/Timer.h"

@@ -1,0 +1,693 @@
+#include "session/RecordReader.h"
+
+#include "base/RegularFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace RecordFormat;
+
+// Progress: reading the file counts for the first quarter, parsing for the rest.
+constexpr int ReadShare = 250;
+constexpr int Done = 1000;
+
+// How often, in bytes of the file, each step looks at the cancel and tells its progress: a few
+// milliseconds of work at most, whatever the lines hold.
+constexpr int64_t CheckBytes = 256 << 10;
+
+int Cores(const RecordReadOptions& options)
+{
+    return std::max(1, options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+bool Cancelled(const RecordReadOptions& options)
+{
+    return options.cancel && options.cancel->load(std::memory_order_relaxed);
+}
+
+void Report(const RecordReadOptions& options, int value)
+{
+    if (options.progress)
+        options.progress->store(value, std::memory_order_relaxed);
+}
+
+// How a line ends.
+enum class LineEnd : uint8_t { None, Lone, CrLf };
+
+// One line of a piece as the parser found it, in twelve bytes: a file of empty lines has one every two
+// bytes. Lines follow each other, so that where each starts is counted, not kept.
+struct LineEntry {
+    uint32_t length = 0; // without the line end; an over-long line is cut to 4 GiB, and read no further
+    uint32_t count = 0;  // values of a data line, rows of a header
+    LineKind kind = LineKind::Empty;
+    uint8_t code = NoError;
+    LineEnd end = LineEnd::None;
+};
+static_assert(sizeof(LineEntry) == 12);
+
+struct ParsedPiece {
+    std::vector<LineEntry> lines;
+    // A data line's X and values, a header's rows, in line order.
+    std::vector<double> numbers;
+    bool crlfOnly = true;
+};
+
+// The line starting at `start` of the bytes up to `limit`: its length and how it ends.
+LineEnd FindLineEnd(const char* data, int64_t start, int64_t limit, int64_t& length, int64_t& next)
+{
+    const char* from = data + start;
+    const auto* lf = static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(limit - start)));
+    const int64_t stop = lf ? lf - data : limit;
+    const auto* cr = static_cast<const char*>(std::memchr(from, '\r', static_cast<size_t>(stop - start)));
+    if (cr) {
+        length = cr - from;
+        const bool crlf = cr + 1 < data + limit && cr[1] == '\n';
+        next = (cr - data) + (crlf ? 2 : 1);
+        return crlf ? LineEnd::CrLf : LineEnd::Lone;
+    }
+    length = stop - start;
+    next = lf ? stop + 1 : limit;
+    return lf ? LineEnd::Lone : LineEnd::None;
+}
+
+void ParseLine(std::string_view line, double origin, LineEntry& entry, ParsedPiece& piece, std::vector<Field>& fields,
+               std::vector<int>& rows, std::vector<double>& values)
+{
+    SplitFields(line, fields);
+    entry.kind = KindOf(fields);
+    switch (entry.kind) {
+    case LineKind::Empty:
+        break;
+    case LineKind::Malformed:
+        entry.code = BadLine;
+        break;
+    case LineKind::Header:
+        if (!ParseHeaderLine(fields, rows)) {
+            entry.code = UnknownLabel;
+            break;
+        }
+        entry.count = static_cast<uint32_t>(rows.size());
+        piece.numbers.insert(piece.numbers.end(), rows.begin(), rows.end());
+        break;
+    case LineKind::Data: {
+        double x = 0;
+        if (!ParseDataLine(fields, origin, x, values)) {
+            entry.code = BadDataLine;
+            break;
+        }
+        entry.count = static_cast<uint32_t>(values.size());
+        piece.numbers.push_back(x);
+        piece.numbers.insert(piece.numbers.end(), values.begin(), values.end());
+        break;
+    }
+    }
+}
+
+// The lines of bytes [begin, end), up to the first that cannot be read (reading stops there); only some
+// of them when the reading is cancelled meanwhile.
+std::unique_ptr<ParsedPiece> ParsePiece(const char* data, int64_t begin, int64_t end, const RecordReadOptions& options)
+{
+    auto piece = std::make_unique<ParsedPiece>();
+    std::vector<Field> fields;
+    std::vector<int> rows;
+    std::vector<double> values;
+    int64_t at = begin;
+    int64_t checked = begin;
+    while (at < end) {
+        if (at - checked >= CheckBytes) {
+            if (Cancelled(options))
+                break;
+            checked = at;
+        }
+        LineEntry entry;
+        int64_t length = 0;
+        int64_t next = 0;
+        entry.end = FindLineEnd(data, at, end, length, next);
+        entry.length = static_cast<uint32_t>(std::min<int64_t>(length, std::numeric_limits<uint32_t>::max()));
+        if (entry.end != LineEnd::CrLf)
+            piece->crlfOnly = false;
+        // A line without its end is the torn tail: it is not read. One longer than any record line is
+        // refused before anything of it is copied.
+        if (entry.end != LineEnd::None && length > MaxLineBytes)
+            entry.code = BadLine;
+        else if (entry.end != LineEnd::None)
+            ParseLine(std::string_view(data + at, static_cast<size_t>(length)), options.origin, entry, *piece, fields,
+                      rows, values);
+        piece->lines.push_back(entry);
+        if (entry.code != NoError)
+            break;
+        at = next;
+    }
+    return piece;
+}
+
+// Piece boundaries: each piece ends after a line feed (or at the end), so that no line and no CR LF is
+// cut in two.
+std::vector<int64_t> PieceEnds(const char* data, int64_t size, int64_t pieceBytes)
+{
+    std::vector<int64_t> ends;
+    int64_t at = 0;
+    while (at < size) {
+        int64_t end = std::min(size, at + std::max<int64_t>(pieceBytes, 1));
+        if (end < size) {
+            const auto* lf = static_cast<const char*>(std::memchr(data + end, '\n', static_cast<size_t>(size - end)));
+            end = lf ? lf - data + 1 : size;
+        }
+        ends.push_back(end);
+        at = end;
+    }
+    return ends;
+}
+
+// The text of the lines of the bytes up to `end`, each ended by CR LF; false when the reading was
+// cancelled meanwhile.
+bool WithCrLf(const char* data, int64_t end, int64_t lines, RecordStore::Text& text, const RecordReadOptions& options)
+{
+    RecordStore::Block& block = text.block;
+    block = {};
+    block.capacity = end + lines + 1;
+    block.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(block.capacity));
+    text.ClearLines();
+    int64_t at = 0;
+    int64_t checked = 0;
+    while (at < end) {
+        if (at - checked >= CheckBytes) {
+            if (Cancelled(options))
+                return false;
+            checked = at;
+        }
+        int64_t length = 0;
+        int64_t next = 0;
+        if (FindLineEnd(data, at, end, length, next) == LineEnd::None)
+            break;
+        text.AddLine(block.used, length);
+        std::memcpy(block.data.get() + block.used, data + at, static_cast<size_t>(length));
+        block.used += length;
+        block.data[block.used++] = '\r';
+        block.data[block.used++] = '\n';
+        at = next;
+    }
+    return true;
+}
+
+// UTF-8 without a byte-order mark, as the store keeps text, converted a slice at a time; false when the
+// reading was cancelled meanwhile.
+bool ToUtf8(RecordStore::Block& bytes, const RecordReadOptions& options)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data.get());
+    const int64_t size = bytes.used;
+    if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
+        // Moved towards the start slice by slice: what a slice overwrites has been moved already.
+        for (int64_t at = 3; at < size; at += CheckBytes) {
+            if (Cancelled(options))
+                return false;
+            std::memmove(bytes.data.get() + at - 3, bytes.data.get() + at,
+                         static_cast<size_t>(std::min(CheckBytes, size - at)));
+        }
+        bytes.used -= 3;
+        return true;
+    }
+    if (size < 2 || !((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)))
+        return true;
+    const bool littleEndian = data[0] == 0xFF;
+    QStringDecoder decoder(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    // A UTF-16 unit becomes at most three bytes of UTF-8, a pair of them four.
+    RecordStore::Block text;
+    text.capacity = (size - 2) / 2 * 3 + 1;
+    text.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(text.capacity));
+    for (int64_t at = 2; at < size;) {
+        if (Cancelled(options))
+            return false;
+        int64_t end = std::min(size, at + CheckBytes);
+        // A slice never ends between the two units of a pair.
+        if (end < size && end - at >= 4) {
+            const unsigned char high = littleEndian ? data[end - 1] : data[end - 2];
+            if (high >= 0xD8 && high <= 0xDB)
+                end -= 2;
+        }
+        const QString part = decoder.decode(QByteArrayView(bytes.data.get() + at, end - at));
+        const QByteArray utf8 = part.toUtf8();
+        std::memcpy(text.data.get() + text.used, utf8.constData(), static_cast<size_t>(utf8.size()));
+        text.used += utf8.size();
+        at = end;
+    }
+    bytes = std::move(text);
+    return true;
+}
+
+class PieceParsers {
+public:
+    PieceParsers(const char* data, std::vector<int64_t> ends, const RecordReadOptions& options, int threads)
+        : m_data(data),
+          m_ends(std::move(ends)),
+          m_options(options),
+          m_pieces(m_ends.size()),
+          m_window(static_cast<size_t>(2 * threads))
+    {
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] { Run(); });
+    }
+    ~PieceParsers()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+    size_t Count() const { return m_ends.size(); }
+    int64_t End(size_t index) const { return m_ends[index]; }
+
+    // Piece `index` once parsed; pieces are taken in order.
+    std::unique_ptr<ParsedPiece> Take(size_t index)
+    {
+        if (m_threads.empty())
+            return ParsePiece(m_data, index ? m_ends[index - 1] : 0, m_ends[index], m_options);
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_pieces[index] != nullptr; });
+        m_taken = index + 1;
+        m_changed.notify_all();
+        return std::move(m_pieces[index]);
+    }
+
+private:
+    void Run()
+    {
+        for (;;) {
+            size_t index = 0;
+            {
+                std::unique_lock lock(m_mutex);
+                // Only a few pieces ahead of the merge, so that parsed pieces do not pile up.
+                m_changed.wait(lock, [&] { return m_stop || m_next >= Count() || m_next < m_taken + m_window; });
+                if (m_stop || m_next >= Count())
+                    return;
+                index = m_next++;
+            }
+            auto piece = ParsePiece(m_data, index ? m_ends[index - 1] : 0, m_ends[index], m_options);
+            {
+                std::lock_guard lock(m_mutex);
+                m_pieces[index] = std::move(piece);
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    const char* m_data;
+    std::vector<int64_t> m_ends;
+    const RecordReadOptions& m_options;
+    std::vector<std::unique_ptr<ParsedPiece>> m_pieces;
+    size_t m_window;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    size_t m_next = 0;
+    size_t m_taken = 0;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
+// The cells of the columns, filled by a few threads, each its own columns, batch after batch in the order
+// given, while the merge goes on with the next lines; without threads, by the merge itself.
+class ColumnFillers {
+public:
+    struct Batch {
+        std::vector<double> times;
+        std::vector<double> cells; // `curves` per row
+        std::atomic<int> pending{0};
+    };
+
+    ColumnFillers(TChartStore& points, int curves, int workers) : m_points(points), m_curves(curves)
+    {
+        for (int w = 0; w < workers; ++w)
+            m_threads.emplace_back([this, w, workers] { Run(w, workers); });
+    }
+    ~ColumnFillers()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+    // The rows of the batch are in the store; their cells follow.
+    void Push(std::unique_ptr<Batch> batch)
+    {
+        if (m_threads.empty()) {
+            Fill(*batch, 0, 1);
+            return;
+        }
+        batch->pending = static_cast<int>(m_threads.size());
+        std::unique_lock lock(m_mutex);
+        // A few batches ahead at most, so that they do not pile up.
+        m_changed.wait(lock, [&] { return m_batches.size() - m_freed < 4; });
+        m_batches.push_back(std::move(batch));
+        m_changed.notify_all();
+    }
+
+    // Every batch pushed is in the store.
+    void Wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_freed == m_batches.size(); });
+    }
+
+private:
+    void Run(int worker, int workers)
+    {
+        for (size_t next = 0;; ++next) {
+            Batch* batch = nullptr;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_stop || next < m_batches.size(); });
+                if (next >= m_batches.size())
+                    return;
+                batch = m_batches[next].get();
+            }
+            Fill(*batch, worker, workers);
+            if (--batch->pending == 0) {
+                std::lock_guard lock(m_mutex);
+                m_batches[next].reset();
+                ++m_freed;
+                m_changed.notify_all();
+            }
+        }
+    }
+
+    // The worker's columns of the batch.
+    void Fill(const Batch& batch, int worker, int workers)
+    {
+        constexpr int TileRows = 128;
+        const int rows = static_cast<int>(batch.times.size());
+        // A few rows at a time, so that the cells read stay in the cache for every column.
+        for (int from = 0; from < rows; from += TileRows) {
+            const int count = std::min(TileRows, rows - from);
+            for (int c = worker; c < m_curves; c += workers)
+                m_points.FillColumn(c, batch.times.data() + from,
+                                    batch.cells.data() + static_cast<size_t>(from) * m_curves + c, m_curves, count);
+        }
+    }
+
+    TChartStore& m_points;
+    int m_curves;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::unique_ptr<Batch>> m_batches;
+    size_t m_freed = 0;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
+// The points of the data lines, one row of the chart's store for each line with a finite value, gathered
+// a piece at a time, their columns filled by a few threads. A line naming a curve more than once makes a
+// row for each time it names it, in order. Rows go in as they come; when a time went back, the rows are
+// put in order once at the end (n log n, where moving the later rows for each earlier one is n squared).
+class PointRows {
+public:
+    PointRows(TChartStore& points, int curves, int fillers)
+        : m_points(points), m_curves(curves), m_fillers(points, curves, fillers)
+    {}
+
+    // The section's rows (grid rows 1 to 24).
+    void Section(const std::vector<int>& rows)
+    {
+        m_cells.clear();
+        m_layers = 0;
+        std::vector<int> named(static_cast<size_t>(m_curves), 0);
+        for (const int row : rows) {
+            const int column = row - 1;
+            if (column < 0 || column >= m_curves) {
+                m_cells.push_back({-1, 0});
+                continue;
+            }
+            const int layer = named[static_cast<size_t>(column)]++;
+            m_cells.push_back({column, layer});
+            m_layers = std::max(m_layers, layer + 1);
+        }
+    }
+
+    // A data line with one value per row of the section; the rows it names have data.
+    void Line(double x, const double* values, std::array<bool, ChannelRowCount>& withData)
+    {
+        for (const Cell& cell : m_cells)
+            if (cell.column >= 0)
+                withData[static_cast<size_t>(cell.column)] = true;
+        if (!m_batch)
+            m_batch = std::make_unique<ColumnFillers::Batch>();
+        std::vector<double>& cells = m_batch->cells;
+        for (int layer = 0; layer < m_layers; ++layer) {
+            const size_t base = cells.size();
+            cells.resize(base + static_cast<size_t>(m_curves), std::numeric_limits<double>::quiet_NaN());
+            bool finite = false;
+            for (size_t k = 0; k < m_cells.size(); ++k) {
+                if (m_cells[k].column < 0 || m_cells[k].layer != layer || !std::isfinite(values[k]))
+                    continue;
+                cells[base + static_cast<size_t>(m_cells[k].column)] = values[k];
+                finite = true;
+            }
+            if (!finite) {
+                cells.resize(base);
+                continue;
+            }
+            m_batch->times.push_back(x);
+            m_ordered = m_ordered && x >= m_last;
+            m_last = std::max(m_last, x);
+        }
+    }
+
+    // The rows gathered go to the fillers.
+    void Flush()
+    {
+        if (!m_batch || m_batch->times.empty())
+            return;
+        m_points.AppendTimes(m_batch->times.data(), static_cast<int>(m_batch->times.size()));
+        m_fillers.Push(std::move(m_batch));
+    }
+
+    // Every point is in the store, in order of time; false (and an empty store) when `stop` said so
+    // while the rows were being put in order.
+    bool Finish(const std::function<bool()>& stop)
+    {
+        Flush();
+        m_fillers.Wait();
+        return m_ordered || m_points.SortRows(stop);
+    }
+
+private:
+    // A value of the section's lines: its column (-1: no curve of the chart) and which of the line's rows
+    // it goes in (0 but for a curve named again).
+    struct Cell {
+        int column;
+        int layer;
+    };
+
+    TChartStore& m_points;
+    int m_curves;
+    ColumnFillers m_fillers;
+    std::vector<Cell> m_cells;
+    int m_layers = 0;
+    bool m_ordered = true;
+    double m_last = -std::numeric_limits<double>::infinity();
+    std::unique_ptr<ColumnFillers::Batch> m_batch;
+};
+
+// The lines in order: the section's rows from each header, the points of each data line whose value
+// count matches them, until the end or the first line that cannot be read.
+void Merge(PieceParsers& parsers, const RecordReadOptions& options, int64_t size, RecordReadResult& result,
+           bool& crlfOnly, int64_t& textEnd)
+{
+    // A quarter of the cores fill the columns beside this thread; the rest parse.
+    PointRows points(result.points, options.curves, Cores(options) / 4);
+    std::vector<int> rows;
+    int64_t checked = 0;
+    for (size_t p = 0; p < parsers.Count(); ++p) {
+        const std::unique_ptr<ParsedPiece> piece = parsers.Take(p);
+        // A piece parsed while the reading was cancelled may lack lines.
+        if (Cancelled(options)) {
+            result.cancelled = true;
+            return;
+        }
+        crlfOnly = crlfOnly && piece->crlfOnly;
+        const double* numbers = piece->numbers.data();
+        int64_t at = p ? parsers.End(p - 1) : 0;
+        for (const LineEntry& line : piece->lines) {
+            if (at - checked >= CheckBytes) {
+                if (Cancelled(options)) {
+                    result.cancelled = true;
+                    return;
+                }
+                Report(options, ReadShare + static_cast<int>((Done - ReadShare) * double(at) / double(size)));
+                checked = at;
+            }
+            if (line.end == LineEnd::None) {
+                result.tornTail = true;
+                break;
+            }
+            if (result.lines == options.maxLines) {
+                result.failure = QStringLiteral("it holds more than %1 lines").arg(options.maxLines);
+                return;
+            }
+            ++result.lines;
+            if (line.code != NoError) {
+                result.errorCode = line.code;
+                result.errorLine = result.lines;
+                return;
+            }
+            result.text.AddLine(at, line.length);
+            at += line.length + (line.end == LineEnd::CrLf ? 2 : 1);
+            textEnd = at;
+            if (line.kind == LineKind::Header) {
+                rows.assign(numbers, numbers + line.count);
+                points.Section(rows);
+                numbers += line.count;
+            } else if (line.kind == LineKind::Data) {
+                const double x = *numbers++;
+                if (line.count == rows.size())
+                    points.Line(x, numbers, result.rowsWithData);
+                numbers += line.count;
+            }
+        }
+        points.Flush();
+        if (result.tornTail)
+            break;
+    }
+    result.cancelled = !points.Finish([&] { return Cancelled(options); });
+}
+
+} // namespace
+
+RecordStore::Block BlockOf(QByteArrayView bytes)
+{
+    RecordStore::Block block;
+    block.capacity = std::max<int64_t>(bytes.size(), 1);
+    block.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(block.capacity));
+    if (!bytes.isEmpty())
+        std::memcpy(block.data.get(), bytes.data(), static_cast<size_t>(bytes.size()));
+    block.used = bytes.size();
+    return block;
+}
+
+RecordReadResult ParseRecord(RecordStore::Block&& bytes, const RecordReadOptions& options)
+{
+    RecordReadResult result;
+    for (int i = 0; i < options.curves; ++i)
+        result.points.AddColumn();
+    if (!ToUtf8(bytes, options)) {
+        result.cancelled = true;
+        return result;
+    }
+    const char* data = bytes.data.get();
+    const int64_t size = bytes.used;
+    std::vector<int64_t> ends = PieceEnds(data, size, options.pieceBytes);
+    // The merge, on the calling thread, and the column fillers need cores of their own; with one core
+    // everything runs on the calling thread.
+    const int parsers = Cores(options) - Cores(options) / 4 - 1;
+    const int threads = ends.size() > 1 ? std::min(parsers, static_cast<int>(ends.size())) : 0;
+    bool crlfOnly = true;
+    int64_t textEnd = 0;
+    {
+        PieceParsers parsers(data, std::move(ends), options, threads);
+        Merge(parsers, options, size, result, crlfOnly, textEnd);
+    }
+    if (result.cancelled || result.errorCode != NoError || !result.failure.isEmpty())
+        return result;
+    if (crlfOnly) {
+        bytes.used = textEnd;
+        result.text.block = std::move(bytes);
+    } else {
+        // Other line ends than CR LF: the text as the store keeps it.
+        result.cancelled = !WithCrLf(data, textEnd, result.lines, result.text, options);
+        if (result.cancelled)
+            return result;
+    }
+    Report(options, Done);
+    return result;
+}
+
+RecordReadResult ReadRecordFile(const QString& path, const RecordReadOptions& options)
+{
+    RecordReadResult failed;
+    const TRegularFile file(path);
+    if (!file.IsOpen()) {
+        failed.failure = file.Error();
+        return failed;
+    }
+    const int fd = file.Descriptor();
+    const int64_t size = file.Size();
+    RecordStore::Block bytes;
+    bytes.capacity = std::max<int64_t>(size, 1);
+    bytes.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(bytes.capacity));
+    // Several threads read a range each: the copying and the memory it first touches are shared out.
+    const int threads = std::clamp(static_cast<int>(size / (32 << 20)) + 1, 1, Cores(options));
+    std::vector<int64_t> got(static_cast<size_t>(threads), 0);
+    std::vector<int> errors(static_cast<size_t>(threads), 0);
+    std::atomic<int64_t> done{0};
+    const auto readRange = [&](int t) {
+        const int64_t begin = size * t / threads;
+        const int64_t end = size * (t + 1) / threads;
+        // Slices that even a slow disk reads in a few milliseconds, between looks at the cancel.
+        constexpr int64_t Slice = 1 << 20;
+        for (int64_t at = begin; at < end && !Cancelled(options);) {
+            const ssize_t n = ::pread(fd, bytes.data.get() + at, static_cast<size_t>(std::min(Slice, end - at)), at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                errors[static_cast<size_t>(t)] = n < 0 ? errno : 0;
+                break;
+            }
+            at += n;
+            got[static_cast<size_t>(t)] += n;
+            const int64_t total = done += n;
+            if (t == 0)
+                Report(options, static_cast<int>(ReadShare * double(total) / double(std::max<int64_t>(size, 1))));
+        }
+    };
+    std::vector<std::thread> readers;
+    for (int t = 1; t < threads; ++t)
+        readers.emplace_back(readRange, t);
+    readRange(0);
+    for (std::thread& reader : readers)
+        reader.join();
+    if (Cancelled(options)) {
+        failed.cancelled = true;
+        return failed;
+    }
+    // A file that got shorter meanwhile ends where the first range came up short.
+    for (int t = 0; t < threads; ++t) {
+        if (errors[static_cast<size_t>(t)]) {
+            failed.failure = QStringLiteral("Unable to read %1: %2")
+                                 .arg(QDir::toNativeSeparators(path),
+                                      QString::fromLocal8Bit(std::strerror(errors[static_cast<size_t>(t)])));
+            return failed;
+        }
+        const int64_t begin = size * t / threads;
+        bytes.used = begin + got[static_cast<size_t>(t)];
+        if (bytes.used < size * (t + 1) / threads)
+            break;
+    }
+    RecordReadResult result = ParseRecord(std::move(bytes), options);
+    if (!result.failure.isEmpty())
+        result.failure = QStringLiteral("Unable to read %1: %2").arg(QDir::toNativeSeparators(path), result.failure);
+    return result;
+}
