@@ -37,7 +37,6 @@ ProcessProbe ProbeProcess()
                 probe.residentBytes = fields[1].toLongLong() * sysconf(_SC_PAGESIZE);
         }
     }
-    probe.descriptors = Entries(QStringLiteral("/proc/self/fd"));
     const QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString& task : tasks.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
         if (Pooled(tasks.filePath(task)))
@@ -45,6 +44,9 @@ ProcessProbe ProbeProcess()
         else
             ++probe.threads;
     }
+    // Every Qt thread, pooled ones too, keeps the wake-up descriptor of its event dispatcher: those of
+    // the pooled threads come and go with them.
+    probe.descriptors = Entries(QStringLiteral("/proc/self/fd")) - probe.pooledThreads;
     return probe;
 }
 

@@ -6,6 +6,7 @@
 
 struct ProcessProbe {
     int64_t residentBytes = 0;
+    // Open file descriptors, apart from the pooled threads' own.
     int descriptors = 0;
     // Threads the program started, apart from Qt's pooled ones.
     int threads = 0;
