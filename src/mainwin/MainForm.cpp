@@ -569,16 +569,6 @@ void TMainFrm::RecordingChanged(bool recording)
     GGrid->viewport()->update();
 }
 
-void TMainFrm::InitTimeBase()
-{
-    m_recorder->InitTimeBase();
-}
-
-void TMainFrm::StartRecordTable()
-{
-    m_recorder->StartRecordTable();
-}
-
 void TMainFrm::DataTimerTimer()
 {
     if (DataTimer->Enabled())
@@ -619,14 +609,6 @@ void TMainFrm::GGridDrawCell(QPainter& canvas, int col, int row, const QRect& re
 void TMainFrm::GGridMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
 {
     m_grid->MouseDown(x, y);
-}
-
-bool TMainFrm::GetTrackedRow(int& row) const
-{
-    if (m_channels.TrackedRow() == 0)
-        return false;
-    row = m_channels.TrackedRow();
-    return true;
 }
 
 void TMainFrm::SetTrackedRow(int row)
@@ -691,11 +673,6 @@ void TMainFrm::UpdateTimeFormat()
     m_chart->UpdateTimeFormat();
 }
 
-double TMainFrm::LastX() const
-{
-    return m_chart->LastX();
-}
-
 void TMainFrm::SeriesClick(TChartSeries* series, int valueIndex, Qt::MouseButton button)
 {
     m_chart->SeriesClick(series, valueIndex, button);
@@ -724,16 +701,6 @@ void TMainFrm::AutoScroll()
 void TMainFrm::ClearBtnClick()
 {
     m_files->ClearBtnClick();
-}
-
-void TMainFrm::ClearData()
-{
-    m_files->ClearData();
-}
-
-void TMainFrm::ResetFileNames()
-{
-    m_files->ResetFileNames();
 }
 
 // --- record files ---
@@ -779,52 +746,6 @@ bool TMainFrm::Modified() const
     return m_files->Modified();
 }
 
-namespace {
-
-// The fields as the record reader sees them: UTF-8 bytes, kept alive by `storage`.
-std::vector<RecordFormat::Field> FieldViews(const QStringList& fields, std::vector<QByteArray>& storage)
-{
-    storage.clear();
-    for (const QString& field : fields)
-        storage.push_back(field.toUtf8());
-    std::vector<RecordFormat::Field> views;
-    for (const QByteArray& bytes : storage)
-        views.emplace_back(bytes.constData(), static_cast<size_t>(bytes.size()));
-    return views;
-}
-
-} // namespace
-
-bool TMainFrm::IsHeaderLine(const QStringList& fields) const
-{
-    std::vector<QByteArray> storage;
-    return RecordFormat::KindOf(FieldViews(fields, storage)) == RecordFormat::LineKind::Header;
-}
-
-bool TMainFrm::ParseHeaderLine(const QStringList& fields, std::vector<int>& rows) const
-{
-    std::vector<QByteArray> storage;
-    return RecordFormat::ParseHeaderLine(FieldViews(fields, storage), rows);
-}
-
-bool TMainFrm::ParseDataLine(const QStringList& fields, double& x, std::vector<double>& values) const
-{
-    std::vector<QByteArray> storage;
-    return RecordFormat::ParseDataLine(FieldViews(fields, storage), m_recorder->TimeOrigin(), x, values);
-}
-
-int TMainFrm::FindChannelLabel(const QString& label) const
-{
-    const QByteArray bytes = label.toUtf8();
-    return RecordFormat::FindChannelLabel(RecordFormat::Field(bytes.constData(), static_cast<size_t>(bytes.size())));
-}
-
-void TMainFrm::SkipEmptyLines(const QStringList& lines, int& index) const
-{
-    while (index >= 0 && index < lines.size() && lines[index].isEmpty())
-        ++index;
-}
-
 // --- calculators ---
 
 void TMainFrm::SetCalculators(const TCalculatorWindows& windows)
@@ -859,11 +780,6 @@ void TMainFrm::WriteSensorCoefs(const QStringList& coefs, unsigned module, unsig
     m_handOver->WriteSensorCoefs(coefs, module, channel);
 }
 
-void TMainFrm::OnSetCoef(int status, QByteArray& reply, int tag)
-{
-    m_handOver->OnSetCoef(status, reply, tag);
-}
-
 void TMainFrm::CalcTemp(unsigned module, unsigned type, const QString& tcold, const QString& emf)
 {
     m_handOver->CalcTemp(module, type, tcold, emf);
@@ -877,21 +793,6 @@ void TMainFrm::CalcEmf(unsigned module, unsigned type, const QString& temperatur
 void TMainFrm::CalcRtd(unsigned module, unsigned equation, const QString& values)
 {
     m_handOver->CalcRtd(module, equation, values);
-}
-
-void TMainFrm::OnCalcTemp(int status, QByteArray& reply, int tag)
-{
-    m_handOver->OnCalcTemp(status, reply, tag);
-}
-
-void TMainFrm::OnCalcEmf(int status, QByteArray& reply, int tag)
-{
-    m_handOver->OnCalcEmf(status, reply, tag);
-}
-
-void TMainFrm::OnCalcRtd(int status, QByteArray& reply, int tag)
-{
-    m_handOver->OnCalcRtd(status, reply, tag);
 }
 
 QString TMainFrm::AppString(int index) const

@@ -220,9 +220,6 @@ public:
     const RecordFiles& recordFiles() const { return *m_files; }
     ModulePage& modulePage() { return *m_modulePage; }
     const ModulePage& modulePage() const { return *m_modulePage; }
-    // The settings file, read once at start; written when the window closes, and as soon as the user
-    // changes a setting (the settings dialog, a channel's polling or colour), so that a crash loses none.
-    TMemIniFile& IniFile() { return *m_iniFile; }
     TDateTime CurrentTime() const;
 
     // --- calculators ---
@@ -233,13 +230,9 @@ public:
     void ToolsBtnClick();
     std::vector<unsigned> GetKvluModuleNumbers() const override;
     void WriteSensorCoefs(const QStringList& coefs, unsigned module, unsigned channel) override;
-    void OnSetCoef(int status, QByteArray& reply, int tag);
     void CalcTemp(unsigned module, unsigned type, const QString& tcold, const QString& emf) override;
     void CalcEmf(unsigned module, unsigned type, const QString& temperature) override;
     void CalcRtd(unsigned module, unsigned equation, const QString& values) override;
-    void OnCalcTemp(int status, QByteArray& reply, int tag);
-    void OnCalcEmf(int status, QByteArray& reply, int tag);
-    void OnCalcRtd(int status, QByteArray& reply, int tag);
     QString AppString(int index) const override;
     TCustomIniFile& SettingsFile() override;
 
@@ -279,8 +272,6 @@ public:
 
     // --- recording ---
     void RecordBtnClick();
-    void InitTimeBase();
-    void StartRecordTable();
     void DataTimerTimer();
     void OnMeas(int status, QByteArray& reply, int tag);
 
@@ -291,7 +282,6 @@ public:
     void GGridDrawCell(QPainter& canvas, int col, int row, const QRect& rect, int state);
     // Any button acts on the cell under the pointer (grid client coordinates).
     void GGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    bool GetTrackedRow(int& row) const;
     void SetTrackedRow(int row);
     // The curve of the tracked row; null when no row is tracked.
     TChartSeries* TrackedSeries() const;
@@ -307,15 +297,12 @@ public:
     void ChartUndoZoom();
     void ChartClick();
     void UpdateTimeFormat();
-    double LastX() const;
     void SeriesClick(TChartSeries* series, int valueIndex, Qt::MouseButton button);
     void StatisticTimerTimer();
     void PrintActionExecute();
     void CopyActionExecute();
     void AutoScroll();
     void ClearBtnClick();
-    void ClearData();
-    void ResetFileNames();
 
     // --- record files ---
     void SaveGraphBtnClick();
@@ -326,13 +313,6 @@ public:
     void SetModified();
     void NotesMemoChange();
     bool Modified() const;
-    // The fields of one record line; X of a data line counts from the recording's time origin.
-    bool IsHeaderLine(const QStringList& fields) const;
-    bool ParseHeaderLine(const QStringList& fields, std::vector<int>& rows) const;
-    bool ParseDataLine(const QStringList& fields, double& x, std::vector<double>& values) const;
-    int FindChannelLabel(const QString& label) const;
-    // Moves `index` past the empty lines from it on.
-    void SkipEmptyLines(const QStringList& lines, int& index) const;
 
     // --- module settings page (MainFormModulePage.cpp) ---
     unsigned OptModule() const;
@@ -343,40 +323,21 @@ public:
     void cbMeasModeChange();
     void cbSensorChange();
     void SetStdCoefBtnClick();
-    void StdCoefItemClick(TMenuItem* item);
     // Set `key` to 0 to drop it.
     void IntNumberKeyPress(QChar& key);
     void FloatNumberKeyPress(QChar& key);
-    void ShowOrRequestChannel(unsigned module, int channel);
     void ShowChannel(unsigned module, int channel);
-    void ShowKvluChannel(const kvlu::Channel& channel);
-    void ShowKvliChannel(const kvli::Channel& channel);
-    void StoreChannel(unsigned module, int channel);
-    void StoreKvluChannel(kvlu::Channel& channel);
-    void StoreKvliChannel(kvli::Channel& channel);
-    void FillSensorList(bool kvlu);
-    void ClearChannelView();
     void ReadOptionsBtnClick();
     void WriteOptionsBtnClick();
-    void RequestChannelSettings(unsigned module, int channel);
-    void NormalizeOptionEdits();
-    bool CheckKvluChannel(const kvlu::Channel& channel);
-    bool CheckKvliChannel(const kvli::Channel& channel);
-    bool CheckKvluCoefs(const kvlu::Channel& channel);
-    bool CheckKvliCoefs(const kvli::Channel& channel);
-    void OnGetChannelSetting(int status, QByteArray& reply, int tag);
-    void OnSetChannelSetting(int status, QByteArray& reply, int tag);
 
     // --- console (MainFormConsolePages.cpp) ---
     Console& console() { return *m_console; }
     const Console& console() const { return *m_console; }
     const Circle_buf& History() const { return m_console->History(); }
     void SetConsoleEnabled(bool connected);
-    void ConsoleWrite(const QString& text);
     void ConsolePrompt();
     void PromptTimerTimer();
     void edConsoleKeyDown(int& key, Qt::KeyboardModifiers shift);
-    void OnConsoleReply(int status, QByteArray& reply, int tag);
 
     // --- calibration page (MainFormConsolePages.cpp) ---
     CalibrationPage& calibrationPage() { return *m_calibration; }
@@ -385,12 +346,6 @@ public:
     void ClbLogDeleteBtnClick();
     void ClbCoefReadBtnClick();
     void ClbCoefWriteBtnClick();
-    void OnGetLogCount(int status, QByteArray& reply, int tag);
-    void OnGetLogAt(int status, QByteArray& reply, int tag);
-    void OnClearLog(int status, QByteArray& reply, int tag);
-    void OnGetAllCoef(int status, QByteArray& reply, int tag);
-    void OnSetAllCoef(int status, QByteArray& reply, int tag);
-    QString ModulePrefix(unsigned module) const;
     // Ctrl+Shift+Alt+L shows or hides the page.
     void ToggleCalibrationPage();
 
@@ -439,6 +394,8 @@ private:
     // The "App" values of the settings file that no subject object owns.
     AppSettings m_settings;
     MainFrmOptions m_options;
+    // The settings file, read once at start; written when the window closes, and as soon as the user
+    // changes a setting (the settings dialog, a channel's polling or colour), so that a crash loses none.
     std::unique_ptr<TMemIniFile> m_iniFile;
     LogPage m_log;
     ChannelTable m_channels;

@@ -101,11 +101,6 @@ void TMainFrm::SetConsoleEnabled(bool connected)
     m_console->SetEnabled(connected);
 }
 
-void TMainFrm::ConsoleWrite(const QString& text)
-{
-    m_console->Write(text);
-}
-
 void TMainFrm::ConsolePrompt()
 {
     m_console->Prompt();
@@ -119,11 +114,6 @@ void TMainFrm::PromptTimerTimer()
 void TMainFrm::edConsoleKeyDown(int& key, Qt::KeyboardModifiers shift)
 {
     m_console->KeyDown(key, shift);
-}
-
-void TMainFrm::OnConsoleReply(int status, QByteArray& reply, int tag)
-{
-    m_console->OnConsoleReply(status, reply, tag);
 }
 
 // --- calibration page ---
@@ -146,36 +136,6 @@ void TMainFrm::ClbCoefReadBtnClick()
 void TMainFrm::ClbCoefWriteBtnClick()
 {
     m_calibration->ClbCoefWriteBtnClick();
-}
-
-void TMainFrm::OnGetLogCount(int status, QByteArray& reply, int tag)
-{
-    m_calibration->OnGetLogCount(status, reply, tag);
-}
-
-void TMainFrm::OnGetLogAt(int status, QByteArray& reply, int tag)
-{
-    m_calibration->OnGetLogAt(status, reply, tag);
-}
-
-void TMainFrm::OnClearLog(int status, QByteArray& reply, int tag)
-{
-    m_calibration->OnClearLog(status, reply, tag);
-}
-
-void TMainFrm::OnGetAllCoef(int status, QByteArray& reply, int tag)
-{
-    m_calibration->OnGetAllCoef(status, reply, tag);
-}
-
-void TMainFrm::OnSetAllCoef(int status, QByteArray& reply, int tag)
-{
-    m_calibration->OnSetAllCoef(status, reply, tag);
-}
-
-QString TMainFrm::ModulePrefix(unsigned module) const
-{
-    return CalibrationPage::ModulePrefix(module);
 }
 
 void TMainFrm::ToggleCalibrationPage()

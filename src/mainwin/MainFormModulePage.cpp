@@ -111,11 +111,6 @@ void TMainFrm::SetStdCoefBtnClick()
     m_modulePage->SetStdCoefBtnClick();
 }
 
-void TMainFrm::StdCoefItemClick(TMenuItem* item)
-{
-    m_modulePage->StdCoefItemClick(item);
-}
-
 void TMainFrm::IntNumberKeyPress(QChar& key)
 {
     if (!ModulePage::IntNumberKey(key))
@@ -128,49 +123,9 @@ void TMainFrm::FloatNumberKeyPress(QChar& key)
         key = QChar();
 }
 
-void TMainFrm::ShowOrRequestChannel(unsigned module, int channel)
-{
-    m_modulePage->ShowOrRequestChannel(module, channel);
-}
-
 void TMainFrm::ShowChannel(unsigned module, int channel)
 {
     m_modulePage->ShowChannel(module, channel);
-}
-
-void TMainFrm::ShowKvluChannel(const kvlu::Channel& channel)
-{
-    m_modulePage->ShowKvluChannel(channel);
-}
-
-void TMainFrm::ShowKvliChannel(const kvli::Channel& channel)
-{
-    m_modulePage->ShowKvliChannel(channel);
-}
-
-void TMainFrm::StoreChannel(unsigned module, int channel)
-{
-    m_modulePage->StoreChannel(module, channel);
-}
-
-void TMainFrm::StoreKvluChannel(kvlu::Channel& channel)
-{
-    m_modulePage->StoreKvluChannel(channel);
-}
-
-void TMainFrm::StoreKvliChannel(kvli::Channel& channel)
-{
-    m_modulePage->StoreKvliChannel(channel);
-}
-
-void TMainFrm::FillSensorList(bool kvlu)
-{
-    m_modulePage->FillSensorList(kvlu);
-}
-
-void TMainFrm::ClearChannelView()
-{
-    m_modulePage->ClearChannelView();
 }
 
 void TMainFrm::ReadOptionsBtnClick()
@@ -181,44 +136,4 @@ void TMainFrm::ReadOptionsBtnClick()
 void TMainFrm::WriteOptionsBtnClick()
 {
     m_modulePage->WriteOptionsBtnClick();
-}
-
-void TMainFrm::RequestChannelSettings(unsigned module, int channel)
-{
-    m_modulePage->RequestChannelSettings(module, channel);
-}
-
-void TMainFrm::NormalizeOptionEdits()
-{
-    m_modulePage->NormalizeOptionEdits();
-}
-
-bool TMainFrm::CheckKvluChannel(const kvlu::Channel& channel)
-{
-    return m_modulePage->CheckKvluChannel(channel);
-}
-
-bool TMainFrm::CheckKvliChannel(const kvli::Channel& channel)
-{
-    return m_modulePage->CheckKvliChannel(channel);
-}
-
-bool TMainFrm::CheckKvluCoefs(const kvlu::Channel& channel)
-{
-    return m_modulePage->CheckKvluCoefs(channel);
-}
-
-bool TMainFrm::CheckKvliCoefs(const kvli::Channel& channel)
-{
-    return m_modulePage->CheckKvliCoefs(channel);
-}
-
-void TMainFrm::OnGetChannelSetting(int status, QByteArray& reply, int tag)
-{
-    m_modulePage->OnGetChannelSetting(status, reply, tag);
-}
-
-void TMainFrm::OnSetChannelSetting(int status, QByteArray& reply, int tag)
-{
-    m_modulePage->OnSetChannelSetting(status, reply, tag);
 }
