@@ -18,7 +18,7 @@
 
 #include "base/DateTime.h"
 #include "calc/CalculatorHost.h"
-#include "calc/CalculatorShells.h"
+#include "calc/CalculatorWindows.h"
 #include "mainwin/CalibrationPage.h"
 #include "mainwin/ChannelTable.h"
 #include "mainwin/ChartPanel.h"

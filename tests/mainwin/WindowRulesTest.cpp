@@ -6,7 +6,7 @@
 
 #include "base/IniFile.h"
 #include "calc/CalcForm.h"
-#include "calc/CalculatorShells.h"
+#include "calc/CalculatorWindows.h"
 #include "i18n/LangDispatcher.h"
 #include "i18n/TranslationComponents.h"
 #include "mainwin/AppStrings.h"
