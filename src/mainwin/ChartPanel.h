@@ -9,8 +9,8 @@
 
 #include "base/DateTime.h"
 #include "mainwin/ChannelRows.h"
-#include "mainwin/RecordFiles.h"
-#include "mainwin/Recorder.h"
+#include "mainwin/RecordChart.h"
+#include "mainwin/RecordFilesChart.h"
 
 #include <QObject>
 #include <QString>

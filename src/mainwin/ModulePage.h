@@ -46,8 +46,6 @@ public:
         TagStore = 25,
         TagUpdate = 30,
     };
-    // The progress bar of a write runs from 0 to this.
-    static constexpr int ProgressMax = 16;
     // The coefficient list is never taller than this many rows, its title row included.
     static constexpr int MaxListRows = 12;
 

@@ -36,6 +36,7 @@
 #include <thread>
 
 class ChannelTable;
+class RecordFilesChart;
 class RecordModel;
 class RecordingState;
 class Reporter;
@@ -44,21 +45,6 @@ class TOpenDialog;
 class TProgressBar;
 class TSaveDialog;
 class QWidget;
-
-// What the record files need of the chart.
-class RecordFilesChart {
-public:
-    virtual ~RecordFilesChart() = default;
-    // Every curve emptied, the frame back before the start, the scroll bar at its end, the automatic Y
-    // scale applied again (when it is on).
-    virtual void ClearCurves() = 0;
-    virtual int CurveCount() const = 0;
-    // The points of an opened record, one column per curve, in place of the curves' (empty) points.
-    virtual void TakePoints(TChartStore&& points) = 0;
-    // The view of a record just opened: no tracked row, the whole record with an automatic Y scale.
-    virtual void ShowOpenedRecord() = 0;
-    virtual void UpdateTimeFormat() = 0;
-};
 
 // The window's components the record files use.
 struct RecordFilesControls {

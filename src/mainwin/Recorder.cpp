@@ -2,6 +2,7 @@
 
 #include "base/LocaleFormats.h"
 #include "mainwin/ChannelTable.h"
+#include "mainwin/RecordChart.h"
 #include "mainwin/RecordLines.h"
 #include "mainwin/ReplyText.h"
 #include "mainwin/Reporter.h"

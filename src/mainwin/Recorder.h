@@ -16,6 +16,7 @@
 #include "mainwin/Connection.h"
 #include "mainwin/PollCycles.h"
 #include "mainwin/RecordView.h"
+#include "mainwin/RecordingState.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -24,37 +25,9 @@
 #include <vector>
 
 class ChannelTable;
+class RecordChart;
 class Reporter;
 class Vrx;
-
-// What the recording needs of the chart.
-class RecordChart {
-public:
-    virtual ~RecordChart() = default;
-    // True when no curve, shown or hidden, holds a point.
-    virtual bool Empty() const = 0;
-    // The largest X of any curve; a recording on a chart that is not empty continues from it.
-    virtual double LastPointX() const = 0;
-    // An empty chart's time axis placed for a recording whose time origin is `origin`.
-    virtual void StartAt(TDateTime origin) = 0;
-    // One cycle: a point at t for every finite value (rows[i] holds values[i]), then the view follows.
-    virtual void AddCycle(TDateTime t, const std::vector<int>& rows, const std::vector<double>& values) = 0;
-};
-
-// What the record files need of the recording.
-class RecordingState {
-public:
-    virtual ~RecordingState() = default;
-    virtual bool Recording() const = 0;
-    // Stops a recording as the Record button does.
-    virtual void Stop() = 0;
-    // The time origin for a new section: the start of this month on an empty chart, else its last point.
-    virtual void InitTimeBase() = 0;
-    // The header of a new section into the record.
-    virtual void StartRecordTable() = 0;
-    // X of day 1 at 00:00:00 of the record's data lines.
-    virtual TDateTime TimeOrigin() const = 0;
-};
 
 class Recorder : public QObject, public RecordingState {
     Q_OBJECT

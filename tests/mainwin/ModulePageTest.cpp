@@ -580,7 +580,7 @@ TEST_P(WritePlans, SendTheSettingsStoreAndUpdate)
     EXPECT_EQ(answered.value(c.commands.size()),
               QString(c.module == 1 ? "pass1 'sens1:func?'" : "pass3 'mem:sens1:type?'"));
     EXPECT_FALSE(controls.ProgressPnl->Visible());
-    EXPECT_EQ(controls.QueryProgress->Position(), ModulePage::ProgressMax);
+    EXPECT_EQ(controls.QueryProgress->Position(), ModulePageControls::ProgressMax);
     EXPECT_TRUE(reporter.messages.empty());
     EXPECT_EQ(dialogs.Journal, QStringList{"message: " + AppString(5)});
     EXPECT_EQ(dialogs.Messages.at(0).Buttons, TMsgButtons::YesNo);

@@ -8,6 +8,7 @@
 #include "base/DateTime.h"
 #include "mainwin/ChannelTable.h"
 #include "mainwin/Connection.h"
+#include "mainwin/RecordChart.h"
 #include "mainwin/Recorder.h"
 #include "mainwin/Reporter.h"
 #include "protocol/Vrx.h"
