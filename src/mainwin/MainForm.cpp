@@ -351,33 +351,8 @@ void TMainFrm::WireEvents()
     HidController->SetOnArrival([this](HidDevice* device) { HidControllerArrival(device); });
     HidController->SetOnRemoval([this](HidDevice* device) { HidControllerRemoval(device); });
 
-    connect(&m_channels, &ChannelTable::RowChanged, this, [this](int row) {
-        m_grid->ShowRow(row);
-        m_chart->ShowRow(row);
-    });
-    GGrid->SetOnDrawCell([this](QPainter& canvas, int col, int row, const QRect& rect, TGridDrawState state) {
-        GGridDrawCell(canvas, col, row, rect, state);
-    });
-    connect(GGrid, &TStringGrid::MouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-                GGridMouseDown(button, shift, x, y);
-            });
-
-    connect(TrackBar, &TTrackBar::Change, this, [this] { TrackBarChange(); });
-    connect(PrintAction, &QAction::triggered, this, [this] { PrintActionExecute(); });
-    connect(CopyAction, &QAction::triggered, this, [this] { CopyActionExecute(); });
-    connect(cbYAuto, &TCheckBox::Click, this, [this] { cbYAutoClick(); });
-    connect(YAutoTimer, &TTimer::Timer, this, [this] { YAutoTimerTimer(); });
-    connect(cbXAuto, &TCheckBox::Click, this, [this] { cbXAutoClick(); });
-    connect(ScrollBar, &TScrollBar::Change, this, [this] { ScrollBarChange(); });
-    for (TMenuItem* item : FramePopup->Items())
-        connect(item, &QAction::triggered, this, [this, item] { FramePopupItemClick(item); });
-    connect(Chart, &TChart::UndoZoomed, this, [this] { ChartUndoZoom(); });
-    connect(Chart, &TChart::Click, this, [this] { ChartClick(); });
-    connect(Chart, &TChart::SeriesClick, this, [this](TChartSeries* series, int valueIndex, Qt::MouseButton button) {
-        SeriesClick(series, valueIndex, button);
-    });
-    connect(StatisticTimer, &TTimer::Timer, this, [this] { StatisticTimerTimer(); });
+    connect(PrintAction, &QAction::triggered, this, [this] { m_chart->PrintActionExecute(this); });
+    connect(CopyAction, &QAction::triggered, m_chart.get(), &ChartPanel::CopyActionExecute);
 
     connect(m_connection.get(), &Connection::DevicesChanged, this, [this] { FillDevMenu(); });
     connect(m_connection.get(), &Connection::Connected, this, [this] {
@@ -566,7 +541,6 @@ void TMainFrm::RecordingChanged(bool recording)
     ShowRecordButton(*RecordBtn, recording);
     DataTimer->SetEnabled(recording);
     AutosaveTimer->SetEnabled(recording && m_settings.Autosave);
-    GGrid->viewport()->update();
 }
 
 void TMainFrm::DataTimerTimer()
@@ -586,116 +560,9 @@ void TMainFrm::BuildChannelRows()
 {
     m_grid->Prepare();
     for (int i = 0; i < ChannelRowCount; ++i) {
-        CreateSeries(i);
-        AddChannelRow(i);
+        m_chart->CreateSeries(i);
+        m_grid->AddChannelRow(i);
     }
-}
-
-void TMainFrm::CreateSeries(int index)
-{
-    m_chart->CreateSeries(index);
-}
-
-void TMainFrm::AddChannelRow(int index)
-{
-    m_grid->AddChannelRow(index);
-}
-
-void TMainFrm::GGridDrawCell(QPainter& canvas, int col, int row, const QRect& rect, int /*state*/)
-{
-    m_grid->DrawCell(canvas, col, row, rect);
-}
-
-void TMainFrm::GGridMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
-{
-    m_grid->MouseDown(x, y);
-}
-
-void TMainFrm::SetTrackedRow(int row)
-{
-    m_channels.SetTrackedRow(row);
-}
-
-TChartSeries* TMainFrm::TrackedSeries() const
-{
-    return m_chart->TrackedSeries();
-}
-
-void TMainFrm::ClearTracking()
-{
-    m_channels.SetTrackedRow(0);
-}
-
-// --- chart ---
-
-void TMainFrm::TrackBarChange()
-{
-    m_chart->TrackBarChange();
-}
-
-void TMainFrm::cbYAutoClick()
-{
-    m_chart->cbYAutoClick();
-}
-
-void TMainFrm::YAutoTimerTimer()
-{
-    m_chart->YAutoTimerTimer();
-}
-
-void TMainFrm::FramePopupItemClick(TMenuItem* item)
-{
-    m_chart->FramePopupItemClick(item);
-}
-
-void TMainFrm::cbXAutoClick()
-{
-    m_chart->cbXAutoClick();
-}
-
-void TMainFrm::ScrollBarChange()
-{
-    m_chart->ScrollBarChange();
-}
-
-void TMainFrm::ChartUndoZoom()
-{
-    m_chart->ChartUndoZoom();
-}
-
-void TMainFrm::ChartClick()
-{
-    m_chart->ChartClick();
-}
-
-void TMainFrm::UpdateTimeFormat()
-{
-    m_chart->UpdateTimeFormat();
-}
-
-void TMainFrm::SeriesClick(TChartSeries* series, int valueIndex, Qt::MouseButton button)
-{
-    m_chart->SeriesClick(series, valueIndex, button);
-}
-
-void TMainFrm::StatisticTimerTimer()
-{
-    m_chart->StatisticTimerTimer();
-}
-
-void TMainFrm::PrintActionExecute()
-{
-    m_chart->PrintActionExecute(this);
-}
-
-void TMainFrm::CopyActionExecute()
-{
-    m_chart->CopyActionExecute();
-}
-
-void TMainFrm::AutoScroll()
-{
-    m_chart->AutoScroll();
 }
 
 void TMainFrm::ClearBtnClick()

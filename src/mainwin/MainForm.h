@@ -216,6 +216,7 @@ public:
     const Recorder& recorder() const { return *m_recorder; }
     ChartPanel& chartPanel() { return *m_chart; }
     const ChartPanel& chartPanel() const { return *m_chart; }
+    ChannelGrid& channelGrid() { return *m_grid; }
     RecordFiles& recordFiles() { return *m_files; }
     const RecordFiles& recordFiles() const { return *m_files; }
     ModulePage& modulePage() { return *m_modulePage; }
@@ -277,31 +278,7 @@ public:
 
     // --- channel grid ---
     void BuildChannelRows();
-    void CreateSeries(int index);
-    void AddChannelRow(int index);
-    void GGridDrawCell(QPainter& canvas, int col, int row, const QRect& rect, int state);
-    // Any button acts on the cell under the pointer (grid client coordinates).
-    void GGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void SetTrackedRow(int row);
-    // The curve of the tracked row; null when no row is tracked.
-    TChartSeries* TrackedSeries() const;
-    void ClearTracking();
 
-    // --- chart ---
-    void TrackBarChange();
-    void cbYAutoClick();
-    void YAutoTimerTimer();
-    void FramePopupItemClick(TMenuItem* item);
-    void cbXAutoClick();
-    void ScrollBarChange();
-    void ChartUndoZoom();
-    void ChartClick();
-    void UpdateTimeFormat();
-    void SeriesClick(TChartSeries* series, int valueIndex, Qt::MouseButton button);
-    void StatisticTimerTimer();
-    void PrintActionExecute();
-    void CopyActionExecute();
-    void AutoScroll();
     void ClearBtnClick();
 
     // --- record files ---

@@ -38,7 +38,7 @@ void TMainFrm::FormCreate()
     ApplySaveTime();
     m_connection->SetProductName(m_settings.ProductName);
     m_chart->Start(m_settings.MaxY, m_settings.RAxis, m_settings.Frame);
-    ClearTracking();
+    m_channels.SetTrackedRow(0);
 
     edConsole->Lines()->Clear();
     edConsole->SetColor(40 + 256 * 40 + 65536 * 40);

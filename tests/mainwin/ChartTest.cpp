@@ -109,21 +109,21 @@ TEST_F(ChartWindow, AutomaticYFitsTheShownCurvesOrTheTrackedOne)
     // leaves it.
     window->chartPanel().Series(1)->SetActive(true);
     window->chartPanel().Series(2)->SetActive(true);
-    window->SetTrackedRow(2);
-    window->YAutoTimerTimer();
+    window->channelTable().SetTrackedRow(2);
+    window->chartPanel().YAutoTimerTimer();
     EXPECT_FALSE(Right().Automatic());
     EXPECT_DOUBLE_EQ(Right().Minimum(), 100);
     EXPECT_DOUBLE_EQ(Right().Maximum(), 190);
-    window->SetTrackedRow(3);
-    window->YAutoTimerTimer();
+    window->channelTable().SetTrackedRow(3);
+    window->chartPanel().YAutoTimerTimer();
     EXPECT_DOUBLE_EQ(Right().Minimum(), 100);
     EXPECT_DOUBLE_EQ(Right().Maximum(), 190);
 
     // While zoomed the tick changes nothing.
-    window->SetTrackedRow(0);
+    window->channelTable().SetTrackedRow(0);
     window->Chart->ZoomRect(QRect(100, 100, 300, 300));
     const double zoomedMax = Right().Maximum();
-    window->YAutoTimerTimer();
+    window->chartPanel().YAutoTimerTimer();
     EXPECT_FALSE(Right().Automatic());
     EXPECT_DOUBLE_EQ(Right().Maximum(), zoomedMax);
     window->Chart->UndoZoom();
@@ -224,11 +224,11 @@ TEST_F(ChartWindow, FollowingMovesForwardOnlyWhileTheNewestPointIsBeyondTheEnd)
     const double step = window->chartPanel().FrameLength() / 10;
 
     window->chartPanel().Series(0)->AddXY(end - Second, 2);
-    window->AutoScroll();
+    window->chartPanel().AutoScroll();
     EXPECT_DOUBLE_EQ(Bottom().Maximum(), end);
 
     window->chartPanel().Series(0)->AddXY(end + Second, 3);
-    window->AutoScroll();
+    window->chartPanel().AutoScroll();
     EXPECT_NEAR(Bottom().Maximum(), end + step, 1e-9);
 
     // Zoomed: neither axis moves.
@@ -236,8 +236,8 @@ TEST_F(ChartWindow, FollowingMovesForwardOnlyWhileTheNewestPointIsBeyondTheEnd)
     const double zoomedMin = Bottom().Minimum();
     const double zoomedTop = Right().Maximum();
     window->chartPanel().Series(0)->AddXY(end + step + Hour, 1e6);
-    window->SetTrackedRow(1);
-    window->AutoScroll();
+    window->channelTable().SetTrackedRow(1);
+    window->chartPanel().AutoScroll();
     EXPECT_DOUBLE_EQ(Bottom().Minimum(), zoomedMin);
     EXPECT_DOUBLE_EQ(Right().Maximum(), zoomedTop);
 }
@@ -277,13 +277,13 @@ TEST_F(ChartWindow, AFrameChosenBeforeTheFirstPointStaysAtTheTimeOrigin)
 TEST_F(ChartWindow, FollowingRecentresTheYAxisOnTheTrackedCurve)
 {
     Fill(4, 100, Second, 3, [](int i) { return 14000 + 3000 * i; }); // newest 20000
-    window->SetTrackedRow(5);
-    window->AutoScroll();
+    window->channelTable().SetTrackedRow(5);
+    window->chartPanel().AutoScroll();
     EXPECT_DOUBLE_EQ(Right().Minimum(), 5000);
     EXPECT_DOUBLE_EQ(Right().Maximum(), 35000);
     // Inside the range: no change.
     window->chartPanel().Series(4)->AddXY(100 + 3 * Second, 10000);
-    window->AutoScroll();
+    window->chartPanel().AutoScroll();
     EXPECT_DOUBLE_EQ(Right().Minimum(), 5000);
 }
 
@@ -322,7 +322,7 @@ class TimeFormat : public ChartWindow, public ::testing::WithParamInterface<Form
 TEST_P(TimeFormat, ShowsTheDayBeyondOneDay)
 {
     Fill(0, 100, GetParam().spanHours * Hour, 2, [](int i) { return i; });
-    window->UpdateTimeFormat();
+    window->chartPanel().UpdateTimeFormat();
     EXPECT_EQ(Bottom().DateTimeFormat(), GetParam().format);
 }
 
@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ChartWindow, LeftClickShowsThePoint)
 {
     window->chartPanel().Series(3)->AddXY(EncodeTime(1, 2, 3, 0), 20.01234);
-    window->SeriesClick(window->chartPanel().Series(3), 0, Qt::LeftButton);
+    window->chartPanel().SeriesClick(window->chartPanel().Series(3), 0, Qt::LeftButton);
     EXPECT_EQ(window->chartPanel().StatusText(), "X = 1:02:03, Y = 20.01234");
     EXPECT_TRUE(window->StatisticTimer->Enabled());
     EXPECT_EQ(window->StatisticTimer->Interval(), 250);

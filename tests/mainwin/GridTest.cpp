@@ -5,6 +5,7 @@
 #include "SimulatorFixture.h"
 
 #include "base/IniFile.h"
+#include "mainwin/ChannelGrid.h"
 #include "mainwin/ChannelRows.h"
 #include "support/EventLoop.h"
 #include "ui/Chart.h"
@@ -133,13 +134,13 @@ TEST_P(ChannelGrid, TrackingFollowsOneVisibleRow)
     Press(ColTracking, 5);
     Press(ColTracking, 8);
     EXPECT_EQ(window->channelTable().TrackedRow(), 8);
-    EXPECT_EQ(window->TrackedSeries(), window->chartPanel().Series(7));
+    EXPECT_EQ(window->chartPanel().TrackedSeries(), window->chartPanel().Series(7));
     for (int row = 1; row <= ChannelRowCount; ++row)
         EXPECT_EQ(Cell(ColTracking, row), row == 8 ? CellOn : CellOff) << row;
 
     Press(ColTracking, 8);
     EXPECT_EQ(window->channelTable().TrackedRow(), 0);
-    EXPECT_EQ(window->TrackedSeries(), nullptr);
+    EXPECT_EQ(window->chartPanel().TrackedSeries(), nullptr);
     EXPECT_EQ(Cell(ColTracking, 8), CellOff);
 
     // A hidden row cannot be tracked; hiding the tracked row leaves none.
@@ -233,7 +234,7 @@ QImage DrawnCell(TMainFrm& window, int col, int row)
     QImage image(60, 20, QImage::Format_RGB32);
     image.fill(Qt::magenta);
     QPainter painter(&image);
-    window.GGridDrawCell(painter, col, row, image.rect(), 0);
+    window.channelGrid().DrawCell(painter, col, row, image.rect());
     return image;
 }
 
