@@ -478,7 +478,7 @@ void TMainFrm::SetConnected()
         CalcTempTC->SetEnabled(true);
         CalcTempRtd->SetEnabled(true);
     }
-    SetConsoleEnabled(true);
+    m_console->SetEnabled(true);
 }
 
 void TMainFrm::SetDisconnected()
@@ -492,7 +492,7 @@ void TMainFrm::SetDisconnected()
         item->SetEnabled(false);
         item->SetChecked(false);
     }
-    SetConsoleEnabled(false);
+    m_console->SetEnabled(false);
     ClearModules();
 }
 

@@ -191,15 +191,6 @@ public:
 
     // --- components of the console page, the calibration page and the settings button ---
     TToolButton* SettingsBtn;
-    TGroupBox* GroupBox1;
-    TButton* ClbLogReadBtn;
-    TButton* ClbLogDeleteBtn;
-    TGroupBox* GroupBox2;
-    TButton* ClbCoefReadBtn;
-    TButton* ClbCoefWriteBtn;
-    TMemo* ClbLogMemo;
-    TSaveDialog* SaveAllCoefDlg;
-    TOpenDialog* OpenAllCoefDlg;
 
     // --- what the window is made of ---
     Vrx& protocol() { return m_protocol; }
@@ -310,19 +301,11 @@ public:
     // --- console (MainFormConsolePages.cpp) ---
     Console& console() { return *m_console; }
     const Console& console() const { return *m_console; }
-    const Circle_buf& History() const { return m_console->History(); }
-    void SetConsoleEnabled(bool connected);
-    void ConsolePrompt();
-    void PromptTimerTimer();
-    void edConsoleKeyDown(int& key, Qt::KeyboardModifiers shift);
 
     // --- calibration page (MainFormConsolePages.cpp) ---
     CalibrationPage& calibrationPage() { return *m_calibration; }
+    const CalibrationPageControls& calibrationPageControls() const { return m_calibrationPageControls; }
     const CalibrationPage& calibrationPage() const { return *m_calibration; }
-    void ClbLogReadBtnClick();
-    void ClbLogDeleteBtnClick();
-    void ClbCoefReadBtnClick();
-    void ClbCoefWriteBtnClick();
     // Ctrl+Shift+Alt+L shows or hides the page.
     void ToggleCalibrationPage();
 
@@ -393,5 +376,6 @@ private:
     void BuildConsolePages();
     void MakeConsolePages();
     std::unique_ptr<Console> m_console;
+    CalibrationPageControls m_calibrationPageControls;
     std::unique_ptr<CalibrationPage> m_calibration;
 };

@@ -20,11 +20,11 @@
 
 namespace {
 
-QFont CourierNew(bool bold)
+QFont CourierNew()
 {
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
-    font.setBold(bold);
+    font.setBold(true);
     return font;
 }
 
@@ -36,106 +36,21 @@ void TMainFrm::BuildConsolePages()
     ToolBar1->addWidget(SettingsBtn);
 
     edConsole = new TMemo(this, QStringLiteral("edConsole"), ConsoleTab);
-    edConsole->setFont(CourierNew(true));
+    edConsole->setFont(CourierNew());
     (new QVBoxLayout(ConsoleTab))->addWidget(edConsole);
 
-    GroupBox1 = new TGroupBox(this, QStringLiteral("GroupBox1"), ClbLogTab);
-    ClbLogReadBtn = new TButton(this, QStringLiteral("ClbLogReadBtn"), GroupBox1);
-    ClbLogDeleteBtn = new TButton(this, QStringLiteral("ClbLogDeleteBtn"), GroupBox1);
-    auto* log = new QHBoxLayout(GroupBox1);
-    log->addWidget(ClbLogReadBtn);
-    log->addWidget(ClbLogDeleteBtn);
-    GroupBox2 = new TGroupBox(this, QStringLiteral("GroupBox2"), ClbLogTab);
-    ClbCoefReadBtn = new TButton(this, QStringLiteral("ClbCoefReadBtn"), GroupBox2);
-    ClbCoefWriteBtn = new TButton(this, QStringLiteral("ClbCoefWriteBtn"), GroupBox2);
-    auto* coefficients = new QHBoxLayout(GroupBox2);
-    coefficients->addWidget(ClbCoefReadBtn);
-    coefficients->addWidget(ClbCoefWriteBtn);
-    ClbLogMemo = new TMemo(this, QStringLiteral("ClbLogMemo"), ClbLogTab);
-    ClbLogMemo->SetReadOnly(true);
-    ClbLogMemo->SetWordWrap(false);
-    ClbLogMemo->setFont(CourierNew(false));
-    auto* groups = new QHBoxLayout;
-    groups->addWidget(GroupBox1);
-    groups->addWidget(GroupBox2);
-    groups->addStretch(1);
-    auto* page = new QVBoxLayout(ClbLogTab);
-    page->addLayout(groups);
-    page->addWidget(ClbLogMemo, 1);
-
-    SaveAllCoefDlg = new TSaveDialog(this, QStringLiteral("SaveAllCoefDlg"), this);
-    SaveAllCoefDlg->SetDefaultExt(QStringLiteral("txt"));
-    SaveAllCoefDlg->SetOptions(ofOverwritePrompt | ofHideReadOnly);
-    OpenAllCoefDlg = new TOpenDialog(this, QStringLiteral("OpenAllCoefDlg"), this);
-    OpenAllCoefDlg->SetDefaultExt(QStringLiteral("txt"));
-    OpenAllCoefDlg->SetOptions(ofFileMustExist | ofHideReadOnly);
+    m_calibrationPageControls = BuildCalibrationPageControls(this, ClbLogTab, this);
 }
 
 void TMainFrm::MakeConsolePages()
 {
     Console::Recording recording{[this] { return m_recorder->Recording(); }, [this] { RecordBtnClick(); }};
     m_console = std::make_unique<Console>(m_protocol, *edConsole, *PromptTimer, std::move(recording));
-    CalibrationControls controls;
-    controls.ClbLogMemo = ClbLogMemo;
-    controls.Buttons = {ClbLogReadBtn, ClbLogDeleteBtn, ClbCoefReadBtn, ClbCoefWriteBtn};
-    controls.SaveAllCoefDlg = SaveAllCoefDlg;
-    controls.OpenAllCoefDlg = OpenAllCoefDlg;
-    controls.Window = this;
     m_calibration =
-        std::make_unique<CalibrationPage>(m_protocol, m_modules, m_log, std::move(controls),
+        std::make_unique<CalibrationPage>(m_protocol, m_modules, m_log, m_calibrationPageControls, this,
                                           [this](const QString& key) { return trLang_MainFrm->GetTextOrDefault(key); });
 
-    connect(PromptTimer, &TTimer::Timer, this, [this] { PromptTimerTimer(); });
-    SetOnKeyDown(edConsole, [this](int& key, Qt::KeyboardModifiers shift) { edConsoleKeyDown(key, shift); });
-    connect(ClbLogReadBtn, &QPushButton::clicked, this, [this] { ClbLogReadBtnClick(); });
-    connect(ClbLogDeleteBtn, &QPushButton::clicked, this, [this] { ClbLogDeleteBtnClick(); });
-    connect(ClbCoefReadBtn, &QPushButton::clicked, this, [this] { ClbCoefReadBtnClick(); });
-    connect(ClbCoefWriteBtn, &QPushButton::clicked, this, [this] { ClbCoefWriteBtnClick(); });
     connect(SettingsBtn, &QToolButton::clicked, this, [this] { SettingsBtnClick(); });
-}
-
-// --- console ---
-
-void TMainFrm::SetConsoleEnabled(bool connected)
-{
-    m_console->SetEnabled(connected);
-}
-
-void TMainFrm::ConsolePrompt()
-{
-    m_console->Prompt();
-}
-
-void TMainFrm::PromptTimerTimer()
-{
-    m_console->PromptTimerTimer();
-}
-
-void TMainFrm::edConsoleKeyDown(int& key, Qt::KeyboardModifiers shift)
-{
-    m_console->KeyDown(key, shift);
-}
-
-// --- calibration page ---
-
-void TMainFrm::ClbLogReadBtnClick()
-{
-    m_calibration->ClbLogReadBtnClick();
-}
-
-void TMainFrm::ClbLogDeleteBtnClick()
-{
-    m_calibration->ClbLogDeleteBtnClick();
-}
-
-void TMainFrm::ClbCoefReadBtnClick()
-{
-    m_calibration->ClbCoefReadBtnClick();
-}
-
-void TMainFrm::ClbCoefWriteBtnClick()
-{
-    m_calibration->ClbCoefWriteBtnClick();
 }
 
 void TMainFrm::ToggleCalibrationPage()

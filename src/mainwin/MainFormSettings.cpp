@@ -42,7 +42,7 @@ void TMainFrm::FormCreate()
 
     edConsole->Lines()->Clear();
     edConsole->SetColor(40 + 256 * 40 + 65536 * 40);
-    ConsolePrompt();
+    m_console->Prompt();
 
     // From here on a channel's polling or colour is written to the settings file as soon as it changes.
     connect(&m_channels, &ChannelTable::SettingChanged, this, [this] { ChannelSettingChanged(); });
