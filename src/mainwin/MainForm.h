@@ -163,32 +163,6 @@ public:
     TtrLangDispatcher* trLangDispatcher;
     TtrLang* trLang_MainFrm;
 
-    // --- components of the module settings page (OptionsTab; built by BuildModulePage) ---
-    TTabControl* TabControl;
-    TGroupBox* ModuleGroupBox;
-    TStaticText* StaticText1;
-    TComboBox* cbModuleChannel;
-    TGroupBox* gbChannelSettings;
-    TStaticText* stMeasMode;
-    TComboBox* cbMeasMode;
-    TStaticText* stSensor;
-    TComboBox* cbSensor;
-    TButton* ReadOptionsBtn;
-    TButton* WriteOptionsBtn;
-    TGroupBox* GroupBox10;
-    TStaticText* StaticText13;
-    TEdit* edFilterSize;
-    TStaticText* StaticText14;
-    TEdit* edFilterLevel;
-    TButton* ReadFParamBtn;
-    TButton* WriteFParamBtn;
-    TStaticText* StaticText16;
-    TValueListEditor* SensorView;
-    TButton* SetStdCoefBtn;
-    TPopupMenu* StdCoefPopup;
-    TPanel* ProgressPnl;
-    TProgressBar* QueryProgress;
-
     // --- components of the console page, the calibration page and the settings button ---
     TToolButton* SettingsBtn;
 
@@ -211,6 +185,7 @@ public:
     RecordFiles& recordFiles() { return *m_files; }
     const RecordFiles& recordFiles() const { return *m_files; }
     ModulePage& modulePage() { return *m_modulePage; }
+    const ModulePageControls& modulePageControls() const { return m_modulePageControls; }
     const ModulePage& modulePage() const { return *m_modulePage; }
     TDateTime CurrentTime() const;
 
@@ -281,22 +256,6 @@ public:
     void SetModified();
     void NotesMemoChange();
     bool Modified() const;
-
-    // --- module settings page (MainFormModulePage.cpp) ---
-    unsigned OptModule() const;
-    int OptChannel() const;
-    void TabControlChanging();
-    void TabControlChange();
-    void cbModuleChannelChange();
-    void cbMeasModeChange();
-    void cbSensorChange();
-    void SetStdCoefBtnClick();
-    // Set `key` to 0 to drop it.
-    void IntNumberKeyPress(QChar& key);
-    void FloatNumberKeyPress(QChar& key);
-    void ShowChannel(unsigned module, int channel);
-    void ReadOptionsBtnClick();
-    void WriteOptionsBtnClick();
 
     // --- console (MainFormConsolePages.cpp) ---
     Console& console() { return *m_console; }

@@ -187,7 +187,7 @@ void TMainFrm::TabsChange()
     if (page == ConsoleTab)
         m_console->PageEntered();
     else if (page == OptionsTab)
-        TabControlChange();
+        m_modulePage->TabControlChange();
 }
 
 void TMainFrm::ExpanderBtnClick()

@@ -9,7 +9,7 @@
 // One action runs at a time: while a read, the write's question or a write runs, the module tabs, the
 // channel list and the read and write buttons are disabled. Every action ends, also when the engine
 // drops its queries because one before them failed or the instrument went away; the page then says so
-// and is enabled again.
+// and is enabled again. The page handles its controls' events itself.
 
 #include "mainwin/Connection.h"
 #include "mainwin/ModulePageControls.h"

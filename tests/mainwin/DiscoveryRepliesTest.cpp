@@ -86,7 +86,7 @@ TEST_F(DiscoveryReplies, IdentitiesMakeTheModulesAndTheStatusText)
     window->OnGetCfg(Vrx::Ok, cfg, 0);
     EXPECT_EQ(Sent(), "*idn?\n");
     EXPECT_EQ(window->connection().PendingIdentities(), 3);
-    EXPECT_EQ(window->TabControl->Tabs()->ToStringList(), QStringList({"ModuleII", "ModuleIV"}));
+    EXPECT_EQ(window->modulePageControls().TabControl->Tabs()->ToStringList(), QStringList({"ModuleII", "ModuleIV"}));
 
     struct {
         int tag;
@@ -143,7 +143,7 @@ TEST_F(DiscoveryReplies, HostileRepliesAreSurvived)
         window->OnMeas(Vrx::Ok, reply, 1 | Recorder::LastOfCycle);
     }
     EXPECT_LE(window->modules().size(), 4u);
-    EXPECT_LE(window->TabControl->Tabs()->Count(), 4);
+    EXPECT_LE(window->modulePageControls().TabControl->Tabs()->Count(), 4);
 }
 
 } // namespace

@@ -124,12 +124,12 @@ TEST_P(Configurations, GiveSortedModuleTabs)
     AddFault("cfg?", Trigger::Always(), replace);
     OpenWindow();
     WaitUntilDiscovered();
-    EXPECT_EQ(window->TabControl->Tabs()->ToStringList(), c.tabs);
+    EXPECT_EQ(window->modulePageControls().TabControl->Tabs()->ToStringList(), c.tabs);
     std::vector<unsigned> modules;
     for (const auto& [number, module] : window->modules())
         modules.push_back(number);
     EXPECT_EQ(modules, c.modules);
-    EXPECT_EQ(window->TabControl->TabIndex(), c.modules.empty() ? -1 : 0);
+    EXPECT_EQ(window->modulePageControls().TabControl->TabIndex(), c.modules.empty() ? -1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Configurations,

@@ -384,8 +384,8 @@ TEST_F(OnTheSimulator, EnteringTheModulePageReadsTheChannelOfItsCurrentModuleTab
     WaitUntilDiscovered();
     window->show();
     window->OptionsTab->SetTabVisible(true);
-    window->TabControl->SetTabIndex(2);
-    window->cbModuleChannel->SetItemIndex(0);
+    window->modulePageControls().TabControl->SetTabIndex(2);
+    window->modulePageControls().cbModuleChannel->SetItemIndex(0);
     // "module.channel" of every channel read so far.
     const auto readChannels = [this] {
         QStringList read;
@@ -397,18 +397,18 @@ TEST_F(OnTheSimulator, EnteringTheModulePageReadsTheChannelOfItsCurrentModuleTab
     };
 
     ClickTab(*window, window->Table);
-    EXPECT_EQ(window->OptModule(), 0u);
+    EXPECT_EQ(window->modulePage().OptModule(), 0u);
     EXPECT_TRUE(readChannels().isEmpty()) << readChannels().join(' ').toStdString();
 
     ClickTab(*window, window->OptionsTab);
     EXPECT_TRUE(window->modulePage().Reading());
     ASSERT_TRUE(SpinEventLoopUntil([this] { return !window->modulePage().Busy(); }, 10000));
-    EXPECT_EQ(window->OptModule(), 3u);
+    EXPECT_EQ(window->modulePage().OptModule(), 3u);
     EXPECT_EQ(readChannels(), QStringList{"3.1"}) << readChannels().join(' ').toStdString();
-    EXPECT_EQ(window->ModuleGroupBox->Caption(), " mA  ");
-    EXPECT_EQ(window->stSensor->Caption(), AppString(19));
-    EXPECT_EQ(window->cbSensor->Text(), QString::fromUtf8("Линейный"));
-    EXPECT_EQ(window->SensorView->Strings()->ToStringList(),
+    EXPECT_EQ(window->modulePageControls().ModuleGroupBox->Caption(), " mA  ");
+    EXPECT_EQ(window->modulePageControls().stSensor->Caption(), AppString(19));
+    EXPECT_EQ(window->modulePageControls().cbSensor->Text(), QString::fromUtf8("Линейный"));
+    EXPECT_EQ(window->modulePageControls().SensorView->Strings()->ToStringList(),
               QStringList({"Ток 1=4.00", "Температура 1=0.00", "Ток 2=20.00", "Температура 2=100.00"}));
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
 }
