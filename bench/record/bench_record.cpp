@@ -172,7 +172,7 @@ struct Window {
     void Open(const QString& path)
     {
         dialogs.file = path;
-        window->OpenActionExecute();
+        window->recordFiles().OpenActionExecute();
         while (window->recordFiles().Opening())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         QCoreApplication::processEvents();
@@ -187,7 +187,7 @@ struct Window {
         const std::vector<double> values(Quantities, 20.0 + (++cycle % 100) * 0.01);
         window->recorder().Record().Append(
             RecordDataLine(EncodeDate(2024, 3, 31) + cycle / SecsPerDay, EncodeDate(2024, 3, 1), values));
-        window->SetModified();
+        window->recordFiles().SetModified();
     }
 };
 
@@ -222,7 +222,7 @@ void BM_AutosaveMonthRecord(benchmark::State& state)
     w.Open(QFileInfo(month.path).absoluteFilePath());
     // Its own copy, written whole once: later saves find the file they wrote.
     w.dialogs.file = w.dir.filePath(QStringLiteral("autosaved.vrx"));
-    w.window->SaveGraphBtnClick();
+    w.window->recordFiles().SaveGraphBtnClick();
     while (w.window->recordFiles().Saving())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     double saveMs = 0;
@@ -260,7 +260,7 @@ void BM_ExportCsvMonthRecord(benchmark::State& state)
     DisplayFormat.DecimalSeparator = state.range(0) ? u',' : u'.';
     w.dialogs.file = w.dir.filePath(QStringLiteral("month.csv"));
     for (auto _ : state) {
-        w.window->ExportActionExecute();
+        w.window->recordFiles().ExportActionExecute();
         while (w.window->recordFiles().Exporting())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }

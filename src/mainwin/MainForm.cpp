@@ -308,7 +308,8 @@ void TMainFrm::MakeSubjects()
             return std::chrono::duration<double, std::ratio<86400>>(std::chrono::steady_clock::now().time_since_epoch())
                 .count();
         };
-    m_recorder = std::make_unique<Recorder>(m_protocol, m_modules, m_channels, *m_chart, m_log, now, std::move(steady));
+    m_recorder = std::make_unique<Recorder>(m_protocol, m_modules, m_channels, *m_chart, *DataTimer, m_log, now,
+                                            std::move(steady));
     m_grid = std::make_unique<ChannelGrid>(*GGrid, *ColorDialog, m_channels, *m_chart, *m_recorder);
     m_handOver = std::make_unique<CalculatorHandOver>(
         m_protocol,
@@ -328,28 +329,24 @@ void TMainFrm::MakeSubjects()
     services.now = now;
     services.autosaveDir = [this] { return m_options.autosaveDir.isEmpty() ? AutosaveDir() : m_options.autosaveDir; };
     m_files = std::make_unique<RecordFiles>(
-        RecordFilesControls{this, SaveDlg, OpenDlg, ExportDlg, NotesMemo, ProgressBar}, m_recorder->Record(), *m_chart,
-        m_channels, *m_recorder, m_log, std::move(services));
+        RecordFilesControls{this, SaveDlg, OpenDlg, ExportDlg, NotesMemo, ProgressBar, AutosaveTimer},
+        m_recorder->Record(), *m_chart, m_channels, *m_recorder, m_log, std::move(services));
     MakeModulePage();
 }
 
 void TMainFrm::WireEvents()
 {
     connect(RecordBtn, &QToolButton::clicked, this, [this] { RecordBtnClick(); });
-    connect(ClearBtn, &QToolButton::clicked, this, [this] { ClearBtnClick(); });
-    connect(SaveGraphBtn, &QToolButton::clicked, this, [this] { SaveGraphBtnClick(); });
-    connect(SaveAction, &QAction::triggered, this, [this] { SaveActionExecute(); });
-    connect(OpenAction, &QAction::triggered, this, [this] { OpenActionExecute(); });
-    connect(ExportAction, &QAction::triggered, this, [this] { ExportActionExecute(); });
-    connect(NotesMemo, &TMemo::Change, this, [this] { NotesMemoChange(); });
+    connect(ClearBtn, &QToolButton::clicked, m_files.get(), &RecordFiles::ClearBtnClick);
+    connect(SaveGraphBtn, &QToolButton::clicked, m_files.get(), &RecordFiles::SaveGraphBtnClick);
+    connect(SaveAction, &QAction::triggered, m_files.get(), &RecordFiles::SaveActionExecute);
+    connect(OpenAction, &QAction::triggered, m_files.get(), &RecordFiles::OpenActionExecute);
+    connect(ExportAction, &QAction::triggered, m_files.get(), &RecordFiles::ExportActionExecute);
     connect(ToolsBtn, &QToolButton::clicked, this, [this] { ToolsBtnClick(); });
     for (TMenuItem* item : {CalcKVDBtn, CalcPolyBtn, CalcTempTC, CalcTempRtd})
         connect(item, &QAction::triggered, this, [this, item] { CalcKVDBtnClick(item); });
-    connect(DataTimer, &TTimer::Timer, this, [this] { DataTimerTimer(); });
-    connect(AutosaveTimer, &TTimer::Timer, this, [this] { AutosaveTimerTimer(); });
-    connect(OneShortConnectTimer, &TTimer::Timer, this, [this] { OneShortConnectTimerTimer(); });
-    HidController->SetOnArrival([this](HidDevice* device) { HidControllerArrival(device); });
-    HidController->SetOnRemoval([this](HidDevice* device) { HidControllerRemoval(device); });
+    HidController->SetOnArrival([this](HidDevice* device) { m_connection->Arrival(device); });
+    HidController->SetOnRemoval([this](HidDevice* device) { m_connection->Removal(device, m_recorder->Recording()); });
 
     connect(PrintAction, &QAction::triggered, this, [this] { m_chart->PrintActionExecute(this); });
     connect(CopyAction, &QAction::triggered, m_chart.get(), &ChartPanel::CopyActionExecute);
@@ -366,12 +363,8 @@ void TMainFrm::WireEvents()
             {trLang_MainFrm->GetTextOrDefault(QStringLiteral("IDS_115")), {}, TMsgIcon::None, TMsgButtons::OK}, {},
             this);
     });
-    connect(m_connection.get(), &Connection::Lost, this, [this] {
-        SetDisconnected();
-        DataTimer->SetEnabled(false);
-    });
-    connect(m_connection.get(), &Connection::ModulesFound, this,
-            [this](const std::vector<unsigned>& modules) { ModulesFound(modules); });
+    connect(m_connection.get(), &Connection::Lost, this, &TMainFrm::SetDisconnected);
+    connect(m_connection.get(), &Connection::ModulesFound, m_modulePage.get(), &ModulePage::ShowModules);
     connect(m_connection.get(), &Connection::IdentityRead, this,
             [this](const QString& identity) { StatusBar->Panels(1)->SetText(identity); });
     connect(m_connection.get(), &Connection::ResumeRecording, this, [this] {
@@ -380,7 +373,7 @@ void TMainFrm::WireEvents()
     });
     connect(m_recorder.get(), &Recorder::RecordingChanged, this,
             [this](bool recording) { RecordingChanged(recording); });
-    connect(m_recorder.get(), &Recorder::LineRecorded, this, [this] { SetModified(); });
+    connect(m_recorder.get(), &Recorder::LineRecorded, m_files.get(), &RecordFiles::SetModified);
     // The language sets the window's title: the current file goes back into it.
     trLang_MainFrm->SetOnChangeLanguage([this](QObject*) { m_files->UpdateCaption(); });
     // While a file is read into the window, nothing else may touch the record.
@@ -432,16 +425,6 @@ void TMainFrm::WriteLogError(const QString& text)
 
 // --- devices and connection ---
 
-void TMainFrm::HidControllerArrival(HidDevice* device)
-{
-    m_connection->Arrival(device);
-}
-
-void TMainFrm::HidControllerRemoval(HidDevice* device)
-{
-    m_connection->Removal(device, m_recorder->Recording());
-}
-
 void TMainFrm::FillDevMenu()
 {
     for (TMenuItem* item : DevPopup->Items()) {
@@ -455,19 +438,8 @@ void TMainFrm::FillDevMenu()
         item->SetRadioItem(true);
         item->SetChecked(m_connection->IsConnectedTo(devices[k]));
         item->SetTag(static_cast<int>(k));
-        connect(item, &QAction::triggered, this, [this, item] { DevMenuItemClick(item); });
+        connect(item, &QAction::triggered, this, [this, k] { m_connection->Connect(k); });
     }
-}
-
-void TMainFrm::DevMenuItemClick(TMenuItem* item)
-{
-    if (item && item->Tag() >= 0)
-        m_connection->Connect(static_cast<size_t>(item->Tag()));
-}
-
-void TMainFrm::OneShortConnectTimerTimer()
-{
-    m_connection->ConnectTimerFired();
 }
 
 void TMainFrm::SetConnected()
@@ -493,34 +465,7 @@ void TMainFrm::SetDisconnected()
         item->SetChecked(false);
     }
     m_console->SetEnabled(false);
-    ClearModules();
-}
-
-void TMainFrm::ClearModules()
-{
     m_connection->Disconnected();
-}
-
-void TMainFrm::ModulesFound(const std::vector<unsigned>& modules)
-{
-    m_modulePage->ShowModules(modules);
-}
-
-// --- discovery ---
-
-void TMainFrm::OnGetMState(int status, QByteArray& reply, int tag)
-{
-    m_connection->OnGetMState(status, reply, tag);
-}
-
-void TMainFrm::OnGetCfg(int status, QByteArray& reply, int tag)
-{
-    m_connection->OnGetCfg(status, reply, tag);
-}
-
-void TMainFrm::OnGetIdn(int status, QByteArray& reply, int tag)
-{
-    m_connection->OnGetIdn(status, reply, tag);
 }
 
 // --- recording ---
@@ -539,19 +484,7 @@ void TMainFrm::RecordingChanged(bool recording)
     OpenAction->SetEnabled(!recording);
     ExportAction->SetEnabled(!recording);
     ShowRecordButton(*RecordBtn, recording);
-    DataTimer->SetEnabled(recording);
-    AutosaveTimer->SetEnabled(recording && m_settings.Autosave);
-}
-
-void TMainFrm::DataTimerTimer()
-{
-    if (DataTimer->Enabled())
-        m_recorder->Tick();
-}
-
-void TMainFrm::OnMeas(int status, QByteArray& reply, int tag)
-{
-    m_recorder->OnMeas(status, reply, tag);
+    m_files->UpdateAutosave();
 }
 
 // --- channel grid ---
@@ -563,54 +496,6 @@ void TMainFrm::BuildChannelRows()
         m_chart->CreateSeries(i);
         m_grid->AddChannelRow(i);
     }
-}
-
-void TMainFrm::ClearBtnClick()
-{
-    m_files->ClearBtnClick();
-}
-
-// --- record files ---
-
-void TMainFrm::SaveGraphBtnClick()
-{
-    m_files->SaveGraphBtnClick();
-}
-
-void TMainFrm::SaveActionExecute()
-{
-    m_files->SaveActionExecute();
-}
-
-void TMainFrm::AutosaveTimerTimer()
-{
-    if (AutosaveTimer->Enabled())
-        m_files->AutosaveTimerTimer();
-}
-
-void TMainFrm::OpenActionExecute()
-{
-    m_files->OpenActionExecute();
-}
-
-void TMainFrm::ExportActionExecute()
-{
-    m_files->ExportActionExecute();
-}
-
-void TMainFrm::SetModified()
-{
-    m_files->SetModified();
-}
-
-void TMainFrm::NotesMemoChange()
-{
-    m_files->NotesMemoChange();
-}
-
-bool TMainFrm::Modified() const
-{
-    return m_files->Modified();
 }
 
 // --- calculators ---

@@ -214,48 +214,21 @@ public:
     void ChannelSettingChanged();
     void LoadChannelSettings(const TCustomIniFile& ini);
     void SaveChannelSettings(TCustomIniFile& ini);
-    void ApplyPollTime();
-    void ApplySaveTime();
 
     // --- messages and log ---
     bool ReportReplyError(int status, int timeoutMessage, int errorMessage, const QByteArray& reply);
     void WriteLog(const QString& text);
     void WriteLogError(const QString& text);
 
-    // --- devices and connection ---
-    void HidControllerArrival(HidDevice* device);
-    void HidControllerRemoval(HidDevice* device);
     void FillDevMenu();
-    void DevMenuItemClick(TMenuItem* item);
-    void OneShortConnectTimerTimer();
     void SetConnected();
     void SetDisconnected();
-    void ClearModules();
-
-    // --- discovery ---
-    void OnGetMState(int status, QByteArray& reply, int tag);
-    void OnGetCfg(int status, QByteArray& reply, int tag);
-    void OnGetIdn(int status, QByteArray& reply, int tag);
 
     // --- recording ---
     void RecordBtnClick();
-    void DataTimerTimer();
-    void OnMeas(int status, QByteArray& reply, int tag);
 
     // --- channel grid ---
     void BuildChannelRows();
-
-    void ClearBtnClick();
-
-    // --- record files ---
-    void SaveGraphBtnClick();
-    void SaveActionExecute();
-    void AutosaveTimerTimer();
-    void OpenActionExecute();
-    void ExportActionExecute();
-    void SetModified();
-    void NotesMemoChange();
-    bool Modified() const;
 
     // --- console (MainFormConsolePages.cpp) ---
     Console& console() { return *m_console; }
@@ -301,7 +274,6 @@ private:
     void MakeSubjects();
     void WireEvents();
     void RecordingChanged(bool recording);
-    void ModulesFound(const std::vector<unsigned>& modules);
     void BuildModulePage();
     void MakeModulePage();
     void BuildStatusBar();

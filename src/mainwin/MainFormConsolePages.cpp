@@ -66,18 +66,17 @@ void TMainFrm::SettingsBtnClick()
 {
     if (!SettingsFrm)
         return;
-    DataTimer->SetEnabled(false);
-    AutosaveTimer->SetEnabled(false);
+    m_recorder->HoldPolling();
+    m_files->HoldAutosave();
     const AppSettings before = m_settings;
     if (SettingsFrm->EditSettings(m_settings) == mrOk) {
-        ApplyPollTime();
-        ApplySaveTime();
+        m_recorder->SetPollPeriod(m_settings.PollTime);
+        m_files->SetAutosave(m_settings.Autosave, m_settings.SaveTime);
         LogTab->SetTabVisible(m_settings.Log);
         // Kept at once: after a crash the next recording runs with what the user set.
         if (!(m_settings == before))
             WriteSettingsFile();
     }
-    const bool recording = m_recorder->Recording();
-    DataTimer->SetEnabled(recording);
-    AutosaveTimer->SetEnabled(recording && m_settings.Autosave);
+    m_recorder->ResumePolling();
+    m_files->UpdateAutosave();
 }

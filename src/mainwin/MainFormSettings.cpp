@@ -32,10 +32,10 @@ void TMainFrm::FormCreate()
         item->SetVisible(m_settings.CalcInstrument);
     }
     ClbLogTab->SetTabVisible(false);
-    ApplyPollTime();
+    m_recorder->SetPollPeriod(m_settings.PollTime);
     SetDisconnected();
     LogTab->SetTabVisible(m_settings.Log);
-    ApplySaveTime();
+    m_files->SetAutosave(m_settings.Autosave, m_settings.SaveTime);
     m_connection->SetProductName(m_settings.ProductName);
     m_chart->Start(m_settings.MaxY, m_settings.RAxis, m_settings.Frame);
     m_channels.SetTrackedRow(0);
@@ -65,19 +65,6 @@ void TMainFrm::SaveChannelSettings(TCustomIniFile& ini)
         channels[i].Color = m_channels.Color(i + 1);
     }
     WriteChannelSettings(ini, channels);
-}
-
-void TMainFrm::ApplyPollTime()
-{
-    if (DataTimer->Interval() != m_settings.PollTime)
-        DataTimer->SetInterval(m_settings.PollTime);
-}
-
-void TMainFrm::ApplySaveTime()
-{
-    const int interval = m_settings.SaveTime * 60000;
-    if (AutosaveTimer->Interval() != interval)
-        AutosaveTimer->SetInterval(interval);
 }
 
 void TMainFrm::FormClose()

@@ -28,6 +28,7 @@ class ChannelTable;
 class RecordChart;
 class Reporter;
 class Vrx;
+class WindowsTimer;
 
 class Recorder : public QObject, public RecordingState {
     Q_OBJECT
@@ -46,8 +47,12 @@ public:
     // `now` is the wall clock (the start written in the header); `steady` counts days on a clock that
     // never steps (the times of the data lines): a daylight-saving change or a clock set back never
     // makes the record's times go backwards.
-    Recorder(Vrx& protocol, const ModuleMap& modules, ChannelTable& channels, RecordChart& chart, Reporter& reporter,
-             std::function<TDateTime()> now, std::function<double()> steady, QObject* parent = nullptr);
+    // The poll timer (the window's DataTimer) runs exactly while recording, unless polling is held; the
+    // recorder takes its ticks.
+    Recorder(Vrx& protocol, const ModuleMap& modules, ChannelTable& channels, RecordChart& chart,
+             WindowsTimer& pollTimer, Reporter& reporter, std::function<TDateTime()> now,
+             std::function<double()> steady, QObject* parent = nullptr);
+    ~Recorder() override;
 
     bool Recording() const override { return m_recording; }
     void Start();
@@ -59,7 +64,15 @@ public:
     const RecordModel& Record() const { return m_record; }
     void InitTimeBase() override;
     void StartRecordTable() override;
-    // One tick of the poll timer.
+    // The poll period in ms.
+    void SetPollPeriod(int ms);
+    // No poll cycle starts until ResumePolling, which starts the period anew while recording (the
+    // settings dialog is open meanwhile).
+    void HoldPolling();
+    void ResumePolling();
+    // The poll timer's tick: a poll cycle while the timer runs.
+    void DataTimerTimer();
+    // One poll cycle.
     void Tick();
     // A measurement reply of the oldest cycle still waiting (the engine answers queries in the order
     // asked).
@@ -96,6 +109,7 @@ private:
     const ModuleMap& m_modules;
     ChannelTable& m_channels;
     RecordChart& m_chart;
+    WindowsTimer& m_pollTimer;
     Reporter& m_reporter;
     std::function<TDateTime()> m_now;
     std::function<double()> m_steady;

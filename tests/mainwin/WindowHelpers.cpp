@@ -47,8 +47,9 @@ QStringList RecordLines(const TMainFrm& window)
 
 void ConnectThroughTheMenu(TMainFrm& window, HidDevice& device)
 {
-    window.HidControllerArrival(&device);
-    window.DevMenuItemClick(window.DevPopup->Items().value(0));
+    window.connection().Arrival(&device);
+    if (TMenuItem* item = window.DevPopup->Items().value(0))
+        item->trigger();
 }
 
 QStringList TakeWrittenCommands(TestHidDevice& device)
