@@ -200,7 +200,7 @@ void BM_OpenMonthRecord(benchmark::State& state)
     for (auto _ : state)
         w.Open(month.path);
     const double values = double(Quantities) * w.Store().Count();
-    const size_t memory = w.Store().MemoryBytes() + w.window->Chart->Store().MemoryBytes();
+    const size_t memory = w.Store().MemoryBytes() + w.window->plotPageControls().Chart->Store().MemoryBytes();
     state.counters["lines_per_second"] =
         benchmark::Counter(double(w.Store().Count()), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["bytes_per_second"] =
@@ -294,7 +294,8 @@ void BM_RecordAppendAtMonth(benchmark::State& state)
     w.Open(path);
     w.window->Tabs->setCurrentWidget(w.window->Table);
     QCoreApplication::processEvents();
-    w.window->Memo->verticalScrollBar()->setValue(w.window->Memo->verticalScrollBar()->maximum());
+    w.window->recordPageControls().Memo->verticalScrollBar()->setValue(
+        w.window->recordPageControls().Memo->verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
     const QString line =
         RecordDataLine(EncodeDate(2024, 3, 31), EncodeDate(2024, 3, 1), std::vector<double>(Quantities, 20.12345));
@@ -305,7 +306,7 @@ void BM_RecordAppendAtMonth(benchmark::State& state)
         state.PauseTiming();
         QElapsedTimer events;
         events.start();
-        QCoreApplication::sendPostedEvents(w.window->Memo, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(w.window->recordPageControls().Memo, QEvent::MetaCall);
         view += double(events.nsecsElapsed());
         events.restart();
         QCoreApplication::processEvents();

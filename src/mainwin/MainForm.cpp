@@ -17,23 +17,17 @@
 #include "protocol/Helper.h"
 #include "ui/Action.h"
 #include "ui/Buttons.h"
-#include "ui/Chart.h"
 #include "ui/ClassRegistry.h"
 #include "ui/Containers.h"
 #include "ui/DialogComponents.h"
-#include "ui/Labels.h"
 #include "ui/Memo.h"
 #include "ui/Menus.h"
 #include "ui/MessageBoxQueue.h"
 #include "ui/PageControl.h"
-#include "ui/Ranges.h"
 #include "ui/StatusBar.h"
-#include "ui/StringGrid.h"
 #include "ui/Timer.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include <chrono>
 
@@ -86,7 +80,6 @@ TMainFrm::TMainFrm(MainFrmOptions options, QWidget* parent)
     LoadStoredTranslation(*trLang_MainFrm, stored);
     EndLoading();
     MakeSubjects();
-    MakeConsolePages();
     WireEvents();
     WireWindowRules();
     InitProgramFormats();
@@ -189,25 +182,14 @@ void TMainFrm::BuildComponents()
     ConsoleTab = new TTabSheet(this, QStringLiteral("ConsoleTab"), Tabs);
     LogTab = new TTabSheet(this, QStringLiteral("LogTab"), Tabs);
 
-    BuildPlotPage();
-
-    Memo = new TRecordView(this, QStringLiteral("Memo"), Table);
-    (new QVBoxLayout(Table))->addWidget(Memo);
-
-    BuildModulePage();
+    m_plotPageControls = BuildPlotPageControls(this, GraphTab, this);
+    m_recordPageControls = BuildRecordPageControls(this, Table);
+    m_modulePageControls = BuildModulePageControls(this, OptionsTab, this);
 
     AppStrings = new TAppStrings(this);
     InsertComponent(AppStrings);
 
-    LogMemo = new TRichEdit(this, QStringLiteral("LogMemo"), LogTab);
-    LogMemo->SetReadOnly(true);
-    LogMemo->SetWordWrap(false);
-    QFont logFont(QStringLiteral("Courier New"));
-    logFont.setStyleHint(QFont::Monospace);
-    logFont.setPixelSize(13);
-    logFont.setBold(true);
-    LogMemo->setFont(logFont);
-    (new QVBoxLayout(LogTab))->addWidget(LogMemo);
+    m_logPageControls = BuildLogPageControls(this, LogTab);
 
     BuildStatusBar();
 
@@ -222,81 +204,22 @@ void TMainFrm::BuildComponents()
     HidController->setObjectName(QStringLiteral("HidController"));
     InsertComponent(HidController);
 
-    BuildConsolePages();
-}
-
-// The grid on the left, the chart with its scale controls on the right.
-void TMainFrm::BuildPlotPage()
-{
-    // The channel grid with the notes under it.
-    LeftPanel = new TPanel(this, QStringLiteral("LeftPanel"), GraphTab);
-    GGrid = new TStringGrid(this, QStringLiteral("GGrid"), LeftPanel);
-    GGrid->SetColCount(GridColumnCount);
-    GGrid->SetRowCount(1);
-    GGrid->SetDefaultRowHeight(20);
-    // Visibility and Tracking wide enough for their header in either language.
-    const int widths[GridColumnCount] = {20, 20, 20, 50, 60, 76, 58, 85};
-    int gridWidth = 4;
-    for (int col = 0; col < GridColumnCount; ++col) {
-        GGrid->SetColWidths(col, widths[col]);
-        gridWidth += widths[col];
-    }
-    GGrid->setFixedWidth(gridWidth + 20);
-    NotesMemo = new TMemo(this, QStringLiteral("NotesMemo"), LeftPanel);
-    auto* left = new QVBoxLayout(LeftPanel);
-    left->setContentsMargins(0, 0, 0, 0);
-    left->addWidget(GGrid, 3);
-    left->addWidget(NotesMemo, 1);
-    ColorDialog = new TColorDialog(this, QStringLiteral("ColorDialog"), this);
-    Chart = new TChart(GraphTab);
-    Chart->setObjectName(QStringLiteral("Chart"));
-    ExpanderBtn = new TToolButton(this, QStringLiteral("ExpanderBtn"), Chart);
-    TrackBar = new TTrackBar(this, QStringLiteral("TrackBar"), GraphTab, Qt::Vertical);
-    stYScale = new TStaticText(this, QStringLiteral("stYScale"), GraphTab);
-    cbYAuto = new TCheckBox(this, QStringLiteral("cbYAuto"), GraphTab);
-    ScrollBar = new TScrollBar(this, QStringLiteral("ScrollBar"), GraphTab);
-    ScrollBar->SetMin(0);
-    ScrollBar->SetMax(100);
-    ScrollBar->SetPosition(100);
-    FrameBtn = new TToolButton(this, QStringLiteral("FrameBtn"), GraphTab);
-    FramePopup = new TPopupMenu(this, QStringLiteral("FramePopup"), this);
-    const char* frameItems[] = {"FramePopupItem", "N151", "N301", "N11", "N21"};
-    for (int i = 0; i < ChartPanel::FrameCount; ++i) {
-        auto* item = new TMenuItem(this, QString::fromLatin1(frameItems[i]), FramePopup, this);
-        item->SetRadioItem(true);
-        item->SetTag(i);
-    }
-    FrameBtn->setMenu(FramePopup);
-    FrameBtn->setPopupMode(QToolButton::InstantPopup);
-    cbXAuto = new TCheckBox(this, QStringLiteral("cbXAuto"), GraphTab);
-
-    auto* scale = new QVBoxLayout;
-    scale->addWidget(stYScale);
-    scale->addWidget(TrackBar, 1);
-    scale->addWidget(cbYAuto);
-    auto* chartRow = new QHBoxLayout;
-    chartRow->addWidget(Chart, 1);
-    chartRow->addLayout(scale);
-    auto* frameRow = new QHBoxLayout;
-    frameRow->addWidget(ScrollBar, 1);
-    frameRow->addWidget(FrameBtn);
-    frameRow->addWidget(cbXAuto);
-    auto* right = new QVBoxLayout;
-    right->addLayout(chartRow, 1);
-    right->addLayout(frameRow);
-    auto* plot = new QHBoxLayout(GraphTab);
-    plot->addWidget(LeftPanel);
-    plot->addLayout(right, 1);
+    SettingsBtn = new TToolButton(this, QStringLiteral("SettingsBtn"), ToolBar1);
+    ToolBar1->addWidget(SettingsBtn);
+    m_consolePageControls = BuildConsolePageControls(this, ConsoleTab);
+    m_calibrationPageControls = BuildCalibrationPageControls(this, ClbLogTab, this);
 }
 
 void TMainFrm::MakeSubjects()
 {
-    m_log.Attach(LogMemo);
+    const PlotPageControls& plot = m_plotPageControls;
+    m_log.Attach(m_logPageControls.LogMemo);
     const auto now = [this] { return CurrentTime(); };
     if (!m_options.lender)
         m_lender = std::make_unique<ControllerLender>(*HidController);
-    m_chart = std::make_unique<ChartPanel>(ChartControls{Chart, TrackBar, stYScale, cbYAuto, cbXAuto, ScrollBar,
-                                                         FrameBtn, FramePopup, YAutoTimer, StatisticTimer, StatusBar},
+    m_chart = std::make_unique<ChartPanel>(ChartControls{plot.Chart, plot.TrackBar, plot.stYScale, plot.cbYAuto,
+                                                         plot.cbXAuto, plot.ScrollBar, plot.FrameBtn, plot.FramePopup,
+                                                         YAutoTimer, StatisticTimer, StatusBar},
                                            m_channels, m_log);
     DeviceLender& lender = m_options.lender ? *m_options.lender : *m_lender;
     m_connection = std::make_unique<Connection>(m_protocol, m_modules, lender, *OneShortConnectTimer, m_log, now);
@@ -310,7 +233,7 @@ void TMainFrm::MakeSubjects()
         };
     m_recorder = std::make_unique<Recorder>(m_protocol, m_modules, m_channels, *m_chart, *DataTimer, m_log, now,
                                             std::move(steady));
-    m_grid = std::make_unique<ChannelGrid>(*GGrid, *ColorDialog, m_channels, *m_chart, *m_recorder);
+    m_grid = std::make_unique<ChannelGrid>(*plot.GGrid, *plot.ColorDialog, m_channels, *m_chart, *m_recorder);
     m_handOver = std::make_unique<CalculatorHandOver>(
         m_protocol,
         CalculatorHandOver::Services{
@@ -322,21 +245,30 @@ void TMainFrm::MakeSubjects()
             [this](int index) {
                 return ShowMessageBox({::AppString(index), {}, TMsgIcon::Confirmation, TMsgButtons::YesNo}, this);
             }});
-    Memo->SetRecord(&m_recorder->Record());
+    m_recordPageControls.Memo->SetRecord(&m_recorder->Record());
     RecordFiles::Services services;
     services.text = [this](const QString& key) { return trLang_MainFrm->GetTextOrDefault(key); };
     services.clearLog = [this] { m_log.Clear(); };
     services.now = now;
     services.autosaveDir = [this] { return m_options.autosaveDir.isEmpty() ? AutosaveDir() : m_options.autosaveDir; };
     m_files = std::make_unique<RecordFiles>(
-        RecordFilesControls{this, SaveDlg, OpenDlg, ExportDlg, NotesMemo, ProgressBar, AutosaveTimer},
+        RecordFilesControls{this, SaveDlg, OpenDlg, ExportDlg, plot.NotesMemo, ProgressBar, AutosaveTimer},
         m_recorder->Record(), *m_chart, m_channels, *m_recorder, m_log, std::move(services));
-    MakeModulePage();
+    m_modulePage = std::make_unique<ModulePage>(m_modulePageControls, m_protocol, m_modules, m_log);
+    Console::Recording recording{[this] { return m_recorder->Recording(); }, [this] { RecordBtnClick(); }};
+    m_console =
+        std::make_unique<Console>(m_protocol, *m_consolePageControls.edConsole, *PromptTimer, std::move(recording));
+    m_calibration =
+        std::make_unique<CalibrationPage>(m_protocol, m_modules, m_log, m_calibrationPageControls, this,
+                                          [this](const QString& key) { return trLang_MainFrm->GetTextOrDefault(key); });
 }
 
 void TMainFrm::WireEvents()
 {
+    connect(m_connection.get(), &Connection::ModuleIdentified, m_modulePage.get(), &ModulePage::ModuleIdentified);
+    connect(m_connection.get(), &Connection::ModulesCleared, m_modulePage.get(), &ModulePage::ModulesCleared);
     connect(RecordBtn, &QToolButton::clicked, this, [this] { RecordBtnClick(); });
+    connect(SettingsBtn, &QToolButton::clicked, this, [this] { SettingsBtnClick(); });
     connect(ClearBtn, &QToolButton::clicked, m_files.get(), &RecordFiles::ClearBtnClick);
     connect(SaveGraphBtn, &QToolButton::clicked, m_files.get(), &RecordFiles::SaveGraphBtnClick);
     connect(SaveAction, &QAction::triggered, m_files.get(), &RecordFiles::SaveActionExecute);
@@ -406,23 +338,6 @@ bool TMainFrm::FormCloseQuery()
     return m_files->FormCloseQuery([this] { close(); });
 }
 
-// --- messages and log ---
-
-bool TMainFrm::ReportReplyError(int status, int timeoutMessage, int errorMessage, const QByteArray& reply)
-{
-    return m_log.ReportReplyError(status, timeoutMessage, errorMessage, reply);
-}
-
-void TMainFrm::WriteLog(const QString& text)
-{
-    m_log.WriteLog(text);
-}
-
-void TMainFrm::WriteLogError(const QString& text)
-{
-    m_log.WriteLogError(text);
-}
-
 // --- devices and connection ---
 
 void TMainFrm::FillDevMenu()
@@ -442,42 +357,7 @@ void TMainFrm::FillDevMenu()
     }
 }
 
-void TMainFrm::SetConnected()
-{
-    StatusBar->Panels(0)->SetText(AppString(0));
-    RecordBtn->SetEnabled(true);
-    if (m_settings.CalcInstrument) {
-        CalcTempTC->SetEnabled(true);
-        CalcTempRtd->SetEnabled(true);
-    }
-    m_console->SetEnabled(true);
-}
-
-void TMainFrm::SetDisconnected()
-{
-    StatusBar->Panels(0)->SetText(AppString(1));
-    StatusBar->Panels(1)->SetText(QString());
-    m_recorder->Stop();
-    RecordBtn->SetEnabled(false);
-    m_modulePage->HideModules();
-    for (TMenuItem* item : {CalcTempTC, CalcTempRtd}) {
-        item->SetEnabled(false);
-        item->SetChecked(false);
-    }
-    m_console->SetEnabled(false);
-    m_connection->Disconnected();
-}
-
 // --- recording ---
-
-void TMainFrm::RecordBtnClick()
-{
-    // The button, Ctrl+R and every resumption come here: no recording starts while a record file is
-    // read into the record or written out of it.
-    if (!m_recorder->Recording() && (m_files->Opening() || m_files->Exporting()))
-        return;
-    m_recorder->Toggle();
-}
 
 void TMainFrm::RecordingChanged(bool recording)
 {

@@ -65,7 +65,7 @@ TEST_F(DayOfPolling, RecordsEveryCycleWithinTheMemoryOfItsData)
     ASSERT_TRUE(window->recorder().Recording());
 
     const RecordStore& store = window->recorder().Record().Store();
-    const TChartStore& chart = window->Chart->Store();
+    const TChartStore& chart = window->plotPageControls().Chart->Store();
     ProcessProbe before;
     int64_t dataBefore = 0;
     const QString path = dir.filePath(QStringLiteral("day.vrx"));

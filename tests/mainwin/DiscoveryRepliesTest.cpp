@@ -34,7 +34,7 @@ protected:
         // test hands the window its replies itself.
         window->protocol().SetDevice(nullptr);
         window->protocol().SetDevice(&device);
-        window->LogMemo->clear();
+        window->logPageControls().LogMemo->clear();
     }
 
     // The command of the first report written since the last call, up to its line feed.

@@ -73,14 +73,14 @@ TEST_F(MeasurementReplies, FillTheGridTheChartAndTheRecord)
 
     now += 2 / SecsPerDay;
     Reply(Vrx::Ok, "20.5 1.25 0", 1);
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 1), "1.2500");
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 2), "20.5000");
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 1), "1.2500");
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 2), "20.5000");
     EXPECT_TRUE(window->channelTable().Valid(1));
     Reply(Vrx::Ok, "inf 412.5 3", 3 | Last);
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 3), "412.5000");
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 3), "412.5000");
     EXPECT_FALSE(window->channelTable().Valid(3));
     // The T row of I.2 is not polled.
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 4), NoValue);
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 4), NoValue);
 
     EXPECT_EQ(RecordLines(*window),
               QStringList({">;05/03/2024 14:03:22; I.1.V; I.1.T; I.2.V", "1;00:00:02;  1.25000; 20.50000; 412.50000"}));
@@ -95,7 +95,7 @@ TEST_F(MeasurementReplies, FillTheGridTheChartAndTheRecord)
     window->RecordBtnClick();
     // A stopped channel's dash is black, whatever colour its last reading had.
     for (int row = 1; row <= ChannelRowCount; ++row) {
-        EXPECT_EQ(window->GGrid->Cells(ColResult, row), NoValue);
+        EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, row), NoValue);
         EXPECT_TRUE(window->channelTable().Valid(row)) << row;
     }
 }
@@ -105,8 +105,8 @@ TEST_F(MeasurementReplies, SpecialValuesGoIntoTheLineButNotIntoTheChart)
     window->RecordBtnClick();
     Reply(Vrx::Ok, "inf 1.25 3", 1);
     Reply(Vrx::Ok, "x nan 0", 3 | Last);
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 2), "INF");
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 3), "NAN");
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 2), "INF");
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 3), "NAN");
     const QStringList lines = RecordLines(*window);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[1], "1;00:00:00;  1.25000;     +INF;     -NAN") << lines[1].toStdString();
@@ -168,7 +168,7 @@ TEST_F(MeasurementReplies, RepliesAfterTheStopOnlyReachTheLog)
     window->RecordBtnClick();
     Reply(Vrx::Ok, "20 100 0", 1 | Last);
     EXPECT_EQ(RecordLines(*window).size(), 1);
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 1), NoValue);
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 1), NoValue);
     EXPECT_EQ(LogLinesWith(*window, "1: 20 100 0").size(), 1);
 }
 
@@ -380,8 +380,8 @@ TEST_F(MainWindowTest, ADecimalCommaLocaleShowsCommasAndRecordsPoints)
     now += 2 / SecsPerDay;
     QByteArray reply("20.5 1.25 0");
     window->recorder().OnMeas(Vrx::Ok, reply, 1 | Last);
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 1), "1,2500");
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 2), "20,5000");
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 1), "1,2500");
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 2), "20,5000");
     EXPECT_EQ(RecordLines(*window),
               QStringList({">;05/03/2024 14:03:22; I.1.V; I.1.T", "1;00:00:02;  1.25000; 20.50000"}));
     EXPECT_DOUBLE_EQ(window->chartPanel().Series(0)->YValue(0), 1.25);

@@ -38,7 +38,7 @@ const Shown ShownTexts[] = {
     {"ClbLogDeleteBtn.Hint",
      [](const TMainFrm& w, const TSettingsFrm&) { return w.calibrationPageControls().ClbLogDeleteBtn->Hint(); },
      "Delete calibration log entries in all modules", "Удалить записи журнала градуировки во всех модулях"},
-    {"edConsole.Hint", [](const TMainFrm& w, const TSettingsFrm&) { return w.edConsole->Hint(); },
+    {"edConsole.Hint", [](const TMainFrm& w, const TSettingsFrm&) { return w.consolePageControls().edConsole->Hint(); },
      "Instrument command console", "Консоль команд прибора"},
     {"SettingsBtn.Caption", [](const TMainFrm& w, const TSettingsFrm&) { return w.SettingsBtn->Caption(); }, "Settings",
      "Настройки"},

@@ -156,11 +156,11 @@ TEST_F(RecordFilesWindow, AnOpenedRecordFillsTheWindowAndSavesBackUnchanged)
         EXPECT_EQ(window->channelTable().VisibilityOf(row), ChannelTable::Visibility::On) << row;
     }
     EXPECT_EQ(window->channelTable().TrackedRow(), 0);
-    EXPECT_TRUE(window->cbXAuto->Checked());
-    EXPECT_TRUE(window->cbYAuto->Checked());
+    EXPECT_TRUE(window->plotPageControls().cbXAuto->Checked());
+    EXPECT_TRUE(window->plotPageControls().cbYAuto->Checked());
     EXPECT_FALSE(window->ProgressBar->Visible());
-    EXPECT_EQ(window->NotesMemo->Lines()->Count(), 2);
-    EXPECT_EQ(window->NotesMemo->Lines()->Get(1), QString::fromUtf8("Опыт"));
+    EXPECT_EQ(window->plotPageControls().NotesMemo->Lines()->Count(), 2);
+    EXPECT_EQ(window->plotPageControls().NotesMemo->Lines()->Get(1), QString::fromUtf8("Опыт"));
     EXPECT_FALSE(window->recordFiles().Modified());
     EXPECT_EQ(Caption(), DesignedCaption + " [" + path + "]");
     EXPECT_EQ(window->SaveDlg->FileName(), path);
@@ -189,7 +189,7 @@ TEST_F(RecordFilesWindow, AFailedOpenLeavesNoDataAndNoFile)
         EXPECT_FALSE(window->channelTable().Polled(row)) << row;
         EXPECT_TRUE(window->channelTable().Visible(row)) << row;
     }
-    EXPECT_EQ(window->NotesMemo->Text(), "kept");
+    EXPECT_EQ(window->plotPageControls().NotesMemo->Text(), "kept");
     EXPECT_EQ(Caption(), DesignedCaption);
     EXPECT_TRUE(window->recordFiles().CurrentFile().isEmpty());
     EXPECT_TRUE(window->OpenDlg->FileName().isEmpty());
@@ -230,9 +230,9 @@ TEST_F(RecordFilesWindow, TheCaptionShowsOneStarWhileModified)
     EXPECT_EQ(Caption(), DesignedCaption + " [" + path + "]");
 
     // Typing in the notes marks the data, loading them does not.
-    window->NotesMemo->SetText("loaded");
+    window->plotPageControls().NotesMemo->SetText("loaded");
     EXPECT_FALSE(window->recordFiles().Modified());
-    QTest::keyClicks(window->NotesMemo, "x");
+    QTest::keyClicks(window->plotPageControls().NotesMemo, "x");
     EXPECT_TRUE(window->recordFiles().Modified());
     EXPECT_EQ(Caption(), DesignedCaption + " [" + path + "*]");
 
@@ -271,7 +271,7 @@ TEST_P(QueuedSaves, WriteTheRecordTheyWereAskedFor)
 {
     const QueuedSaveCase& c = GetParam();
     RecordCycles(2);
-    window->NotesMemo->SetText("bath 3");
+    window->plotPageControls().NotesMemo->SetText("bath 3");
     const QByteArray record = StoreBytes();
     dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{PathOf("first.vrx")});
     window->recordFiles().SaveGraphBtnClick();
@@ -292,7 +292,7 @@ TEST_P(QueuedSaves, WriteTheRecordTheyWereAskedFor)
     } else {
         dialogs.MessageResults.push_back(mrYes);
         window->recordFiles().ClearBtnClick();
-        window->NotesMemo->SetText(QString());
+        window->plotPageControls().NotesMemo->SetText(QString());
     }
     WaitForSaves();
     EXPECT_EQ(ReadFile(PathOf("first.vrx")), record);
@@ -381,7 +381,7 @@ TEST_F(RecordFilesWindow, ARecordNamedLikeItsNotesIsRefused)
 {
     window->show();
     RecordCycles(2);
-    window->NotesMemo->SetText("notes");
+    window->plotPageControls().NotesMemo->SetText("notes");
     const QString path = PathOf("run.txt");
     WriteFile(path, "a file of the user's\r\n");
     const QString refused = "The record was not saved: its notes are kept in the .txt file of the same name, so a "
@@ -466,7 +466,7 @@ TEST_P(NotesFiles, FollowTheNotes)
     const QString notes = PathOf("n.txt");
     if (c.before)
         WriteFile(notes, c.before);
-    window->NotesMemo->SetText(QString::fromUtf8(c.notes));
+    window->plotPageControls().NotesMemo->SetText(QString::fromUtf8(c.notes));
     SaveAs(PathOf("n.vrx"));
     ASSERT_TRUE(dialogs.Messages.empty());
     EXPECT_EQ(QFileInfo::exists(notes), c.after != nullptr);

@@ -88,7 +88,7 @@ TEST_F(OnTheSimulator, ConsoleTalksToTheInstrument)
     AddFault("tcold11?", Trigger::Once(), MakeFault(FaultKind::Silence));
     OpenWindow(300);
     WaitUntilDiscovered();
-    TMemo& console = *window->edConsole;
+    TMemo& console = *window->consolePageControls().edConsole;
     EXPECT_FALSE(console.isReadOnly());
     EXPECT_EQ(console.toPlainText(), ">");
 

@@ -14,7 +14,8 @@ std::vector<LogLine> LogLines(const TMainFrm& window)
 {
     static const QRegularExpression stamp(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d "));
     std::vector<LogLine> lines;
-    for (QTextBlock block = window.LogMemo->document()->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = window.logPageControls().LogMemo->document()->begin(); block.isValid();
+         block = block.next()) {
         if (block.text().isEmpty() && !block.next().isValid())
             break;
         LogLine line;
