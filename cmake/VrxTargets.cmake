@@ -65,12 +65,23 @@ function(vrx_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
 endfunction()
 
-# vrx_add_fuzzer(NAME SOURCES... [LIBS ...]): a libFuzzer target; ./test --fuzz runs every one.
+# vrx_add_fuzzer(NAME SOURCES... [LIBS ...]): a libFuzzer target; ./test --fuzz runs every one. In a
+# build without VRX_FUZZ, the same entry point is built with a driver that runs given files instead
+# (replay_NAME), and a test replays the target's seeds and saved findings (fuzz/README.md).
 function(vrx_add_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${VRX_WARNINGS})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  set_property(GLOBAL APPEND PROPERTY VRX_FUZZERS ${name})
+  if(VRX_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE ${VRX_WARNINGS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    set_property(GLOBAL APPEND PROPERTY VRX_FUZZERS ${name})
+    return()
+  endif()
+  add_executable(replay_${name} ${ARG_SOURCES})
+  target_compile_options(replay_${name} PRIVATE ${VRX_WARNINGS})
+  target_link_libraries(replay_${name} PRIVATE ${ARG_LIBS} vrx_fuzz_replay)
+  add_test(NAME FuzzReplay.${name}
+           COMMAND replay_${name} ${PROJECT_SOURCE_DIR}/fuzz/seeds/${name} ${PROJECT_SOURCE_DIR}/fuzz/findings/${name})
+  set_tests_properties(FuzzReplay.${name} PROPERTIES LABELS fuzz ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()

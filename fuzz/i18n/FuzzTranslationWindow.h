@@ -1,6 +1,7 @@
 #pragma once
-// A window stand-in for the translation file fuzz targets: an owner with a window class name, a caption
-// and a few named components, and its loaded two-language component with texts in every kind of list
+// A window stand-in for the translation file fuzz targets: an owner with a window class name, a caption,
+// a font (so that its own font and charset entries are kept, as a window's are) and a few named
+// components, and its loaded two-language component with texts in every kind of list
 // the files carry (an extended item among them); what a load may change, to compare; and the corpus
 // directory named on the command line, where the seeds go.
 
@@ -8,6 +9,7 @@
 #include "i18n/ExtendedItems.h"
 #include "i18n/TranslationComponents.h"
 #include "ui/ComponentOwner.h"
+#include "ui/Font.h"
 
 #include <QFileInfo>
 #include <QObject>
@@ -20,6 +22,7 @@ class FuzzWindow : public QObject, public TComponentOwner {
     Q_OBJECT
     Q_CLASSINFO("DelphiClass", "TSettingsFrm")
     Q_PROPERTY(QString Caption MEMBER caption)
+    Q_PROPERTY(TFont* Font MEMBER font)
 
 public:
     explicit FuzzWindow(bool utf8)
@@ -49,6 +52,7 @@ public:
     }
 
     QString caption;
+    TFont* font = new TFont(this);
     TtrLangLinked* lang;
 };
 

@@ -1,14 +1,16 @@
 // Arbitrary bytes as an INI-style translation file read into a loaded window component (one list, all
 // lists, merged, one language) and through the dispatcher into two linked components. A load that
-// fails must leave the component exactly as it was; one that succeeds must save. The first byte chooses
-// the paths. The seeds are files the components write themselves, one per encoding, put into the corpus
+// fails must leave the component exactly as it was. What a load that succeeds gives must save (as UTF-8,
+// with a delimiter none of its texts holds, so that every text can be written) and read back into a
+// fresh window to the same texts; a save that throws is a finding too. The first byte chooses the
+// paths. The seeds are files the components write themselves, one per encoding, put into the corpus
 // directory at start.
 
 #include "FuzzTranslationWindow.h"
 #include "base/Strings.h"
+#include "i18n/EntryFields.h"
 #include "i18n/ExtendedItems.h"
 #include "i18n/LangDispatcher.h"
-#include "i18n/LanguageError.h"
 #include "i18n/TranslationComponents.h"
 #include "ui/ComponentOwner.h"
 
@@ -21,6 +23,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -39,6 +43,92 @@ void WriteSeeds(const QString& directory)
                 file.write(options + bytes);
         }
     }
+}
+
+// Entries as a file keeps them: one per key, keys equal but for case being one key, in key order; the
+// key spelt as it came first, with the texts of the entry that came last.
+class FileEntries {
+public:
+    void Add(const QString& key, const QString& texts)
+    {
+        auto [at, added] = m_entries.try_emplace(key.toCaseFolded(), key, texts);
+        if (!added)
+            at->second.second = texts;
+    }
+    // Without the entries whose texts are all empty when `skipEmpty`.
+    QStringList Lines(QChar d, bool skipEmpty) const
+    {
+        QStringList lines;
+        for (const auto& [folded, entry] : m_entries)
+            if (!skipEmpty || entry.second.size() > entry.second.count(d))
+                lines << entry.first + d + entry.second;
+        return lines;
+    }
+
+private:
+    std::map<QString, std::pair<QString, QString>> m_entries;
+};
+
+// The component's texts as a file holds them: per list, each entry's key and its texts in languages 1 to
+// N (an entry without any text carries nothing: a component that skips empty entries drops it as it
+// reads it, whether the file gives it fields or not); the language names (a missing one is written as
+// "Language N<n>"); each extended item's values in languages 1 to N.
+QStringList Texts(const TtrCustomLang& lang)
+{
+    const QChar d = lang.Delim();
+    const int languages = lang.NumOfLanguages();
+    const auto fields = [&](const QString& entry) {
+        QString texts;
+        for (int n = 1; n <= languages; ++n)
+            texts += i18n::ExtractLangField(entry, d, n) + d;
+        return texts;
+    };
+    QStringList texts;
+    for (TStringsType type : AllStringsTypes) {
+        const TStrings* list = lang.GetPropListByType(type);
+        if (!list)
+            continue;
+        FileEntries entries;
+        for (int i = 0; i < list->Count(); ++i)
+            entries.Add(i18n::ExtractLangField(list->Get(i), d, 0), fields(list->Get(i)));
+        texts << StringsTypeName(type) << entries.Lines(d, true);
+    }
+    for (int n = 1; n <= languages; ++n) {
+        const QString name = n <= lang.LangNames()->Count() ? lang.LangNames()->Get(n - 1) : QString();
+        texts << (name.isEmpty() ? QStringLiteral("Language N%1").arg(n) : name);
+    }
+    FileEntries items;
+    for (int i = 0; i < lang.ExtendedTranslations()->Count(); ++i) {
+        const TtrExtendedItem* item = lang.ExtendedTranslations()->ItemAt(i);
+        items.Add(item->Identifier(), fields(QString(d) + item->Values()));
+    }
+    return texts << items.Lines(d, false);
+}
+
+// A file delimiter that none of the component's texts holds.
+QString UnusedDelimiter(const TtrCustomLang& lang)
+{
+    const QString all = LoadableState(lang).join(QChar(0));
+    QString delimiter = QStringLiteral("~!@#");
+    for (int n = 0; all.contains(delimiter); ++n)
+        delimiter = QStringLiteral("~%1~").arg(n);
+    return delimiter;
+}
+
+// What was loaded saves and reads back into a fresh window to the same texts.
+void CheckSavesAndReadsBack(TtrCustomLang& lang)
+{
+    lang.SetStoreAsUTF8(true);
+    QByteArray saved;
+    QBuffer out(&saved);
+    out.open(QIODevice::WriteOnly);
+    lang.SaveAllToStream(out, UnusedDelimiter(lang));
+
+    FuzzWindow again(true);
+    QBuffer in(&saved);
+    in.open(QIODevice::ReadOnly);
+    Check(again.lang->LoadAllFromStream(&in, true, false));
+    Check(Texts(*again.lang) == Texts(lang));
 }
 
 } // namespace
@@ -105,12 +195,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     lang.GetText(QStringLiteral("IDS_1"));
-    // What was read saves, unless a text holds the delimiter or cannot be written.
-    QByteArray saved;
-    QBuffer out(&saved);
-    out.open(QIODevice::ReadWrite);
-    try {
-        lang.SaveAllToStream(out, QStringLiteral("\x02"));
-    } catch (const ELanguageError&) {}
+    CheckSavesAndReadsBack(lang);
     return 0;
 }

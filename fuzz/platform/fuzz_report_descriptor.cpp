@@ -1,5 +1,5 @@
 // Report descriptors come from devices, so any bytes at all must parse within bounds.
-#include "platform/linux/ReportDescriptor.h"
+#include "platform/parser/ReportDescriptor.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "hidsim/SyntheticDescriptor.h"
 #include "platform/linux/DeviceControl.h"
-#include "platform/linux/ReportDescriptor.h"
+#include "platform/parser/ReportDescriptor.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -49,7 +49,7 @@ InstrumentConfig DemoConfig()
     one.channels[2].settings = Kvlu(kTypeNtc, {1.129148E-3, 2.34125E-4, 0.0, 8.76741E-8});
     one.channels[2].sensor = one.channels[2].settings;
     one.channels[2].truth = TemperatureProfile::Ramp(25.0, 0.02);
-    config.slots[0] = one;
+    config.moduleSlots[0] = one;
 
     ModuleConfig two;
     two.serial = "U0452";
@@ -61,7 +61,7 @@ InstrumentConfig DemoConfig()
     two.channels[1].sensor = Kvlu(kTypeSprt, {25.50231, -1.2E-5, 2.1E-6, 0.0, 0.0, 0.0, 0.0});
     two.channels[1].truth = TemperatureProfile::Step(0.01, 300.0, 29.7646);
     two.channels[2].settings = Kvlu(kTypeNone, {});
-    config.slots[1] = two;
+    config.moduleSlots[1] = two;
 
     ModuleConfig three;
     three.kind = ModuleKind::Kvli;
@@ -76,7 +76,7 @@ InstrumentConfig DemoConfig()
     three.channels[2].settings = Kvli(0, 4.0, 0.0, 20.0, 100.0);
     three.channels[2].sensor = Kvli(1, 4.0, 0.0, 20.0, 100.0);
     three.channels[2].truth = TemperatureProfile::Constant(25.0);
-    config.slots[2] = three;
+    config.moduleSlots[2] = three;
 
     return config;
 }

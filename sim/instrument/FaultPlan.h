@@ -41,6 +41,11 @@ enum class FaultKind {
     PowerCycle,   // the instrument restarts (unsaved settings lost) before answering
 };
 
+// No knob makes a reply longer than this, however many act on it: twice what the program takes, so
+// that its refusal of an over-long reply can be tried, while stacked knobs cannot grow a reply without
+// end. What would go beyond is cut off.
+inline constexpr size_t kMaxFaultyReplyBytes = 2 * 65536;
+
 struct Fault {
     FaultKind kind = FaultKind::Silence;
     std::string text = {};
@@ -49,6 +54,8 @@ struct Fault {
     int count = 0;
     size_t at = 0;
     int64_t replugAfterMs = -1; // unplug faults: the same device returns after this long (-1: never)
+    // Transform: the reply it makes of a reply; the parsed knob never makes one longer than
+    // kMaxFaultyReplyBytes.
     std::function<std::string(std::string)> transform = {};
 };
 

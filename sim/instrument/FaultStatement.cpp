@@ -26,15 +26,24 @@ std::string Terminator(const SetupStatement& s, size_t i)
     throw "unknown terminator: " + std::string(name);
 }
 
-// Every `from` in a reply becomes `to`.
+// Every `from` in a reply becomes `to`, left to right in one pass (what `to` brings in is not searched
+// again); the result is cut at kMaxFaultyReplyBytes, so that stacked substitutions stay bounded.
 std::function<std::string(std::string)> Substitution(std::string from, std::string to)
 {
     if (from.empty())
         throw std::string("nothing to transform: the first text is empty");
-    return [from = std::move(from), to = std::move(to)](std::string reply) {
-        for (size_t at = reply.find(from); at != std::string::npos; at = reply.find(from, at + to.size()))
-            reply.replace(at, from.size(), to);
-        return reply;
+    return [from = std::move(from), to = std::move(to)](const std::string& reply) {
+        std::string result;
+        size_t rest = 0;
+        for (size_t at = reply.find(from); at != std::string::npos && result.size() < kMaxFaultyReplyBytes;
+             at = reply.find(from, rest)) {
+            result.append(reply, rest, at - rest).append(to);
+            rest = at + from.size();
+        }
+        result.append(reply, rest, std::string::npos);
+        if (result.size() > kMaxFaultyReplyBytes)
+            result.resize(kMaxFaultyReplyBytes);
+        return result;
     };
 }
 

@@ -25,10 +25,10 @@ Instrument::Instrument(InstrumentConfig config, const SimClock& clock)
     : m_config(std::move(config)), m_clock(clock), m_random(m_config.seed)
 {
     for (size_t m = 0; m < m_modules.size(); ++m) {
-        if (!m_config.slots[m])
+        if (!m_config.moduleSlots[m])
             continue;
         ModuleState& module = m_modules[m].emplace();
-        module.config = *m_config.slots[m];
+        module.config = *m_config.moduleSlots[m];
         for (size_t c = 0; c < 3; ++c) {
             const ChannelConfig& cc = module.config.channels[c];
             ChannelState& channel = module.channels[c];

@@ -41,7 +41,7 @@ struct InstrumentConfig {
     std::string serial = "VRX00123";
     std::string version = "2.05";
     std::string buildDate = "2024-01-15"; // empty: *idn? has three fields only
-    std::array<std::optional<ModuleConfig>, 4> slots;
+    std::array<std::optional<ModuleConfig>, 4> moduleSlots;
     int64_t bootMs = 1500;   // msta? shows 0 this long after power-on
     double noiseScale = 1.0; // 0: noise-free readings
     uint64_t seed = 1;

@@ -1,6 +1,7 @@
 #include "instrument/InstrumentEndpoint.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vrxsim {
 
@@ -9,13 +10,25 @@ namespace {
 constexpr size_t kReceivedKept = 1000;
 constexpr std::string_view kInjectedError = "!E9 injected fault";
 
+// `count` random bytes from `low` to 255 put into the text at random places, in one pass; the text does
+// not grow past kMaxFaultyReplyBytes.
 void InsertRandomBytes(std::string& text, int count, int low, std::mt19937_64& random)
 {
-    for (int i = 0; i < count; ++i) {
-        const size_t at = std::uniform_int_distribution<size_t>(0, text.size())(random);
-        const char byte = static_cast<char>(std::uniform_int_distribution<int>(low, 255)(random));
-        text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), byte);
+    const size_t room = kMaxFaultyReplyBytes - std::min(text.size(), kMaxFaultyReplyBytes);
+    std::vector<std::pair<size_t, char>> inserts(std::min(static_cast<size_t>(std::max(count, 0)), room));
+    for (auto& [at, byte] : inserts) {
+        at = std::uniform_int_distribution<size_t>(0, text.size())(random);
+        byte = static_cast<char>(std::uniform_int_distribution<int>(low, 255)(random));
     }
+    std::stable_sort(inserts.begin(), inserts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string result;
+    result.reserve(text.size() + inserts.size());
+    size_t rest = 0;
+    for (const auto& [at, byte] : inserts) {
+        result.append(text, rest, at - rest).push_back(byte);
+        rest = at;
+    }
+    text = std::move(result.append(text, rest, std::string::npos));
 }
 
 } // namespace
@@ -117,6 +130,8 @@ void InstrumentEndpoint::Answer(const AssembledCommand& command)
         default:
             break;
         }
+        if (reply.size() > kMaxFaultyReplyBytes)
+            reply.resize(kMaxFaultyReplyBytes);
     }
     m_busyUntilMs = at;
 
@@ -133,6 +148,7 @@ void InstrumentEndpoint::Answer(const AssembledCommand& command)
     }
 
     const std::string bytes = reply + terminator + trailing;
+    size_t budget = kMaxAnswerBytes;
     int64_t end = at;
     if (!silent) {
         // Fragments: the reply is cut at the chosen offsets, each fragment starts a new report.
@@ -151,8 +167,8 @@ void InstrumentEndpoint::Answer(const AssembledCommand& command)
         const auto during = std::find_if(faults.begin(), faults.end(),
                                          [](const Fault& f) { return f.kind == FaultKind::UnplugDuring; });
         if (during != faults.end()) {
-            ScheduleBytes(at, std::string_view(bytes).substr(0, static_cast<size_t>(std::max(during->count, 0))),
-                          shape);
+            ScheduleBytes(at, std::string_view(bytes).substr(0, static_cast<size_t>(std::max(during->count, 0))), shape,
+                          budget);
             unplug(at, *during);
             return;
         }
@@ -160,11 +176,11 @@ void InstrumentEndpoint::Answer(const AssembledCommand& command)
         for (size_t cut : cuts) {
             if (cut <= start || cut >= bytes.size())
                 continue;
-            ScheduleBytes(end, std::string_view(bytes).substr(start, cut - start), shape);
+            ScheduleBytes(end, std::string_view(bytes).substr(start, cut - start), shape, budget);
             start = cut;
             end += gap;
         }
-        ScheduleBytes(end, std::string_view(bytes).substr(start), shape);
+        ScheduleBytes(end, std::string_view(bytes).substr(start), shape, budget);
         m_busyUntilMs = end;
     }
 
@@ -172,10 +188,10 @@ void InstrumentEndpoint::Answer(const AssembledCommand& command)
         switch (f.kind) {
         case FaultKind::Duplicate:
             if (!silent)
-                ScheduleBytes(end + f.delayMs, bytes, shape);
+                ScheduleBytes(end + f.delayMs, bytes, shape, budget);
             break;
         case FaultKind::Unsolicited:
-            ScheduleBytes(end + f.delayMs, f.text + terminator, shape);
+            ScheduleBytes(end + f.delayMs, f.text + terminator, shape, budget);
             break;
         case FaultKind::UnplugAfter:
             unplug(end, f);
@@ -193,8 +209,11 @@ void InstrumentEndpoint::Answer(const AssembledCommand& command)
     }
 }
 
-void InstrumentEndpoint::ScheduleBytes(int64_t atMs, std::string_view bytes, const ReportShape& shape)
+void InstrumentEndpoint::ScheduleBytes(int64_t atMs, std::string_view bytes, const ReportShape& shape, size_t& budget)
 {
+    if (bytes.size() > budget)
+        return;
+    budget -= bytes.size();
     for (Report& report : FrameBytes(bytes, shape))
         Schedule({EndpointEvent::Kind::Input, atMs, std::move(report), 0});
 }
@@ -207,7 +226,8 @@ void InstrumentEndpoint::Schedule(EndpointEvent event)
 
 void InstrumentEndpoint::SendUnsolicited(const std::string& text, int64_t delayMs)
 {
-    ScheduleBytes(m_clock.NowMs() + delayMs, text + m_options.terminator, m_options.shape);
+    size_t budget = kMaxAnswerBytes;
+    ScheduleBytes(m_clock.NowMs() + delayMs, text + m_options.terminator, m_options.shape, budget);
 }
 
 std::vector<EndpointEvent> InstrumentEndpoint::TakeDue()

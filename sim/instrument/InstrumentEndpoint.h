@@ -45,6 +45,10 @@ struct EndpointEvent {
 
 class InstrumentEndpoint {
 public:
+    // What one answer puts on the wire at most, its copies and unsolicited texts included: the longest
+    // reply a few times over. Beyond it nothing more is sent, so that stacked knobs cannot flood the bus.
+    static constexpr size_t kMaxAnswerBytes = 4 * kMaxFaultyReplyBytes;
+
     InstrumentEndpoint(Instrument& instrument, const SimClock& clock, EndpointOptions options = {});
 
     // One output report as the program wrote it (identifier byte first).
@@ -71,7 +75,9 @@ public:
 
 private:
     void Answer(const AssembledCommand& command);
-    void ScheduleBytes(int64_t atMs, std::string_view bytes, const ReportShape& shape);
+    // The bytes framed into input reports due at atMs, when they fit into what is left of the budget,
+    // which they use up; else nothing is sent.
+    void ScheduleBytes(int64_t atMs, std::string_view bytes, const ReportShape& shape, size_t& budget);
     void Schedule(EndpointEvent event);
 
     Instrument& m_instrument;

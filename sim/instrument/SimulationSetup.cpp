@@ -16,7 +16,7 @@ using Statement = SetupStatement;
 
 ModuleConfig& ModuleAt(InstrumentConfig& config, int module)
 {
-    auto& slot = config.slots[static_cast<size_t>(module - 1)];
+    auto& slot = config.moduleSlots[static_cast<size_t>(module - 1)];
     if (!slot)
         throw "no module in slot " + std::to_string(module);
     return *slot;
@@ -181,10 +181,10 @@ void Apply(SimulationSetup& setup, const Statement& s)
         s.End(5);
         if ((module.serial + module.version).find_first_of(",:'") != std::string::npos)
             throw std::string("identity texts hold no ',', ':' or quote");
-        c.slots[static_cast<size_t>(slot - 1)] = module;
+        c.moduleSlots[static_cast<size_t>(slot - 1)] = module;
     } else if (key == "empty") {
         s.End(2);
-        c.slots[static_cast<size_t>(s.Integer(1, 1, 4) - 1)].reset();
+        c.moduleSlots[static_cast<size_t>(s.Integer(1, 1, 4) - 1)].reset();
     } else if (key == "terminal") {
         ModuleAt(c, s.Integer(1, 1, 4)).terminal = ReadProfile(s, 2);
     } else if (key == "channel" || key == "sensor") {

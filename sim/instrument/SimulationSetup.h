@@ -54,6 +54,9 @@
 //   power-cycle                    the instrument restarts (unsaved settings lost) before answering
 //
 // For example: fault split 3 delay 8000 on "pass1 'meas1? 37'" every 5
+//
+// However many knobs act on one command, its reply is cut at 128 KiB (kMaxFaultyReplyBytes) and the
+// answer, copies and unsolicited texts included, sends at most four times that.
 
 #include "instrument/HidSimDriver.h"
 #include "instrument/InstrumentConfig.h"

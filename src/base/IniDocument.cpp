@@ -3,22 +3,21 @@
 #include <QStringDecoder>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
 // Editors may put it in front of the first line; it is kept but does not hide a section header there.
 constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
 
-// UTF-8 text as it stands: a byte-order mark inside a name or value is a character like any other.
+// UTF-8 text as it stands: a byte-order mark inside a name or value is a character like any other, and a
+// sequence cut short at the end is a replacement character like any other bad byte (not dropped, so that
+// a name reads the same with or without the blanks after it).
 QString Decode(QByteArrayView bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     return decoder.decode(bytes);
-}
-
-bool SameName(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 bool HasLineBreak(QStringView text)
@@ -62,6 +61,33 @@ IniDocument::Line IniDocument::Classify(QByteArray text, QByteArray end, bool fi
     return line;
 }
 
+QString IniDocument::Folded(QStringView name)
+{
+    // Two names fold to the same text exactly when they compare equal without regard to case.
+    return name.trimmed().toString().toCaseFolded();
+}
+
+void IniDocument::Block::Append(Line line)
+{
+    if (line.kind == Kind::Key) {
+        lastKey = qsizetype(lines.size());
+        const QString folded = Folded(line.name);
+        if (!keys.contains(folded))
+            keys.insert(folded, lastKey);
+    }
+    lines.push_back(std::move(line));
+}
+
+void IniDocument::StartSection(Line header)
+{
+    const QString folded = Folded(header.name);
+    if (!m_sections.contains(folded))
+        m_sections.insert(folded, m_blocks.size());
+    Block block;
+    block.lines.push_back(std::move(header));
+    m_blocks.push_back(std::move(block));
+}
+
 IniDocument IniDocument::Parse(QByteArrayView bytes)
 {
     IniDocument doc;
@@ -76,8 +102,12 @@ IniDocument IniDocument::Parse(QByteArrayView bytes)
             ++next;
         if (next < size && bytes[next] == '\n')
             ++next;
-        doc.m_lines.push_back(Classify(bytes.sliced(start, stop - start).toByteArray(),
-                                       bytes.sliced(stop, next - stop).toByteArray(), doc.m_lines.empty()));
+        Line line = Classify(bytes.sliced(start, stop - start).toByteArray(),
+                             bytes.sliced(stop, next - stop).toByteArray(), doc.Empty());
+        if (line.kind == Kind::Section)
+            doc.StartSection(std::move(line));
+        else
+            doc.m_blocks.back().Append(std::move(line));
         start = next;
     }
     return doc;
@@ -86,61 +116,66 @@ IniDocument IniDocument::Parse(QByteArrayView bytes)
 QByteArray IniDocument::Serialize() const
 {
     QByteArray out;
-    for (const Line& line : m_lines)
-        out += line.text + line.end;
+    for (const Block& block : m_blocks)
+        for (const Line& line : block.lines)
+            out += line.text + line.end;
     return out;
 }
 
-qsizetype IniDocument::FindSection(QStringView section) const
+bool IniDocument::Empty() const
 {
-    const QStringView wanted = section.trimmed();
-    for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
-        if (m_lines[i].kind == Kind::Section && SameName(m_lines[i].name, wanted))
-            return i;
-    }
-    return -1;
+    // Every block after the first starts with its header.
+    return m_blocks.size() == 1 && m_blocks.front().lines.empty();
 }
 
-qsizetype IniDocument::FindKey(qsizetype header, QStringView key) const
+IniDocument::Line& IniDocument::LastLine()
 {
-    const QStringView wanted = key.trimmed();
-    for (qsizetype i = header + 1; i < qsizetype(m_lines.size()); ++i) {
-        const Line& line = m_lines[i];
-        if (line.kind == Kind::Section)
-            break;
-        if (line.kind == Kind::Key && SameName(line.name, wanted))
-            return i;
-    }
-    return -1;
+    return m_blocks.back().lines.back();
+}
+
+const IniDocument::Block* IniDocument::FindSection(QStringView section) const
+{
+    const auto found = m_sections.constFind(Folded(section));
+    return found == m_sections.cend() ? nullptr : &m_blocks[*found];
+}
+
+IniDocument::Block* IniDocument::FindSection(QStringView section)
+{
+    return const_cast<Block*>(std::as_const(*this).FindSection(section));
+}
+
+qsizetype IniDocument::FindKey(const Block& block, QStringView key)
+{
+    return block.keys.value(Folded(key), -1);
 }
 
 std::optional<QString> IniDocument::Value(QStringView section, QStringView key) const
 {
-    const qsizetype header = FindSection(section);
-    if (header < 0)
+    const Block* block = FindSection(section);
+    if (!block)
         return std::nullopt;
-    const qsizetype index = FindKey(header, key);
+    const qsizetype index = FindKey(*block, key);
     if (index < 0)
         return std::nullopt;
-    const QByteArray& text = m_lines[index].text;
+    const QByteArray& text = block->lines[index].text;
     return Unquoted(Decode(text.mid(text.indexOf('=') + 1).trimmed()));
 }
 
 QByteArray IniDocument::LineEnd() const
 {
-    for (const Line& line : m_lines) {
-        if (!line.end.isEmpty())
-            return line.end;
-    }
+    for (const Block& block : m_blocks)
+        for (const Line& line : block.lines)
+            if (!line.end.isEmpty())
+                return line.end;
     return QByteArrayLiteral("\n");
 }
 
-void IniDocument::InsertLine(qsizetype index, const QByteArray& text)
+IniDocument::Line IniDocument::NewLine(const QByteArray& text, Line* before)
 {
     const QByteArray end = LineEnd();
-    if (index > 0 && m_lines[index - 1].end.isEmpty())
-        m_lines[index - 1].end = end;
-    m_lines.insert(m_lines.begin() + index, Classify(text, end, index == 0));
+    if (before && before->end.isEmpty())
+        before->end = end;
+    return Classify(text, end, Empty());
 }
 
 void IniDocument::SetValue(QStringView section, QStringView key, QStringView value)
@@ -151,27 +186,24 @@ void IniDocument::SetValue(QStringView section, QStringView key, QStringView val
         keyName.contains(u'=') || keyName.startsWith(u'[') || keyName.startsWith(u';') || sectionName.contains(u']'))
         throw std::invalid_argument("INI section, key or value cannot be written");
 
-    qsizetype header = FindSection(sectionName);
-    if (header >= 0) {
-        if (const qsizetype index = FindKey(header, keyName); index >= 0) {
-            Line& line = m_lines[index];
+    const QByteArray keyLine = keyName.toUtf8() + '=' + value.toUtf8();
+    if (Block* block = FindSection(sectionName)) {
+        if (const qsizetype index = FindKey(*block, keyName); index >= 0) {
+            Line& line = block->lines[index];
             const QByteArray trimmed = line.text.trimmed();
             line.text = trimmed.left(trimmed.indexOf('=')).trimmed() + '=' + value.toUtf8();
             return;
         }
-        qsizetype after = header;
-        for (qsizetype i = header + 1; i < qsizetype(m_lines.size()); ++i) {
-            if (m_lines[i].kind == Kind::Section)
-                break;
-            if (m_lines[i].kind == Kind::Key)
-                after = i;
-        }
-        InsertLine(after + 1, keyName.toUtf8() + '=' + value.toUtf8());
+        // After the section's last key: only lines that are no keys move, so the key index stays right.
+        const qsizetype at = block->lastKey + 1;
+        Line line = NewLine(keyLine, &block->lines[at - 1]);
+        block->keys.insert(Folded(line.name), at);
+        block->lastKey = at;
+        block->lines.insert(block->lines.begin() + at, std::move(line));
         return;
     }
-    if (!m_lines.empty() && m_lines.back().kind != Kind::Blank)
-        InsertLine(qsizetype(m_lines.size()), QByteArray());
-    header = qsizetype(m_lines.size());
-    InsertLine(header, '[' + sectionName.toUtf8() + ']');
-    InsertLine(header + 1, keyName.toUtf8() + '=' + value.toUtf8());
+    if (!Empty() && LastLine().kind != Kind::Blank)
+        m_blocks.back().Append(NewLine(QByteArray(), &LastLine()));
+    StartSection(NewLine('[' + sectionName.toUtf8() + ']', Empty() ? nullptr : &LastLine()));
+    m_blocks.back().Append(NewLine(keyLine, &LastLine()));
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -37,13 +38,37 @@ private:
         QString name; // trimmed section or key name
     };
 
-    static Line Classify(QByteArray text, QByteArray end, bool firstLine);
-    // Index of the first header of that section, or -1.
-    qsizetype FindSection(QStringView section) const;
-    // Index of the first key line of that name in the section starting at header, or -1.
-    qsizetype FindKey(qsizetype header, QStringView key) const;
-    void InsertLine(qsizetype index, const QByteArray& text);
-    QByteArray LineEnd() const;
+    // A section header and the lines up to the next header; the first block holds the lines before the
+    // first header and has none. Keys are found through an index, so that a file of many sections or
+    // keys reads and writes in time proportional to its size.
+    struct Block {
+        std::vector<Line> lines;
+        // Case-folded key name to the index of its first key line.
+        QHash<QString, qsizetype> keys;
+        // The last key line, or the header: a new key goes after it.
+        qsizetype lastKey = 0;
 
-    std::vector<Line> m_lines;
+        void Append(Line line);
+    };
+
+    static Line Classify(QByteArray text, QByteArray end, bool firstLine);
+    // The name trimmed and case-folded: the key of the indexes.
+    static QString Folded(QStringView name);
+    bool Empty() const;
+    // The document's last line; not for an empty document.
+    Line& LastLine();
+    // The first block of that section, or null.
+    const Block* FindSection(QStringView section) const;
+    Block* FindSection(QStringView section);
+    // Index of the first key line of that name in the block, or -1.
+    static qsizetype FindKey(const Block& block, QStringView key);
+    // A line made of text, with the file's line end; the line it follows gets one if it had none.
+    Line NewLine(const QByteArray& text, Line* before);
+    QByteArray LineEnd() const;
+    // A new block from this header on.
+    void StartSection(Line header);
+
+    std::vector<Block> m_blocks{1};
+    // Case-folded section name to the index of its first block.
+    QHash<QString, size_t> m_sections;
 };

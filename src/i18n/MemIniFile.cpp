@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -122,26 +123,25 @@ void TtrMemIniFile::Clear()
     m_changed = true;
 }
 
-bool TtrMemIniFile::FindSection(const Sections& sections, const QString& name, int& index)
+bool TtrMemIniFile::NameOrder::operator()(const QString& a, const QString& b) const
 {
-    const auto place = std::lower_bound(sections.begin(), sections.end(), name,
-                                        [](const Section& s, const QString& n) { return Compare(s.name, n) < 0; });
-    index = static_cast<int>(place - sections.begin());
-    return place != sections.end() && Compare(place->name, name) == 0;
+    return Compare(a, b) < 0;
 }
 
 TMemIniEntry& TtrMemIniFile::AddSection(const QString& name)
 {
-    int index = 0;
-    if (!FindSection(m_sections, name, index))
-        m_sections.insert(m_sections.begin() + index, Section{name, {}});
-    return m_sections[index].keys;
+    return m_sections.try_emplace(name).first->second;
 }
 
 const TMemIniEntry* TtrMemIniFile::Entry(const QString& section) const
 {
-    int index = 0;
-    return FindSection(m_sections, section, index) ? &m_sections[index].keys : nullptr;
+    const auto found = m_sections.find(section);
+    return found == m_sections.end() ? nullptr : &found->second;
+}
+
+TMemIniEntry* TtrMemIniFile::Entry(const QString& section)
+{
+    return const_cast<TMemIniEntry*>(std::as_const(*this).Entry(section));
 }
 
 QString TtrMemIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
@@ -218,38 +218,34 @@ void TtrMemIniFile::ReadSections(TStrings& strings) const
 {
     strings.BeginUpdate();
     strings.Clear();
-    for (const Section& section : m_sections)
-        strings.Add(section.name);
+    for (const auto& [name, keys] : m_sections)
+        strings.Add(name);
     strings.EndUpdate();
 }
 
 void TtrMemIniFile::EraseSection(const QString& section)
 {
-    int index = 0;
-    if (!FindSection(m_sections, section, index))
-        return;
-    m_sections.erase(m_sections.begin() + index);
-    m_changed = true;
+    if (m_sections.erase(section) > 0)
+        m_changed = true;
 }
 
 void TtrMemIniFile::DeleteKey(const QString& section, const QString& ident)
 {
-    int index = 0;
-    if (!FindSection(m_sections, section, index))
+    TMemIniEntry* entry = Entry(section);
+    if (!entry)
         return;
-    TMemIniEntry& entry = m_sections[index].keys;
-    if (int key = 0; entry.Find(ident, key))
-        entry.Delete(key);
+    if (int key = 0; entry->Find(ident, key))
+        entry->Delete(key);
     m_changed = true;
 }
 
 QStringList TtrMemIniFile::TextImage() const
 {
     QStringList lines;
-    for (const Section& section : m_sections) {
-        lines << u'[' + section.name + u']';
-        for (int i = 0; i < section.keys.Count(); ++i)
-            lines << section.keys.KeyAt(i) + u'=' + section.keys.ValueAt(i);
+    for (const auto& [name, keys] : m_sections) {
+        lines << u'[' + name + u']';
+        for (int i = 0; i < keys.Count(); ++i)
+            lines << keys.KeyAt(i) + u'=' + keys.ValueAt(i);
         lines << QString();
     }
     return lines;
@@ -263,38 +259,26 @@ void TtrMemIniFile::GetStrings(TStrings& list) const
 TtrMemIniFile::Sections TtrMemIniFile::Parse(const QStringList& lines)
 {
     // The keys of each section in the order read, sorted once at the end: sorting each on arrival would
-    // make a long file quadratic.
-    struct Read {
-        QString name;
-        std::vector<TMemIniEntry::Key> keys;
-    };
-    std::vector<Read> read;
-    qsizetype current = -1;
+    // make a long section quadratic.
+    std::map<QString, std::vector<TMemIniEntry::Key>, NameOrder> read;
+    std::vector<TMemIniEntry::Key>* current = nullptr;
     for (const QString& line : lines) {
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             // A name already read gives its section, so that keys under a repeated header are not lost.
-            const QString name = line.mid(1, line.size() - 2);
-            const auto place = std::lower_bound(read.begin(), read.end(), name,
-                                                [](const Read& r, const QString& n) { return Compare(r.name, n) < 0; });
-            current = place - read.begin();
-            if (place == read.end() || Compare(place->name, name) != 0)
-                read.insert(place, Read{name, {}});
+            current = &read[line.mid(1, line.size() - 2)];
             continue;
         }
         // Lines before the first header belong to no section.
-        if (current < 0)
+        if (!current)
             continue;
         const qsizetype eq = line.indexOf(u'=');
-        read[current].keys.emplace_back(eq < 0 ? line : line.left(eq), eq < 0 ? QString() : line.mid(eq + 1));
+        current->emplace_back(eq < 0 ? line : line.left(eq), eq < 0 ? QString() : line.mid(eq + 1));
     }
     Sections sections;
-    sections.reserve(read.size());
-    for (Read& r : read) {
-        sections.push_back(Section{std::move(r.name), {}});
-        sections.back().keys.Assign(std::move(r.keys));
-    }
+    for (auto& [name, keys] : read)
+        sections.emplace_hint(sections.end(), name, TMemIniEntry())->second.Assign(std::move(keys));
     return sections;
 }
 
@@ -399,18 +383,17 @@ void TtrMemIniFile::DeleteValueInDelimitedSection(const QString& sectionName, co
 {
     if (delimiter.isEmpty())
         throw std::invalid_argument("The delimiter of a delimited section cannot be empty");
-    int index = 0;
-    if (!FindSection(m_sections, sectionName, index))
+    TMemIniEntry* entry = Entry(sectionName);
+    if (!entry)
         return;
-    TMemIniEntry& entry = m_sections[index].keys;
-    for (int i = 0; i < entry.Count(); ++i) {
+    for (int i = 0; i < entry->Count(); ++i) {
         // Every field is followed by the delimiter; the text after the last one is no field.
-        const QStringList pieces = entry.ValueAt(i).split(delimiter);
+        const QStringList pieces = entry->ValueAt(i).split(delimiter);
         QString value;
         for (qsizetype field = 0; field + 1 < pieces.size(); ++field)
             if (field != valueIndex)
                 value += pieces[field] + delimiter;
-        entry.SetValueAt(i, value);
+        entry->SetValueAt(i, value);
     }
     m_changed = true;
 }

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -119,19 +120,21 @@ public:
     void DeleteValueInDelimitedSection(const QString& sectionName, const QString& delimiter, int valueIndex);
 
 private:
-    struct Section {
-        QString name;
-        TMemIniEntry keys;
+    // Section names in order without regard to case.
+    struct NameOrder {
+        bool operator()(const QString& a, const QString& b) const;
     };
-    using Sections = std::vector<Section>;
+    // By name, each under the spelling it was first read or written with: a tree, so that adding a
+    // section anywhere in the order costs the same however many there are.
+    using Sections = std::map<QString, TMemIniEntry, NameOrder>;
 
     using Field = const QString& (TMemIniEntry::*)(int) const;
     void ListSection(const QString& section, TStrings& strings, Field field) const;
     static Sections Parse(const QStringList& lines);
-    static bool FindSection(const Sections& sections, const QString& name, int& index);
     // The section of that name, made when missing.
     TMemIniEntry& AddSection(const QString& name);
     const TMemIniEntry* Entry(const QString& section) const;
+    TMemIniEntry* Entry(const QString& section);
     void LoadValues();
     void LoadBytes(const QByteArray& bytes);
     // "OPTIONS"/"IsUTF8File" reads true; may read true after the text is read back.

@@ -231,7 +231,7 @@ void TtrCustomLang::loadExtended(const TtrTranslationIniFile& file, bool canRewr
     for (int i = 0; i < keys.Count(); ++i) {
         const QString key = keys.Get(i);
         if ((i > 0 && key.compare(keys.Get(i - 1), Qt::CaseInsensitive) == 0) || !key.startsWith(prefix) ||
-            key.endsWith(i18n::TypeKindSuffix))
+            i18n::IsTypeKindKey(key))
             continue;
         const QString identifier = key.mid(prefix.size());
         TtrExtendedItem* item = m_extendedTranslations->Find(identifier);
@@ -424,7 +424,8 @@ void TtrCustomLang::saveInto(TtrTranslationIniFile& file, const QList<TStringsTy
         w.Values.reserve(static_cast<size_t>(target->Count()));
         for (int i = 0; i < target->Count(); ++i) {
             const QString entry = target->Get(i);
-            QString key = i18n::ExtractLangField(entry, d, 0);
+            // A key's line breaks are escaped as its texts' are: a load reads the whole entry back.
+            QString key = i18n::EscapeLineBreaks(i18n::ExtractLangField(entry, d, 0));
             if (i18n::KeysEscapeBrackets(type))
                 key = i18n::EscapeKeyBrackets(key);
             const QString fileKey = ownerClass + u'.' + key;

@@ -347,7 +347,7 @@ void TtrCustomLang::loadLanguageFrom(const TtrTranslationIniFile& file, const QS
     if (extended) {
         for (int i = 0; i < keys.Count(); ++i) {
             const QString key = keys.Get(i);
-            if (!key.startsWith(prefix) || key.endsWith(i18n::TypeKindSuffix))
+            if (!key.startsWith(prefix) || i18n::IsTypeKindKey(key))
                 continue;
             const QString text = textOf(values.Get(i));
             const QString identifier = key.mid(prefix.size());

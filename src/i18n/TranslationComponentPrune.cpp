@@ -120,9 +120,11 @@ void TtrCustomLang::pruneComponents(TStrings* target, TStringsType type)
         ownerEntry = HasProperty(m_ownerObject, QStringLiteral("Font"), rtti::kind(rtti::TypeKind::tkClass),
                                  QStringLiteral("TFont"));
     int i = 0;
-    if (ownerEntry && target->Count() > 0) {
-        i = 1; // the owner's own entry is not checked
-        if (texts && target->Get(0).contains(ownerClass + d) && IsValueFromAction(m_ownerObject, type)) {
+    // The owner's own entry comes first and is not checked; a first entry of any other name is.
+    if (ownerEntry && target->Count() > 0 &&
+        i18n::ExtractLangField(target->Get(0), d, 0).compare(ownerClass, Qt::CaseInsensitive) == 0) {
+        i = 1;
+        if (texts && IsValueFromAction(m_ownerObject, type)) {
             target->Delete(0);
             i = 0;
         }

@@ -86,6 +86,11 @@ QString TranslationSectionName(TStringsType type)
     }
 }
 
+bool IsTypeKindKey(const QString& key)
+{
+    return key.endsWith(TypeKindSuffix, Qt::CaseInsensitive);
+}
+
 bool IsTRBFileName(const QString& fileName)
 {
     const QString name = QFileInfo(fileName).fileName();

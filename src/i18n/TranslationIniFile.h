@@ -74,6 +74,9 @@ inline const QString MisspeltLanguageNamesSection = QStringLiteral("Language nam
 inline const QString ExtendedSection = QStringLiteral("Extended");
 inline const QString TypeKindSuffix = QStringLiteral("_TypeKind");
 
+// The key of an extended item's type kind ("<item key>_TypeKind"), in any letter case: a file's keys are
+// one key in every case.
+bool IsTypeKindKey(const QString& key);
 // The file section of a list ("Multilines" for stMultiLines, "Dialogs", "Other"...).
 QString TranslationSectionName(TStringsType type);
 // The name's extension, upper-cased, is ".TRB": the binary translation file.

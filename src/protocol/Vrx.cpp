@@ -49,35 +49,35 @@ bool LineFeedMayFollow(const uint8_t* terminator, const uint8_t* end)
 // Keeps the dispatching flag right, also when something throws on its way out.
 class DispatchingScope {
 public:
-    explicit DispatchingScope(bool& flag) : flag(flag), previous(std::exchange(flag, true)) {}
-    ~DispatchingScope() { flag = previous; }
+    explicit DispatchingScope(bool& flag) : m_flag(flag), m_previous(std::exchange(flag, true)) {}
+    ~DispatchingScope() { m_flag = m_previous; }
     DispatchingScope(const DispatchingScope&) = delete;
     DispatchingScope& operator=(const DispatchingScope&) = delete;
 
 private:
-    bool& flag;
-    const bool previous;
+    bool& m_flag;
+    const bool m_previous;
 };
 
 } // namespace
 
 void Vrx::Report::Resize(size_t n)
 {
-    if (n != data.size())
-        data = std::vector<uint8_t>(n);
+    if (n != m_data.size())
+        m_data = std::vector<uint8_t>(n);
 }
 
 void Vrx::Report::Clear()
 {
-    std::fill(data.begin(), data.end(), uint8_t{0});
+    std::fill(m_data.begin(), m_data.end(), uint8_t{0});
 }
 
-Vrx::Vrx(VrxLog* logSink, unsigned replyTimeout, unsigned quietTime) : log(logSink)
+Vrx::Vrx(VrxLog* logSink, unsigned replyTimeout, unsigned quietTime) : m_log(logSink)
 {
-    timer.SetInterval(replyTimeout);
-    timer.SetOnTimer([this] { ReplyTimeout(); });
-    quietGuard.SetInterval(quietTime);
-    quietGuard.SetOnTimer([this] { InputQuiet(); });
+    m_timer.SetInterval(replyTimeout);
+    m_timer.SetOnTimer([this] { ReplyTimeout(); });
+    m_quietGuard.SetInterval(quietTime);
+    m_quietGuard.SetOnTimer([this] { InputQuiet(); });
 }
 
 Vrx::~Vrx()
@@ -85,23 +85,23 @@ Vrx::~Vrx()
     // Nothing is called from here: the queued queries are forgotten, and a report the device still hands
     // over while it lets go finds no device to belong to. The device outlives the engine; it must not
     // call into a destroyed one.
-    queue.clear();
-    if (HidDevice* old = std::exchange(device, nullptr))
+    m_queue.clear();
+    if (HidDevice* old = std::exchange(m_device, nullptr))
         old->SetOnData(nullptr);
 }
 
 void Vrx::SetDevice(HidDevice* newDevice)
 {
     std::deque<Query> dropped = Reset();
-    if (HidDevice* old = std::exchange(device, nullptr))
+    if (HidDevice* old = std::exchange(m_device, nullptr))
         old->SetOnData(nullptr);
-    device = newDevice;
-    if (device) {
-        report.Resize(device->Caps().OutputReportByteLength);
-        device->SetOnData([this](HidDevice* sender, uint8_t reportId, const uint8_t* data, uint16_t size) {
+    m_device = newDevice;
+    if (m_device) {
+        m_report.Resize(m_device->Caps().OutputReportByteLength);
+        m_device->SetOnData([this](HidDevice* sender, uint8_t reportId, const uint8_t* data, uint16_t size) {
             HidData(sender, reportId, data, size);
         });
-        if (const int error = device->InputError(); error != 0)
+        if (const int error = m_device->InputError(); error != 0)
             LogError(QStringLiteral("rx: no reply can arrive: the instrument's device node cannot be opened for "
                                     "reading (%1). Install the udev rule data/70-vrx.rules as the README says; the "
                                     "program reads the instrument as soon as the rule gives access.")
@@ -112,23 +112,23 @@ void Vrx::SetDevice(HidDevice* newDevice)
 
 void Vrx::Send(Query query)
 {
-    queue.push_back(std::move(query));
-    if (queue.size() == 1 && !dispatching && !awaitingQuiet)
+    m_queue.push_back(std::move(query));
+    if (m_queue.size() == 1 && !m_dispatching && !m_awaitingQuiet)
         TransmitFront();
 }
 
 void Vrx::TransmitFront()
 {
-    queue.front().sent = Transmit(queue.front().text);
+    m_queue.front().sent = Transmit(m_queue.front().text);
 }
 
 bool Vrx::Transmit(const QByteArray& command)
 {
-    if (log && log->DetailEnabled())
-        log->AddLine(QStringLiteral("tx: ") + Printable(command), false);
+    if (m_log && m_log->DetailEnabled())
+        m_log->AddLine(QStringLiteral("tx: ") + Printable(command), false);
 
     bool written = false;
-    if (!device) {
+    if (!m_device) {
         LogError(QStringLiteral("tx: not sent, no instrument is connected: ") + Printable(command));
     } else if (command.isEmpty()) {
         LogError(QStringLiteral("tx: not sent, the command is empty"));
@@ -136,77 +136,77 @@ bool Vrx::Transmit(const QByteArray& command)
         LogError(QStringLiteral("tx: not sent, the command holds a control character before its end: ") +
                  Printable(command));
     } else {
-        const size_t length = device->Caps().OutputReportByteLength;
+        const size_t length = m_device->Caps().OutputReportByteLength;
         if (length < 2) {
             LogError(QStringLiteral("tx: not sent, the device's output report length is %1 bytes (at least 2 "
                                     "needed): ")
                          .arg(length) +
                      Printable(command));
         } else {
-            report.Resize(length);
+            m_report.Resize(length);
             const size_t chunk = length - 1;
             const size_t total = static_cast<size_t>(command.size());
             const auto* bytes = reinterpret_cast<const uint8_t*>(command.constData());
             for (size_t offset = 0; offset < total; offset += chunk) {
                 // Zeros after the chunk: the last report carries nothing of the one before it.
-                report.Clear();
-                std::memcpy(report.Data() + 1, bytes + offset, std::min(chunk, total - offset));
+                m_report.Clear();
+                std::memcpy(m_report.Data() + 1, bytes + offset, std::min(chunk, total - offset));
                 uint32_t bytesWritten = 0;
-                written = device->WriteFile(report.Data(), static_cast<uint32_t>(report.Size()), bytesWritten);
+                written = m_device->WriteFile(m_report.Data(), static_cast<uint32_t>(m_report.Size()), bytesWritten);
                 if (!written)
                     break;
             }
         }
     }
     // Also after a failed write: the requester hears of it when the time-out runs out.
-    timer.SetEnabled(true);
+    m_timer.SetEnabled(true);
     return written;
 }
 
 void Vrx::HidData(HidDevice* sender, uint8_t, const uint8_t* data, uint16_t size)
 {
-    if (sender != device || !device)
+    if (sender != m_device || !m_device)
         return;
-    if (awaitingQuiet) {
+    if (m_awaitingQuiet) {
         // The late reply of a query that timed out, or more of it: dropped, and the quiet time starts anew.
         // A device that never falls silent holds the next query back for one reply time-out at most.
-        if (quietDeadline.hasExpired()) {
+        if (m_quietDeadline.hasExpired()) {
             InputQuiet();
         } else {
-            quietGuard.SetEnabled(false);
-            quietGuard.SetEnabled(true);
+            m_quietGuard.SetEnabled(false);
+            m_quietGuard.SetEnabled(true);
         }
         return;
     }
     const uint8_t* const end = data + size;
     const auto isTerminator = [](uint8_t byte) { return byte <= LastControlByte; };
-    if (skipLineFeed) {
-        skipLineFeed = false;
+    if (m_skipLineFeed) {
+        m_skipLineFeed = false;
         // The line feed after a carriage return that ended the last reply: the rest of this report
         // belongs to that reply too.
         if (size > 0 && data[0] == LineFeed)
             return;
     }
-    if (discardToLineEnd) {
+    if (m_discardToLineEnd) {
         // The rest of an over-long reply. Its line end ends it, and the rest of that report goes with it,
         // as after any reply.
         const uint8_t* lineEnd = std::find_if(data, end, isTerminator);
         if (lineEnd == end)
             return;
-        discardToLineEnd = false;
-        skipLineFeed = LineFeedMayFollow(lineEnd, end);
+        m_discardToLineEnd = false;
+        m_skipLineFeed = LineFeedMayFollow(lineEnd, end);
         return;
     }
-    if (queue.empty())
+    if (m_queue.empty())
         return;
 
-    timer.SetEnabled(false);
-    const DispatchingScope scope(dispatching);
+    m_timer.SetEnabled(false);
+    const DispatchingScope scope(m_dispatching);
 
     bool finished = false;
-    if (!queue.front().sent) {
-        Query front = std::move(queue.front());
-        queue.pop_front();
+    if (!m_queue.front().sent) {
+        Query front = std::move(m_queue.front());
+        m_queue.pop_front();
         std::deque<Query> dropped = Reset();
         // The input may be the first report of a late reply; its rest must not reach the next query.
         AwaitQuietInput();
@@ -217,50 +217,50 @@ void Vrx::HidData(HidDevice* sender, uint8_t, const uint8_t* data, uint16_t size
     } else {
         const uint8_t* terminator = std::find_if(data, end, isTerminator);
         const qsizetype length = terminator - data;
-        if (reply.size() + length > MaxReplyLength) {
+        if (m_reply.size() + length > MaxReplyLength) {
             LogError(QStringLiteral("rx: a reply longer than %1 bytes was dropped").arg(MaxReplyLength));
-            reply.clear();
-            discardToLineEnd = terminator == end;
-            skipLineFeed = !discardToLineEnd && LineFeedMayFollow(terminator, end);
-            Query query = std::move(queue.front());
-            queue.pop_front();
+            m_reply.clear();
+            m_discardToLineEnd = terminator == end;
+            m_skipLineFeed = !m_discardToLineEnd && LineFeedMayFollow(terminator, end);
+            Query query = std::move(m_queue.front());
+            m_queue.pop_front();
             QByteArray empty;
             Deliver(query, DeviceError, empty);
             finished = true;
         } else {
-            reply.append(reinterpret_cast<const char*>(data), length);
+            m_reply.append(reinterpret_cast<const char*>(data), length);
             if (terminator != end) {
-                skipLineFeed = LineFeedMayFollow(terminator, end);
-                Query query = std::move(queue.front());
-                queue.pop_front();
-                const int status = !reply.isEmpty() && reply[0] == '!' ? DeviceError : Ok;
-                if (log && log->DetailEnabled())
-                    log->AddLine(QStringLiteral("rx: ") + Printable(reply), false);
+                m_skipLineFeed = LineFeedMayFollow(terminator, end);
+                Query query = std::move(m_queue.front());
+                m_queue.pop_front();
+                const int status = !m_reply.isEmpty() && m_reply[0] == '!' ? DeviceError : Ok;
+                if (m_log && m_log->DetailEnabled())
+                    m_log->AddLine(QStringLiteral("rx: ") + Printable(m_reply), false);
                 // The handler works on its own copy, so whatever it starts cannot disturb it.
-                QByteArray text = std::move(reply);
-                reply.clear();
+                QByteArray text = std::move(m_reply);
+                m_reply.clear();
                 Deliver(query, status, text);
                 finished = true;
             } else {
                 // A fresh period counted from this report.
-                timer.SetEnabled(true);
+                m_timer.SetEnabled(true);
             }
         }
     }
 
-    if (finished && !queue.empty() && !awaitingQuiet)
+    if (finished && !m_queue.empty() && !m_awaitingQuiet)
         TransmitFront();
 }
 
 void Vrx::ReplyTimeout()
 {
-    timer.SetEnabled(false);
-    if (queue.empty()) {
+    m_timer.SetEnabled(false);
+    if (m_queue.empty()) {
         Reset();
         return;
     }
-    Query front = std::move(queue.front());
-    queue.pop_front();
+    Query front = std::move(m_queue.front());
+    m_queue.pop_front();
     std::deque<Query> dropped = Reset();
     AwaitQuietInput();
     QByteArray empty;
@@ -270,35 +270,35 @@ void Vrx::ReplyTimeout()
 
 void Vrx::AwaitQuietInput()
 {
-    awaitingQuiet = true;
-    quietDeadline.setRemainingTime(static_cast<qint64>(timer.Interval()));
-    quietGuard.SetEnabled(false);
-    quietGuard.SetEnabled(true);
+    m_awaitingQuiet = true;
+    m_quietDeadline.setRemainingTime(static_cast<qint64>(m_timer.Interval()));
+    m_quietGuard.SetEnabled(false);
+    m_quietGuard.SetEnabled(true);
 }
 
 void Vrx::InputQuiet()
 {
-    quietGuard.SetEnabled(false);
-    if (!awaitingQuiet)
+    m_quietGuard.SetEnabled(false);
+    if (!m_awaitingQuiet)
         return;
-    awaitingQuiet = false;
+    m_awaitingQuiet = false;
     // Inside a handler the engine's input handling writes the next query once the handler has returned.
-    if (!queue.empty() && !dispatching)
+    if (!m_queue.empty() && !m_dispatching)
         TransmitFront();
 }
 
 std::deque<Vrx::Query> Vrx::Reset()
 {
-    timer.SetEnabled(false);
-    quietGuard.SetEnabled(false);
-    awaitingQuiet = false;
-    reply.clear();
-    skipLineFeed = false;
-    discardToLineEnd = false;
+    m_timer.SetEnabled(false);
+    m_quietGuard.SetEnabled(false);
+    m_awaitingQuiet = false;
+    m_reply.clear();
+    m_skipLineFeed = false;
+    m_discardToLineEnd = false;
     std::deque<Query> dropped;
-    dropped.swap(queue);
-    if (device)
-        device->FlushQueue();
+    dropped.swap(m_queue);
+    if (m_device)
+        m_device->FlushQueue();
     return dropped;
 }
 
@@ -333,6 +333,6 @@ void Vrx::NotifyDropped(std::deque<Query>& dropped)
 
 void Vrx::LogError(const QString& line)
 {
-    if (log)
-        log->AddLine(line, true);
+    if (m_log)
+        m_log->AddLine(line, true);
 }

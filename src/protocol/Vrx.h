@@ -65,11 +65,11 @@ public:
         void Resize(size_t n);
         // Sets every byte to 0.
         void Clear();
-        uint8_t* Data() { return data.data(); }
-        size_t Size() const { return data.size(); }
+        uint8_t* Data() { return m_data.data(); }
+        size_t Size() const { return m_data.size(); }
 
     private:
-        std::vector<uint8_t> data;
+        std::vector<uint8_t> m_data;
     };
 
     static constexpr unsigned DefaultReplyTimeout = 7000; // ms
@@ -87,14 +87,14 @@ public:
     // Connects to a device, or disconnects with null. Every queued query is dropped: no reply handler is
     // called, the drop handlers are, once the new device is set.
     void SetDevice(HidDevice* newDevice);
-    HidDevice* GetDevice() const { return device; }
-    bool IsConnected() const { return device != nullptr; }
+    HidDevice* GetDevice() const { return m_device; }
+    bool IsConnected() const { return m_device != nullptr; }
 
     // Queues a query and writes it when the line is free.
     void Send(Query query);
 
     // Queued queries, the outstanding one included.
-    size_t PendingCount() const { return queue.size(); }
+    size_t PendingCount() const { return m_queue.size(); }
 
     // The device's input report handler; data is what follows the report identifier.
     void HidData(HidDevice* sender, uint8_t reportId, const uint8_t* data, uint16_t size);
@@ -174,22 +174,22 @@ private:
     void SendCoefficientCommand(unsigned m, unsigned c, unsigned i, const char* suffix, const QByteArray& value,
                                 ReplyHandler&& handler, int tag, DropHandler&& dropped);
 
-    HidDevice* device = nullptr;
-    QByteArray reply;
-    Timer timer;
-    std::deque<Query> queue;
-    Report report;
-    QByteArray formatter;
-    bool dispatching = false;
+    HidDevice* m_device = nullptr;
+    QByteArray m_reply;
+    Timer m_timer;
+    std::deque<Query> m_queue;
+    Report m_report;
+    QByteArray m_formatter;
+    bool m_dispatching = false;
     // The last reply ended with a carriage return followed by nothing but zero padding: a report that
     // then begins with a line feed is that reply's tail.
-    bool skipLineFeed = false;
+    bool m_skipLineFeed = false;
     // A reply grew past MaxReplyLength: its rest is dropped up to its line end.
-    bool discardToLineEnd = false;
-    // After a time-out: the next query waits until quietGuard has run out without input, or until the
-    // first input after quietDeadline.
-    bool awaitingQuiet = false;
-    Timer quietGuard;
-    QDeadlineTimer quietDeadline;
-    VrxLog* log;
+    bool m_discardToLineEnd = false;
+    // After a time-out: the next query waits until m_quietGuard has run out without input, or until the
+    // first input after m_quietDeadline.
+    bool m_awaitingQuiet = false;
+    Timer m_quietGuard;
+    QDeadlineTimer m_quietDeadline;
+    VrxLog* m_log;
 };

@@ -8,19 +8,19 @@
 
 void Vrx::Put(const char* text)
 {
-    formatter.append(text);
+    m_formatter.append(text);
 }
 
 void Vrx::PutNumber(unsigned value)
 {
     char digits[16];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    formatter.append(digits, result.ptr - digits);
+    m_formatter.append(digits, result.ptr - digits);
 }
 
 void Vrx::BeginRouted(unsigned m)
 {
-    formatter.resize(0); // keeps the capacity for the next command
+    m_formatter.resize(0); // keeps the capacity for the next command
     Put("pass");
     PutNumber(m);
     Put(" '");
@@ -34,8 +34,8 @@ void Vrx::EndRouted()
 void Vrx::SendFormatted(ReplyHandler&& handler, int tag, DropHandler&& dropped)
 {
     // A deep copy: the formatter stays unshared and keeps its buffer.
-    Send(
-        Query{QByteArray(formatter.constData(), formatter.size()), std::move(handler), tag, false, std::move(dropped)});
+    Send(Query{QByteArray(m_formatter.constData(), m_formatter.size()), std::move(handler), tag, false,
+               std::move(dropped)});
 }
 
 void Vrx::SendFixed(const char* text, ReplyHandler&& handler, int tag, DropHandler&& dropped)
@@ -46,11 +46,11 @@ void Vrx::SendFixed(const char* text, ReplyHandler&& handler, int tag, DropHandl
 void Vrx::SendModuleCommand(unsigned m, const char* command, const QByteArray& value, ReplyHandler&& handler, int tag,
                             DropHandler&& dropped)
 {
-    if (!device)
+    if (!m_device)
         return;
     BeginRouted(m);
     Put(command);
-    formatter.append(value);
+    m_formatter.append(value);
     EndRouted();
     SendFormatted(std::move(handler), tag, std::move(dropped));
 }
@@ -58,13 +58,13 @@ void Vrx::SendModuleCommand(unsigned m, const char* command, const QByteArray& v
 void Vrx::SendChannelCommand(unsigned m, const char* prefix, unsigned n, const char* suffix, const QByteArray& value,
                              ReplyHandler&& handler, int tag, DropHandler&& dropped)
 {
-    if (!device)
+    if (!m_device)
         return;
     BeginRouted(m);
     Put(prefix);
     PutNumber(n);
     Put(suffix);
-    formatter.append(value);
+    m_formatter.append(value);
     EndRouted();
     SendFormatted(std::move(handler), tag, std::move(dropped));
 }
@@ -72,7 +72,7 @@ void Vrx::SendChannelCommand(unsigned m, const char* prefix, unsigned n, const c
 void Vrx::SendCoefficientCommand(unsigned m, unsigned c, unsigned i, const char* suffix, const QByteArray& value,
                                  ReplyHandler&& handler, int tag, DropHandler&& dropped)
 {
-    if (!device)
+    if (!m_device)
         return;
     BeginRouted(m);
     Put("mem:sens");
@@ -80,7 +80,7 @@ void Vrx::SendCoefficientCommand(unsigned m, unsigned c, unsigned i, const char*
     Put(":coef");
     PutNumber(i);
     Put(suffix);
-    formatter.append(value);
+    m_formatter.append(value);
     EndRouted();
     SendFormatted(std::move(handler), tag, std::move(dropped));
 }
@@ -92,19 +92,19 @@ void Vrx::Meas(unsigned m, unsigned c, ReplyHandler handler, int tag, DropHandle
 
 void Vrx::GetCfg(ReplyHandler handler, DropHandler dropped)
 {
-    if (device)
+    if (m_device)
         SendFixed("cfg?\n", std::move(handler), 0, std::move(dropped));
 }
 
 void Vrx::SendRaw(const QByteArray& text, ReplyHandler handler, DropHandler dropped)
 {
-    if (device)
+    if (m_device)
         Send(Query{text, std::move(handler), 0, false, std::move(dropped)});
 }
 
 void Vrx::GetIdn(unsigned m, ReplyHandler handler, DropHandler dropped)
 {
-    if (!device)
+    if (!m_device)
         return;
     if (m == 0) {
         SendFixed("*idn?\n", std::move(handler), 0, std::move(dropped));
@@ -118,7 +118,7 @@ void Vrx::GetIdn(unsigned m, ReplyHandler handler, DropHandler dropped)
 
 void Vrx::GetMState(ReplyHandler handler, DropHandler dropped)
 {
-    if (device)
+    if (m_device)
         SendFixed("msta?\n", std::move(handler), 0, std::move(dropped));
 }
 
@@ -149,9 +149,9 @@ void Vrx::GetCoef(unsigned m, unsigned c, unsigned i, ReplyHandler handler, int 
 
 void Vrx::GetTcold(unsigned m, unsigned c, ReplyHandler handler, int tag, DropHandler dropped)
 {
-    if (!device)
+    if (!m_device)
         return;
-    formatter.resize(0);
+    m_formatter.resize(0);
     Put("tcold");
     PutNumber(m);
     PutNumber(c);
@@ -193,9 +193,9 @@ void Vrx::MemStore(unsigned m, unsigned n, ReplyHandler handler, int tag, DropHa
 
 void Vrx::SetTcold(unsigned m, unsigned c, unsigned rm, unsigned rc, ReplyHandler handler, int tag, DropHandler dropped)
 {
-    if (!device)
+    if (!m_device)
         return;
-    formatter.resize(0);
+    m_formatter.resize(0);
     Put("tcold");
     PutNumber(m);
     PutNumber(c);
@@ -209,35 +209,35 @@ void Vrx::SetTcold(unsigned m, unsigned c, unsigned rm, unsigned rc, ReplyHandle
 
 void Vrx::Updc(ReplyHandler handler, int tag, DropHandler dropped)
 {
-    if (device)
+    if (m_device)
         SendFixed("updc\n", std::move(handler), tag, std::move(dropped));
 }
 
 void Vrx::CalcTemp(unsigned m, unsigned type, const QByteArray& tcold, const QByteArray& emf, ReplyHandler handler,
                    DropHandler dropped)
 {
-    if (!device)
+    if (!m_device)
         return;
     BeginRouted(m);
     Put("tc:calctemp ");
     PutNumber(type);
     Put(",");
-    formatter.append(tcold);
+    m_formatter.append(tcold);
     Put(",");
-    formatter.append(emf);
+    m_formatter.append(emf);
     EndRouted();
     SendFormatted(std::move(handler), 0, std::move(dropped));
 }
 
 void Vrx::CalcEmf(unsigned m, unsigned type, const QByteArray& temp, ReplyHandler handler, DropHandler dropped)
 {
-    if (!device)
+    if (!m_device)
         return;
     BeginRouted(m);
     Put("tc:calcemf ");
     PutNumber(type);
     Put(",");
-    formatter.append(temp);
+    m_formatter.append(temp);
     EndRouted();
     SendFormatted(std::move(handler), 0, std::move(dropped));
 }
@@ -245,13 +245,13 @@ void Vrx::CalcEmf(unsigned m, unsigned type, const QByteArray& temp, ReplyHandle
 void Vrx::CalcRtd(unsigned m, unsigned equation, const QByteArray& values, ReplyHandler handler, DropHandler dropped)
 {
     static constexpr const char* names[] = {"kvd", "its", "poly"};
-    if (!device || equation >= std::size(names))
+    if (!m_device || equation >= std::size(names))
         return;
     BeginRouted(m);
     Put("rtd:");
     Put(names[equation]);
     Put(" ");
-    formatter.append(values);
+    m_formatter.append(values);
     EndRouted();
     SendFormatted(std::move(handler), 0, std::move(dropped));
 }

@@ -3,10 +3,8 @@
 // window: the simulated bus library loaded through the HID binding, the instrument answering on its own
 // thread, the device checked out by a controller and handed to the engine.
 
-// First: the instrument model has members named like Qt's "slots" keyword.
-#include "instrument/HidSimDriver.h"
-
 #include "hid/HidDeviceController.h"
+#include "instrument/HidSimDriver.h"
 #include "protocol/Vrx.h"
 
 #include <gtest/gtest.h>

@@ -108,9 +108,10 @@ TEST_F(DayOfPolling, RecordsEveryCycleWithinTheMemoryOfItsData)
     // One poll period a cycle, from the start: the last line stands exactly `cycles` seconds after it.
     EXPECT_EQ(audit.lastSecond, cycles);
     EXPECT_EQ(store.Line(0).count(QStringLiteral("; ")), 24);
-    // Qt's thread pool (drawing) may let idle threads go meanwhile: fewer is fine, more is not.
+    // Fewer is fine, more is not; Qt's pools grow and shrink with the machine's load, within their maximum.
     EXPECT_LE(after.descriptors, before.descriptors);
     EXPECT_LE(after.threads, before.threads);
+    EXPECT_LE(after.pooledThreads, MaxPooledThreads());
 
     const int measured = cycles - warmUp;
     const int64_t beyond = after.residentBytes - before.residentBytes - data;
@@ -118,7 +119,8 @@ TEST_F(DayOfPolling, RecordsEveryCycleWithinTheMemoryOfItsData)
               << (after.residentBytes - before.residentBytes) << " bytes over " << measured
               << " cycles, record and chart growth " << data << " bytes, beyond the data "
               << static_cast<double>(beyond) / measured << " bytes per cycle; descriptors " << before.descriptors
-              << " -> " << after.descriptors << ", threads " << before.threads << " -> " << after.threads << '\n';
+              << " -> " << after.descriptors << ", threads " << before.threads << " -> " << after.threads << " (pooled "
+              << before.pooledThreads << " -> " << after.pooledThreads << ")\n";
     if (!AddressSanitizerBuild) {
         // Caches and what the allocator keeps in pieces: a few megabytes for the day, whatever its
         // length. A copy of each line kept elsewhere would be some 20 MB a day.

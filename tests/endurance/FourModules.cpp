@@ -4,7 +4,7 @@ vrxsim::InstrumentConfig FourModules()
 {
     vrxsim::InstrumentConfig config = vrxsim::DemoConfig();
     config.bootMs = 0;
-    config.slots[3] = config.slots[0];
-    config.slots[3]->serial = "U0454";
+    config.moduleSlots[3] = config.moduleSlots[0];
+    config.moduleSlots[3]->serial = "U0454";
     return config;
 }

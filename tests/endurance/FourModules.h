@@ -1,6 +1,5 @@
 #pragma once
-// The instrument of the campaign. No Qt here: the instrument's configuration has a member named like
-// Qt's "slots" keyword.
+// The instrument of the campaign.
 
 #include "instrument/InstrumentConfig.h"
 

@@ -140,6 +140,7 @@ TEST_F(HotPlug, RecordingResumesAsTheRulesSayAndKeepsItsColumns)
     const ProcessProbe after = ProbeProcess();
     EXPECT_LE(after.descriptors, before.descriptors);
     EXPECT_LE(after.threads, before.threads);
+    EXPECT_LE(after.pooledThreads, MaxPooledThreads());
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
     std::cout << "[ figures  ] hot-plug cycles survived " << cycles << " (" << resumed
               << " resumed by themselves), record lines " << Store().Count() << " under " << headers

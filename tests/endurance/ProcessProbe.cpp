@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -11,6 +12,12 @@ namespace {
 int Entries(const QString& folder)
 {
     return static_cast<int>(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+bool Pooled(const QString& task)
+{
+    QFile comm(task + QStringLiteral("/comm"));
+    return comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Thread (pooled)";
 }
 
 } // namespace
@@ -31,6 +38,17 @@ ProcessProbe ProbeProcess()
         }
     }
     probe.descriptors = Entries(QStringLiteral("/proc/self/fd"));
-    probe.threads = Entries(QStringLiteral("/proc/self/task"));
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (Pooled(tasks.filePath(task)))
+            ++probe.pooledThreads;
+        else
+            ++probe.threads;
+    }
     return probe;
+}
+
+int MaxPooledThreads()
+{
+    return 2 * QThread::idealThreadCount();
 }

@@ -3,11 +3,9 @@
 // binding, the instrument answering on its own thread, the window's settings file in a temporary
 // directory, and an answering dialog service.
 
-// First: the instrument model has members named like Qt's "slots" keyword.
-#include "instrument/HidSimDriver.h"
-
 #include "WindowFixture.h"
 #include "WindowHelpers.h"
+#include "instrument/HidSimDriver.h"
 #include "mainwin/MainForm.h"
 #include "support/ui/AnsweringDialogService.h"
 #include "support/ui/ScopedService.h"

@@ -3,10 +3,8 @@
 // a fixture that points the run-time binding at libvrxhid-sim.so, starts every test with an empty bus,
 // puts one instrument on it and connects an engine to it as the main window does.
 
-// Before any Qt header: the instrument model has a member named like one of Qt's keywords.
-#include "instrument/HidSimDriver.h"
-
 #include "hid/HidDeviceController.h"
+#include "instrument/HidSimDriver.h"
 #include "protocol/Vrx.h"
 #include "support/ReplyRecorder.h"
 

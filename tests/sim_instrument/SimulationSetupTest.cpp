@@ -256,6 +256,86 @@ fault unplug during 4 replug 120000 on "tcold12?" once
     EXPECT_EQ(wire.busEvents[1].atMs - wire.busEvents[0].atMs, 120000);
 }
 
+// What a transform makes of a reply: every match left to right, the replacement never searched again.
+struct TransformCase {
+    const char* from;
+    const char* to;
+    const char* reply;
+    const char* transformed;
+};
+
+class Transforms : public ::testing::TestWithParam<TransformCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Knobs, Transforms,
+    ::testing::Values(TransformCase{" ", ",", "1.5 2.5 0", "1.5,2.5,0"}, TransformCase{".5", "", "1.5 2.5 0", "1 2 0"},
+                      TransformCase{",", ";;", "NORVAD,KVLU,U0451,1.12", "NORVAD;;KVLU;;U0451;;1.12"},
+                      TransformCase{"1", "11", "1,1,1,2", "11,11,11,2"}, TransformCase{"aa", "a", "aaaaa", "aaa"},
+                      TransformCase{"ab", "b", "aab", "ab"}, TransformCase{"x", "y", "1,1,1,2", "1,1,1,2"}));
+
+TEST_P(Transforms, ReplaceEveryMatchOnce)
+{
+    const TransformCase& c = GetParam();
+    std::string error;
+    const auto setup = ReadSimulationSetup(std::string("fault transform \"") + c.from + "\" \"" + c.to + "\"", error);
+    ASSERT_TRUE(setup.has_value()) << error;
+    EXPECT_EQ(setup->endpoint.faults.at(0).fault.transform(c.reply), c.transformed);
+}
+
+// Knobs stacked on one command: whatever they would make of the reply, it is cut at the longest a
+// faulty reply may be, and the answer, copies included, stays within what one answer may send.
+struct StackCase {
+    const char* name;
+    int times;
+    const char* statement;          // written `times` over
+    const char* widening = nullptr; // written three times first
+};
+
+void PrintTo(const StackCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StackedKnobs : public ::testing::TestWithParam<StackCase> {};
+
+const char* const TimesSixtyFour =
+    "fault transform \"1\" \"1111111111111111111111111111111111111111111111111111111111111111\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Knobs, StackedKnobs,
+    ::testing::Values(StackCase{"ThreeWideningTransforms", 3, TimesSixtyFour},
+                      StackCase{"FortyWideningTransforms", 40, "fault transform \"1\" \"1111111111\""},
+                      StackCase{"GarbageOfFortyKnobs", 40, "fault garbage 4096"},
+                      StackCase{"ThousandCopiesOfTheLongestReply", 1000, "fault duplicate", TimesSixtyFour}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(StackedKnobs, KeepTheReplyBounded)
+{
+    const StackCase& c = GetParam();
+    const std::string onModuleStates = " on \"msta?\"\n";
+    std::string text = "boot 0\nnoise 0\n";
+    for (int n = 0; c.widening && n < 3; ++n)
+        text += c.widening + onModuleStates;
+    for (int n = 0; n < c.times; ++n)
+        text += c.statement + onModuleStates;
+    std::string error;
+    const auto setup = ReadSimulationSetup(text, error);
+    ASSERT_TRUE(setup.has_value()) << error;
+    WireHarness wire(setup->instrument, setup->endpoint);
+    wire.Write("msta?");
+    wire.Drain(1000000);
+
+    ASSERT_FALSE(wire.replies.empty());
+    size_t sent = 0;
+    for (const std::string& reply : wire.replies) {
+        EXPECT_LE(reply.size(), kMaxFaultyReplyBytes);
+        sent += reply.size();
+    }
+    EXPECT_LE(sent, InstrumentEndpoint::kMaxAnswerBytes);
+    // The other commands are answered as always.
+    EXPECT_EQ(wire.Ask("cfg?"), "1,2,3");
+}
+
 // The choices of a trigger with a probability follow the seed: the same seed, the same faults.
 TEST(SimulationSetup, FaultProbabilityFollowsTheSeed)
 {
@@ -289,7 +369,7 @@ TEST(SimulationSetup, FileNamedByTheEnvironmentChangesTheDemonstration)
     ASSERT_TRUE(setup.has_value()) << error;
     EXPECT_EQ(setup->instrument.serial, "VRX00999");
     EXPECT_EQ(setup->endpoint.timing.latency[static_cast<size_t>(CommandClass::Store)].minMs, 200);
-    EXPECT_TRUE(setup->instrument.slots[0].has_value());
+    EXPECT_TRUE(setup->instrument.moduleSlots[0].has_value());
 
     ::setenv("VRX_SIM_CONFIG", (path + ".missing").c_str(), 1);
     EXPECT_FALSE(LoadSimulationSetup(error).has_value());

@@ -1,7 +1,7 @@
 #include "platform/linux/SysfsEnumeration.h"
 
-#include "platform/linux/ReportDescriptor.h"
 #include "platform/linux/SysfsFiles.h"
+#include "platform/parser/ReportDescriptor.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,0 +1,214 @@
+// The stored byte format: writing, reading in its three encodings, the line parser and merging.
+
+#include "i18n/TranslationData.h"
+#include "I18nTestSupport.h"
+#include "i18n/TranslationComponents.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray utf16le(const QString& text)
+{
+    QByteArray bytes;
+    for (QChar c : text) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+const QChar D(1);
+
+} // namespace
+
+TEST(TranslationDataFormat, WritesOneSectionPerPublishedListInCategoryOrder)
+{
+    TtrLangLinked lang(nullptr);
+    lang.Captions()->Add(Entry({"TCalcRtdFrm", "Title", "Заголовок"}));
+    lang.Strings()->Add(Entry({"IDS_9", "line 1\r\nline 2", ""}));
+    const QString expected = QStringLiteral("stCaptions_Unicode\r\n") + Entry({"TCalcRtdFrm", "Title", "Заголовок"}) +
+                             "\r\nstHints_Unicode\r\nstDisplayLabels_Unicode\r\nstFonts_Unicode\r\n"
+                             "stMultiLines_Unicode\r\nstStrings_Unicode\r\n" +
+                             Entry({"IDS_9", "line 1\x19\x1Aline 2", ""}) +
+                             "\r\nstOtherStrings_Unicode\r\nstCollections_Unicode\r\nstCharSets_Unicode\r\n";
+    EXPECT_EQ(lang.WriteTranslationData(), utf16le(expected));
+}
+
+TEST(TranslationDataFormat, TtrLangWritesElevenSections)
+{
+    TtrLang lang(nullptr);
+    const QString text = i18n::DecodeTranslationData(lang.WriteTranslationData(), false);
+    EXPECT_EQ(text.count(QStringLiteral("_Unicode\r\n")), 11);
+    EXPECT_TRUE(text.contains(QStringLiteral("stDlgsCaptions_Unicode\r\n") + Entry({"Warning", "Warning"})));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("stCharSets_Unicode\r\n")));
+}
+
+TEST(TranslationDataFormat, WriteThenReadGivesTheSameLists)
+{
+    TtrLang source(nullptr);
+    source.SetNumOfLanguages(2);
+    source.Captions()->Assign(QStringList{Entry({"Label1", "Polling", "Опрос"}), Entry({"Memo", "a\rb\nc", "д"})});
+    source.Strings()->Assign(QStringList{Entry({"IDS_1", "T reference", "T эталон"})});
+    source.Locales()->Add(Entry({"Decimal Separator", ".", ","}));
+    source.CharSets()->Add(Entry({"Label1", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"}));
+
+    TtrLang copy(nullptr);
+    copy.SetNumOfLanguages(2);
+    copy.ReadTranslationData(source.WriteTranslationData());
+    for (TStringsType type : AllStringsTypes)
+        EXPECT_EQ(Lines(copy.GetPropListByType(type)), Lines(source.GetPropListByType(type)))
+            << StringsTypeName(type).toStdString();
+    EXPECT_EQ(copy.WriteTranslationData(), source.WriteTranslationData());
+}
+
+struct ReadCase {
+    const char* name;
+    QByteArray bytes;
+    bool storeAsUtf8;
+    QStringList captions;
+};
+
+class ReadTranslationDataTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadTranslationDataTest, FillsTheCaptions)
+{
+    const ReadCase& c = GetParam();
+    TtrLangLinked lang(nullptr);
+    lang.SetNumOfLanguages(2);
+    lang.Captions()->Add("stale entry");
+    lang.SetStoreAsUTF8(c.storeAsUtf8);
+    lang.ReadTranslationData(c.bytes);
+    EXPECT_EQ(Lines(lang.Captions()), c.captions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, ReadTranslationDataTest,
+    ::testing::Values(
+        ReadCase{"Utf16",
+                 utf16le("stCaptions_Unicode\r\n" + Entry({"A", "x", "Ы"}) + "\r\n"),
+                 false,
+                 {Entry({"A", "x", "Ы"})}},
+        ReadCase{"Utf16OddLength",
+                 utf16le("stCaptions_Unicode\r\n" + Entry({"A", "x", "y"}) + "\r\n") + "\x41",
+                 false,
+                 {Entry({"A", "x", "y"})}},
+        ReadCase{"HeaderInCapitals",
+                 utf16le("STCAPTIONS_UNICODE\r\n" + Entry({"A", "x", "y"})),
+                 false,
+                 {Entry({"A", "x", "y"})}},
+        ReadCase{"LoneLineEnds",
+                 utf16le("stCaptions\n" + Entry({"A", "1", "2"}) + "\r" + Entry({"B", "3", "4"})),
+                 false,
+                 {Entry({"A", "1", "2"}), Entry({"B", "3", "4"})}},
+        ReadCase{"LinesBeforeTheFirstHeaderIgnored",
+                 utf16le("junk\r\n" + Entry({"X", "1", "2"}) + "\r\nstCaptions_Unicode\r\n" + Entry({"A", "1", "2"})),
+                 false,
+                 {Entry({"A", "1", "2"})}},
+        ReadCase{"Utf8", ("stCaptions_Unicode\r\n" + Entry({"A", "x", "Ы"})).toUtf8(), true, {Entry({"A", "x", "Ы"})}},
+        ReadCase{
+            "HeaderOnTheLastLineIgnored", utf16le("stHints_Unicode\r\nstCaptions_Unicode"), false, {"stale entry"}},
+        ReadCase{"TooShort", QByteArray("s"), false, {"stale entry"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadTranslationData, EightBitDataDecodeEachLanguageWithItsCharset)
+{
+    TestRtdOwner owner;
+    TtrLangLinked lang(&owner, "trLangLinked");
+    lang.SetNumOfLanguages(2);
+    // No "_Unicode" header: 8-bit text. Keys in the system code page, values by their language's charset.
+    const QByteArray bytes = QByteArray("stCaptions\r\nCalcTempBtn\x01"
+                                        "Calcul\xE9\x01\xD0\xE0\xF1\xF7\xE5\xF2\x01\r\n"
+                                        "stFonts\r\nTCalcRtdFrm\x01Tahoma\x01Tahoma\x01\r\n"
+                                        "stCharSets\r\nTCalcRtdFrm\x01"
+                                        "DEFAULT_CHARSET\x01RUSSIAN_CHARSET\x01\r\n");
+    lang.ReadTranslationData(bytes);
+    EXPECT_EQ(Lines(lang.Captions()), QStringList{Entry({"CalcTempBtn", "Calculé", "Расчет"})});
+    EXPECT_EQ(Lines(lang.Fonts()), QStringList{Entry({"TCalcRtdFrm", "Tahoma", "Tahoma"})});
+    EXPECT_EQ(lang.CharsetArray(), (QList<int>{1, 204}));
+}
+
+TEST(ReadTranslationData, EightBitBytesUndefinedInTheSystemCodePageSurvive)
+{
+    TestRtdOwner owner;
+    TtrLangLinked lang(&owner, "trLangLinked");
+    lang.SetNumOfLanguages(2);
+    // 0x8D is undefined in windows-1252 but is "Ќ" in windows-1251.
+    lang.ReadTranslationData(QByteArray("stCaptions\r\nL\x01x\x01\x8D\x01\r\n"
+                                        "stCharSets\r\nTCalcRtdFrm\x01"
+                                        "DEFAULT_CHARSET\x01RUSSIAN_CHARSET\x01\r\n"));
+    EXPECT_EQ(Lines(lang.Captions()), QStringList{Entry({"L", "x", "Ќ"})});
+}
+
+TEST(ParseTranslationLines, SkipsSectionsTheClassDoesNotPublish)
+{
+    TtrLangLinked linked(nullptr);
+    TtrLang full(nullptr);
+    const QStringList lines{"stDlgsCaptions_Unicode",          Entry({"OK", "OK"}), "stLocales_Unicode",
+                            Entry({"Decimal Separator", "."}), "stStrings_Unicode", Entry({"IDS_1", "x"})};
+    linked.ParseTranslationLines(lines);
+    full.ParseTranslationLines(lines);
+    EXPECT_EQ(Lines(linked.Strings()), QStringList{Entry({"IDS_1", "x"})});
+    EXPECT_EQ(linked.GetPropListByType(TStringsType::stDlgsCaptions), nullptr);
+    EXPECT_EQ(Lines(linked.DlgsCaptions()).size(), 15); // its own field, untouched
+    EXPECT_EQ(Lines(full.DlgsCaptions()), QStringList{Entry({"OK", "OK"})});
+    EXPECT_EQ(Lines(full.Locales()), QStringList{Entry({"Decimal Separator", "."})});
+}
+
+TEST(ParseTranslationLines, PutsTheOwnersEntryFirst)
+{
+    TestRtdOwner owner;
+    TtrLangLinked lang(&owner, "trLangLinked");
+    lang.ParseTranslationLines(
+        {"stCaptions_Unicode", Entry({"Label", "a"}), Entry({"TCalcRtdFrm", "b"}), Entry({"TCalcRtdFrmX", "c"})});
+    EXPECT_EQ(Lines(lang.Captions()),
+              (QStringList{Entry({"TCalcRtdFrm", "b"}), Entry({"Label", "a"}), Entry({"TCalcRtdFrmX", "c"})}));
+}
+
+TEST(ParseTranslationLines, InheritedOwnerMergesEntriesWithItsDelimiter)
+{
+    const QChar tab(u'\t');
+    TtrLangLinked lang(nullptr);
+    lang.SetNumOfLanguages(2);
+    lang.SetLangDelim(9);
+    lang.SetIsInheritedOwner(true);
+    lang.Captions()->Assign(QStringList{Entry({"k", "a", "x"}, tab), Entry({"other", "o", "p"}, tab)});
+    lang.ParseTranslationLines({"stCaptions_Unicode", Entry({"K", "", "b"}, tab), Entry({"new", "n", "m"}, tab)});
+    EXPECT_EQ(Lines(lang.Captions()), (QStringList{Entry({"k", "a", "b"}, tab), Entry({"other", "o", "p"}, tab),
+                                                   Entry({"new", "n", "m"}, tab)}));
+}
+
+TEST(NormalizeList, PadsShortEntriesToOneFieldPerLanguage)
+{
+    TtrLang lang(nullptr);
+    lang.SetNumOfLanguages(2);
+    TStringList list({QString("IDS_1") + D + "a", Entry({"IDS_2", "a", "b"}), QString("IDS_3")});
+    lang.NormalizeList(&list);
+    EXPECT_EQ(Lines(&list),
+              (QStringList{Entry({"IDS_1", "a", ""}), Entry({"IDS_2", "a", "b"}), Entry({"IDS_3", "", ""})}));
+}
+
+TEST(ParseTranslationLines, OnlyTheOwnersExactClassNameGoesFirst)
+{
+    TestRtdOwner owner;
+    TtrLangLinked lang(&owner, "trLangLinked");
+    lang.ParseTranslationLines(
+        {"stCaptions_Unicode", Entry({"Label", "a"}), Entry({"tcalcrtdfrm", "b"}), Entry({"TCALCRTDFRM", "c"})});
+    EXPECT_EQ(Lines(lang.Captions()),
+              (QStringList{Entry({"Label", "a"}), Entry({"tcalcrtdfrm", "b"}), Entry({"TCALCRTDFRM", "c"})}));
+}
+
+TEST(ReadTranslationData, Utf16UnderPlainHeadersIsDecodedPerLanguageAsEightBitText)
+{
+    TestRtdOwner owner;
+    TtrLangLinked lang(&owner, "trLangLinked");
+    lang.SetNumOfLanguages(2);
+    // Wide text without "_Unicode" headers carries 8-bit data: each character stands for the byte it
+    // has in the system code page, and each language's field is decoded with its charset.
+    const QString russianBytes = QString::fromLatin1("\xD0\xE0\xF1\xF7\xE5\xF2"); // "Расчет" in windows-1251
+    lang.ReadTranslationData(utf16le("stCaptions\r\n" + Entry({"CalcTempBtn", "Calculé", russianBytes}) +
+                                     "\r\nstCharSets\r\n" +
+                                     Entry({"TCalcRtdFrm", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"}) + "\r\n"));
+    EXPECT_EQ(Lines(lang.Captions()), QStringList{Entry({"CalcTempBtn", "Calculé", "Расчет"})});
+    EXPECT_EQ(lang.CharsetArray(), (QList<int>{1, 204}));
+}
