@@ -1,6 +1,7 @@
 #include "mainwin/PlotPageControls.h"
 
 #include "mainwin/ChannelRows.h"
+#include "mainwin/ChartPanel.h"
 #include "ui/Buttons.h"
 #include "ui/Chart.h"
 #include "ui/Containers.h"
@@ -51,9 +52,8 @@ PlotPageControls BuildPlotPageControls(TComponentOwner* owner, TTabSheet* page, 
     c.ScrollBar->SetPosition(100);
     c.FrameBtn = new TToolButton(owner, QStringLiteral("FrameBtn"), page);
     c.FramePopup = new TPopupMenu(owner, QStringLiteral("FramePopup"), window);
-    const std::array<const char*, PlotPageControls::FrameCount> frameItems = {"FramePopupItem", "N151", "N301", "N11",
-                                                                              "N21"};
-    for (int i = 0; i < PlotPageControls::FrameCount; ++i) {
+    const std::array<const char*, ChartPanel::FrameCount> frameItems = {"FramePopupItem", "N151", "N301", "N11", "N21"};
+    for (int i = 0; i < ChartPanel::FrameCount; ++i) {
         auto* item =
             new TMenuItem(owner, QString::fromLatin1(frameItems[static_cast<size_t>(i)]), c.FramePopup, window);
         item->SetRadioItem(true);

@@ -19,9 +19,6 @@ class TToolButton;
 class TTrackBar;
 
 struct PlotPageControls {
-    // The frame menu's items, tagged 0 to FrameCount - 1.
-    static constexpr int FrameCount = 5;
-
     TPanel* LeftPanel = nullptr; // the grid and the notes
     TStringGrid* GGrid = nullptr;
     TMemo* NotesMemo = nullptr;
@@ -33,7 +30,7 @@ struct PlotPageControls {
     TCheckBox* cbYAuto = nullptr;
     TScrollBar* ScrollBar = nullptr;
     TToolButton* FrameBtn = nullptr;
-    TPopupMenu* FramePopup = nullptr;
+    TPopupMenu* FramePopup = nullptr; // one item per frame of ChartPanel, tagged with its index
     TCheckBox* cbXAuto = nullptr;
 };
 
