@@ -12,7 +12,7 @@
 // The console takes the keys of its text and the ticks of its prompt timer itself; both are the window's
 // components, handed over.
 
-#include "mainwin/CommandHistory.h"
+#include "session/CommandHistory.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "mainwin/PlotPageControls.h"
 
-#include "mainwin/ChannelRows.h"
 #include "mainwin/ChartPanel.h"
+#include "session/ChannelRows.h"
 #include "ui/Buttons.h"
 #include "ui/Chart.h"
 #include "ui/Containers.h"

@@ -2,11 +2,11 @@
 
 #include "base/LocaleFormats.h"
 #include "mainwin/AppStrings.h"
-#include "mainwin/ChannelTable.h"
 #include "mainwin/RecordFilesChart.h"
 #include "mainwin/RecordView.h"
 #include "mainwin/RecordingState.h"
 #include "mainwin/Reporter.h"
+#include "session/ChannelTable.h"
 #include "ui/DialogComponents.h"
 #include "ui/Memo.h"
 #include "ui/MessageBoxQueue.h"

@@ -5,7 +5,7 @@
 // Ctrl+A, and Ctrl+C puts it on the clipboard as record text (each line ended by CR LF), as a
 // spreadsheet takes it.
 
-#include "mainwin/RecordStore.h"
+#include "session/RecordStore.h"
 #include "ui/Control.h"
 
 #include <QAbstractScrollArea>

@@ -8,7 +8,7 @@
 // torn last line, which the reader drops; one that fails is cut back to the old length. The notes file
 // is always written whole.
 
-#include "mainwin/RecordStore.h"
+#include "session/RecordStore.h"
 
 #include <QString>
 

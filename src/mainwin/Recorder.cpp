@@ -2,13 +2,13 @@
 
 #include "base/LocaleFormats.h"
 #include "base/WindowsTimer.h"
-#include "mainwin/ChannelTable.h"
 #include "mainwin/RecordChart.h"
-#include "mainwin/RecordLines.h"
 #include "mainwin/ReplyText.h"
 #include "mainwin/Reporter.h"
 #include "protocol/Helper.h"
 #include "protocol/Vrx.h"
+#include "session/ChannelTable.h"
+#include "session/RecordLines.h"
 
 #include <QStringList>
 

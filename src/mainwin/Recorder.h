@@ -14,9 +14,9 @@
 
 #include "base/DateTime.h"
 #include "mainwin/Connection.h"
-#include "mainwin/PollCycles.h"
 #include "mainwin/RecordView.h"
 #include "mainwin/RecordingState.h"
+#include "session/PollCycles.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -9,9 +9,9 @@
 // Drawing is deferred: changes mark the chart and one redraw follows when control returns to the event
 // loop, however many points were added meanwhile.
 
+#include "session/ChartStore.h"
 #include "ui/ChartAxis.h"
 #include "ui/ChartSeries.h"
-#include "ui/ChartStore.h"
 
 #include <qcustomplot.h>
 

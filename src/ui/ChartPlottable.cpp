@@ -1,6 +1,6 @@
 #include "ui/ChartPlottable.h"
 
-#include "ui/ChartStore.h"
+#include "session/ChartStore.h"
 
 #include <algorithm>
 #include <cmath>

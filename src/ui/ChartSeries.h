@@ -7,7 +7,7 @@
 // The points live in the chart's store, one column per series beside the time column all series share;
 // callers see them only through indexes and values.
 
-#include "ui/ChartStore.h"
+#include "session/ChartStore.h"
 
 #include <QColor>
 #include <QObject>

@@ -10,8 +10,8 @@
 #include "RecordAudit.h"
 
 #include "mainwin/RecordFiles.h"
-#include "mainwin/RecordReader.h"
 #include "mainwin/RecordView.h"
+#include "session/RecordReader.h"
 #include "support/EventLoop.h"
 #include "ui/Chart.h"
 #include "ui/Timer.h"

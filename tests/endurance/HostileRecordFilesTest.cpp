@@ -9,8 +9,8 @@
 #include "WindowFixture.h"
 #include "WindowHelpers.h"
 #include "mainwin/RecordFiles.h"
-#include "mainwin/RecordReader.h"
 #include "mainwin/RecordView.h"
+#include "session/RecordReader.h"
 #include "support/EventLoop.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "RecordAudit.h"
 
-#include "mainwin/RecordStore.h"
+#include "session/RecordStore.h"
 
 #include <QRegularExpression>
 

@@ -4,8 +4,8 @@
 #include "WindowFixture.h"
 
 #include "base/DateTime.h"
-#include "mainwin/ChannelRows.h"
 #include "mainwin/MainForm.h"
+#include "session/ChannelRows.h"
 #include "support/EventLoop.h"
 #include "support/ui/MemoryClipboard.h"
 #include "support/ui/PdfPrinterService.h"

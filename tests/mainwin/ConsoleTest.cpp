@@ -3,9 +3,9 @@
 
 #include "WindowHelpers.h"
 
-#include "mainwin/CommandHistory.h"
 #include "mainwin/Console.h"
 #include "protocol/Vrx.h"
+#include "session/CommandHistory.h"
 #include "support/EventLoop.h"
 #include "support/TestHidDevice.h"
 #include "ui/ComponentOwner.h"

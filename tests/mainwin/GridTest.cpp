@@ -6,7 +6,7 @@
 
 #include "base/IniFile.h"
 #include "mainwin/ChannelGrid.h"
-#include "mainwin/ChannelRows.h"
+#include "session/ChannelRows.h"
 #include "support/EventLoop.h"
 #include "ui/Chart.h"
 #include "ui/DialogColor.h"

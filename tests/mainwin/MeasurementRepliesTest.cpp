@@ -5,8 +5,8 @@
 
 #include "WindowFixture.h"
 #include "base/LocaleFormats.h"
-#include "mainwin/ChannelRows.h"
 #include "mainwin/MainForm.h"
+#include "session/ChannelRows.h"
 #include "support/DecimalCommaLocale.h"
 #include "support/EventLoop.h"
 #include "support/TestHidDevice.h"

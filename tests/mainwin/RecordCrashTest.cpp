@@ -2,7 +2,7 @@
 // killed (SIGKILL) at random moments, inside whole saves and inside appends, again and again; after every
 // kill its record file reads without error and holds every byte of the last save it completed.
 
-#include "mainwin/RecordReader.h"
+#include "session/RecordReader.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -5,9 +5,9 @@
 
 #include "WindowFixture.h"
 #include "i18n/LangDispatcher.h"
-#include "mainwin/ChannelRows.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/RecordView.h"
+#include "session/ChannelRows.h"
 #include "support/DecimalCommaLocale.h"
 #include "support/EventLoop.h"
 #include "support/FilePermissions.h"

@@ -5,8 +5,8 @@
 #include "SimulatorFixture.h"
 
 #include "base/IniFile.h"
-#include "mainwin/ProgramSettings.h"
 #include "mainwin/SettingsForm.h"
+#include "session/ProgramSettings.h"
 #include "support/EventLoop.h"
 #include "ui/Buttons.h"
 #include "ui/Edits.h"

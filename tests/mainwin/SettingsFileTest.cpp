@@ -2,9 +2,9 @@
 
 #include "WindowFixture.h"
 #include "base/IniFile.h"
-#include "mainwin/ChannelRows.h"
 #include "mainwin/MainForm.h"
-#include "mainwin/ProgramSettings.h"
+#include "session/ChannelRows.h"
+#include "session/ProgramSettings.h"
 #include "support/EventLoop.h"
 #include "support/FilePermissions.h"
 #include "ui/Chart.h"

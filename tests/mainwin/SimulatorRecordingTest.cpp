@@ -4,7 +4,7 @@
 #include "SimulatorFixture.h"
 
 #include "mainwin/AppStrings.h"
-#include "mainwin/ChannelRows.h"
+#include "session/ChannelRows.h"
 #include "support/EventLoop.h"
 #include "ui/ChartSeries.h"
 #include "ui/Menus.h"

@@ -7,12 +7,12 @@
 
 #include "base/DateTime.h"
 #include "base/WindowsTimer.h"
-#include "mainwin/ChannelTable.h"
 #include "mainwin/Connection.h"
 #include "mainwin/RecordChart.h"
 #include "mainwin/Recorder.h"
 #include "mainwin/Reporter.h"
 #include "protocol/Vrx.h"
+#include "session/ChannelTable.h"
 #include "support/TestHidDevice.h"
 
 #include <QSignalSpy>

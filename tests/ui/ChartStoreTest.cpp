@@ -1,7 +1,7 @@
 // The chart's store: rows shared by the series, points addressed by index per series, and the extremes
 // and gaps of row ranges that drawing reads from blocks.
 
-#include "ui/ChartStore.h"
+#include "session/ChartStore.h"
 #include "ui/Chart.h"
 #include "ui/ChartSeries.h"
 

@@ -9,7 +9,7 @@
 #include "hidsim/hidsim.h"
 #include "instrument/HidSimDriver.h"
 #include "mainwin/MainForm.h"
-#include "mainwin/RecordLines.h"
+#include "session/RecordLines.h"
 #include "ui/DialogService.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "mainwin/PollCycles.h"
+#include "session/PollCycles.h"
 
 #include <algorithm>
 #include <limits>

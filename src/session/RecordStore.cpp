@@ -1,4 +1,4 @@
-#include "mainwin/RecordStore.h"
+#include "session/RecordStore.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
-#include "mainwin/ProgramSettings.h"
+#include "session/ProgramSettings.h"
 
 #include "base/IniFile.h"
-#include "mainwin/ChannelRows.h"
+#include "session/ChannelRows.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "mainwin/ChannelRows.h"
+#include "session/ChannelRows.h"
 
 #include "base/FloatFormat.h"
 #include "base/LocaleFormats.h"

@@ -1,4 +1,4 @@
-#include "mainwin/DeviceMatch.h"
+#include "session/DeviceMatch.h"
 
 bool IsInstrument(const QString& vendorName, const QString& productName, const QString& extraProductName)
 {

@@ -4,7 +4,7 @@
 // reading. The grid only draws this table; the poll loop, the chart and the settings file read and
 // change it here.
 
-#include "mainwin/ChannelRows.h"
+#include "session/ChannelRows.h"
 
 #include <QObject>
 

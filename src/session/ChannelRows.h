@@ -2,7 +2,6 @@
 // The 24 rows of the channel grid: what each row stands for, its default colour, and the texts of its
 // switch and value cells.
 
-#include <QColor>
 #include <QString>
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "mainwin/CommandHistory.h"
+#include "session/CommandHistory.h"
 
 void Circle_buf::Push(const QString& text)
 {

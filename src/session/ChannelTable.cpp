@@ -1,4 +1,4 @@
-#include "mainwin/ChannelTable.h"
+#include "session/ChannelTable.h"
 
 ChannelTable::ChannelTable(QObject* parent) : QObject(parent)
 {

@@ -17,7 +17,7 @@
 // row is inserted where its time belongs, which moves every later row: correct, but slow on a long record.
 // Rows loaded in bulk may come in any order and are put in order once (SortRows), in n log n.
 
-#include "ui/ChartColumn.h"
+#include "session/ChartColumn.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "mainwin/RecordFormat.h"
+#include "session/RecordFormat.h"
 
 #include "base/DateTime.h"
 #include "base/LocaleFormats.h"

@@ -1,4 +1,4 @@
-#include "mainwin/RecordReader.h"
+#include "session/RecordReader.h"
 
 #include "base/RegularFile.h"
 

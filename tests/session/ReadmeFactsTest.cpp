@@ -3,8 +3,8 @@
 // calculators, and the record's header and data lines as its examples show them.
 
 #include "base/IniFile.h"
-#include "mainwin/ProgramSettings.h"
-#include "mainwin/RecordLines.h"
+#include "session/ProgramSettings.h"
+#include "session/RecordLines.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The record's header and data lines, and the poll cycle's value slots.
 
-#include "mainwin/RecordLines.h"
+#include "session/RecordLines.h"
 #include "base/DateTime.h"
 #include "base/LocaleFormats.h"
-#include "mainwin/PollCycles.h"
-#include "mainwin/RecordStore.h"
+#include "session/PollCycles.h"
+#include "session/RecordStore.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // when it closes and when the user changes one. A missing file, section or key, or a value that is not
 // an integer, gives the default.
 
-#include "mainwin/ChannelRows.h"
+#include "session/ChannelRows.h"
 
 #include <QString>
 

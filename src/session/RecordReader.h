@@ -13,10 +13,10 @@
 //
 // Runs on a worker thread; progress and cancellation through atomics.
 
-#include "mainwin/ChannelRows.h"
-#include "mainwin/RecordFormat.h"
-#include "mainwin/RecordStore.h"
-#include "ui/ChartStore.h"
+#include "session/ChannelRows.h"
+#include "session/ChartStore.h"
+#include "session/RecordFormat.h"
+#include "session/RecordStore.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 // Reading record files without a window: what each kind of line gives, where reading stops and with which
 // code, the line ends and byte-order marks understood, the torn tail, and the pieces parsed at once.
 
-#include "mainwin/RecordReader.h"
+#include "session/RecordReader.h"
 #include "base/DateTime.h"
 #include "base/LocaleFormats.h"
-#include "mainwin/RecordFormat.h"
-#include "mainwin/RecordStore.h"
+#include "session/RecordFormat.h"
+#include "session/RecordStore.h"
 
 #include <gtest/gtest.h>
 

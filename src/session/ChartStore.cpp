@@ -1,4 +1,4 @@
-#include "ui/ChartStore.h"
+#include "session/ChartStore.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "mainwin/RecordLines.h"
+#include "session/RecordLines.h"
 
 #include "base/CFormat.h"
 #include "base/LocaleFormats.h"

@@ -1,6 +1,6 @@
 // Which HID devices are instruments of the family.
 
-#include "mainwin/DeviceMatch.h"
+#include "session/DeviceMatch.h"
 
 #include <gtest/gtest.h>
 

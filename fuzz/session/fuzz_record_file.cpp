@@ -8,10 +8,10 @@
 #include "base/DateTime.h"
 #include "base/LocaleFormats.h"
 #include "base/NumberParse.h"
-#include "mainwin/RecordFormat.h"
-#include "mainwin/RecordReader.h"
-#include "mainwin/RecordStore.h"
 #include "protocol/Helper.h"
+#include "session/RecordFormat.h"
+#include "session/RecordReader.h"
+#include "session/RecordStore.h"
 
 #include <QFile>
 #include <QString>
