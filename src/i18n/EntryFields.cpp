@@ -25,6 +25,13 @@ int CountDelimiters(QStringView text, QChar delim)
     return static_cast<int>(text.count(delim));
 }
 
+QString PadFields(QString fields, QChar delim, int count)
+{
+    for (int n = CountDelimiters(fields, delim); n < count; ++n)
+        fields += delim;
+    return fields;
+}
+
 bool StartsWithKey(QStringView entry, QStringView key, QChar delim)
 {
     return entry.size() > key.size() && entry[key.size()] == delim && entry.startsWith(key);

@@ -13,6 +13,8 @@ namespace i18n {
 // Field n (0 = the key) of text; empty when n < 0 or no delimiter follows the field.
 QString ExtractLangField(QStringView text, QChar delim, int n);
 int CountDelimiters(QStringView text, QChar delim);
+// The fields with delimiters appended until they hold at least count of them.
+QString PadFields(QString fields, QChar delim, int count);
 // The entry begins with key immediately followed by delim (compared with case).
 bool StartsWithKey(QStringView entry, QStringView key, QChar delim);
 

@@ -3,12 +3,12 @@
 
 #include "i18n/LangDispatcher.h"
 
-#include "base/AtomicFile.h"
 #include "base/Strings.h"
 #include "i18n/LanguageError.h"
 #include "i18n/TranslationComponent.h"
 #include "i18n/TranslationIniFile.h"
 #include "i18n/TranslationMemory.h"
+#include "i18n/TranslationSaver.h"
 #include "i18n/TrbFileManager.h"
 
 #include <QFile>
@@ -132,31 +132,15 @@ bool TtrLangDispatcher::LoadAllFromFile(const QString& fileName)
 
 void TtrLangDispatcher::SaveAllToFile(const QString& fileName, const QString& delimiter)
 {
-    if (i18n::IsTRBFileName(fileName))
-        throw ELanguageError(
-            QStringLiteral("%1 is a binary translation file: it cannot be saved as a text translation file")
-                .arg(fileName));
-    QByteArray existing;
-    if (QFile source(fileName); source.exists()) {
-        if (!source.open(QIODevice::ReadOnly))
-            throw ELanguageError(QStringLiteral("Cannot open %1: %2").arg(fileName, source.errorString()));
-        existing = source.readAll();
-    }
     // Every window's part into one text, written once.
     TtrTranslationIniFile file;
-    file.LoadTranslationBytes(existing);
+    file.LoadTranslationBytes(i18n::ReadFileBeforeSave(fileName));
     bool utf8 = !file.EightBit();
     for (TtrCustomLang* component : m_components) {
-        QList<TStringsType> types;
-        for (TStringsType type : AllStringsTypes)
-            if (component->GetPropListByType(type))
-                types << type;
-        component->saveInto(file, types, true, delimiter);
+        TtrTranslationSaver(*component).SaveAllInto(file, delimiter);
         utf8 = component->StoreAsUTF8();
     }
-    QString error;
-    if (!WriteFileAtomically(fileName, file.TranslationBytes(utf8), &error))
-        throw ELanguageError(error);
+    i18n::WriteTranslationFile(fileName, file.TranslationBytes(utf8));
 }
 
 bool TtrLangDispatcher::LoadAllFromStream(QIODevice& stream)

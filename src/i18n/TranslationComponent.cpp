@@ -303,6 +303,26 @@ void TtrCustomLang::SetLanguage(const QString& name)
         SetActiveLanguage(index + 1);
 }
 
+void TtrCustomLang::setLanguageCount(const LanguageCount& languages)
+{
+    m_numLang = languages.count;
+    m_actLang = languages.active;
+    m_language = languages.name;
+    m_csArray.clear();
+}
+
+void TtrCustomLang::keepActiveLanguageInRange()
+{
+    if (m_actLang < 1 || m_actLang > m_numLang)
+        m_actLang = 1;
+    if (m_resourceLanguageIndex < 1 || m_resourceLanguageIndex > m_numLang)
+        m_resourceLanguageIndex = 1;
+    if (m_defaultLanguage > m_numLang)
+        m_defaultLanguage = 1;
+    m_language = m_langNames->Count() >= m_actLang ? m_langNames->Get(m_actLang - 1) : QString();
+    m_csArray.clear();
+}
+
 void TtrCustomLang::SetNeedAllDlgs(bool on)
 {
     if (on == m_needAllDlgs)

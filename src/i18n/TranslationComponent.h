@@ -15,7 +15,6 @@
 #include <QStringList>
 
 #include <array>
-#include <memory>
 
 class QIODevice;
 class TComponentOwner;
@@ -25,7 +24,6 @@ class TtrExtendedItem;
 class TtrExtendedItems;
 class TtrLangDispatcher;
 class TtrLangState;
-class TtrTranslationIniFile;
 
 // Before an extended item's value is written: the handler may replace the value.
 using TExtendedItemChangingEvent =
@@ -36,8 +34,6 @@ class TtrCustomLang : public QObject {
     Q_CLASSINFO("DelphiClass", "TtrCustomLang")
 
 public:
-    static constexpr const char* VersionText = "7.8.5.2";
-
     // Joins the owner (which may be null) under that name and is destroyed with it; loading when the
     // owner is loading. Throws std::runtime_error when the owner already holds a translation component.
     explicit TtrCustomLang(TComponentOwner* owner, const QString& name = QString());
@@ -95,14 +91,10 @@ public:
     // Asks OnLanguageChanging (unless the dispatcher has asked already), stores the language, takes
     // Language from LangNames and, unless loading, applies it (ChangeLanguage).
     void SetActiveLanguage(int n);
-    // The ELanguageError SetActiveLanguage raises for n, if any.
-    void CheckActiveLanguage(int n) const;
     int LangDelim() const { return m_langDelim; }
     // Outside loading, every list and extended item changes its delimiter characters to the new one.
     // ELanguageError, and nothing changes, for a value outside 1..255 or one of CR and LF.
     void SetLangDelim(int delim);
-    // Every oldDelim character of every list and extended item becomes newDelim.
-    void ChangeLangDelim(QChar oldDelim, QChar newDelim);
     QChar Delim() const { return QChar(char16_t(m_langDelim)); }
     TStrings* LangNames() const;
     // Copies the names (the number of languages follows them) and takes Language from them.
@@ -111,7 +103,7 @@ public:
     // A name of LangNames switches to that language. Another name is appended to LangNames while
     // loading and raises ELanguageError otherwise.
     void SetLanguage(const QString& name);
-    QString Version() const { return QString::fromLatin1(VersionText); }
+    QString Version() const { return QStringLiteral("7.8.5.2"); }
     void SetVersion(const QString&) {}
     TStrings* StringsTypes() const;
     void SetStringsTypes(TStrings* v);
@@ -169,7 +161,6 @@ public:
     // Lookups of Strings undo C escapes.
     bool UsedInCPP = false;
 
-    const TLanguageChangingEvent& OnLanguageChanging() const { return m_onLanguageChanging; }
     void SetOnLanguageChanging(TLanguageChangingEvent handler) { m_onLanguageChanging = std::move(handler); }
     void SetOnChangeLanguage(TNotifyEvent handler) { m_onChangeLanguage = std::move(handler); }
     void SetOnExtendedChanging(TExtendedItemChangingEvent handler) { m_onExtendedChanging = std::move(handler); }
@@ -187,24 +178,16 @@ public:
     void ReadTranslationData(const QByteArray& bytes);
     void ReadTextTranslationData(const QString& text);
     void ReadForceLangUpdate(bool on) { m_forceCurrentLangUpdate = on; }
-    bool ForceCurrentLangUpdate() const { return m_forceCurrentLangUpdate; }
     void ParseTranslationLines(const QStringList& lines);
     void ClearTranslations();
 
-    // 8-bit conversions of an entry through each language's charset.
-    QString ConvertEntryToUnicode(const QString& entry, bool noKey);
-    void ConvertListToUnicode(TStrings* list);
+    // Each language field of the entry brought to the 8-bit text of its language's charset.
     QString ConvertEntryToAnsi(const QString& entry);
-    // The value fields of an entry holding text as language n only.
-    QString MakeLangFields(const QString& text, int n) const;
     // Pads every entry to NumOfLanguages + 1 delimiters.
     void NormalizeList(TStrings* list) const;
-    void NormalizeStringLists() const;
 
     // Charsets.
     int GetCharsetForLanguage(int language);
-    void BuildCharsetArray();
-    void UpdateCurrentCharset();
     int CurrentCharset() const { return m_currentCharset; }
     const QList<int>& CharsetArray() const { return m_csArray; }
 
@@ -213,8 +196,6 @@ public:
     void ReplaceStringValue(TStrings* list, const QString& value, const QString& name, int lang);
     bool AddString(const QString& textID, const QStringList& values);
     bool DeleteString(const QString& textID);
-    // The text without leading and trailing delimiters.
-    QString TrimDelimiters(const QString& text) const;
 
     // Lookups.
     QString GetTextFrom(const TStrings* list, const QString& textID, bool getDefault) const;
@@ -231,17 +212,11 @@ public:
     // The language switch: every list in its order, the owner's own caption, hint and font; then
     // OnChangeLanguage. Nothing without an owner or while BlockLanguageChanging is set.
     virtual void ChangeLanguage();
-    // Prunes the list, then writes the active language's texts of its entries.
-    void ApplyList(TStrings* list, TStringsType type);
     // Takes out of the list the entries that no longer name one of the owner's components (they go to
     // RemovedEntries), trims surplus delimiters and, with AutoSkipEmpties, drops untranslated entries.
     void DelOldNames(TStrings* list, TStringsType type);
     // The entries pruning took out; null until the first pruning.
     TStrings* RemovedEntries() const;
-    // The owner's class name is not in DoNotTranslate.
-    bool IsOwnerTranslated() const;
-    // The pseudo-translation of the entry's first-language text (the dispatcher's test mode).
-    QString GetPseudoTranslation(const QString& entry, QChar delim) const;
 
     // Extended items. A path names a published property: its first segment the owner (by class name) or
     // one of its components, each further segment an object property, "Name[i]" item i of a collection.
@@ -254,16 +229,11 @@ public:
     // Converts the text by the property's kind and writes it; a text that does not convert, or a path
     // that does not resolve, leaves everything as it was.
     void SetPropValueByPath(const QString& path, const QString& value);
-    // Writes each item's value of the active language (with the test-mode and default-language fallbacks).
-    void ChangeLangForExtended();
     // Drops items whose path no longer resolves and takes each property's current text as the value of
     // the active language.
     void RefreshExtendedItems();
 
-    // Exclusions. Empties or purges every list by ExcludedProperties and SmartExcludeProps.
-    void ExcludeProperties();
-    void ExcludeFromList(TStringsType type);
-    // The path (or one of its dotted parts) is in ExcludedProperties, the component's path or "!" + its
+    // Exclusions. The path (or one of its dotted parts) is in ExcludedProperties, the component's path or "!" + its
     // class and the path is in SmartExcludeProps, or the path is "Name".
     bool IsPropertyExcluded(const QString& component, const QString& path) const;
     // Deletes a component's entry of a property (every matching entry of Collections).
@@ -292,20 +262,19 @@ public:
     // The component's Caption (stCaptions) or Hint (stHints) is its action's: the texts are equal.
     bool IsValueFromAction(const QObject* component, TStringsType category) const;
 
-    // The sorted table of Strings follows the list again at the next lookup.
-    void UpdateStrCollections();
     // Raised for a batch of loads: a single-list load then leaves tidying, the sorted table and the
     // language switch to the batch.
     bool FDontChange = false;
     // A single-list save appends its text after the text it read instead of replacing it.
     bool DoNotEmptyStream = false;
-    // Raised while a binary translation file is read into this component.
-    bool TRBLoading() const { return m_trbLoading; }
-    void SetTRBLoading(bool on) { m_trbLoading = on; }
 
-    // INI-style translation files (TranslationComponentIniFile.cpp). Loads report failure by -1 or
-    // false and leave the component exactly as it was; saves raise ELanguageError (a refused delimiter,
-    // a text holding it, a binary file's name, a shared file in another encoding, a failed write).
+    // Translation files: each operation below is a short call into the collaborator that does the work
+    // (TranslationComponentFiles.cpp): TtrTranslationLoader and TtrTranslationSaver (TranslationLoader.h,
+    // TranslationSaver.h), TtrTranslationMerger (TranslationMerger.h), TtrLanguageColumns
+    // (LanguageColumns.h).
+    // INI-style files. Loads report failure by -1 or false and leave the component exactly as it was;
+    // saves raise ELanguageError (a refused delimiter, a text holding it, a binary file's name, a shared
+    // file in another encoding, a failed write).
     // The number of keys in the list's section (of all windows); -1 without such a list or on failure.
     // Without a stream the shared file is read (SharedIniFile).
     virtual int LoadFromStream(TStringsType type, QIODevice* stream, bool canRewrite);
@@ -331,16 +300,15 @@ public:
     bool LoadExtendedFromFile(const QString& fileName, bool canRewrite);
     void SaveExtendedToFile(const QString& fileName, const QString& delimiter);
 
-    // Binary translation files (TranslationComponentBinary.cpp). Loads raise ELanguageError for a file
-    // that cannot be read and leave the component as it was.
+    // Binary files. Loads raise ELanguageError for a file that cannot be read and leave the component as
+    // it was.
     // Rewrites the file with this window's component in it, keeping the other windows'.
     void SaveAllToBinaryFile(const QString& fileName);
     void LoadAllFromBinaryFile(const QString& fileName);
     void LoadPropFromBinaryFile(TStringsType type, const QString& fileName);
-    void LoadAllFromBinaryStream(QIODevice& stream);
 
-    // Merging, single languages and language columns (TranslationComponentMerge.cpp). A merge takes the
-    // file's entries and keeps the entries the file lacks; a failed merge changes nothing and gives false.
+    // Merging and single languages. A merge takes the file's entries and keeps the entries the file
+    // lacks; a failed merge changes nothing and gives false.
     virtual bool MergeFromStream(TStringsType type, QIODevice& stream);
     virtual bool MergeAllFromStream(QIODevice& stream);
     virtual bool MergeAllFromStreamDNC(QIODevice& stream);
@@ -365,10 +333,6 @@ public:
     // (TranslationComponentBuild.cpp), keeping every translation, carried over by text for renamed
     // components.
     virtual void BuildList();
-    // The first removed entry whose active-language text (language 1's when empty) is text; empty when none.
-    QString FindRemovedEntry(const QString& text) const;
-    static QString ComponentFontName(const QObject* component);
-    static int ComponentFontCharset(const QObject* component);
 
 protected:
     TStrings* list(TStringsType type) const;
@@ -377,32 +341,69 @@ private:
     friend class TtrLangDispatcher;
     friend class TtrLangState;
     friend class TTRBFileManager;
+    // The file and column collaborators set the languages as a file or a column operation leaves them
+    // (the three members below), and keep the lists, the sorted table and the charsets in step through
+    // the upkeep members after them.
+    friend class TtrTranslationLoader;
+    friend class TtrTranslationSaver;
+    friend class TtrTranslationMerger;
+    friend class TtrLanguageColumns;
 
-    // The translation files' steps (TranslationComponentIniFile.cpp).
-    int loadList(TStringsType type, const TtrTranslationIniFile& file, bool canRewrite);
-    void loadExtended(const TtrTranslationIniFile& file, bool canRewrite);
-    bool loadAll(const TtrTranslationIniFile& file, bool canRewrite, bool tidyEveryList);
-    void takeFileSettings(const TtrTranslationIniFile& file);
-    // Unless a batch runs (FDontChange): the list tidied, the sorted table, the language applied.
-    void tidyAfterListLoad(TStrings* target, TStringsType type);
-    // Writes the lists of those types, and the extended items, into the file's text.
-    void saveInto(TtrTranslationIniFile& file, const QList<TStringsType>& types, bool extended,
-                  const QString& delimiter);
-    QByteArray saveBytes(const QByteArray& existing, const QList<TStringsType>& types, bool extended,
-                         const QString& delimiter);
-    void saveFile(const QString& fileName, const QList<TStringsType>& types, bool extended, const QString& delimiter);
-    QList<int> fileCharsets(const TtrTranslationIniFile& file);
+    // The number of languages, the active one and its name, set as they are: no list is padded or
+    // applied; the languages' charsets are looked up again.
+    struct LanguageCount {
+        int count;
+        int active;
+        QString name;
+    };
+    LanguageCount languageCount() const { return {m_numLang, m_actLang, m_language}; }
+    void setLanguageCount(const LanguageCount& languages);
+    // The active language, ResourceLanguageIndex and DefaultLanguage brought back within the languages,
+    // Language taken from LangNames.
     void keepActiveLanguageInRange();
+
+    // Upkeep after lists change. The sorted table of Strings follows the list again at the next lookup.
+    void UpdateStrCollections();
+    // The value fields of an entry holding text as language n only.
+    QString MakeLangFields(const QString& text, int n) const;
+    // NormalizeList for the message lists; stored 8-bit entries converted by each language's charset.
+    void NormalizeStringLists() const;
+    QString ConvertEntryToUnicode(const QString& entry, bool noKey);
+    void ConvertListToUnicode(TStrings* list);
+    // The languages' charsets, and the active language's.
+    void BuildCharsetArray();
+    void UpdateCurrentCharset();
+    // This component's record of a binary translation file (the dispatcher reads the file).
+    void LoadAllFromBinaryStream(QIODevice& stream);
+
+    // The language switch's steps. The ELanguageError SetActiveLanguage raises for n, if any.
+    void CheckActiveLanguage(int n) const;
+    const TLanguageChangingEvent& OnLanguageChanging() const { return m_onLanguageChanging; }
+    // Every oldDelim character of every list and extended item becomes newDelim.
+    void ChangeLangDelim(QChar oldDelim, QChar newDelim);
+    // Prunes the list, then writes the active language's texts of its entries.
+    void ApplyList(TStrings* list, TStringsType type);
+    // Writes each item's value of the active language (with the test-mode and default-language fallbacks).
+    void ChangeLangForExtended();
+    // The owner's class name is not in DoNotTranslate.
+    bool IsOwnerTranslated() const;
+    // The pseudo-translation of the entry's first-language text (the dispatcher's test mode).
+    QString GetPseudoTranslation(const QString& entry, QChar delim) const;
+    // The text without leading and trailing delimiters.
+    QString TrimDelimiters(const QString& text) const;
+    // Empties or purges every list by ExcludedProperties and SmartExcludeProps.
+    void ExcludeProperties();
+    void ExcludeFromList(TStringsType type);
+    // BuildList's lookups: the first removed entry whose active-language text (language 1's when empty) is
+    // text, empty when none; a component's font.
+    QString FindRemovedEntry(const QString& text) const;
+    static QString ComponentFontName(const QObject* component);
+    static int ComponentFontCharset(const QObject* component);
+    // Raised while a binary translation file is read into this component.
+    void setTRBLoading(bool on) { m_trbLoading = on; }
     // The translation memory may answer for an empty text of language lang.
     bool mayAskMemory(int lang) const;
     QString askMemory(const QString& baseText, int lang) const;
-    // Merging and single languages (TranslationComponentMerge.cpp).
-    struct TranslationFileSource;
-    std::unique_ptr<TranslationFileSource> openSource(const QString& fileName);
-    bool mergeFromSource(TStringsType type, const TranslationFileSource& source);
-    void loadLanguageFrom(const TtrTranslationIniFile& file, const QString& langName, bool extended, TStringsType type);
-    int languageForLoading(const QString& langName);
-    void checkLanguageNumber(int n, int last, const char* what) const;
     // BuildList's passes (TranslationComponentBuild.cpp).
     void buildOwnerText(TStrings* texts, const QString& property, TStringsType type);
     void buildOwnerFont();

@@ -92,6 +92,11 @@ void TtrCustomLang::buildStringsTable() const
     m_tableStale = false;
 }
 
+void TtrCustomLang::UpdateStrCollections()
+{
+    m_tableStale = true;
+}
+
 const TtrStringsCollection& TtrCustomLang::StringsTable() const
 {
     if (m_tableStale && !m_loading)

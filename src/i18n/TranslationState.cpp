@@ -4,6 +4,8 @@
 #include "i18n/ExtendedItems.h"
 #include "i18n/TranslationComponent.h"
 
+#include <stdexcept>
+
 TtrLangState::TtrLangState(const TtrCustomLang& lang)
     : m_langNames(lang.m_langNames->ToStringList()),
       m_fixedLanguages(lang.m_fixedLanguages->ToStringList()),
@@ -42,4 +44,21 @@ void TtrLangState::Restore(TtrCustomLang& lang) const
     lang.m_storeAsUTF8 = m_storeAsUTF8;
     lang.m_csArray.clear();
     lang.m_tableStale = true;
+}
+
+bool i18n::RunLoadBatch(TtrCustomLang& lang, const std::function<bool()>& steps)
+{
+    const TtrLangState saved(lang);
+    const bool dontChange = lang.FDontChange;
+    lang.FDontChange = true;
+    bool done = false;
+    try {
+        done = steps();
+    } catch (const std::exception&) {
+        done = false;
+    }
+    lang.FDontChange = dontChange;
+    if (!done)
+        saved.Restore(lang);
+    return done;
 }

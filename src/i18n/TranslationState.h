@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class TtrCustomLang;
@@ -35,3 +36,9 @@ private:
     int m_actLang;
     bool m_storeAsUTF8;
 };
+
+namespace i18n {
+// Runs the steps as one batch of loads, with the component's FDontChange raised and then put back as it
+// was: steps that give false or throw leave the component as it was, and the batch gives false.
+bool RunLoadBatch(TtrCustomLang& lang, const std::function<bool()>& steps);
+} // namespace i18n

@@ -319,7 +319,7 @@ std::unique_ptr<TtrCustomLang> TTRBFileManager::ReadStoredComponent(QByteArrayVi
 void TTRBFileManager::LoadFromStream(TtrCustomLang& component, const QString& ownerClassName, QIODevice& stream)
 {
     const QByteArray bytes = i18n::ReadWholeDevice(stream);
-    component.SetTRBLoading(true);
+    component.setTRBLoading(true);
     try {
         std::unique_ptr<TtrCustomLang> stored = ReadStoredComponent(bytes, ownerClassName);
         if (stored) {
@@ -327,10 +327,10 @@ void TTRBFileManager::LoadFromStream(TtrCustomLang& component, const QString& ow
             component.keepActiveLanguageInRange();
         }
     } catch (...) {
-        component.SetTRBLoading(false);
+        component.setTRBLoading(false);
         throw;
     }
-    component.SetTRBLoading(false);
+    component.setTRBLoading(false);
 }
 
 void TTRBFileManager::LoadFromFile(TtrCustomLang& component, const QString& ownerClassName, const QString& fileName)

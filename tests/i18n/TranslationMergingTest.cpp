@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QChar D(1);
@@ -121,6 +123,57 @@ TEST(Merging, AFailedMergeOfEveryListChangesNothing)
         EXPECT_EQ(Lines(w.lang->Strings()), c.strings) << c.what;
         EXPECT_EQ(Lines(w.lang->LangNames()), c.names) << c.what;
         EXPECT_EQ(w.lang->NumOfLanguages(), 2) << c.what;
+    }
+}
+
+// A component whose list of Strings cannot be had once, as a list that cannot be read, after the lists
+// before it were loaded.
+class StringsListFailsOnce : public TtrLangLinked {
+public:
+    using TtrLangLinked::TtrLangLinked;
+    TStrings* GetPropListByType(TStringsType type) const override
+    {
+        if (failStrings && type == TStringsType::stStrings) {
+            failStrings = false;
+            throw ELanguageError(QStringLiteral("Strings cannot be read"));
+        }
+        return TtrLangLinked::GetPropListByType(type);
+    }
+    mutable bool failStrings = false;
+};
+
+TEST_F(Files, ABatchOfLoadsThatFailsHalfwayChangesNothing)
+{
+    const QString path =
+        Write("batch.lng", Names({"Deutsch", "English"}) + "[Captions]\r\nTSettingsFrm.btOk=a~!@#A~!@#\r\n"
+                                                           "[Strings]\r\nTSettingsFrm.IDS_1=s~!@#S~!@#\r\n");
+    const QStringList captions{Entry({"cbMod", "old b", "старое"})};
+    const struct {
+        const char* what;
+        std::function<bool(TtrCustomLang&)> load; // false: it says it failed
+    } cases[] = {
+        {"every list from a file", [&](TtrCustomLang& lang) { return !lang.LoadAllFromFile(path, true); }},
+        {"every list from a file, the language left alone",
+         [&](TtrCustomLang& lang) { return !lang.LoadAllFromFileDNC(path, false); }},
+        {"every list merged from a file", [&](TtrCustomLang& lang) { return !lang.MergeAllFromFile(path); }},
+        {"one language of every list",
+         [&](TtrCustomLang& lang) {
+             lang.LoadLanguage(path, QStringLiteral("Deutsch"));
+             return true;
+         }},
+    };
+    for (const auto& c : cases) {
+        StandInWindow<SettingsStandIn, StringsListFailsOnce> w;
+        w.lang->SetActiveLanguage(2);
+        w.lang->Captions()->Assign(captions);
+        w.lang->failStrings = true;
+        EXPECT_TRUE(c.load(*w.lang)) << c.what;
+        EXPECT_FALSE(w.lang->failStrings) << c.what << ": the list of Strings was not asked for";
+        EXPECT_EQ(Lines(w.lang->Captions()), captions) << c.what;
+        EXPECT_EQ(Lines(w.lang->LangNames()), (QStringList{"English", "Russian"})) << c.what;
+        EXPECT_EQ(w.lang->NumOfLanguages(), 2) << c.what;
+        EXPECT_EQ(w.lang->ActiveLanguage(), 2) << c.what;
+        EXPECT_FALSE(w.lang->FDontChange) << c.what;
     }
 }
 
