@@ -2,7 +2,7 @@
 // of the program to its main window shown with every translation loaded at most twice as long as a bare
 // Qt program that shows one window, both started as separate processes the same way.
 
-#include "calc/CalculatorShells.h"
+#include "calc/CalculatorWindows.h"
 #include "i18n/LangDispatcher.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/SettingsForm.h"

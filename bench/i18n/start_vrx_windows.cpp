@@ -2,7 +2,7 @@
 // in their order with every window's translation loaded and linked, the main window shown. Writes
 // "shown" once the main window is exposed and ends without closing it (so no settings file is written).
 
-#include "calc/CalculatorShells.h"
+#include "calc/CalculatorWindows.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/SettingsForm.h"
 

@@ -172,7 +172,7 @@ struct Window {
     void Open(const QString& path)
     {
         dialogs.file = path;
-        window->OpenActionExecute();
+        window->recordFiles().OpenActionExecute();
         while (window->recordFiles().Opening())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         QCoreApplication::processEvents();
@@ -187,7 +187,7 @@ struct Window {
         const std::vector<double> values(Quantities, 20.0 + (++cycle % 100) * 0.01);
         window->recorder().Record().Append(
             RecordDataLine(EncodeDate(2024, 3, 31) + cycle / SecsPerDay, EncodeDate(2024, 3, 1), values));
-        window->SetModified();
+        window->recordFiles().SetModified();
     }
 };
 
@@ -200,7 +200,7 @@ void BM_OpenMonthRecord(benchmark::State& state)
     for (auto _ : state)
         w.Open(month.path);
     const double values = double(Quantities) * w.Store().Count();
-    const size_t memory = w.Store().MemoryBytes() + w.window->Chart->Store().MemoryBytes();
+    const size_t memory = w.Store().MemoryBytes() + w.window->plotPageControls().Chart->Store().MemoryBytes();
     state.counters["lines_per_second"] =
         benchmark::Counter(double(w.Store().Count()), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["bytes_per_second"] =
@@ -222,7 +222,7 @@ void BM_AutosaveMonthRecord(benchmark::State& state)
     w.Open(QFileInfo(month.path).absoluteFilePath());
     // Its own copy, written whole once: later saves find the file they wrote.
     w.dialogs.file = w.dir.filePath(QStringLiteral("autosaved.vrx"));
-    w.window->SaveGraphBtnClick();
+    w.window->recordFiles().SaveGraphBtnClick();
     while (w.window->recordFiles().Saving())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     double saveMs = 0;
@@ -260,7 +260,7 @@ void BM_ExportCsvMonthRecord(benchmark::State& state)
     DisplayFormat.DecimalSeparator = state.range(0) ? u',' : u'.';
     w.dialogs.file = w.dir.filePath(QStringLiteral("month.csv"));
     for (auto _ : state) {
-        w.window->ExportActionExecute();
+        w.window->recordFiles().ExportActionExecute();
         while (w.window->recordFiles().Exporting())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
@@ -294,7 +294,8 @@ void BM_RecordAppendAtMonth(benchmark::State& state)
     w.Open(path);
     w.window->Tabs->setCurrentWidget(w.window->Table);
     QCoreApplication::processEvents();
-    w.window->Memo->verticalScrollBar()->setValue(w.window->Memo->verticalScrollBar()->maximum());
+    w.window->recordPageControls().Memo->verticalScrollBar()->setValue(
+        w.window->recordPageControls().Memo->verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
     const QString line =
         RecordDataLine(EncodeDate(2024, 3, 31), EncodeDate(2024, 3, 1), std::vector<double>(Quantities, 20.12345));
@@ -305,7 +306,7 @@ void BM_RecordAppendAtMonth(benchmark::State& state)
         state.PauseTiming();
         QElapsedTimer events;
         events.start();
-        QCoreApplication::sendPostedEvents(w.window->Memo, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(w.window->recordPageControls().Memo, QEvent::MetaCall);
         view += double(events.nsecsElapsed());
         events.restart();
         QCoreApplication::processEvents();

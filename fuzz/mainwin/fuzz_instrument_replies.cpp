@@ -20,13 +20,16 @@
 // The seeds (fuzz/seeds/fuzz_instrument_replies) are the simulated instrument's answers.
 
 #include "base/DateTime.h"
+#include "base/WindowsTimer.h"
 #include "i18n/TranslationComponents.h"
 #include "mainwin/AppStrings.h"
 #include "mainwin/CalculatorHandOver.h"
 #include "mainwin/CalibrationPage.h"
+#include "mainwin/CalibrationPageControls.h"
 #include "mainwin/Connection.h"
 #include "mainwin/ModulePage.h"
 #include "mainwin/ModulePageControls.h"
+#include "mainwin/RecordChart.h"
 #include "mainwin/Recorder.h"
 #include "mainwin/Reporter.h"
 #include "protocol/Vrx.h"
@@ -224,8 +227,9 @@ void Recording(Replies& replies)
         channels.SetPolled(row, true);
     Chart chart;
     double seconds = 0;
+    WindowsTimer pollTimer{2000, false};
     Recorder recorder(
-        wire.protocol, modules, channels, chart, wire.reporter, [] { return EncodeDate(2024, 3, 5); },
+        wire.protocol, modules, channels, chart, pollTimer, wire.reporter, [] { return EncodeDate(2024, 3, 5); },
         [&] { return seconds / SecsPerDay; });
     recorder.Start();
     while (recorder.Recording() && replies.Left()) {
@@ -279,24 +283,18 @@ void Calibration(Replies& replies)
     Wire wire;
     ModuleMap modules = DemonstrationModules();
     TComponentOwner owner;
-    TMemo memo(&owner, QStringLiteral("ClbLogMemo"));
-    TButton readLog(&owner, QStringLiteral("ClbLogReadBtn"));
-    TButton deleteLog(&owner, QStringLiteral("ClbLogDeleteBtn"));
-    TButton readCoef(&owner, QStringLiteral("ClbCoefReadBtn"));
-    TButton writeCoef(&owner, QStringLiteral("ClbCoefWriteBtn"));
-    TSaveDialog save(&owner, QStringLiteral("SaveAllCoefDlg"));
-    TOpenDialog open(&owner, QStringLiteral("OpenAllCoefDlg"));
-    CalibrationPage page(
-        wire.protocol, modules, wire.reporter,
-        CalibrationControls{&memo, {&readLog, &deleteLog, &readCoef, &writeCoef}, &save, &open, nullptr},
-        [](const QString& key) { return key; });
+    TPageControl pages(&owner, QStringLiteral("Tabs"));
+    auto* sheet = new TTabSheet(&owner, QStringLiteral("ClbLogTab"), &pages);
+    const CalibrationPageControls controls = BuildCalibrationPageControls(&owner, sheet, &pages);
+    CalibrationPage page(wire.protocol, modules, wire.reporter, controls, nullptr,
+                         [](const QString& key) { return key; });
     page.ClbLogReadBtnClick();
     replies.AnswerWhile(wire.protocol, wire.device, [&] { return page.Busy(); });
     QCoreApplication::processEvents();
     page.ClbCoefReadBtnClick();
     replies.AnswerWhile(wire.protocol, wire.device, [&] { return page.Busy(); });
     wire.Disconnect();
-    Check(!page.Busy() && readLog.isEnabled() && writeCoef.isEnabled());
+    Check(!page.Busy() && controls.ClbLogReadBtn->isEnabled() && controls.ClbCoefWriteBtn->isEnabled());
 }
 
 void CoefficientWrite(Replies& replies)

@@ -2,7 +2,7 @@
 // loop. An exception that an event handler lets out is shown and the loop goes on (TApplication); one
 // that leaves the making of the windows is shown, and the program ends (RunApplication).
 
-#include "calc/CalculatorShells.h"
+#include "calc/CalculatorWindows.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/SettingsForm.h"
 #include "ui/Application.h"

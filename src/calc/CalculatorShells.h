@@ -10,10 +10,6 @@
 
 #include <vector>
 
-class TCalcFrm;
-class TCalcPolyFrm;
-class TCalcRtdFrm;
-class TCalcTCFrm;
 class TCalculatorHost;
 class TComboBox;
 class TtrLangLinked;
@@ -53,21 +49,3 @@ protected:
 private:
     TCalculatorHost& m_host;
 };
-
-// The four windows, in the order the program creates them.
-struct TCalculatorWindows {
-    TCalcFrm* CalcFrm = nullptr;
-    TCalcTCFrm* CalcTCFrm = nullptr;
-    TCalcPolyFrm* CalcPolyFrm = nullptr;
-    TCalcRtdFrm* CalcRtdFrm = nullptr;
-
-    // The window the calculator menu's item with this tag opens (0 CvD, 1 polynomial, 2 thermocouple,
-    // 3 resistance thermometer); null for any other tag.
-    TCalculatorShell* ByTag(int tag) const;
-    // Before the main window commits the settings file.
-    void SaveGeometry() const;
-};
-
-// Creates TCalcFrm, TCalcTCFrm, TCalcPolyFrm and TCalcRtdFrm in this order, owned by parent (the main
-// window, which outlives them and is their host).
-TCalculatorWindows CreateCalculatorWindows(TCalculatorHost& host, QWidget* parent);

@@ -5,7 +5,7 @@
 // instrument performs, whose answers go back to the window that asked. It knows the main window only
 // through the services it is given.
 
-#include "calc/CalculatorShells.h"
+#include "calc/CalculatorWindows.h"
 #include "protocol/Kvldef.h"
 
 #include <QByteArray>

@@ -8,6 +8,7 @@
 #include "protocol/Helper.h"
 #include "protocol/HidDevice.h"
 #include "protocol/Vrx.h"
+#include "ui/Buttons.h"
 #include "ui/DialogComponents.h"
 #include "ui/Memo.h"
 #include "ui/MessageBoxQueue.h"
@@ -56,14 +57,27 @@ bool SafeCoefficientText(const QString& text)
 } // namespace
 
 CalibrationPage::CalibrationPage(Vrx& protocol, const ModuleMap& modules, Reporter& reporter,
-                                 CalibrationControls controls, TextLookup text, QObject* parent)
+                                 const CalibrationPageControls& controls, QWidget* window, TextLookup text,
+                                 QObject* parent)
     : QObject(parent),
       m_protocol(protocol),
       m_modules(modules),
       m_reporter(reporter),
-      m_controls(std::move(controls)),
+      m_controls(controls),
+      m_window(window),
       m_text(std::move(text))
-{}
+{
+    connect(m_controls.ClbLogReadBtn, &QPushButton::clicked, this, &CalibrationPage::ClbLogReadBtnClick);
+    connect(m_controls.ClbLogDeleteBtn, &QPushButton::clicked, this, &CalibrationPage::ClbLogDeleteBtnClick);
+    connect(m_controls.ClbCoefReadBtn, &QPushButton::clicked, this, &CalibrationPage::ClbCoefReadBtnClick);
+    connect(m_controls.ClbCoefWriteBtn, &QPushButton::clicked, this, &CalibrationPage::ClbCoefWriteBtnClick);
+}
+
+std::vector<QWidget*> CalibrationPage::Buttons() const
+{
+    return {m_controls.ClbLogReadBtn, m_controls.ClbLogDeleteBtn, m_controls.ClbCoefReadBtn,
+            m_controls.ClbCoefWriteBtn};
+}
 
 QString CalibrationPage::ModulePrefix(unsigned module)
 {
@@ -98,7 +112,7 @@ bool CalibrationPage::Begin(Action action)
     m_outstanding = 0;
     m_incomplete = false;
     m_cutShortTold = false;
-    for (QWidget* button : m_controls.Buttons)
+    for (QWidget* button : Buttons())
         button->setEnabled(false);
     return true;
 }
@@ -152,7 +166,7 @@ void CalibrationPage::Finish()
 void CalibrationPage::End()
 {
     m_action = Action::None;
-    for (QWidget* button : m_controls.Buttons)
+    for (QWidget* button : Buttons())
         button->setEnabled(true);
 }
 
@@ -217,8 +231,7 @@ void CalibrationPage::ClbLogDeleteBtnClick()
 {
     if (Busy() || !m_protocol.IsConnected())
         return;
-    const int answer =
-        ShowMessageBox({AppString(49), {}, TMsgIcon::Confirmation, TMsgButtons::YesNo}, m_controls.Window);
+    const int answer = ShowMessageBox({AppString(49), {}, TMsgIcon::Confirmation, TMsgButtons::YesNo}, m_window);
     if (answer != mrYes || !Begin(Action::LogDelete))
         return;
     Heading("IDS_111");
@@ -288,21 +301,19 @@ void CalibrationPage::OfferBackup()
         return;
     }
     ShowMessageBoxDeferred(
-        {m_text(QStringLiteral("IDS_114")), {}, TMsgIcon::Warning, TMsgButtons::OK}, [save](int) { save(); },
-        m_controls.Window);
+        {m_text(QStringLiteral("IDS_114")), {}, TMsgIcon::Warning, TMsgButtons::OK}, [save](int) { save(); }, m_window);
 }
 
 void CalibrationPage::SaveBackup(const QStringList& lines)
 {
-    if (!m_controls.SaveAllCoefDlg->Execute(m_controls.Window))
+    if (!m_controls.SaveAllCoefDlg->Execute(m_window))
         return;
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toLatin1() + "\r\n";
     QString error;
     if (!WriteFileAtomically(m_controls.SaveAllCoefDlg->FileName(), bytes, &error))
-        ShowMessageBox({AppString(42) + QLatin1Char('\n') + error, {}, TMsgIcon::Error, TMsgButtons::OK},
-                       m_controls.Window);
+        ShowMessageBox({AppString(42) + QLatin1Char('\n') + error, {}, TMsgIcon::Error, TMsgButtons::OK}, m_window);
 }
 
 // --- coefficient restore ---
@@ -311,7 +322,7 @@ void CalibrationPage::ClbCoefWriteBtnClick()
 {
     if (Busy() || !m_protocol.IsConnected())
         return;
-    if (!m_controls.OpenAllCoefDlg->Execute(m_controls.Window) || !Begin(Action::Restore))
+    if (!m_controls.OpenAllCoefDlg->Execute(m_window) || !Begin(Action::Restore))
         return;
     m_allCoefList.clear();
     Heading("IDS_113");
@@ -322,8 +333,7 @@ void CalibrationPage::ClbCoefWriteBtnClick()
     for (const QString& line : m_allCoefList)
         AddLine(line);
     if (!HeaderFits()) {
-        const int answer =
-            ShowMessageBox({AppString(48), {}, TMsgIcon::Confirmation, TMsgButtons::YesNo}, m_controls.Window);
+        const int answer = ShowMessageBox({AppString(48), {}, TMsgIcon::Confirmation, TMsgButtons::YesNo}, m_window);
         if (answer != mrYes) {
             End();
             return;
@@ -351,7 +361,7 @@ bool CalibrationPage::LoadRestoreFile(const QString& fileName)
         error = file.errorString();
     }
     ShowMessageBox({AppString(OperationFailed) + QLatin1Char('\n') + error, {}, TMsgIcon::Error, TMsgButtons::OK},
-                   m_controls.Window);
+                   m_window);
     return false;
 }
 

@@ -5,10 +5,11 @@
 // results into the page's text.
 //
 // One action at a time: the page's four buttons are disabled from the start of an action until its last
-// reply, its failure or, for a backup, the end of the save. Each query of an action ends either with its
-// reply or with the engine dropping it (a query before it failed, the device went away); both are
-// counted, so an action always ends, and one that was cut short says so in the page and in a message.
+// reply, its failure or, for a backup, the end of the save. The page takes its buttons' clicks itself. Each query of an
+// action ends either with its reply or with the engine dropping it (a query before it failed, the device went away);
+// both are counted, so an action always ends, and one that was cut short says so in the page and in a message.
 
+#include "mainwin/CalibrationPageControls.h"
 #include "mainwin/Connection.h"
 
 #include <QByteArray>
@@ -22,20 +23,7 @@
 
 class QWidget;
 class Reporter;
-class TMemo;
-class TOpenDialog;
-class TSaveDialog;
 class Vrx;
-
-struct CalibrationControls {
-    TMemo* ClbLogMemo = nullptr;
-    // Disabled while an action runs.
-    std::vector<QWidget*> Buttons;
-    TSaveDialog* SaveAllCoefDlg = nullptr;
-    TOpenDialog* OpenAllCoefDlg = nullptr;
-    // Over which dialogs and message boxes are shown.
-    QWidget* Window = nullptr;
-};
 
 class CalibrationPage : public QObject {
     Q_OBJECT
@@ -49,8 +37,10 @@ public:
     // Added to the module number in the tag of a coefficient action's last query.
     static constexpr int LastQuery = 128;
 
-    CalibrationPage(Vrx& protocol, const ModuleMap& modules, Reporter& reporter, CalibrationControls controls,
-                    TextLookup text, QObject* parent = nullptr);
+    // Dialogs and message boxes are shown over `window`.
+    CalibrationPage(Vrx& protocol, const ModuleMap& modules, Reporter& reporter,
+                    const CalibrationPageControls& controls, QWidget* window, TextLookup text,
+                    QObject* parent = nullptr);
 
     // Read the log; delete it (after asking); read the coefficients into a backup file; write a backup
     // file back. Without a connected instrument, and while another action runs, each does nothing.
@@ -104,7 +94,11 @@ private:
     Vrx& m_protocol;
     const ModuleMap& m_modules;
     Reporter& m_reporter;
-    CalibrationControls m_controls;
+    // The buttons, disabled while an action runs.
+    std::vector<QWidget*> Buttons() const;
+
+    CalibrationPageControls m_controls;
+    QWidget* m_window;
     TextLookup m_text;
 
     QStringList m_allCoefList;

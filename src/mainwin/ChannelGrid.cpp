@@ -93,7 +93,16 @@ const QImage& MiscImage(int index)
 ChannelGrid::ChannelGrid(TStringGrid& grid, TColorDialog& colorDialog, ChannelTable& channels, ChartPanel& chart,
                          const Recorder& recorder)
     : m_grid(grid), m_colorDialog(colorDialog), m_channels(channels), m_chart(chart), m_recorder(recorder)
-{}
+{
+    m_grid.SetOnDrawCell([this](QPainter& canvas, int col, int row, const QRect& rect, TGridDrawState) {
+        DrawCell(canvas, col, row, rect);
+    });
+    connect(&m_grid, &TStringGrid::MouseDown, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) { MouseDown(x, y); });
+    connect(&m_channels, &ChannelTable::RowChanged, this, &ChannelGrid::ShowRow);
+    // The polling boxes are locked while recording.
+    connect(&m_recorder, &Recorder::RecordingChanged, this, [this] { m_grid.viewport()->update(); });
+}
 
 void ChannelGrid::Prepare()
 {

@@ -1,8 +1,10 @@
 #pragma once
 // The channel grid on the plot page draws the channel table and turns clicks on its cells into changes
 // of it: Polling (locked while recording), the curve colour through the colour dialog, Visibility and
-// Tracking. The cell texts are the table shown; nothing reads them back.
+// Tracking. The cell texts are the table shown; nothing reads them back. It draws the grid's cells and
+// takes its clicks itself, and follows the table's changes and the start and end of recording.
 
+#include <QObject>
 #include <Qt>
 
 class ChannelTable;
@@ -15,7 +17,9 @@ class Recorder;
 class TColorDialog;
 class TStringGrid;
 
-class ChannelGrid {
+class ChannelGrid : public QObject {
+    Q_OBJECT
+
 public:
     ChannelGrid(TStringGrid& grid, TColorDialog& colorDialog, ChannelTable& channels, ChartPanel& chart,
                 const Recorder& recorder);

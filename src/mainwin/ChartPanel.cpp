@@ -84,6 +84,19 @@ ChartPanel::ChartPanel(const ChartControls& controls, ChannelTable& channels, Re
     m_ui.Chart->RightAxis().SetAxisValuesFormat(QStringLiteral("#,##0.####"));
     // The program's printer prints landscape unless the user chooses otherwise in the set-up dialog.
     PrinterService::Current().SetPageOrientation(QPageLayout::Landscape);
+
+    connect(m_ui.TrackBar, &TTrackBar::Change, this, &ChartPanel::TrackBarChange);
+    connect(m_ui.cbYAuto, &TCheckBox::Click, this, &ChartPanel::cbYAutoClick);
+    connect(m_ui.YAutoTimer, &TTimer::Timer, this, &ChartPanel::YAutoTimerTimer);
+    connect(m_ui.cbXAuto, &TCheckBox::Click, this, &ChartPanel::cbXAutoClick);
+    connect(m_ui.ScrollBar, &TScrollBar::Change, this, &ChartPanel::ScrollBarChange);
+    for (TMenuItem* item : m_ui.FramePopup->Items())
+        connect(item, &QAction::triggered, this, [this, item] { FramePopupItemClick(item); });
+    connect(m_ui.Chart, &TChart::UndoZoomed, this, &ChartPanel::ChartUndoZoom);
+    connect(m_ui.Chart, &TChart::Click, this, &ChartPanel::ChartClick);
+    connect(m_ui.Chart, &TChart::SeriesClick, this, &ChartPanel::SeriesClick);
+    connect(m_ui.StatisticTimer, &TTimer::Timer, this, &ChartPanel::StatisticTimerTimer);
+    connect(&m_channels, &ChannelTable::RowChanged, this, &ChartPanel::ShowRow);
 }
 
 double ChartPanel::FrameLengthOf(int frameIndex)

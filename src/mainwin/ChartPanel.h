@@ -4,12 +4,13 @@
 // record), scrolling back in time, following the newest values, undoing a zoom, the statistics of a
 // clicked curve, printing and copying.
 //
-// It drives the page's chart controls, which the window owns, and follows the channel table: shown,
-// tracked and coloured curves are the table's rows.
+// It drives the page's chart controls and its two timers, which the window makes and hands over, and
+// handles their events; it follows the channel table: shown, tracked and coloured curves are the
+// table's rows.
 
 #include "base/DateTime.h"
-#include "mainwin/RecordFiles.h"
-#include "mainwin/Recorder.h"
+#include "mainwin/RecordChart.h"
+#include "mainwin/RecordFilesChart.h"
 #include "session/ChannelRows.h"
 
 #include <QObject>

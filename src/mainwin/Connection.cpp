@@ -1,12 +1,12 @@
 #include "mainwin/Connection.h"
 
+#include "base/WindowsTimer.h"
 #include "mainwin/ReplyText.h"
 #include "mainwin/Reporter.h"
 #include "protocol/Helper.h"
 #include "protocol/HidDevice.h"
 #include "protocol/Vrx.h"
 #include "session/DeviceMatch.h"
-#include "ui/Timer.h"
 
 #include <QStringList>
 
@@ -27,7 +27,7 @@ int FieldNumber(const QString& field)
 
 } // namespace
 
-Connection::Connection(Vrx& protocol, ModuleMap& modules, DeviceLender& lender, TTimer& connectTimer,
+Connection::Connection(Vrx& protocol, ModuleMap& modules, DeviceLender& lender, WindowsTimer& connectTimer,
                        Reporter& reporter, std::function<TDateTime()> now, QObject* parent)
     : QObject(parent),
       m_protocol(protocol),
@@ -36,7 +36,14 @@ Connection::Connection(Vrx& protocol, ModuleMap& modules, DeviceLender& lender, 
       m_connectTimer(connectTimer),
       m_reporter(reporter),
       m_now(std::move(now))
-{}
+{
+    m_connectTimer.SetCallback([this] { ConnectTimerFired(); });
+}
+
+Connection::~Connection()
+{
+    m_connectTimer.SetCallback({});
+}
 
 bool Connection::IsConnectedTo(const HidDevice* device) const
 {
@@ -65,7 +72,7 @@ void Connection::Arrival(HidDevice* device)
         minutesAway < ReconnectMinutes) {
         Connect(m_devices.size() - 1);
         if (m_removedWhileRecording)
-            m_connectTimer.SetTag(1);
+            m_resumeDue = true;
         m_removedSerial.clear();
         m_removedWhileRecording = false;
         m_removedTime = 0;
@@ -83,18 +90,13 @@ void Connection::ConnectTimerFired()
         ResumeRecordingIfDue();
 }
 
-bool Connection::ResumeDue() const
-{
-    return m_connectTimer.Tag() != 0;
-}
-
 void Connection::ResumeRecordingIfDue()
 {
     // Recording resumes only on the instrument it left, once its modules are known again; while the
     // discovery still runs, its end resumes it.
     if (m_protocol.IsConnected() && m_discovery == Discovery::Running)
         return;
-    m_connectTimer.SetTag(0);
+    m_resumeDue = false;
     if (m_protocol.IsConnected() && m_discovery == Discovery::Done)
         emit ResumeRecording();
 }
@@ -108,7 +110,7 @@ void Connection::Removal(HidDevice* device, bool recording)
         m_removedSerial = device->SerialNumber();
         m_removedTime = m_now();
         m_removedWhileRecording = recording;
-        m_connectTimer.SetTag(0);
+        m_resumeDue = false;
         m_protocol.SetDevice(nullptr);
         emit Lost();
     }
@@ -126,7 +128,7 @@ void Connection::Connect(size_t index)
         return;
     // Whatever is connected now, a recording interrupted by a removal resumes only through the return
     // of its own instrument (which sets the flag again after this call).
-    m_connectTimer.SetTag(0);
+    m_resumeDue = false;
     HidDevice* device = m_devices[index];
     ++m_connections;
     m_protocol.SetDevice(device);

@@ -6,8 +6,8 @@
 // the module map. A discovery always ends: a question of it that the engine drops (after another
 // command's time-out) ends it as failed.
 //
-// The window shows what it says through its signals; the connect timer is the window's component,
-// driven from here.
+// The window shows what it says through its signals. The one-shot connect timer is the window's
+// component, handed over: the connection switches it and takes its tick.
 
 #include "base/DateTime.h"
 #include "protocol/Kvldef.h"
@@ -23,7 +23,7 @@
 
 class HidDevice;
 class Reporter;
-class TTimer;
+class WindowsTimer;
 class Vrx;
 
 using ModuleMap = std::map<unsigned, ModuleKvl>;
@@ -47,8 +47,9 @@ public:
     // An instrument that comes back within this long of its removal is connected again at once.
     static constexpr double ReconnectMinutes = 10;
 
-    Connection(Vrx& protocol, ModuleMap& modules, DeviceLender& lender, TTimer& connectTimer, Reporter& reporter,
+    Connection(Vrx& protocol, ModuleMap& modules, DeviceLender& lender, WindowsTimer& connectTimer, Reporter& reporter,
                std::function<TDateTime()> now, QObject* parent = nullptr);
+    ~Connection() override;
 
     // The extra product name of the settings file, lower case; empty adds nothing.
     void SetProductName(const QString& productName) { m_productName = productName; }
@@ -63,6 +64,7 @@ public:
     void Removal(HidDevice* device, bool recording);
     // Connects device k of the list (replacing a connected one without notice) and starts discovery.
     void Connect(size_t index);
+    // The connect timer's tick: a single device is connected, or a recording resumes.
     void ConnectTimerFired();
     // Forgets the modules and the discovery, as at a disconnection.
     void Disconnected();
@@ -73,7 +75,7 @@ public:
     const QString& RemovedSerial() const { return m_removedSerial; }
     bool RemovedWhileRecording() const { return m_removedWhileRecording; }
     // True while a recording interrupted by a removal waits to resume on its instrument's return.
-    bool ResumeDue() const;
+    bool ResumeDue() const { return m_resumeDue; }
 
     // Reply handlers of the discovery.
     void OnGetMState(int status, QByteArray& reply, int tag);
@@ -116,7 +118,7 @@ private:
     Vrx& m_protocol;
     ModuleMap& m_modules;
     DeviceLender& m_lender;
-    TTimer& m_connectTimer;
+    WindowsTimer& m_connectTimer;
     Reporter& m_reporter;
     std::function<TDateTime()> m_now;
 
@@ -125,6 +127,8 @@ private:
     QString m_removedSerial;
     TDateTime m_removedTime = 0;
     bool m_removedWhileRecording = false;
+    // The instrument removed while recording is back: recording resumes once its modules are known.
+    bool m_resumeDue = false;
     Discovery m_discovery = Discovery::Idle;
     // Counts the connections, so that questions of an earlier one are told apart when they are dropped.
     uint64_t m_connections = 0;

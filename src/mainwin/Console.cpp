@@ -1,6 +1,7 @@
 #include "mainwin/Console.h"
 
 #include "protocol/Vrx.h"
+#include "ui/KeyEvents.h"
 #include "ui/Memo.h"
 #include "ui/Timer.h"
 
@@ -66,6 +67,9 @@ Console::Console(Vrx& protocol, TMemo& edit, TTimer& promptTimer, Recording reco
     m_connections.push_back(QObject::connect(&m_edit, &QPlainTextEdit::selectionChanged, [this] { UpdateEditable(); }));
     m_connections.push_back(QObject::connect(m_edit.document(), &QTextDocument::contentsChange,
                                              [this](int position, int, int) { TextChanged(position); }));
+    m_connections.push_back(QObject::connect(&m_promptTimer, &TTimer::Timer, [this] { PromptTimerTimer(); }));
+    // The key rules live as long as the text: the console is destroyed before its page.
+    SetOnKeyDown(&m_edit, [this](int& key, Qt::KeyboardModifiers shift) { KeyDown(key, shift); });
 }
 
 Console::~Console()

@@ -8,6 +8,9 @@
 // What the page wrote and the commands sent before stay as they are: the text is read-only while the
 // caret or the selection reaches before the command line, and a key that edits first brings them into
 // it. So whatever is selected, typed or pasted, only what the user put after the prompt is sent.
+//
+// The console takes the keys of its text and the ticks of its prompt timer itself; both are the window's
+// components, handed over.
 
 #include "session/CommandHistory.h"
 

@@ -17,23 +17,17 @@
 #include "session/ChannelRows.h"
 #include "ui/Action.h"
 #include "ui/Buttons.h"
-#include "ui/Chart.h"
 #include "ui/ClassRegistry.h"
 #include "ui/Containers.h"
 #include "ui/DialogComponents.h"
-#include "ui/Labels.h"
 #include "ui/Memo.h"
 #include "ui/Menus.h"
 #include "ui/MessageBoxQueue.h"
 #include "ui/PageControl.h"
-#include "ui/Ranges.h"
 #include "ui/StatusBar.h"
-#include "ui/StringGrid.h"
 #include "ui/Timer.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include <chrono>
 
@@ -86,7 +80,6 @@ TMainFrm::TMainFrm(MainFrmOptions options, QWidget* parent)
     LoadStoredTranslation(*trLang_MainFrm, stored);
     EndLoading();
     MakeSubjects();
-    MakeConsolePages();
     WireEvents();
     WireWindowRules();
     InitProgramFormats();
@@ -189,25 +182,14 @@ void TMainFrm::BuildComponents()
     ConsoleTab = new TTabSheet(this, QStringLiteral("ConsoleTab"), Tabs);
     LogTab = new TTabSheet(this, QStringLiteral("LogTab"), Tabs);
 
-    BuildPlotPage();
-
-    Memo = new TRecordView(this, QStringLiteral("Memo"), Table);
-    (new QVBoxLayout(Table))->addWidget(Memo);
-
-    BuildModulePage();
+    m_plotPageControls = BuildPlotPageControls(this, GraphTab, this);
+    m_recordPageControls = BuildRecordPageControls(this, Table);
+    m_modulePageControls = BuildModulePageControls(this, OptionsTab, this);
 
     AppStrings = new TAppStrings(this);
     InsertComponent(AppStrings);
 
-    LogMemo = new TRichEdit(this, QStringLiteral("LogMemo"), LogTab);
-    LogMemo->SetReadOnly(true);
-    LogMemo->SetWordWrap(false);
-    QFont logFont(QStringLiteral("Courier New"));
-    logFont.setStyleHint(QFont::Monospace);
-    logFont.setPixelSize(13);
-    logFont.setBold(true);
-    LogMemo->setFont(logFont);
-    (new QVBoxLayout(LogTab))->addWidget(LogMemo);
+    m_logPageControls = BuildLogPageControls(this, LogTab);
 
     BuildStatusBar();
 
@@ -222,81 +204,22 @@ void TMainFrm::BuildComponents()
     HidController->setObjectName(QStringLiteral("HidController"));
     InsertComponent(HidController);
 
-    BuildConsolePages();
-}
-
-// The grid on the left, the chart with its scale controls on the right.
-void TMainFrm::BuildPlotPage()
-{
-    // The channel grid with the notes under it.
-    LeftPanel = new TPanel(this, QStringLiteral("LeftPanel"), GraphTab);
-    GGrid = new TStringGrid(this, QStringLiteral("GGrid"), LeftPanel);
-    GGrid->SetColCount(GridColumnCount);
-    GGrid->SetRowCount(1);
-    GGrid->SetDefaultRowHeight(20);
-    // Visibility and Tracking wide enough for their header in either language.
-    const int widths[GridColumnCount] = {20, 20, 20, 50, 60, 76, 58, 85};
-    int gridWidth = 4;
-    for (int col = 0; col < GridColumnCount; ++col) {
-        GGrid->SetColWidths(col, widths[col]);
-        gridWidth += widths[col];
-    }
-    GGrid->setFixedWidth(gridWidth + 20);
-    NotesMemo = new TMemo(this, QStringLiteral("NotesMemo"), LeftPanel);
-    auto* left = new QVBoxLayout(LeftPanel);
-    left->setContentsMargins(0, 0, 0, 0);
-    left->addWidget(GGrid, 3);
-    left->addWidget(NotesMemo, 1);
-    ColorDialog = new TColorDialog(this, QStringLiteral("ColorDialog"), this);
-    Chart = new TChart(GraphTab);
-    Chart->setObjectName(QStringLiteral("Chart"));
-    ExpanderBtn = new TToolButton(this, QStringLiteral("ExpanderBtn"), Chart);
-    TrackBar = new TTrackBar(this, QStringLiteral("TrackBar"), GraphTab, Qt::Vertical);
-    stYScale = new TStaticText(this, QStringLiteral("stYScale"), GraphTab);
-    cbYAuto = new TCheckBox(this, QStringLiteral("cbYAuto"), GraphTab);
-    ScrollBar = new TScrollBar(this, QStringLiteral("ScrollBar"), GraphTab);
-    ScrollBar->SetMin(0);
-    ScrollBar->SetMax(100);
-    ScrollBar->SetPosition(100);
-    FrameBtn = new TToolButton(this, QStringLiteral("FrameBtn"), GraphTab);
-    FramePopup = new TPopupMenu(this, QStringLiteral("FramePopup"), this);
-    const char* frameItems[] = {"FramePopupItem", "N151", "N301", "N11", "N21"};
-    for (int i = 0; i < ChartPanel::FrameCount; ++i) {
-        auto* item = new TMenuItem(this, QString::fromLatin1(frameItems[i]), FramePopup, this);
-        item->SetRadioItem(true);
-        item->SetTag(i);
-    }
-    FrameBtn->setMenu(FramePopup);
-    FrameBtn->setPopupMode(QToolButton::InstantPopup);
-    cbXAuto = new TCheckBox(this, QStringLiteral("cbXAuto"), GraphTab);
-
-    auto* scale = new QVBoxLayout;
-    scale->addWidget(stYScale);
-    scale->addWidget(TrackBar, 1);
-    scale->addWidget(cbYAuto);
-    auto* chartRow = new QHBoxLayout;
-    chartRow->addWidget(Chart, 1);
-    chartRow->addLayout(scale);
-    auto* frameRow = new QHBoxLayout;
-    frameRow->addWidget(ScrollBar, 1);
-    frameRow->addWidget(FrameBtn);
-    frameRow->addWidget(cbXAuto);
-    auto* right = new QVBoxLayout;
-    right->addLayout(chartRow, 1);
-    right->addLayout(frameRow);
-    auto* plot = new QHBoxLayout(GraphTab);
-    plot->addWidget(LeftPanel);
-    plot->addLayout(right, 1);
+    SettingsBtn = new TToolButton(this, QStringLiteral("SettingsBtn"), ToolBar1);
+    ToolBar1->addWidget(SettingsBtn);
+    m_consolePageControls = BuildConsolePageControls(this, ConsoleTab);
+    m_calibrationPageControls = BuildCalibrationPageControls(this, ClbLogTab, this);
 }
 
 void TMainFrm::MakeSubjects()
 {
-    m_log.Attach(LogMemo);
+    const PlotPageControls& plot = m_plotPageControls;
+    m_log.Attach(m_logPageControls.LogMemo);
     const auto now = [this] { return CurrentTime(); };
     if (!m_options.lender)
         m_lender = std::make_unique<ControllerLender>(*HidController);
-    m_chart = std::make_unique<ChartPanel>(ChartControls{Chart, TrackBar, stYScale, cbYAuto, cbXAuto, ScrollBar,
-                                                         FrameBtn, FramePopup, YAutoTimer, StatisticTimer, StatusBar},
+    m_chart = std::make_unique<ChartPanel>(ChartControls{plot.Chart, plot.TrackBar, plot.stYScale, plot.cbYAuto,
+                                                         plot.cbXAuto, plot.ScrollBar, plot.FrameBtn, plot.FramePopup,
+                                                         YAutoTimer, StatisticTimer, StatusBar},
                                            m_channels, m_log);
     DeviceLender& lender = m_options.lender ? *m_options.lender : *m_lender;
     m_connection = std::make_unique<Connection>(m_protocol, m_modules, lender, *OneShortConnectTimer, m_log, now);
@@ -308,8 +231,9 @@ void TMainFrm::MakeSubjects()
             return std::chrono::duration<double, std::ratio<86400>>(std::chrono::steady_clock::now().time_since_epoch())
                 .count();
         };
-    m_recorder = std::make_unique<Recorder>(m_protocol, m_modules, m_channels, *m_chart, m_log, now, std::move(steady));
-    m_grid = std::make_unique<ChannelGrid>(*GGrid, *ColorDialog, m_channels, *m_chart, *m_recorder);
+    m_recorder = std::make_unique<Recorder>(m_protocol, m_modules, m_channels, *m_chart, *DataTimer, m_log, now,
+                                            std::move(steady));
+    m_grid = std::make_unique<ChannelGrid>(*plot.GGrid, *plot.ColorDialog, m_channels, *m_chart, *m_recorder);
     m_handOver = std::make_unique<CalculatorHandOver>(
         m_protocol,
         CalculatorHandOver::Services{
@@ -321,63 +245,43 @@ void TMainFrm::MakeSubjects()
             [this](int index) {
                 return ShowMessageBox({::AppString(index), {}, TMsgIcon::Confirmation, TMsgButtons::YesNo}, this);
             }});
-    Memo->SetRecord(&m_recorder->Record());
+    m_recordPageControls.Memo->SetRecord(&m_recorder->Record());
     RecordFiles::Services services;
     services.text = [this](const QString& key) { return trLang_MainFrm->GetTextOrDefault(key); };
     services.clearLog = [this] { m_log.Clear(); };
     services.now = now;
     services.autosaveDir = [this] { return m_options.autosaveDir.isEmpty() ? AutosaveDir() : m_options.autosaveDir; };
     m_files = std::make_unique<RecordFiles>(
-        RecordFilesControls{this, SaveDlg, OpenDlg, ExportDlg, NotesMemo, ProgressBar}, m_recorder->Record(), *m_chart,
-        m_channels, *m_recorder, m_log, std::move(services));
-    MakeModulePage();
+        RecordFilesControls{this, SaveDlg, OpenDlg, ExportDlg, plot.NotesMemo, ProgressBar, AutosaveTimer},
+        m_recorder->Record(), *m_chart, m_channels, *m_recorder, m_log, std::move(services));
+    m_modulePage = std::make_unique<ModulePage>(m_modulePageControls, m_protocol, m_modules, m_log);
+    Console::Recording recording{[this] { return m_recorder->Recording(); }, [this] { RecordBtnClick(); }};
+    m_console =
+        std::make_unique<Console>(m_protocol, *m_consolePageControls.edConsole, *PromptTimer, std::move(recording));
+    m_calibration =
+        std::make_unique<CalibrationPage>(m_protocol, m_modules, m_log, m_calibrationPageControls, this,
+                                          [this](const QString& key) { return trLang_MainFrm->GetTextOrDefault(key); });
 }
 
 void TMainFrm::WireEvents()
 {
+    connect(m_connection.get(), &Connection::ModuleIdentified, m_modulePage.get(), &ModulePage::ModuleIdentified);
+    connect(m_connection.get(), &Connection::ModulesCleared, m_modulePage.get(), &ModulePage::ModulesCleared);
     connect(RecordBtn, &QToolButton::clicked, this, [this] { RecordBtnClick(); });
-    connect(ClearBtn, &QToolButton::clicked, this, [this] { ClearBtnClick(); });
-    connect(SaveGraphBtn, &QToolButton::clicked, this, [this] { SaveGraphBtnClick(); });
-    connect(SaveAction, &QAction::triggered, this, [this] { SaveActionExecute(); });
-    connect(OpenAction, &QAction::triggered, this, [this] { OpenActionExecute(); });
-    connect(ExportAction, &QAction::triggered, this, [this] { ExportActionExecute(); });
-    connect(NotesMemo, &TMemo::Change, this, [this] { NotesMemoChange(); });
+    connect(SettingsBtn, &QToolButton::clicked, this, [this] { SettingsBtnClick(); });
+    connect(ClearBtn, &QToolButton::clicked, m_files.get(), &RecordFiles::ClearBtnClick);
+    connect(SaveGraphBtn, &QToolButton::clicked, m_files.get(), &RecordFiles::SaveGraphBtnClick);
+    connect(SaveAction, &QAction::triggered, m_files.get(), &RecordFiles::SaveActionExecute);
+    connect(OpenAction, &QAction::triggered, m_files.get(), &RecordFiles::OpenActionExecute);
+    connect(ExportAction, &QAction::triggered, m_files.get(), &RecordFiles::ExportActionExecute);
     connect(ToolsBtn, &QToolButton::clicked, this, [this] { ToolsBtnClick(); });
     for (TMenuItem* item : {CalcKVDBtn, CalcPolyBtn, CalcTempTC, CalcTempRtd})
         connect(item, &QAction::triggered, this, [this, item] { CalcKVDBtnClick(item); });
-    connect(DataTimer, &TTimer::Timer, this, [this] { DataTimerTimer(); });
-    connect(AutosaveTimer, &TTimer::Timer, this, [this] { AutosaveTimerTimer(); });
-    connect(OneShortConnectTimer, &TTimer::Timer, this, [this] { OneShortConnectTimerTimer(); });
-    HidController->SetOnArrival([this](HidDevice* device) { HidControllerArrival(device); });
-    HidController->SetOnRemoval([this](HidDevice* device) { HidControllerRemoval(device); });
+    HidController->SetOnArrival([this](HidDevice* device) { m_connection->Arrival(device); });
+    HidController->SetOnRemoval([this](HidDevice* device) { m_connection->Removal(device, m_recorder->Recording()); });
 
-    connect(&m_channels, &ChannelTable::RowChanged, this, [this](int row) {
-        m_grid->ShowRow(row);
-        m_chart->ShowRow(row);
-    });
-    GGrid->SetOnDrawCell([this](QPainter& canvas, int col, int row, const QRect& rect, TGridDrawState state) {
-        GGridDrawCell(canvas, col, row, rect, state);
-    });
-    connect(GGrid, &TStringGrid::MouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-                GGridMouseDown(button, shift, x, y);
-            });
-
-    connect(TrackBar, &TTrackBar::Change, this, [this] { TrackBarChange(); });
-    connect(PrintAction, &QAction::triggered, this, [this] { PrintActionExecute(); });
-    connect(CopyAction, &QAction::triggered, this, [this] { CopyActionExecute(); });
-    connect(cbYAuto, &TCheckBox::Click, this, [this] { cbYAutoClick(); });
-    connect(YAutoTimer, &TTimer::Timer, this, [this] { YAutoTimerTimer(); });
-    connect(cbXAuto, &TCheckBox::Click, this, [this] { cbXAutoClick(); });
-    connect(ScrollBar, &TScrollBar::Change, this, [this] { ScrollBarChange(); });
-    for (TMenuItem* item : FramePopup->Items())
-        connect(item, &QAction::triggered, this, [this, item] { FramePopupItemClick(item); });
-    connect(Chart, &TChart::UndoZoomed, this, [this] { ChartUndoZoom(); });
-    connect(Chart, &TChart::Click, this, [this] { ChartClick(); });
-    connect(Chart, &TChart::SeriesClick, this, [this](TChartSeries* series, int valueIndex, Qt::MouseButton button) {
-        SeriesClick(series, valueIndex, button);
-    });
-    connect(StatisticTimer, &TTimer::Timer, this, [this] { StatisticTimerTimer(); });
+    connect(PrintAction, &QAction::triggered, this, [this] { m_chart->PrintActionExecute(this); });
+    connect(CopyAction, &QAction::triggered, m_chart.get(), &ChartPanel::CopyActionExecute);
 
     connect(m_connection.get(), &Connection::DevicesChanged, this, [this] { FillDevMenu(); });
     connect(m_connection.get(), &Connection::Connected, this, [this] {
@@ -391,12 +295,8 @@ void TMainFrm::WireEvents()
             {trLang_MainFrm->GetTextOrDefault(QStringLiteral("IDS_115")), {}, TMsgIcon::None, TMsgButtons::OK}, {},
             this);
     });
-    connect(m_connection.get(), &Connection::Lost, this, [this] {
-        SetDisconnected();
-        DataTimer->SetEnabled(false);
-    });
-    connect(m_connection.get(), &Connection::ModulesFound, this,
-            [this](const std::vector<unsigned>& modules) { ModulesFound(modules); });
+    connect(m_connection.get(), &Connection::Lost, this, &TMainFrm::SetDisconnected);
+    connect(m_connection.get(), &Connection::ModulesFound, m_modulePage.get(), &ModulePage::ShowModules);
     connect(m_connection.get(), &Connection::IdentityRead, this,
             [this](const QString& identity) { StatusBar->Panels(1)->SetText(identity); });
     connect(m_connection.get(), &Connection::ResumeRecording, this, [this] {
@@ -405,7 +305,7 @@ void TMainFrm::WireEvents()
     });
     connect(m_recorder.get(), &Recorder::RecordingChanged, this,
             [this](bool recording) { RecordingChanged(recording); });
-    connect(m_recorder.get(), &Recorder::LineRecorded, this, [this] { SetModified(); });
+    connect(m_recorder.get(), &Recorder::LineRecorded, m_files.get(), &RecordFiles::SetModified);
     // The language sets the window's title: the current file goes back into it.
     trLang_MainFrm->SetOnChangeLanguage([this](QObject*) { m_files->UpdateCaption(); });
     // While a file is read into the window, nothing else may touch the record.
@@ -438,34 +338,7 @@ bool TMainFrm::FormCloseQuery()
     return m_files->FormCloseQuery([this] { close(); });
 }
 
-// --- messages and log ---
-
-bool TMainFrm::ReportReplyError(int status, int timeoutMessage, int errorMessage, const QByteArray& reply)
-{
-    return m_log.ReportReplyError(status, timeoutMessage, errorMessage, reply);
-}
-
-void TMainFrm::WriteLog(const QString& text)
-{
-    m_log.WriteLog(text);
-}
-
-void TMainFrm::WriteLogError(const QString& text)
-{
-    m_log.WriteLogError(text);
-}
-
 // --- devices and connection ---
-
-void TMainFrm::HidControllerArrival(HidDevice* device)
-{
-    m_connection->Arrival(device);
-}
-
-void TMainFrm::HidControllerRemoval(HidDevice* device)
-{
-    m_connection->Removal(device, m_recorder->Recording());
-}
 
 void TMainFrm::FillDevMenu()
 {
@@ -480,114 +353,18 @@ void TMainFrm::FillDevMenu()
         item->SetRadioItem(true);
         item->SetChecked(m_connection->IsConnectedTo(devices[k]));
         item->SetTag(static_cast<int>(k));
-        connect(item, &QAction::triggered, this, [this, item] { DevMenuItemClick(item); });
+        connect(item, &QAction::triggered, this, [this, k] { m_connection->Connect(k); });
     }
-}
-
-void TMainFrm::DevMenuItemClick(TMenuItem* item)
-{
-    if (item && item->Tag() >= 0)
-        m_connection->Connect(static_cast<size_t>(item->Tag()));
-}
-
-void TMainFrm::OneShortConnectTimerTimer()
-{
-    m_connection->ConnectTimerFired();
-}
-
-void TMainFrm::SetConnected()
-{
-    StatusBar->Panels(0)->SetText(AppString(0));
-    RecordBtn->SetEnabled(true);
-    if (m_settings.CalcInstrument) {
-        CalcTempTC->SetEnabled(true);
-        CalcTempRtd->SetEnabled(true);
-    }
-    SetConsoleEnabled(true);
-}
-
-void TMainFrm::SetDisconnected()
-{
-    StatusBar->Panels(0)->SetText(AppString(1));
-    StatusBar->Panels(1)->SetText(QString());
-    m_recorder->Stop();
-    RecordBtn->SetEnabled(false);
-    m_modulePage->HideModules();
-    for (TMenuItem* item : {CalcTempTC, CalcTempRtd}) {
-        item->SetEnabled(false);
-        item->SetChecked(false);
-    }
-    SetConsoleEnabled(false);
-    ClearModules();
-}
-
-void TMainFrm::ClearModules()
-{
-    m_connection->Disconnected();
-}
-
-void TMainFrm::ModulesFound(const std::vector<unsigned>& modules)
-{
-    m_modulePage->ShowModules(modules);
-}
-
-// --- discovery ---
-
-void TMainFrm::OnGetMState(int status, QByteArray& reply, int tag)
-{
-    m_connection->OnGetMState(status, reply, tag);
-}
-
-void TMainFrm::OnGetCfg(int status, QByteArray& reply, int tag)
-{
-    m_connection->OnGetCfg(status, reply, tag);
-}
-
-void TMainFrm::OnGetIdn(int status, QByteArray& reply, int tag)
-{
-    m_connection->OnGetIdn(status, reply, tag);
 }
 
 // --- recording ---
-
-void TMainFrm::RecordBtnClick()
-{
-    // The button, Ctrl+R and every resumption come here: no recording starts while a record file is
-    // read into the record or written out of it.
-    if (!m_recorder->Recording() && (m_files->Opening() || m_files->Exporting()))
-        return;
-    m_recorder->Toggle();
-}
 
 void TMainFrm::RecordingChanged(bool recording)
 {
     OpenAction->SetEnabled(!recording);
     ExportAction->SetEnabled(!recording);
     ShowRecordButton(*RecordBtn, recording);
-    DataTimer->SetEnabled(recording);
-    AutosaveTimer->SetEnabled(recording && m_settings.Autosave);
-    GGrid->viewport()->update();
-}
-
-void TMainFrm::InitTimeBase()
-{
-    m_recorder->InitTimeBase();
-}
-
-void TMainFrm::StartRecordTable()
-{
-    m_recorder->StartRecordTable();
-}
-
-void TMainFrm::DataTimerTimer()
-{
-    if (DataTimer->Enabled())
-        m_recorder->Tick();
-}
-
-void TMainFrm::OnMeas(int status, QByteArray& reply, int tag)
-{
-    m_recorder->OnMeas(status, reply, tag);
+    m_files->UpdateAutosave();
 }
 
 // --- channel grid ---
@@ -596,233 +373,9 @@ void TMainFrm::BuildChannelRows()
 {
     m_grid->Prepare();
     for (int i = 0; i < ChannelRowCount; ++i) {
-        CreateSeries(i);
-        AddChannelRow(i);
+        m_chart->CreateSeries(i);
+        m_grid->AddChannelRow(i);
     }
-}
-
-void TMainFrm::CreateSeries(int index)
-{
-    m_chart->CreateSeries(index);
-}
-
-void TMainFrm::AddChannelRow(int index)
-{
-    m_grid->AddChannelRow(index);
-}
-
-void TMainFrm::GGridDrawCell(QPainter& canvas, int col, int row, const QRect& rect, int /*state*/)
-{
-    m_grid->DrawCell(canvas, col, row, rect);
-}
-
-void TMainFrm::GGridMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
-{
-    m_grid->MouseDown(x, y);
-}
-
-bool TMainFrm::GetTrackedRow(int& row) const
-{
-    if (m_channels.TrackedRow() == 0)
-        return false;
-    row = m_channels.TrackedRow();
-    return true;
-}
-
-void TMainFrm::SetTrackedRow(int row)
-{
-    m_channels.SetTrackedRow(row);
-}
-
-TChartSeries* TMainFrm::TrackedSeries() const
-{
-    return m_chart->TrackedSeries();
-}
-
-void TMainFrm::ClearTracking()
-{
-    m_channels.SetTrackedRow(0);
-}
-
-// --- chart ---
-
-void TMainFrm::TrackBarChange()
-{
-    m_chart->TrackBarChange();
-}
-
-void TMainFrm::cbYAutoClick()
-{
-    m_chart->cbYAutoClick();
-}
-
-void TMainFrm::YAutoTimerTimer()
-{
-    m_chart->YAutoTimerTimer();
-}
-
-void TMainFrm::FramePopupItemClick(TMenuItem* item)
-{
-    m_chart->FramePopupItemClick(item);
-}
-
-void TMainFrm::cbXAutoClick()
-{
-    m_chart->cbXAutoClick();
-}
-
-void TMainFrm::ScrollBarChange()
-{
-    m_chart->ScrollBarChange();
-}
-
-void TMainFrm::ChartUndoZoom()
-{
-    m_chart->ChartUndoZoom();
-}
-
-void TMainFrm::ChartClick()
-{
-    m_chart->ChartClick();
-}
-
-void TMainFrm::UpdateTimeFormat()
-{
-    m_chart->UpdateTimeFormat();
-}
-
-double TMainFrm::LastX() const
-{
-    return m_chart->LastX();
-}
-
-void TMainFrm::SeriesClick(TChartSeries* series, int valueIndex, Qt::MouseButton button)
-{
-    m_chart->SeriesClick(series, valueIndex, button);
-}
-
-void TMainFrm::StatisticTimerTimer()
-{
-    m_chart->StatisticTimerTimer();
-}
-
-void TMainFrm::PrintActionExecute()
-{
-    m_chart->PrintActionExecute(this);
-}
-
-void TMainFrm::CopyActionExecute()
-{
-    m_chart->CopyActionExecute();
-}
-
-void TMainFrm::AutoScroll()
-{
-    m_chart->AutoScroll();
-}
-
-void TMainFrm::ClearBtnClick()
-{
-    m_files->ClearBtnClick();
-}
-
-void TMainFrm::ClearData()
-{
-    m_files->ClearData();
-}
-
-void TMainFrm::ResetFileNames()
-{
-    m_files->ResetFileNames();
-}
-
-// --- record files ---
-
-void TMainFrm::SaveGraphBtnClick()
-{
-    m_files->SaveGraphBtnClick();
-}
-
-void TMainFrm::SaveActionExecute()
-{
-    m_files->SaveActionExecute();
-}
-
-void TMainFrm::AutosaveTimerTimer()
-{
-    if (AutosaveTimer->Enabled())
-        m_files->AutosaveTimerTimer();
-}
-
-void TMainFrm::OpenActionExecute()
-{
-    m_files->OpenActionExecute();
-}
-
-void TMainFrm::ExportActionExecute()
-{
-    m_files->ExportActionExecute();
-}
-
-void TMainFrm::SetModified()
-{
-    m_files->SetModified();
-}
-
-void TMainFrm::NotesMemoChange()
-{
-    m_files->NotesMemoChange();
-}
-
-bool TMainFrm::Modified() const
-{
-    return m_files->Modified();
-}
-
-namespace {
-
-// The fields as the record reader sees them: UTF-8 bytes, kept alive by `storage`.
-std::vector<RecordFormat::Field> FieldViews(const QStringList& fields, std::vector<QByteArray>& storage)
-{
-    storage.clear();
-    for (const QString& field : fields)
-        storage.push_back(field.toUtf8());
-    std::vector<RecordFormat::Field> views;
-    for (const QByteArray& bytes : storage)
-        views.emplace_back(bytes.constData(), static_cast<size_t>(bytes.size()));
-    return views;
-}
-
-} // namespace
-
-bool TMainFrm::IsHeaderLine(const QStringList& fields) const
-{
-    std::vector<QByteArray> storage;
-    return RecordFormat::KindOf(FieldViews(fields, storage)) == RecordFormat::LineKind::Header;
-}
-
-bool TMainFrm::ParseHeaderLine(const QStringList& fields, std::vector<int>& rows) const
-{
-    std::vector<QByteArray> storage;
-    return RecordFormat::ParseHeaderLine(FieldViews(fields, storage), rows);
-}
-
-bool TMainFrm::ParseDataLine(const QStringList& fields, double& x, std::vector<double>& values) const
-{
-    std::vector<QByteArray> storage;
-    return RecordFormat::ParseDataLine(FieldViews(fields, storage), m_recorder->TimeOrigin(), x, values);
-}
-
-int TMainFrm::FindChannelLabel(const QString& label) const
-{
-    const QByteArray bytes = label.toUtf8();
-    return RecordFormat::FindChannelLabel(RecordFormat::Field(bytes.constData(), static_cast<size_t>(bytes.size())));
-}
-
-void TMainFrm::SkipEmptyLines(const QStringList& lines, int& index) const
-{
-    while (index >= 0 && index < lines.size() && lines[index].isEmpty())
-        ++index;
 }
 
 // --- calculators ---
@@ -859,11 +412,6 @@ void TMainFrm::WriteSensorCoefs(const QStringList& coefs, unsigned module, unsig
     m_handOver->WriteSensorCoefs(coefs, module, channel);
 }
 
-void TMainFrm::OnSetCoef(int status, QByteArray& reply, int tag)
-{
-    m_handOver->OnSetCoef(status, reply, tag);
-}
-
 void TMainFrm::CalcTemp(unsigned module, unsigned type, const QString& tcold, const QString& emf)
 {
     m_handOver->CalcTemp(module, type, tcold, emf);
@@ -877,21 +425,6 @@ void TMainFrm::CalcEmf(unsigned module, unsigned type, const QString& temperatur
 void TMainFrm::CalcRtd(unsigned module, unsigned equation, const QString& values)
 {
     m_handOver->CalcRtd(module, equation, values);
-}
-
-void TMainFrm::OnCalcTemp(int status, QByteArray& reply, int tag)
-{
-    m_handOver->OnCalcTemp(status, reply, tag);
-}
-
-void TMainFrm::OnCalcEmf(int status, QByteArray& reply, int tag)
-{
-    m_handOver->OnCalcEmf(status, reply, tag);
-}
-
-void TMainFrm::OnCalcRtd(int status, QByteArray& reply, int tag)
-{
-    m_handOver->OnCalcRtd(status, reply, tag);
 }
 
 QString TMainFrm::AppString(int index) const

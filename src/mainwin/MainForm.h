@@ -1,6 +1,9 @@
 #pragma once
-// The main window. It owns the components and the subject objects that do the work, and keeps every
-// operation of the window as a one-line call into the object it belongs to:
+// The main window: the builder and switchboard of the program. It makes its components in their stored
+// order (each page's by the page's builder, which returns a struct of them), makes the subject objects
+// that do the work and hands each its controls and its timer, and wires what passes between them; it
+// keeps the window's own rules (keys, pages, status bar, language), the start and the close, and is the
+// calculators' host. The subjects handle their own controls' events:
 //
 //   ChannelTable  the 24 measured quantities (polled, shown, tracked, colour, latest reading)
 //   ChannelGrid   draws the table in the grid and turns clicks into changes of it
@@ -18,67 +21,47 @@
 
 #include "base/DateTime.h"
 #include "calc/CalculatorHost.h"
-#include "calc/CalculatorShells.h"
+#include "calc/CalculatorWindows.h"
 #include "mainwin/CalibrationPage.h"
 #include "mainwin/ChartPanel.h"
 #include "mainwin/Connection.h"
 #include "mainwin/Console.h"
 #include "mainwin/LogPage.h"
 #include "mainwin/ModulePage.h"
+#include "mainwin/PlotPageControls.h"
 #include "mainwin/RecordFiles.h"
 #include "mainwin/Recorder.h"
+#include "mainwin/TextPageControls.h"
 #include "protocol/Vrx.h"
 #include "session/ChannelTable.h"
 #include "session/ProgramSettings.h"
 #include "ui/Form.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CalculatorHandOver;
 class ChannelGrid;
-class HidDevice;
-class QChar;
-class QPainter;
-class QRect;
 class TAction;
 class TAppStrings;
-class TButton;
-class TChart;
-class TChartSeries;
-class TCheckBox;
-class TColorDialog;
-class TComboBox;
 class TCustomIniFile;
-class TEdit;
 class THidDeviceController;
-class TGroupBox;
 class TMemIniFile;
-class TMemo;
 class TMenuItem;
 class TOpenDialog;
 class TPageControl;
-class TPanel;
 class TPopupMenu;
 class TProgressBar;
-class TRecordView;
-class TRichEdit;
 class TSaveDialog;
-class TScrollBar;
-class TStaticText;
 class TStatusBar;
-class TStringGrid;
-class TTabControl;
 class TTabSheet;
 class TTimer;
 class TToolBar;
 class TToolButton;
-class TTrackBar;
-class TValueListEditor;
 class TtrLang;
 class TtrLangDispatcher;
 
@@ -102,13 +85,10 @@ public:
     explicit TMainFrm(MainFrmOptions options = {}, QWidget* parent = nullptr);
     ~TMainFrm() override;
 
-    // --- components ---
+    // --- the window's own components, in the order they are made ---
     TToolBar* ToolBar1;
     TToolButton* RecordBtn;
     TToolButton* ClearBtn;
-    TToolButton* ToolButton2;
-    TToolButton* SaveGraphBtn;
-    TToolButton* ExportCSVBtn;
     TToolButton* AdaptersBtn;
     TPopupMenu* DevPopup;
     TToolButton* ToolsBtn;
@@ -121,9 +101,15 @@ public:
     TAction* OpenAction;
     TAction* SaveAction;
     TAction* ExportAction;
+    TToolButton* ToolButton2;
+    TToolButton* SaveGraphBtn;
+    TToolButton* ExportCSVBtn;
     TSaveDialog* SaveDlg;
     TOpenDialog* OpenDlg;
     TSaveDialog* ExportDlg;
+    TAction* PrintAction;
+    TAction* CopyAction;
+    TToolButton* ToolButton5;
     TPageControl* Tabs;
     TTabSheet* GraphTab;
     TTabSheet* Table;
@@ -131,26 +117,7 @@ public:
     TTabSheet* ClbLogTab;
     TTabSheet* ConsoleTab;
     TTabSheet* LogTab;
-    TPanel* LeftPanel;
-    TToolButton* ExpanderBtn;
-    TStringGrid* GGrid;
-    TMemo* NotesMemo;
-    TChart* Chart;
-    TTrackBar* TrackBar;
-    TStaticText* stYScale;
-    TCheckBox* cbYAuto;
-    TCheckBox* cbXAuto;
-    TScrollBar* ScrollBar;
-    TToolButton* FrameBtn;
-    TPopupMenu* FramePopup;
-    TColorDialog* ColorDialog;
-    TAction* PrintAction;
-    TAction* CopyAction;
-    TToolButton* ToolButton5;
-    TRecordView* Memo;
-    TMemo* edConsole;
     TAppStrings* AppStrings;
-    TRichEdit* LogMemo;
     TStatusBar* StatusBar;
     TProgressBar* ProgressBar;
     TTimer* DataTimer;
@@ -160,48 +127,19 @@ public:
     TTimer* YAutoTimer;
     TTimer* PromptTimer;
     THidDeviceController* HidController;
+    TToolButton* SettingsBtn;
     TtrLangDispatcher* trLangDispatcher;
     TtrLang* trLang_MainFrm;
 
-    // --- components of the module settings page (OptionsTab; built by BuildModulePage) ---
-    TTabControl* TabControl;
-    TGroupBox* ModuleGroupBox;
-    TStaticText* StaticText1;
-    TComboBox* cbModuleChannel;
-    TGroupBox* gbChannelSettings;
-    TStaticText* stMeasMode;
-    TComboBox* cbMeasMode;
-    TStaticText* stSensor;
-    TComboBox* cbSensor;
-    TButton* ReadOptionsBtn;
-    TButton* WriteOptionsBtn;
-    TGroupBox* GroupBox10;
-    TStaticText* StaticText13;
-    TEdit* edFilterSize;
-    TStaticText* StaticText14;
-    TEdit* edFilterLevel;
-    TButton* ReadFParamBtn;
-    TButton* WriteFParamBtn;
-    TStaticText* StaticText16;
-    TValueListEditor* SensorView;
-    TButton* SetStdCoefBtn;
-    TPopupMenu* StdCoefPopup;
-    TPanel* ProgressPnl;
-    TProgressBar* QueryProgress;
+    // --- the pages' components, as their builders made them ---
+    const PlotPageControls& plotPageControls() const { return m_plotPageControls; }
+    const RecordPageControls& recordPageControls() const { return m_recordPageControls; }
+    const ModulePageControls& modulePageControls() const { return m_modulePageControls; }
+    const LogPageControls& logPageControls() const { return m_logPageControls; }
+    const ConsolePageControls& consolePageControls() const { return m_consolePageControls; }
+    const CalibrationPageControls& calibrationPageControls() const { return m_calibrationPageControls; }
 
-    // --- components of the console page, the calibration page and the settings button ---
-    TToolButton* SettingsBtn;
-    TGroupBox* GroupBox1;
-    TButton* ClbLogReadBtn;
-    TButton* ClbLogDeleteBtn;
-    TGroupBox* GroupBox2;
-    TButton* ClbCoefReadBtn;
-    TButton* ClbCoefWriteBtn;
-    TMemo* ClbLogMemo;
-    TSaveDialog* SaveAllCoefDlg;
-    TOpenDialog* OpenAllCoefDlg;
-
-    // --- what the window is made of ---
+    // --- the subject objects and what they share ---
     Vrx& protocol() { return m_protocol; }
     ModuleMap& modules() { return m_modules; }
     const ModuleMap& modules() const { return m_modules; }
@@ -216,196 +154,90 @@ public:
     const Recorder& recorder() const { return *m_recorder; }
     ChartPanel& chartPanel() { return *m_chart; }
     const ChartPanel& chartPanel() const { return *m_chart; }
+    ChannelGrid& channelGrid() { return *m_grid; }
     RecordFiles& recordFiles() { return *m_files; }
     const RecordFiles& recordFiles() const { return *m_files; }
     ModulePage& modulePage() { return *m_modulePage; }
     const ModulePage& modulePage() const { return *m_modulePage; }
-    // The settings file, read once at start; written when the window closes, and as soon as the user
-    // changes a setting (the settings dialog, a channel's polling or colour), so that a crash loses none.
-    TMemIniFile& IniFile() { return *m_iniFile; }
-    TDateTime CurrentTime() const;
+    Console& console() { return *m_console; }
+    const Console& console() const { return *m_console; }
+    CalibrationPage& calibrationPage() { return *m_calibration; }
+    const CalibrationPage& calibrationPage() const { return *m_calibration; }
 
-    // --- calculators ---
-    // The four calculator windows, made after the settings dialog; the main window is their host.
-    void SetCalculators(const TCalculatorWindows& windows);
-    const TCalculatorWindows& Calculators() const { return m_calculators; }
-    void CalcKVDBtnClick(TMenuItem* item);
-    void ToolsBtnClick();
-    std::vector<unsigned> GetKvluModuleNumbers() const override;
-    void WriteSensorCoefs(const QStringList& coefs, unsigned module, unsigned channel) override;
-    void OnSetCoef(int status, QByteArray& reply, int tag);
-    void CalcTemp(unsigned module, unsigned type, const QString& tcold, const QString& emf) override;
-    void CalcEmf(unsigned module, unsigned type, const QString& temperature) override;
-    void CalcRtd(unsigned module, unsigned equation, const QString& values) override;
-    void OnCalcTemp(int status, QByteArray& reply, int tag);
-    void OnCalcEmf(int status, QByteArray& reply, int tag);
-    void OnCalcRtd(int status, QByteArray& reply, int tag);
-    QString AppString(int index) const override;
-    TCustomIniFile& SettingsFile() override;
-
-    // --- start and close ---
+    // --- start and close, the settings dialog ---
+    // The settings file read into the window's start state; the window left disconnected.
     void FormCreate();
     // True when the window may close now (see RecordFiles::FormCloseQuery).
     bool FormCloseQuery();
+    // Writes the settings file.
     void FormClose();
+    // The settings dialog: no poll cycle and no automatic save starts while it is open; afterwards they
+    // run as recording and autosave say, their periods started anew.
+    void SettingsBtnClick();
+
+    // --- the window's rules (MainFormWindowRules.cpp) ---
+    // The button, Ctrl+R and every resumption: starts or stops recording, never while a record file is
+    // read into the record or written out of it.
+    void RecordBtnClick();
+    // The status bar, the record button, the instrument calculators and the console as connected.
+    void SetConnected();
+    // Applies m_settings.En (English when true) to every window and refreshes the texts the window composes.
+    void OnLangChange();
+    // Ctrl+Shift+Alt+L shows or hides the calibration page.
+    void ToggleCalibrationPage();
+    // Status panel 2 takes what the other panels leave of the bar.
+    void FormResize();
+
+    // --- the calculators: the main window is their host ---
+    // The four calculator windows, made after the settings dialog.
+    void SetCalculators(const TCalculatorWindows& windows);
+    const TCalculatorWindows& Calculators() const { return m_calculators; }
+    // A calculator menu item or its key (Ctrl+1 to Ctrl+4): opens that calculator, unless disabled.
+    void CalcKVDBtnClick(TMenuItem* item);
+    std::vector<unsigned> GetKvluModuleNumbers() const override;
+    void WriteSensorCoefs(const QStringList& coefs, unsigned module, unsigned channel) override;
+    void CalcTemp(unsigned module, unsigned type, const QString& tcold, const QString& emf) override;
+    void CalcEmf(unsigned module, unsigned type, const QString& temperature) override;
+    void CalcRtd(unsigned module, unsigned equation, const QString& values) override;
+    QString AppString(int index) const override;
+    TCustomIniFile& SettingsFile() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // The translation component finishes loading once every component exists.
+    void Loaded() override;
+
+private:
+    // --- building, making the subjects, wiring them (MainForm.cpp) ---
+    void BuildComponents();
+    void MakeSubjects();
+    void WireEvents();
+    TDateTime CurrentTime() const;
+    void BuildChannelRows();
+    void FillDevMenu();
+    void RecordingChanged(bool recording);
+    // The tools button opens the calculator checked in its menu.
+    void ToolsBtnClick();
+
+    // --- the settings file (MainFormSettings.cpp) ---
     // Everything the settings file keeps, committed in one atomic write; a failure is shown.
     void WriteSettingsFile();
     // Writes the settings file once the changes of this pass of the event loop are all made.
     void ChannelSettingChanged();
     void LoadChannelSettings(const TCustomIniFile& ini);
     void SaveChannelSettings(TCustomIniFile& ini);
-    void ApplyPollTime();
-    void ApplySaveTime();
 
-    // --- messages and log ---
-    bool ReportReplyError(int status, int timeoutMessage, int errorMessage, const QByteArray& reply);
-    void WriteLog(const QString& text);
-    void WriteLogError(const QString& text);
-
-    // --- devices and connection ---
-    void HidControllerArrival(HidDevice* device);
-    void HidControllerRemoval(HidDevice* device);
-    void FillDevMenu();
-    void DevMenuItemClick(TMenuItem* item);
-    void OneShortConnectTimerTimer();
-    void SetConnected();
+    // --- the window's rules (MainFormWindowRules.cpp) ---
+    void BuildStatusBar();
+    void WireWindowRules();
+    // Stops recording; the status bar, the record button, the instrument calculators, the module page and
+    // the console as disconnected.
     void SetDisconnected();
-    void ClearModules();
-
-    // --- discovery ---
-    void OnGetMState(int status, QByteArray& reply, int tag);
-    void OnGetCfg(int status, QByteArray& reply, int tag);
-    void OnGetIdn(int status, QByteArray& reply, int tag);
-
-    // --- recording ---
-    void RecordBtnClick();
-    void InitTimeBase();
-    void StartRecordTable();
-    void DataTimerTimer();
-    void OnMeas(int status, QByteArray& reply, int tag);
-
-    // --- channel grid ---
-    void BuildChannelRows();
-    void CreateSeries(int index);
-    void AddChannelRow(int index);
-    void GGridDrawCell(QPainter& canvas, int col, int row, const QRect& rect, int state);
-    // Any button acts on the cell under the pointer (grid client coordinates).
-    void GGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    bool GetTrackedRow(int& row) const;
-    void SetTrackedRow(int row);
-    // The curve of the tracked row; null when no row is tracked.
-    TChartSeries* TrackedSeries() const;
-    void ClearTracking();
-
-    // --- chart ---
-    void TrackBarChange();
-    void cbYAutoClick();
-    void YAutoTimerTimer();
-    void FramePopupItemClick(TMenuItem* item);
-    void cbXAutoClick();
-    void ScrollBarChange();
-    void ChartUndoZoom();
-    void ChartClick();
-    void UpdateTimeFormat();
-    double LastX() const;
-    void SeriesClick(TChartSeries* series, int valueIndex, Qt::MouseButton button);
-    void StatisticTimerTimer();
-    void PrintActionExecute();
-    void CopyActionExecute();
-    void AutoScroll();
-    void ClearBtnClick();
-    void ClearData();
-    void ResetFileNames();
-
-    // --- record files ---
-    void SaveGraphBtnClick();
-    void SaveActionExecute();
-    void AutosaveTimerTimer();
-    void OpenActionExecute();
-    void ExportActionExecute();
-    void SetModified();
-    void NotesMemoChange();
-    bool Modified() const;
-    // The fields of one record line; X of a data line counts from the recording's time origin.
-    bool IsHeaderLine(const QStringList& fields) const;
-    bool ParseHeaderLine(const QStringList& fields, std::vector<int>& rows) const;
-    bool ParseDataLine(const QStringList& fields, double& x, std::vector<double>& values) const;
-    int FindChannelLabel(const QString& label) const;
-    // Moves `index` past the empty lines from it on.
-    void SkipEmptyLines(const QStringList& lines, int& index) const;
-
-    // --- module settings page (MainFormModulePage.cpp) ---
-    unsigned OptModule() const;
-    int OptChannel() const;
-    void TabControlChanging();
-    void TabControlChange();
-    void cbModuleChannelChange();
-    void cbMeasModeChange();
-    void cbSensorChange();
-    void SetStdCoefBtnClick();
-    void StdCoefItemClick(TMenuItem* item);
-    // Set `key` to 0 to drop it.
-    void IntNumberKeyPress(QChar& key);
-    void FloatNumberKeyPress(QChar& key);
-    void ShowOrRequestChannel(unsigned module, int channel);
-    void ShowChannel(unsigned module, int channel);
-    void ShowKvluChannel(const kvlu::Channel& channel);
-    void ShowKvliChannel(const kvli::Channel& channel);
-    void StoreChannel(unsigned module, int channel);
-    void StoreKvluChannel(kvlu::Channel& channel);
-    void StoreKvliChannel(kvli::Channel& channel);
-    void FillSensorList(bool kvlu);
-    void ClearChannelView();
-    void ReadOptionsBtnClick();
-    void WriteOptionsBtnClick();
-    void RequestChannelSettings(unsigned module, int channel);
-    void NormalizeOptionEdits();
-    bool CheckKvluChannel(const kvlu::Channel& channel);
-    bool CheckKvliChannel(const kvli::Channel& channel);
-    bool CheckKvluCoefs(const kvlu::Channel& channel);
-    bool CheckKvliCoefs(const kvli::Channel& channel);
-    void OnGetChannelSetting(int status, QByteArray& reply, int tag);
-    void OnSetChannelSetting(int status, QByteArray& reply, int tag);
-
-    // --- console (MainFormConsolePages.cpp) ---
-    Console& console() { return *m_console; }
-    const Console& console() const { return *m_console; }
-    const Circle_buf& History() const { return m_console->History(); }
-    void SetConsoleEnabled(bool connected);
-    void ConsoleWrite(const QString& text);
-    void ConsolePrompt();
-    void PromptTimerTimer();
-    void edConsoleKeyDown(int& key, Qt::KeyboardModifiers shift);
-    void OnConsoleReply(int status, QByteArray& reply, int tag);
-
-    // --- calibration page (MainFormConsolePages.cpp) ---
-    CalibrationPage& calibrationPage() { return *m_calibration; }
-    const CalibrationPage& calibrationPage() const { return *m_calibration; }
-    void ClbLogReadBtnClick();
-    void ClbLogDeleteBtnClick();
-    void ClbCoefReadBtnClick();
-    void ClbCoefWriteBtnClick();
-    void OnGetLogCount(int status, QByteArray& reply, int tag);
-    void OnGetLogAt(int status, QByteArray& reply, int tag);
-    void OnClearLog(int status, QByteArray& reply, int tag);
-    void OnGetAllCoef(int status, QByteArray& reply, int tag);
-    void OnSetAllCoef(int status, QByteArray& reply, int tag);
-    QString ModulePrefix(unsigned module) const;
-    // Ctrl+Shift+Alt+L shows or hides the page.
-    void ToggleCalibrationPage();
-
-    // --- settings dialog (MainFormConsolePages.cpp) ---
-    void SettingsBtnClick();
-
-    // --- language, status bar, keys, pages (MainFormWindowRules.cpp) ---
-    // Applies m_settings.En (English when true) to every window and refreshes the texts the window composes.
-    void OnLangChange();
     // The status bar remembers where the left button was last pressed (its Tag, x in bar coordinates); a
     // click whose press was within the bar's last 50 pixels switches the language.
     void StatusBarMouseDown(Qt::MouseButton button, int x, int y);
     void StatusBarClick();
-    // Status panel 2 takes what the other panels leave of the bar.
-    void FormResize();
     // The window's own keys; it sees every key before the focused control and never swallows one.
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift);
     // Page changes: the console page pauses recording while it is shown; the module settings page shows
@@ -415,31 +247,21 @@ public:
     // Shows or hides the channel grid and the notes.
     void ExpanderBtnClick();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    // The translation component finishes loading once every component exists.
-    void Loaded() override;
-
-private:
-    void BuildComponents();
-    void BuildPlotPage();
-    void MakeSubjects();
-    void WireEvents();
-    void RecordingChanged(bool recording);
-    void ModulesFound(const std::vector<unsigned>& modules);
-    void BuildModulePage();
-    void MakeModulePage();
-    void BuildStatusBar();
-    void WireWindowRules();
-
     // The protocol engine and the modules of the connected instrument.
     Vrx m_protocol;
     ModuleMap m_modules;
     // The "App" values of the settings file that no subject object owns.
     AppSettings m_settings;
     MainFrmOptions m_options;
+    // The settings file, read once at start; written when the window closes, and as soon as the user
+    // changes a setting (the settings dialog, a channel's polling or colour), so that a crash loses none.
     std::unique_ptr<TMemIniFile> m_iniFile;
+    PlotPageControls m_plotPageControls;
+    RecordPageControls m_recordPageControls;
+    ModulePageControls m_modulePageControls;
+    LogPageControls m_logPageControls;
+    ConsolePageControls m_consolePageControls;
+    CalibrationPageControls m_calibrationPageControls;
     LogPage m_log;
     ChannelTable m_channels;
     std::unique_ptr<DeviceLender> m_lender;
@@ -448,16 +270,11 @@ private:
     std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<ChannelGrid> m_grid;
     std::unique_ptr<RecordFiles> m_files;
-    ModulePageControls m_modulePageControls;
     std::unique_ptr<ModulePage> m_modulePage;
+    std::unique_ptr<Console> m_console;
+    std::unique_ptr<CalibrationPage> m_calibration;
     std::unique_ptr<CalculatorHandOver> m_handOver;
     TCalculatorWindows m_calculators;
     bool m_closed = false;
     bool m_settingsWriteDue = false;
-
-    // --- console page, calibration page, settings button ---
-    void BuildConsolePages();
-    void MakeConsolePages();
-    std::unique_ptr<Console> m_console;
-    std::unique_ptr<CalibrationPage> m_calibration;
 };

@@ -1,4 +1,5 @@
-// The main window's start state from the settings file, and the settings written when it closes.
+// The main window's start state from the settings file, the settings dialog, and the settings written
+// when they change and when the window closes.
 
 #include "mainwin/MainForm.h"
 
@@ -6,6 +7,7 @@
 #include "i18n/LangDispatcher.h"
 #include "mainwin/AppStrings.h"
 #include "mainwin/ChartPanel.h"
+#include "mainwin/SettingsForm.h"
 #include "ui/Chart.h"
 #include "ui/FormGeometry.h"
 #include "ui/Memo.h"
@@ -32,17 +34,18 @@ void TMainFrm::FormCreate()
         item->SetVisible(m_settings.CalcInstrument);
     }
     ClbLogTab->SetTabVisible(false);
-    ApplyPollTime();
+    m_recorder->SetPollPeriod(m_settings.PollTime);
     SetDisconnected();
     LogTab->SetTabVisible(m_settings.Log);
-    ApplySaveTime();
+    m_files->SetAutosave(m_settings.Autosave, m_settings.SaveTime);
     m_connection->SetProductName(m_settings.ProductName);
     m_chart->Start(m_settings.MaxY, m_settings.RAxis, m_settings.Frame);
-    ClearTracking();
+    m_channels.SetTrackedRow(0);
 
-    edConsole->Lines()->Clear();
-    edConsole->SetColor(40 + 256 * 40 + 65536 * 40);
-    ConsolePrompt();
+    TMemo* console = m_consolePageControls.edConsole;
+    console->Lines()->Clear();
+    console->SetColor(40 + 256 * 40 + 65536 * 40);
+    m_console->Prompt();
 
     // From here on a channel's polling or colour is written to the settings file as soon as it changes.
     connect(&m_channels, &ChannelTable::SettingChanged, this, [this] { ChannelSettingChanged(); });
@@ -67,25 +70,33 @@ void TMainFrm::SaveChannelSettings(TCustomIniFile& ini)
     WriteChannelSettings(ini, channels);
 }
 
-void TMainFrm::ApplyPollTime()
-{
-    if (DataTimer->Interval() != m_settings.PollTime)
-        DataTimer->SetInterval(m_settings.PollTime);
-}
-
-void TMainFrm::ApplySaveTime()
-{
-    const int interval = m_settings.SaveTime * 60000;
-    if (AutosaveTimer->Interval() != interval)
-        AutosaveTimer->SetInterval(interval);
-}
-
 void TMainFrm::FormClose()
 {
     if (m_closed)
         return;
     m_closed = true;
     WriteSettingsFile();
+}
+
+// No poll cycle starts while the dialog is open; afterwards the timers run as recording and autosave say,
+// their periods started anew.
+void TMainFrm::SettingsBtnClick()
+{
+    if (!SettingsFrm)
+        return;
+    m_recorder->HoldPolling();
+    m_files->HoldAutosave();
+    const AppSettings before = m_settings;
+    if (SettingsFrm->EditSettings(m_settings) == mrOk) {
+        m_recorder->SetPollPeriod(m_settings.PollTime);
+        m_files->SetAutosave(m_settings.Autosave, m_settings.SaveTime);
+        LogTab->SetTabVisible(m_settings.Log);
+        // Kept at once: after a crash the next recording runs with what the user set.
+        if (!(m_settings == before))
+            WriteSettingsFile();
+    }
+    m_recorder->ResumePolling();
+    m_files->UpdateAutosave();
 }
 
 void TMainFrm::WriteSettingsFile()

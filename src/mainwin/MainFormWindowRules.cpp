@@ -1,6 +1,7 @@
-// The main window's own reactions that belong to no page: the interface language and the texts the
-// window composes itself, the status bar with its language zone, the window's keys, the rules of moving
-// between pages, and the button that shows or hides the channel grid.
+// The main window's own reactions that belong to no page: when recording may start, the connected and
+// disconnected state, the interface language and the texts the window composes itself, the status bar
+// with its language zone, the window's keys, the rules of moving between pages, the calibration page's
+// key, and the button that shows or hides the channel grid.
 
 #include "mainwin/MainForm.h"
 
@@ -19,6 +20,7 @@
 #include "ui/Containers.h"
 #include "ui/KeyEvents.h"
 #include "ui/Memo.h"
+#include "ui/Menus.h"
 #include "ui/PageControl.h"
 #include "ui/Ranges.h"
 #include "ui/StatusBar.h"
@@ -74,12 +76,13 @@ void TMainFrm::BuildStatusBar()
 
 void TMainFrm::WireWindowRules()
 {
-    ExpanderBtn->SetImages({ExpanderImage(false), ExpanderImage(true)});
-    ExpanderBtn->SetImageIndex(0);
-    ExpanderBtn->setAutoRaise(true);
-    ExpanderBtn->move(2, 2);
-    ExpanderBtn->raise();
-    connect(ExpanderBtn, &QToolButton::clicked, this, [this] { ExpanderBtnClick(); });
+    TToolButton* expander = m_plotPageControls.ExpanderBtn;
+    expander->SetImages({ExpanderImage(false), ExpanderImage(true)});
+    expander->SetImageIndex(0);
+    expander->setAutoRaise(true);
+    expander->move(2, 2);
+    expander->raise();
+    connect(expander, &QToolButton::clicked, this, [this] { ExpanderBtnClick(); });
     connect(StatusBar, &TStatusBar::MouseDown, this,
             [this](Qt::MouseButton button, int x, int y) { StatusBarMouseDown(button, x, y); });
     connect(StatusBar, &TStatusBar::Click, this, [this] { StatusBarClick(); });
@@ -92,6 +95,43 @@ void TMainFrm::WireWindowRules()
         [this, qtTranslation](QObject*) { qtTranslation->SetLanguage(trLangDispatcher->Language()); });
 }
 
+// --- recording and connection ---
+
+void TMainFrm::RecordBtnClick()
+{
+    // The button, Ctrl+R and every resumption come here: no recording starts while a record file is
+    // read into the record or written out of it.
+    if (!m_recorder->Recording() && (m_files->Opening() || m_files->Exporting()))
+        return;
+    m_recorder->Toggle();
+}
+
+void TMainFrm::SetConnected()
+{
+    StatusBar->Panels(0)->SetText(AppString(0));
+    RecordBtn->SetEnabled(true);
+    if (m_settings.CalcInstrument) {
+        CalcTempTC->SetEnabled(true);
+        CalcTempRtd->SetEnabled(true);
+    }
+    m_console->SetEnabled(true);
+}
+
+void TMainFrm::SetDisconnected()
+{
+    StatusBar->Panels(0)->SetText(AppString(1));
+    StatusBar->Panels(1)->SetText(QString());
+    m_recorder->Stop();
+    RecordBtn->SetEnabled(false);
+    m_modulePage->HideModules();
+    for (TMenuItem* item : {CalcTempTC, CalcTempRtd}) {
+        item->SetEnabled(false);
+        item->SetChecked(false);
+    }
+    m_console->SetEnabled(false);
+    m_connection->Disconnected();
+}
+
 // --- language ---
 
 void TMainFrm::OnLangChange()
@@ -102,7 +142,7 @@ void TMainFrm::OnLangChange()
     StatusBar->Panels(ConnectionPanel)->SetText(AppString(m_protocol.IsConnected() ? 0 : 1));
     StatusBar->Panels(StatusTextPanel)->SetText(QString());
     StatusBar->Panels(LanguagePanel)->SetText(m_settings.En ? QStringLiteral("  RUS") : QStringLiteral(" ENG"));
-    Chart->SetHint(AppString(6));
+    m_plotPageControls.Chart->SetHint(AppString(6));
     const auto text = [&](int id) { return lang.GetTextOrDefault(QStringLiteral("IDS_%1").arg(id)); };
     m_modulePage->SetNominalNames({text(0), text(33), text(34), text(35), text(36), text(37), text(38)},
                                   {text(46), text(47), text(48), text(49)}, {text(50), text(51), text(52), text(53)});
@@ -187,12 +227,17 @@ void TMainFrm::TabsChange()
     if (page == ConsoleTab)
         m_console->PageEntered();
     else if (page == OptionsTab)
-        TabControlChange();
+        m_modulePage->TabControlChange();
+}
+
+void TMainFrm::ToggleCalibrationPage()
+{
+    ClbLogTab->SetTabVisible(!ClbLogTab->TabVisible());
 }
 
 void TMainFrm::ExpanderBtnClick()
 {
-    const bool shown = LeftPanel->Visible();
-    ExpanderBtn->SetImageIndex(shown ? 1 : 0);
-    LeftPanel->SetVisible(!shown);
+    const bool shown = m_plotPageControls.LeftPanel->Visible();
+    m_plotPageControls.ExpanderBtn->SetImageIndex(shown ? 1 : 0);
+    m_plotPageControls.LeftPanel->SetVisible(!shown);
 }

@@ -11,6 +11,7 @@
 #include "ui/ComboBox.h"
 #include "ui/Containers.h"
 #include "ui/Edits.h"
+#include "ui/KeyFilter.h"
 #include "ui/Labels.h"
 #include "ui/Menus.h"
 #include "ui/MessageBoxQueue.h"
@@ -87,6 +88,16 @@ ModulePage::ModulePage(const ModulePageControls& controls, Vrx& protocol, Module
     : QObject(parent), m_c(controls), m_protocol(protocol), m_modules(modules), m_reporter(reporter)
 {
     SetNominalNames({}, {}, {});
+    connect(m_c.TabControl, &TTabControl::Changing, this, &ModulePage::TabControlChanging);
+    connect(m_c.TabControl, &TTabControl::Change, this, &ModulePage::TabControlChange);
+    connect(m_c.cbModuleChannel, &TComboBox::Change, this, &ModulePage::cbModuleChannelChange);
+    connect(m_c.cbMeasMode, &TComboBox::Change, this, &ModulePage::cbMeasModeChange);
+    connect(m_c.cbSensor, &TComboBox::Change, this, &ModulePage::cbSensorChange);
+    connect(m_c.SetStdCoefBtn, &QPushButton::clicked, this, &ModulePage::SetStdCoefBtnClick);
+    connect(m_c.ReadOptionsBtn, &QPushButton::clicked, this, &ModulePage::ReadOptionsBtnClick);
+    connect(m_c.WriteOptionsBtn, &QPushButton::clicked, this, &ModulePage::WriteOptionsBtnClick);
+    TKeyFilter::Install(m_c.edFilterSize, &ModulePage::IntNumberKey);
+    TKeyFilter::Install(m_c.edFilterLevel, &ModulePage::FloatNumberKey);
 }
 
 // --- discovery and connection ---

@@ -9,7 +9,7 @@
 // One action runs at a time: while a read, the write's question or a write runs, the module tabs, the
 // channel list and the read and write buttons are disabled. Every action ends, also when the engine
 // drops its queries because one before them failed or the instrument went away; the page then says so
-// and is enabled again.
+// and is enabled again. The page handles its controls' events itself.
 
 #include "mainwin/Connection.h"
 #include "mainwin/ModulePageControls.h"
@@ -46,8 +46,6 @@ public:
         TagStore = 25,
         TagUpdate = 30,
     };
-    // The progress bar of a write runs from 0 to this.
-    static constexpr int ProgressMax = 16;
     // The coefficient list is never taller than this many rows, its title row included.
     static constexpr int MaxListRows = 12;
 

@@ -1,6 +1,5 @@
 #include "mainwin/ModulePageControls.h"
 
-#include "mainwin/ModulePage.h"
 #include "ui/Buttons.h"
 #include "ui/ComboBox.h"
 #include "ui/Containers.h"
@@ -87,7 +86,7 @@ ModulePageControls BuildModulePageControls(TComponentOwner* owner, TTabSheet* pa
     c.ProgressPnl->SetVisible(false);
     c.QueryProgress = new TProgressBar(owner, QStringLiteral("QueryProgress"), c.ProgressPnl);
     c.QueryProgress->SetMin(0);
-    c.QueryProgress->SetMax(ModulePage::ProgressMax);
+    c.QueryProgress->SetMax(ModulePageControls::ProgressMax);
     (new QVBoxLayout(c.ProgressPnl))->addWidget(c.QueryProgress);
 
     auto* settingsLayout = new QVBoxLayout(settings);

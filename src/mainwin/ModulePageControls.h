@@ -17,6 +17,9 @@ class TTabSheet;
 class TValueListEditor;
 
 struct ModulePageControls {
+    // The progress bar of a write (QueryProgress) runs from 0 to this.
+    static constexpr int ProgressMax = 16;
+
     TTabSheet* OptionsTab = nullptr;
     TTabControl* TabControl = nullptr; // one tab per module
     TGroupBox* ModuleGroupBox = nullptr;

@@ -2,14 +2,16 @@
 
 #include "base/LocaleFormats.h"
 #include "mainwin/AppStrings.h"
+#include "mainwin/RecordFilesChart.h"
 #include "mainwin/RecordView.h"
-#include "mainwin/Recorder.h"
+#include "mainwin/RecordingState.h"
 #include "mainwin/Reporter.h"
 #include "session/ChannelTable.h"
 #include "ui/DialogComponents.h"
 #include "ui/Memo.h"
 #include "ui/MessageBoxQueue.h"
 #include "ui/Ranges.h"
+#include "ui/Timer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +59,8 @@ RecordFiles::RecordFiles(const RecordFilesControls& controls, RecordModel& recor
       m_reporter(reporter),
       m_services(std::move(services))
 {
+    connect(m_ui.NotesMemo, &TMemo::Change, this, &RecordFiles::NotesMemoChange);
+    connect(m_ui.AutosaveTimer, &TTimer::Timer, this, &RecordFiles::AutosaveTimerTimer);
     m_progressTimer.setInterval(ProgressMs);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] {
         if (m_shownProgress)
@@ -122,9 +126,25 @@ void RecordFiles::SaveActionExecute()
     Save({m_currentFile, false, {}});
 }
 
+void RecordFiles::SetAutosave(bool on, int minutes)
+{
+    m_autosave = on;
+    m_ui.AutosaveTimer->SetInterval(minutes * 60000);
+}
+
+void RecordFiles::UpdateAutosave()
+{
+    m_ui.AutosaveTimer->SetEnabled(m_recording.Recording() && m_autosave);
+}
+
+void RecordFiles::HoldAutosave()
+{
+    m_ui.AutosaveTimer->SetEnabled(false);
+}
+
 void RecordFiles::AutosaveTimerTimer()
 {
-    if (Opening())
+    if (!m_ui.AutosaveTimer->Enabled() || Opening())
         return;
     // One automatic save waiting is enough.
     for (const QueuedSave& queued : m_saves)

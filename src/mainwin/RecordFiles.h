@@ -17,6 +17,9 @@
 // the current file only once it has been written. An automatic save never replaces a file it did not
 // write, and no record is saved under its own notes file's name.
 //
+// The window's components the record files use (the dialogs, the notes field, the progress bar and the
+// autosave timer) are handed over; the record files handle the notes' changes and the timer's ticks.
+//
 // Notes that cannot be loaded (no regular file, longer than MaxNotesBytes, unreadable) are told once the
 // open ends; the notes field stays empty and read-only until the data are cleared or another record is
 // opened, and no save ever writes over that notes file.
@@ -36,6 +39,7 @@
 #include <thread>
 
 class ChannelTable;
+class RecordFilesChart;
 class RecordModel;
 class RecordingState;
 class Reporter;
@@ -43,22 +47,8 @@ class TMemo;
 class TOpenDialog;
 class TProgressBar;
 class TSaveDialog;
+class TTimer;
 class QWidget;
-
-// What the record files need of the chart.
-class RecordFilesChart {
-public:
-    virtual ~RecordFilesChart() = default;
-    // Every curve emptied, the frame back before the start, the scroll bar at its end, the automatic Y
-    // scale applied again (when it is on).
-    virtual void ClearCurves() = 0;
-    virtual int CurveCount() const = 0;
-    // The points of an opened record, one column per curve, in place of the curves' (empty) points.
-    virtual void TakePoints(TChartStore&& points) = 0;
-    // The view of a record just opened: no tracked row, the whole record with an automatic Y scale.
-    virtual void ShowOpenedRecord() = 0;
-    virtual void UpdateTimeFormat() = 0;
-};
 
 // The window's components the record files use.
 struct RecordFilesControls {
@@ -68,6 +58,7 @@ struct RecordFilesControls {
     TSaveDialog* ExportDlg = nullptr;
     TMemo* NotesMemo = nullptr;
     TProgressBar* ProgressBar = nullptr;
+    TTimer* AutosaveTimer = nullptr;
 };
 
 class RecordFiles : public QObject {
@@ -94,8 +85,14 @@ public:
     void SaveGraphBtnClick();
     // Ctrl+S: saves to the current file, asking for one when there is none.
     void SaveActionExecute();
-    // The autosave timer's tick (call it only while the timer is enabled).
+    // The autosave timer's tick: an automatic save while the timer runs.
     void AutosaveTimerTimer();
+    // Automatic saves every `minutes` while recording, when `on`.
+    void SetAutosave(bool on, int minutes);
+    // The autosave timer runs while recording with automatic saves on. HoldAutosave stops it while the
+    // settings dialog is open; the next UpdateAutosave starts a new period.
+    void UpdateAutosave();
+    void HoldAutosave();
     // During an open: cancels it, then asks for the file to open.
     void OpenActionExecute();
     // Ends an open under way at once, leaving no data and no current file (the notes stay).
@@ -171,6 +168,7 @@ private:
     QString m_currentFile;
     QString m_autosaveName;
     bool m_autosaveFailing = false;
+    bool m_autosave = false;
     bool m_loadingNotes = false;
     // Notes files that could not be loaded: no save writes over them.
     QSet<QString> m_notesNotLoaded;

@@ -1,6 +1,8 @@
 #include "mainwin/Recorder.h"
 
 #include "base/LocaleFormats.h"
+#include "base/WindowsTimer.h"
+#include "mainwin/RecordChart.h"
 #include "mainwin/ReplyText.h"
 #include "mainwin/Reporter.h"
 #include "protocol/Helper.h"
@@ -14,12 +16,14 @@
 #include <limits>
 
 Recorder::Recorder(Vrx& protocol, const ModuleMap& modules, ChannelTable& channels, RecordChart& chart,
-                   Reporter& reporter, std::function<TDateTime()> now, std::function<double()> steady, QObject* parent)
+                   WindowsTimer& pollTimer, Reporter& reporter, std::function<TDateTime()> now,
+                   std::function<double()> steady, QObject* parent)
     : QObject(parent),
       m_protocol(protocol),
       m_modules(modules),
       m_channels(channels),
       m_chart(chart),
+      m_pollTimer(pollTimer),
       m_reporter(reporter),
       m_now(std::move(now)),
       m_steady(std::move(steady))
@@ -27,6 +31,34 @@ Recorder::Recorder(Vrx& protocol, const ModuleMap& modules, ChannelTable& channe
     m_recordStart = m_now();
     m_timeOrigin = StartOfTheMonth(m_recordStart);
     m_chartMonthStart = m_timeOrigin;
+    m_pollTimer.SetEnabled(false);
+    m_pollTimer.SetCallback([this] { DataTimerTimer(); });
+}
+
+Recorder::~Recorder()
+{
+    m_pollTimer.SetCallback({});
+}
+
+void Recorder::SetPollPeriod(int ms)
+{
+    m_pollTimer.SetIntervalMs(ms);
+}
+
+void Recorder::HoldPolling()
+{
+    m_pollTimer.SetEnabled(false);
+}
+
+void Recorder::ResumePolling()
+{
+    m_pollTimer.SetEnabled(m_recording);
+}
+
+void Recorder::DataTimerTimer()
+{
+    if (m_pollTimer.Enabled())
+        Tick();
 }
 
 void Recorder::Start()
@@ -38,6 +70,7 @@ void Recorder::Start()
     m_sectionPending = m_modulesPending;
     if (!m_sectionPending)
         BeginSection();
+    m_pollTimer.SetEnabled(true);
     emit RecordingChanged(true);
 }
 
@@ -49,6 +82,7 @@ void Recorder::Stop()
     m_sectionPending = false;
     m_cycles.Abandon();
     m_channels.ClearValues();
+    m_pollTimer.SetEnabled(false);
     emit RecordingChanged(false);
 }
 

@@ -15,6 +15,7 @@
 #include "base/DateTime.h"
 #include "mainwin/Connection.h"
 #include "mainwin/RecordView.h"
+#include "mainwin/RecordingState.h"
 #include "session/PollCycles.h"
 
 #include <QByteArray>
@@ -24,37 +25,10 @@
 #include <vector>
 
 class ChannelTable;
+class RecordChart;
 class Reporter;
 class Vrx;
-
-// What the recording needs of the chart.
-class RecordChart {
-public:
-    virtual ~RecordChart() = default;
-    // True when no curve, shown or hidden, holds a point.
-    virtual bool Empty() const = 0;
-    // The largest X of any curve; a recording on a chart that is not empty continues from it.
-    virtual double LastPointX() const = 0;
-    // An empty chart's time axis placed for a recording whose time origin is `origin`.
-    virtual void StartAt(TDateTime origin) = 0;
-    // One cycle: a point at t for every finite value (rows[i] holds values[i]), then the view follows.
-    virtual void AddCycle(TDateTime t, const std::vector<int>& rows, const std::vector<double>& values) = 0;
-};
-
-// What the record files need of the recording.
-class RecordingState {
-public:
-    virtual ~RecordingState() = default;
-    virtual bool Recording() const = 0;
-    // Stops a recording as the Record button does.
-    virtual void Stop() = 0;
-    // The time origin for a new section: the start of this month on an empty chart, else its last point.
-    virtual void InitTimeBase() = 0;
-    // The header of a new section into the record.
-    virtual void StartRecordTable() = 0;
-    // X of day 1 at 00:00:00 of the record's data lines.
-    virtual TDateTime TimeOrigin() const = 0;
-};
+class WindowsTimer;
 
 class Recorder : public QObject, public RecordingState {
     Q_OBJECT
@@ -73,8 +47,12 @@ public:
     // `now` is the wall clock (the start written in the header); `steady` counts days on a clock that
     // never steps (the times of the data lines): a daylight-saving change or a clock set back never
     // makes the record's times go backwards.
-    Recorder(Vrx& protocol, const ModuleMap& modules, ChannelTable& channels, RecordChart& chart, Reporter& reporter,
-             std::function<TDateTime()> now, std::function<double()> steady, QObject* parent = nullptr);
+    // The poll timer (the window's DataTimer) runs exactly while recording, unless polling is held; the
+    // recorder takes its ticks.
+    Recorder(Vrx& protocol, const ModuleMap& modules, ChannelTable& channels, RecordChart& chart,
+             WindowsTimer& pollTimer, Reporter& reporter, std::function<TDateTime()> now,
+             std::function<double()> steady, QObject* parent = nullptr);
+    ~Recorder() override;
 
     bool Recording() const override { return m_recording; }
     void Start();
@@ -86,7 +64,15 @@ public:
     const RecordModel& Record() const { return m_record; }
     void InitTimeBase() override;
     void StartRecordTable() override;
-    // One tick of the poll timer.
+    // The poll period in ms.
+    void SetPollPeriod(int ms);
+    // No poll cycle starts until ResumePolling, which starts the period anew while recording (the
+    // settings dialog is open meanwhile).
+    void HoldPolling();
+    void ResumePolling();
+    // The poll timer's tick: a poll cycle while the timer runs.
+    void DataTimerTimer();
+    // One poll cycle.
     void Tick();
     // A measurement reply of the oldest cycle still waiting (the engine answers queries in the order
     // asked).
@@ -123,6 +109,7 @@ private:
     const ModuleMap& m_modules;
     ChannelTable& m_channels;
     RecordChart& m_chart;
+    WindowsTimer& m_pollTimer;
     Reporter& m_reporter;
     std::function<TDateTime()> m_now;
     std::function<double()> m_steady;

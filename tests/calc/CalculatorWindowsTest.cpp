@@ -8,6 +8,7 @@
 #include "calc/CalcRtdForm.h"
 #include "calc/CalcTCForm.h"
 #include "calc/CalculatorShells.h"
+#include "calc/CalculatorWindows.h"
 #include "i18n/LangDispatcher.h"
 #include "i18n/TranslationComponents.h"
 #include "mainwin/MainForm.h"

@@ -5,6 +5,7 @@
 
 #include "calc/CalcForm.h"
 #include "calc/CalcPolyForm.h"
+#include "calc/CalculatorWindows.h"
 #include "ui/Buttons.h"
 #include "ui/ComboBox.h"
 #include "ui/Edits.h"

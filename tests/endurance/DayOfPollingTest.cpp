@@ -43,7 +43,7 @@ class DayOfPolling : public CampaignWindow {
 protected:
     void Save()
     {
-        window->SaveActionExecute();
+        window->recordFiles().SaveActionExecute();
         ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Saving(); }, 60000));
         ASSERT_TRUE(dialogs.Messages.empty()) << dialogs.Messages.front().Text.toStdString();
     }
@@ -60,12 +60,12 @@ TEST_F(DayOfPolling, RecordsEveryCycleWithinTheMemoryOfItsData)
     PlugFourModules();
     OpenAndDiscover();
     // The loop below ticks the poll timer: its own ticks would add cycles on the wall clock.
-    window->DataTimer->blockSignals(true);
+    window->DataTimer->SetCallback({});
     window->RecordBtnClick();
     ASSERT_TRUE(window->recorder().Recording());
 
     const RecordStore& store = window->recorder().Record().Store();
-    const TChartStore& chart = window->Chart->Store();
+    const TChartStore& chart = window->plotPageControls().Chart->Store();
     ProcessProbe before;
     int64_t dataBefore = 0;
     const QString path = dir.filePath(QStringLiteral("day.vrx"));
@@ -73,7 +73,7 @@ TEST_F(DayOfPolling, RecordsEveryCycleWithinTheMemoryOfItsData)
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         clockOffset = cycle / SecsPerDay;
         const int lines = store.Count();
-        window->DataTimerTimer();
+        window->recorder().DataTimerTimer();
         ASSERT_TRUE(SpinEventLoopUntil([&] { return store.Count() > lines; }, 10000)) << "cycle " << cycle;
         // Drawn once a minute, as a user would look at it: the chart, the grid and the record view over the
         // day so far. Once laid out by the first drawing, the chart also redraws itself at every cycle.

@@ -63,7 +63,7 @@ protected:
         file.close();
         dialogs.Messages.clear();
         dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
-        window->OpenActionExecute();
+        window->recordFiles().OpenActionExecute();
         EXPECT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Opening(); }, 60000));
         ++tried;
         return dialogs.Messages.empty() ? QString() : dialogs.Messages.back().Text;

@@ -7,6 +7,7 @@
 #include "calc/CalcForm.h"
 #include "calc/CalcPolyForm.h"
 #include "calc/CalcTCForm.h"
+#include "calc/CalculatorWindows.h"
 #include "support/EventLoop.h"
 #include "ui/Buttons.h"
 #include "ui/Menus.h"

@@ -134,10 +134,18 @@ protected:
     TButton writeCoef{&owner, QStringLiteral("ClbCoefWriteBtn")};
     TSaveDialog save{&owner, QStringLiteral("SaveAllCoefDlg")};
     TOpenDialog open{&owner, QStringLiteral("OpenAllCoefDlg")};
-    CalibrationPage page{
-        protocol, modules, log,
-        CalibrationControls{&memo, {&readLog, &deleteLog, &readCoef, &writeCoef}, &save, &open, nullptr},
-        [](const QString& key) { return QLatin1Char('<') + key + QLatin1Char('>'); }};
+    CalibrationPage page{protocol,
+                         modules,
+                         log,
+                         CalibrationPageControls{.ClbLogReadBtn = &readLog,
+                                                 .ClbLogDeleteBtn = &deleteLog,
+                                                 .ClbCoefReadBtn = &readCoef,
+                                                 .ClbCoefWriteBtn = &writeCoef,
+                                                 .ClbLogMemo = &memo,
+                                                 .SaveAllCoefDlg = &save,
+                                                 .OpenAllCoefDlg = &open},
+                         nullptr,
+                         [](const QString& key) { return QLatin1Char('<') + key + QLatin1Char('>'); }};
     std::map<QString, QByteArray> replies;
     QStringList sent;
 };

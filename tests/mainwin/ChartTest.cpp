@@ -44,7 +44,7 @@ protected:
         Open();
         window->resize(1200, 800);
         window->show();
-        window->Chart->Refresh();
+        window->plotPageControls().Chart->Refresh();
     }
 
     // Points of one curve at x0, x0 + step, ..., y = value(i).
@@ -54,9 +54,9 @@ protected:
             window->chartPanel().Series(seriesIndex)->AddXY(x0 + i * step, value(i));
     }
 
-    TChartAxis& Bottom() { return window->Chart->BottomAxis(); }
-    TChartAxis& Right() { return window->Chart->RightAxis(); }
-    void ChooseFrame(int index) { window->FramePopup->Items()[index]->trigger(); }
+    TChartAxis& Bottom() { return window->plotPageControls().Chart->BottomAxis(); }
+    TChartAxis& Right() { return window->plotPageControls().Chart->RightAxis(); }
+    void ChooseFrame(int index) { window->plotPageControls().FramePopup->Items()[index]->trigger(); }
 
     MemoryClipboard clipboard;
     ScopedService<Clipboard> scopedClipboard{clipboard};
@@ -75,10 +75,10 @@ class YScale : public ChartWindow, public ::testing::WithParamInterface<ScaleCas
 TEST_P(YScale, TrackBarPositionSetsTheRightAxis)
 {
     const ScaleCase& c = GetParam();
-    window->TrackBar->SetPosition(c.position);
+    window->plotPageControls().TrackBar->SetPosition(c.position);
     EXPECT_DOUBLE_EQ(Right().Maximum(), c.limit);
     EXPECT_DOUBLE_EQ(Right().Minimum(), -c.limit);
-    EXPECT_EQ(window->stYScale->Caption(), c.text);
+    EXPECT_EQ(window->plotPageControls().stYScale->Caption(), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, YScale,
@@ -92,8 +92,8 @@ TEST_F(ChartWindow, AutomaticYFitsTheShownCurvesOrTheTrackedOne)
     Fill(1, 100, Second, 10, [](int i) { return 100 + 10 * i; });
     Fill(2, 100, Second, 2, [](int i) { return 5000 + i; });
 
-    window->cbYAuto->SetChecked(true);
-    EXPECT_FALSE(window->TrackBar->Enabled());
+    window->plotPageControls().cbYAuto->SetChecked(true);
+    EXPECT_FALSE(window->plotPageControls().TrackBar->Enabled());
     EXPECT_TRUE(window->YAutoTimer->Enabled());
     EXPECT_EQ(window->YAutoTimer->Interval(), 3000);
     EXPECT_TRUE(Right().Automatic());
@@ -109,27 +109,27 @@ TEST_F(ChartWindow, AutomaticYFitsTheShownCurvesOrTheTrackedOne)
     // leaves it.
     window->chartPanel().Series(1)->SetActive(true);
     window->chartPanel().Series(2)->SetActive(true);
-    window->SetTrackedRow(2);
-    window->YAutoTimerTimer();
+    window->channelTable().SetTrackedRow(2);
+    window->chartPanel().YAutoTimerTimer();
     EXPECT_FALSE(Right().Automatic());
     EXPECT_DOUBLE_EQ(Right().Minimum(), 100);
     EXPECT_DOUBLE_EQ(Right().Maximum(), 190);
-    window->SetTrackedRow(3);
-    window->YAutoTimerTimer();
+    window->channelTable().SetTrackedRow(3);
+    window->chartPanel().YAutoTimerTimer();
     EXPECT_DOUBLE_EQ(Right().Minimum(), 100);
     EXPECT_DOUBLE_EQ(Right().Maximum(), 190);
 
     // While zoomed the tick changes nothing.
-    window->SetTrackedRow(0);
-    window->Chart->ZoomRect(QRect(100, 100, 300, 300));
+    window->channelTable().SetTrackedRow(0);
+    window->plotPageControls().Chart->ZoomRect(QRect(100, 100, 300, 300));
     const double zoomedMax = Right().Maximum();
-    window->YAutoTimerTimer();
+    window->chartPanel().YAutoTimerTimer();
     EXPECT_FALSE(Right().Automatic());
     EXPECT_DOUBLE_EQ(Right().Maximum(), zoomedMax);
-    window->Chart->UndoZoom();
+    window->plotPageControls().Chart->UndoZoom();
 
-    window->cbYAuto->SetChecked(false);
-    EXPECT_TRUE(window->TrackBar->Enabled());
+    window->plotPageControls().cbYAuto->SetChecked(false);
+    EXPECT_TRUE(window->plotPageControls().TrackBar->Enabled());
     EXPECT_FALSE(window->YAutoTimer->Enabled());
     EXPECT_FALSE(Right().Automatic());
     EXPECT_DOUBLE_EQ(Right().Maximum(), 15000);
@@ -152,14 +152,14 @@ TEST_P(Frames, EndAfterTheNewestPointOnceTheDataReachedTheOldEnd)
     // The frame last set ends at newest + frameXMaxBefore: whole record takes the frame from the axis;
     // the axis is then made fixed again without running the frame choice.
     Bottom().SetMinMax(newest + c.frameXMaxBefore - Hour, newest + c.frameXMaxBefore);
-    window->cbXAuto->SetChecked(true);
+    window->plotPageControls().cbXAuto->SetChecked(true);
     Bottom().SetAutomatic(false);
     ASSERT_DOUBLE_EQ(window->chartPanel().FrameXMax(), newest + c.frameXMaxBefore);
     ChooseFrame(c.item);
     const double length = ChartPanel::FrameLengthOf(c.item);
     EXPECT_EQ(window->chartPanel().FrameIndex(), c.item);
     EXPECT_DOUBLE_EQ(window->chartPanel().FrameLength(), length);
-    EXPECT_TRUE(window->FramePopup->Items()[c.item]->Checked());
+    EXPECT_TRUE(window->plotPageControls().FramePopup->Items()[c.item]->Checked());
     EXPECT_NEAR(Bottom().Maximum(), newest + c.expectedMax, 1e-9);
     EXPECT_NEAR(Bottom().Maximum() - Bottom().Minimum(), length, 1e-9);
 }
@@ -174,9 +174,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Frames,
 TEST_F(ChartWindow, WholeRecordKeepsTheChosenFrameUntilSwitchedOff)
 {
     Fill(0, 100, Hour, 5, [](int i) { return i; });
-    window->cbXAuto->SetChecked(true);
-    EXPECT_FALSE(window->ScrollBar->Enabled());
-    EXPECT_EQ(window->ScrollBar->Position(), 100);
+    window->plotPageControls().cbXAuto->SetChecked(true);
+    EXPECT_FALSE(window->plotPageControls().ScrollBar->Enabled());
+    EXPECT_EQ(window->plotPageControls().ScrollBar->Position(), 100);
     EXPECT_TRUE(Bottom().Automatic());
     EXPECT_DOUBLE_EQ(Bottom().Minimum(), 100);
     EXPECT_DOUBLE_EQ(Bottom().Maximum(), 100 + 4 * Hour);
@@ -186,8 +186,8 @@ TEST_F(ChartWindow, WholeRecordKeepsTheChosenFrameUntilSwitchedOff)
     EXPECT_TRUE(Bottom().Automatic());
     EXPECT_DOUBLE_EQ(Bottom().Minimum(), 100);
 
-    window->cbXAuto->SetChecked(false);
-    EXPECT_TRUE(window->ScrollBar->Enabled());
+    window->plotPageControls().cbXAuto->SetChecked(false);
+    EXPECT_TRUE(window->plotPageControls().ScrollBar->Enabled());
     EXPECT_FALSE(Bottom().Automatic());
     EXPECT_NEAR(Bottom().Maximum(), 100 + 4 * Hour + 5 * Second, 1e-9);
     EXPECT_NEAR(Bottom().Minimum(), 100 + 4 * Hour + 5 * Second - 5 / MinsPerDay, 1e-9);
@@ -203,14 +203,14 @@ TEST_F(ChartWindow, TheScrollBarMovesTheFrameAcrossTheRecord)
         double expectedMax;
     } moves[] = {{0, end - 1}, {50, end - 0.5}, {100, end}, {75, end - 0.25}};
     for (const auto& move : moves) {
-        window->ScrollBar->SetPosition(move.position);
+        window->plotPageControls().ScrollBar->SetPosition(move.position);
         EXPECT_EQ(window->chartPanel().ScrollPos(), move.position);
         EXPECT_NEAR(Bottom().Maximum(), move.expectedMax, 1e-9) << move.position;
         EXPECT_NEAR(Bottom().Maximum() - Bottom().Minimum(), Hour, 1e-9) << move.position;
     }
     // Whole record takes the bar back to its end, and with it the frame it remembers.
-    window->ScrollBar->SetPosition(0);
-    window->cbXAuto->SetChecked(true);
+    window->plotPageControls().ScrollBar->SetPosition(0);
+    window->plotPageControls().cbXAuto->SetChecked(true);
     EXPECT_EQ(window->chartPanel().ScrollPos(), 100);
     EXPECT_NEAR(window->chartPanel().FrameXMax(), end, 1e-9);
 }
@@ -224,20 +224,20 @@ TEST_F(ChartWindow, FollowingMovesForwardOnlyWhileTheNewestPointIsBeyondTheEnd)
     const double step = window->chartPanel().FrameLength() / 10;
 
     window->chartPanel().Series(0)->AddXY(end - Second, 2);
-    window->AutoScroll();
+    window->chartPanel().AutoScroll();
     EXPECT_DOUBLE_EQ(Bottom().Maximum(), end);
 
     window->chartPanel().Series(0)->AddXY(end + Second, 3);
-    window->AutoScroll();
+    window->chartPanel().AutoScroll();
     EXPECT_NEAR(Bottom().Maximum(), end + step, 1e-9);
 
     // Zoomed: neither axis moves.
-    window->Chart->ZoomRect(QRect(100, 100, 300, 300));
+    window->plotPageControls().Chart->ZoomRect(QRect(100, 100, 300, 300));
     const double zoomedMin = Bottom().Minimum();
     const double zoomedTop = Right().Maximum();
     window->chartPanel().Series(0)->AddXY(end + step + Hour, 1e6);
-    window->SetTrackedRow(1);
-    window->AutoScroll();
+    window->channelTable().SetTrackedRow(1);
+    window->chartPanel().AutoScroll();
     EXPECT_DOUBLE_EQ(Bottom().Minimum(), zoomedMin);
     EXPECT_DOUBLE_EQ(Right().Maximum(), zoomedTop);
 }
@@ -277,13 +277,13 @@ TEST_F(ChartWindow, AFrameChosenBeforeTheFirstPointStaysAtTheTimeOrigin)
 TEST_F(ChartWindow, FollowingRecentresTheYAxisOnTheTrackedCurve)
 {
     Fill(4, 100, Second, 3, [](int i) { return 14000 + 3000 * i; }); // newest 20000
-    window->SetTrackedRow(5);
-    window->AutoScroll();
+    window->channelTable().SetTrackedRow(5);
+    window->chartPanel().AutoScroll();
     EXPECT_DOUBLE_EQ(Right().Minimum(), 5000);
     EXPECT_DOUBLE_EQ(Right().Maximum(), 35000);
     // Inside the range: no change.
     window->chartPanel().Series(4)->AddXY(100 + 3 * Second, 10000);
-    window->AutoScroll();
+    window->chartPanel().AutoScroll();
     EXPECT_DOUBLE_EQ(Right().Minimum(), 5000);
 }
 
@@ -291,13 +291,13 @@ TEST_F(ChartWindow, UndoZoomPutsTheFrameAtTheNewestPoint)
 {
     Fill(0, 100, Second, 100, [](int i) { return i; });
     ChooseFrame(1);
-    window->Chart->ZoomRect(QRect(100, 100, 300, 300));
-    ASSERT_TRUE(window->Chart->Zoomed());
+    window->plotPageControls().Chart->ZoomRect(QRect(100, 100, 300, 300));
+    ASSERT_TRUE(window->plotPageControls().Chart->Zoomed());
     ASSERT_LT(Bottom().Maximum() - Bottom().Minimum(), window->chartPanel().FrameLength() / 2);
 
-    window->Chart->UndoZoom();
+    window->plotPageControls().Chart->UndoZoom();
     const double newest = 100 + 99 * Second;
-    EXPECT_FALSE(window->Chart->Zoomed());
+    EXPECT_FALSE(window->plotPageControls().Chart->Zoomed());
     EXPECT_NEAR(Bottom().Maximum(), newest + 15 * Second, 1e-9);
     EXPECT_NEAR(Bottom().Minimum(), newest + 15 * Second - 15 / MinsPerDay, 1e-9);
     EXPECT_DOUBLE_EQ(window->chartPanel().FrameXMax(), Bottom().Maximum());
@@ -305,9 +305,9 @@ TEST_F(ChartWindow, UndoZoomPutsTheFrameAtTheNewestPoint)
     EXPECT_DOUBLE_EQ(Right().Maximum(), 15000);
 
     // With the whole record shown the bottom axis goes back to fitting the record.
-    window->cbXAuto->SetChecked(true);
-    window->Chart->ZoomRect(QRect(100, 100, 300, 300));
-    window->Chart->UndoZoom();
+    window->plotPageControls().cbXAuto->SetChecked(true);
+    window->plotPageControls().Chart->ZoomRect(QRect(100, 100, 300, 300));
+    window->plotPageControls().Chart->UndoZoom();
     EXPECT_TRUE(Bottom().Automatic());
     EXPECT_DOUBLE_EQ(Bottom().Maximum(), newest);
 }
@@ -322,7 +322,7 @@ class TimeFormat : public ChartWindow, public ::testing::WithParamInterface<Form
 TEST_P(TimeFormat, ShowsTheDayBeyondOneDay)
 {
     Fill(0, 100, GetParam().spanHours * Hour, 2, [](int i) { return i; });
-    window->UpdateTimeFormat();
+    window->chartPanel().UpdateTimeFormat();
     EXPECT_EQ(Bottom().DateTimeFormat(), GetParam().format);
 }
 
@@ -349,7 +349,8 @@ TEST_P(Statistics, OfTheCurveInView)
     Bottom().SetMinMax(c.fromHour * Hour, c.toHour * Hour);
 
     window->StatusBar->Panels(2)->SetText(QStringLiteral("before"));
-    emit window->Chart->SeriesClick(window->chartPanel().Series(0), 5, Qt::RightButton, Qt::NoModifier, QPoint());
+    emit window->plotPageControls().Chart->SeriesClick(window->chartPanel().Series(0), 5, Qt::RightButton,
+                                                       Qt::NoModifier, QPoint());
     EXPECT_EQ(window->StatusBar->Panels(2)->Text(), "");
     EXPECT_EQ(window->chartPanel().StatusText(), c.status);
     ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->StatisticTimer->Enabled(); }, 5000));
@@ -381,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ChartWindow, LeftClickShowsThePoint)
 {
     window->chartPanel().Series(3)->AddXY(EncodeTime(1, 2, 3, 0), 20.01234);
-    window->SeriesClick(window->chartPanel().Series(3), 0, Qt::LeftButton);
+    window->chartPanel().SeriesClick(window->chartPanel().Series(3), 0, Qt::LeftButton);
     EXPECT_EQ(window->chartPanel().StatusText(), "X = 1:02:03, Y = 20.01234");
     EXPECT_TRUE(window->StatisticTimer->Enabled());
     EXPECT_EQ(window->StatisticTimer->Interval(), 250);
@@ -416,8 +417,8 @@ TEST_F(ChartWindow, PrintsOneLandscapePageWithTheCurves)
 {
     EXPECT_EQ(pdf.printer.pageLayout().orientation(), QPageLayout::Landscape);
     dialogs.PrinterAnswers = {true, true, false};
-    window->cbXAuto->SetChecked(true);
-    window->cbYAuto->SetChecked(true);
+    window->plotPageControls().cbXAuto->SetChecked(true);
+    window->plotPageControls().cbYAuto->SetChecked(true);
     const QByteArray empty = PrintToPdf(*window, pdf, dir.filePath("empty.pdf"));
     Fill(0, 100, Second, 2000, [](int i) { return 1000 * std::sin(i / 7.0) + (i % 13) * 50; });
     Fill(1, 100, Second, 2000, [](int i) { return 1000 * std::cos(i / 5.0); });
@@ -451,14 +452,14 @@ TEST_F(ChartWindow, CopyPutsAPictureOfTheCurvesOnTheClipboard)
 {
     window->chartPanel().Series(0)->SetColor(QColor(255, 0, 0));
     Fill(0, 100, Second, 100, [](int i) { return 100 * i; });
-    window->cbXAuto->SetChecked(true);
-    window->cbYAuto->SetChecked(true);
+    window->plotPageControls().cbXAuto->SetChecked(true);
+    window->plotPageControls().cbYAuto->SetChecked(true);
     window->CopyAction->trigger();
     const QMimeData* data = clipboard.Contents();
     ASSERT_NE(data, nullptr);
     ASSERT_TRUE(data->hasImage());
     const QImage image = qvariant_cast<QImage>(data->imageData());
-    EXPECT_EQ(image.size(), window->Chart->size());
+    EXPECT_EQ(image.size(), window->plotPageControls().Chart->size());
     int red = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)

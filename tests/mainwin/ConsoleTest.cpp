@@ -63,8 +63,6 @@ protected:
         protocol.SetDevice(&device);
         promptTimer.SetEnabled(false);
         promptTimer.SetInterval(1);
-        SetOnKeyDown(&edit, [this](int& key, Qt::KeyboardModifiers shift) { console.KeyDown(key, shift); });
-        QObject::connect(&promptTimer, &TTimer::Timer, [this] { console.PromptTimerTimer(); });
         console.SetEnabled(true);
         console.Prompt();
     }

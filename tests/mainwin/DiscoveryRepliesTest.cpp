@@ -34,7 +34,7 @@ protected:
         // test hands the window its replies itself.
         window->protocol().SetDevice(nullptr);
         window->protocol().SetDevice(&device);
-        window->LogMemo->clear();
+        window->logPageControls().LogMemo->clear();
     }
 
     // The command of the first report written since the last call, up to its line feed.
@@ -63,7 +63,7 @@ TEST_P(ModuleStateReplies, DecideTheNextQuestion)
 {
     const StateCase& c = GetParam();
     QByteArray reply(c.reply);
-    window->OnGetMState(Vrx::Ok, reply, 0);
+    window->connection().OnGetMState(Vrx::Ok, reply, 0);
     EXPECT_EQ(Sent(), QByteArray(c.next));
     const bool malformed = !*c.next;
     EXPECT_EQ(window->connection().DiscoveryState() == Connection::Discovery::Failed, malformed);
@@ -83,10 +83,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModuleStateReplies,
 TEST_F(DiscoveryReplies, IdentitiesMakeTheModulesAndTheStatusText)
 {
     QByteArray cfg("2,4");
-    window->OnGetCfg(Vrx::Ok, cfg, 0);
+    window->connection().OnGetCfg(Vrx::Ok, cfg, 0);
     EXPECT_EQ(Sent(), "*idn?\n");
     EXPECT_EQ(window->connection().PendingIdentities(), 3);
-    EXPECT_EQ(window->TabControl->Tabs()->ToStringList(), QStringList({"ModuleII", "ModuleIV"}));
+    EXPECT_EQ(window->modulePageControls().TabControl->Tabs()->ToStringList(), QStringList({"ModuleII", "ModuleIV"}));
 
     struct {
         int tag;
@@ -98,7 +98,7 @@ TEST_F(DiscoveryReplies, IdentitiesMakeTheModulesAndTheStatusText)
     };
     for (auto& r : replies) {
         QByteArray reply(r.reply);
-        window->OnGetIdn(Vrx::Ok, reply, r.tag);
+        window->connection().OnGetIdn(Vrx::Ok, reply, r.tag);
     }
     EXPECT_EQ(window->StatusBar->Panels(1)->Text(), "Vrx    S/N: VRX00123    v2.05    ");
     EXPECT_FALSE(window->modules()[2].isKvlu);
@@ -111,11 +111,11 @@ TEST_F(DiscoveryReplies, IdentitiesMakeTheModulesAndTheStatusText)
 TEST_F(DiscoveryReplies, ShortIdentitiesAreLoggedAndLeaveTheModuleAsItWas)
 {
     QByteArray cfg("1");
-    window->OnGetCfg(Vrx::Ok, cfg, 0);
+    window->connection().OnGetCfg(Vrx::Ok, cfg, 0);
     QByteArray instrument("NORVAD VRX,VRX00123");
-    window->OnGetIdn(Vrx::Ok, instrument, 0);
+    window->connection().OnGetIdn(Vrx::Ok, instrument, 0);
     QByteArray module("NORVAD,KVLI,I0088");
-    window->OnGetIdn(Vrx::Ok, module, 1);
+    window->connection().OnGetIdn(Vrx::Ok, module, 1);
     EXPECT_EQ(LogLinesWith(*window, "'*idn?' query error: "),
               QStringList({"'*idn?' query error: 'NORVAD VRX,VRX00123'", "'*idn?' query error: 'NORVAD,KVLI,I0088'"}));
     EXPECT_TRUE(window->modules()[1].isKvlu);
@@ -132,18 +132,18 @@ TEST_F(DiscoveryReplies, HostileRepliesAreSurvived)
                                   QByteArray(70000, ' ')};
     for (const QByteArray& text : replies) {
         QByteArray reply = text;
-        window->OnGetCfg(Vrx::Ok, reply, 0);
+        window->connection().OnGetCfg(Vrx::Ok, reply, 0);
         reply = text;
-        window->OnGetIdn(Vrx::Ok, reply, 0);
+        window->connection().OnGetIdn(Vrx::Ok, reply, 0);
         reply = text;
-        window->OnGetIdn(Vrx::Ok, reply, 3);
+        window->connection().OnGetIdn(Vrx::Ok, reply, 3);
         reply = text;
-        window->OnGetMState(Vrx::Ok, reply, 0);
+        window->connection().OnGetMState(Vrx::Ok, reply, 0);
         reply = text;
-        window->OnMeas(Vrx::Ok, reply, 1 | Recorder::LastOfCycle);
+        window->recorder().OnMeas(Vrx::Ok, reply, 1 | Recorder::LastOfCycle);
     }
     EXPECT_LE(window->modules().size(), 4u);
-    EXPECT_LE(window->TabControl->Tabs()->Count(), 4);
+    EXPECT_LE(window->modulePageControls().TabControl->Tabs()->Count(), 4);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "SimulatorFixture.h"
 
 #include "base/IniFile.h"
+#include "mainwin/ChannelGrid.h"
 #include "session/ChannelRows.h"
 #include "support/EventLoop.h"
 #include "ui/Chart.h"
@@ -26,7 +27,7 @@ namespace {
 // Presses a mouse button over the middle of a cell, as the user does.
 void PressCell(TMainFrm& window, int col, int row, Qt::MouseButton button = Qt::LeftButton)
 {
-    TStringGrid* grid = window.GGrid;
+    TStringGrid* grid = window.plotPageControls().GGrid;
     const QPoint centre = grid->visualRect(grid->model()->index(row, col)).center();
     QMouseEvent press(QEvent::MouseButtonPress, centre, grid->viewport()->mapToGlobal(centre), button, button,
                       Qt::NoModifier);
@@ -40,7 +41,7 @@ QStringList RowTexts(const TMainFrm& window, int row)
 {
     QStringList texts;
     for (int col = 0; col < GridColumnCount; ++col)
-        texts << window.GGrid->Cells(col, row);
+        texts << window.plotPageControls().GGrid->Cells(col, row);
     return texts;
 }
 
@@ -59,7 +60,7 @@ protected:
         window->show();
     }
 
-    QString Cell(int col, int row) const { return window->GGrid->Cells(col, row); }
+    QString Cell(int col, int row) const { return window->plotPageControls().GGrid->Cells(col, row); }
 };
 
 // Every case runs for each mouse button: they all act alike.
@@ -133,13 +134,13 @@ TEST_P(ChannelGrid, TrackingFollowsOneVisibleRow)
     Press(ColTracking, 5);
     Press(ColTracking, 8);
     EXPECT_EQ(window->channelTable().TrackedRow(), 8);
-    EXPECT_EQ(window->TrackedSeries(), window->chartPanel().Series(7));
+    EXPECT_EQ(window->chartPanel().TrackedSeries(), window->chartPanel().Series(7));
     for (int row = 1; row <= ChannelRowCount; ++row)
         EXPECT_EQ(Cell(ColTracking, row), row == 8 ? CellOn : CellOff) << row;
 
     Press(ColTracking, 8);
     EXPECT_EQ(window->channelTable().TrackedRow(), 0);
-    EXPECT_EQ(window->TrackedSeries(), nullptr);
+    EXPECT_EQ(window->chartPanel().TrackedSeries(), nullptr);
     EXPECT_EQ(Cell(ColTracking, 8), CellOff);
 
     // A hidden row cannot be tracked; hiding the tracked row leaves none.
@@ -158,12 +159,12 @@ TEST_P(ChannelGrid, TrackingUndoesAZoom)
     TChartSeries* series = window->chartPanel().Series(0);
     for (int i = 0; i < 10; ++i)
         series->AddXY(1 + i / SecsPerDay, i);
-    window->Chart->Refresh();
-    window->Chart->ZoomRect(QRect(100, 100, 200, 200));
-    ASSERT_TRUE(window->Chart->Zoomed());
+    window->plotPageControls().Chart->Refresh();
+    window->plotPageControls().Chart->ZoomRect(QRect(100, 100, 200, 200));
+    ASSERT_TRUE(window->plotPageControls().Chart->Zoomed());
     Press(ColTracking, 1);
-    EXPECT_FALSE(window->Chart->Zoomed());
-    EXPECT_DOUBLE_EQ(window->Chart->BottomAxis().Maximum(),
+    EXPECT_FALSE(window->plotPageControls().Chart->Zoomed());
+    EXPECT_DOUBLE_EQ(window->plotPageControls().Chart->BottomAxis().Maximum(),
                      1 + 9 / SecsPerDay + window->chartPanel().FrameLength() / 60);
 }
 
@@ -208,12 +209,12 @@ TEST_F(GridWindow, PollingAndColourClicksAreSavedAndRestored)
     OpenShown();
     for (int row = 1; row <= ChannelRowCount; ++row) {
         const bool polled = row == 3 || row == 24;
-        EXPECT_EQ(window->GGrid->Cells(ColPolling, row), polled ? CellOn : CellOff) << row;
+        EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColPolling, row), polled ? CellOn : CellOff) << row;
         const int color = row == 5 ? 0x00ff80 : DefaultColors[row - 1];
-        EXPECT_EQ(window->GGrid->Cells(ColColor, row), QString::number(color)) << row;
+        EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColColor, row), QString::number(color)) << row;
         EXPECT_EQ(window->chartPanel().Series(row - 1)->Color(), ColorFromTColor(color)) << row;
-        EXPECT_EQ(window->GGrid->Cells(ColVisibility, row), "") << row;
-        EXPECT_EQ(window->GGrid->Cells(ColTracking, row), CellOff) << row;
+        EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColVisibility, row), "") << row;
+        EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColTracking, row), CellOff) << row;
     }
     EXPECT_EQ(window->channelTable().TrackedRow(), 0);
 }
@@ -233,7 +234,7 @@ QImage DrawnCell(TMainFrm& window, int col, int row)
     QImage image(60, 20, QImage::Format_RGB32);
     image.fill(Qt::magenta);
     QPainter painter(&image);
-    window.GGridDrawCell(painter, col, row, image.rect(), 0);
+    window.channelGrid().DrawCell(painter, col, row, image.rect());
     return image;
 }
 
@@ -241,7 +242,8 @@ TEST_P(CellColours, FollowModuleKindAndValue)
 {
     const CellColourCase& c = GetParam();
     window->channelTable().SetColor(2, 0x123456);
-    const QColor expected = c.colour.isValid() ? c.colour : window->GGrid->palette().color(QPalette::Button);
+    const QColor expected =
+        c.colour.isValid() ? c.colour : window->plotPageControls().GGrid->palette().color(QPalette::Button);
     EXPECT_EQ(DrawnCell(*window, c.col, c.row).pixelColor(c.probe), expected);
 }
 
@@ -292,15 +294,15 @@ TEST_F(OnTheSimulator, PollingClickedOnFillsTheResultCellsWhileRecording)
 
     for (int row : {1, 2}) {
         bool ok = false;
-        const double value = window->GGrid->Cells(ColResult, row).toDouble(&ok);
-        EXPECT_TRUE(ok) << window->GGrid->Cells(ColResult, row).toStdString();
+        const double value = window->plotPageControls().GGrid->Cells(ColResult, row).toDouble(&ok);
+        EXPECT_TRUE(ok) << window->plotPageControls().GGrid->Cells(ColResult, row).toStdString();
         EXPECT_GT(value, row == 1 ? 107.5 : 21.5);
         EXPECT_LT(value, row == 1 ? 109.5 : 22.5);
         EXPECT_GE(window->chartPanel().Series(row - 1)->Count(), 2);
     }
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 3), NoValue);
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 3), NoValue);
     window->RecordBtnClick();
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 1), NoValue);
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 1), NoValue);
 }
 
 } // namespace

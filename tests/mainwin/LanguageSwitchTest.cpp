@@ -5,6 +5,7 @@
 #include "SimulatorFixture.h"
 
 #include "calc/CalculatorShells.h"
+#include "calc/CalculatorWindows.h"
 #include "i18n/LangDispatcher.h"
 #include "i18n/TranslationComponents.h"
 #include "mainwin/AppStrings.h"
@@ -146,9 +147,9 @@ TEST_F(LanguageSwitch, StartsInEnglishWithTheStoredTexts)
     EXPECT_EQ(mainFrm->GraphTab->Caption(), "Plot");
     EXPECT_EQ(mainFrm->AdaptersBtn->Caption(), "Thermometers");
     EXPECT_EQ(mainFrm->ToolsBtn->Caption(), "Tools");
-    EXPECT_EQ(mainFrm->FramePopup->Items().value(3)->Caption(), "1 hour");
-    EXPECT_EQ(mainFrm->cbXAuto->Caption(), "Whole record");
-    EXPECT_EQ(mainFrm->ExpanderBtn->Hint(), "Show or hide the channel table");
+    EXPECT_EQ(mainFrm->plotPageControls().FramePopup->Items().value(3)->Caption(), "1 hour");
+    EXPECT_EQ(mainFrm->plotPageControls().cbXAuto->Caption(), "Whole record");
+    EXPECT_EQ(mainFrm->plotPageControls().ExpanderBtn->Hint(), "Show or hide the channel table");
     EXPECT_EQ(mainFrm->ConsoleTab->Caption(), "Console");
 }
 

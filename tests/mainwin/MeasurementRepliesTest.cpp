@@ -56,7 +56,7 @@ public:
     void Reply(int status, const char* text, int tag)
     {
         QByteArray reply(text);
-        window->OnMeas(status, reply, tag);
+        window->recorder().OnMeas(status, reply, tag);
     }
 
     TDateTime now = EncodeDate(2024, 3, 5) + EncodeTime(14, 3, 22, 0);
@@ -73,14 +73,14 @@ TEST_F(MeasurementReplies, FillTheGridTheChartAndTheRecord)
 
     now += 2 / SecsPerDay;
     Reply(Vrx::Ok, "20.5 1.25 0", 1);
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 1), "1.2500");
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 2), "20.5000");
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 1), "1.2500");
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 2), "20.5000");
     EXPECT_TRUE(window->channelTable().Valid(1));
     Reply(Vrx::Ok, "inf 412.5 3", 3 | Last);
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 3), "412.5000");
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 3), "412.5000");
     EXPECT_FALSE(window->channelTable().Valid(3));
     // The T row of I.2 is not polled.
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 4), NoValue);
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 4), NoValue);
 
     EXPECT_EQ(RecordLines(*window),
               QStringList({">;05/03/2024 14:03:22; I.1.V; I.1.T; I.2.V", "1;00:00:02;  1.25000; 20.50000; 412.50000"}));
@@ -89,13 +89,13 @@ TEST_F(MeasurementReplies, FillTheGridTheChartAndTheRecord)
     EXPECT_DOUBLE_EQ(window->chartPanel().Series(0)->XValue(0), t);
     EXPECT_EQ(window->chartPanel().Series(0)->YValue(0), 1.25);
     EXPECT_EQ(window->chartPanel().Series(2)->Count(), 1);
-    EXPECT_TRUE(window->Modified());
+    EXPECT_TRUE(window->recordFiles().Modified());
     EXPECT_EQ(LogLinesWith(*window, "1: 20.5 1.25 0").size(), 1);
 
     window->RecordBtnClick();
     // A stopped channel's dash is black, whatever colour its last reading had.
     for (int row = 1; row <= ChannelRowCount; ++row) {
-        EXPECT_EQ(window->GGrid->Cells(ColResult, row), NoValue);
+        EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, row), NoValue);
         EXPECT_TRUE(window->channelTable().Valid(row)) << row;
     }
 }
@@ -105,8 +105,8 @@ TEST_F(MeasurementReplies, SpecialValuesGoIntoTheLineButNotIntoTheChart)
     window->RecordBtnClick();
     Reply(Vrx::Ok, "inf 1.25 3", 1);
     Reply(Vrx::Ok, "x nan 0", 3 | Last);
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 2), "INF");
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 3), "NAN");
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 2), "INF");
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 3), "NAN");
     const QStringList lines = RecordLines(*window);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[1], "1;00:00:00;  1.25000;     +INF;     -NAN") << lines[1].toStdString();
@@ -123,15 +123,15 @@ TEST_F(MeasurementReplies, EveryLineHasOneValuePerLabelAndNothingIsCarriedOver)
     Reply(Vrx::DeviceError, "!E9 injected fault", 1);
     Reply(Vrx::Ok, "5 6 0", 3 | Last);
     // Cycle 2: I.1 answered, then the last query timed out: the answer is kept, the missing value NaN.
-    window->DataTimerTimer();
+    window->recorder().DataTimerTimer();
     Reply(Vrx::Ok, "20 100 0", 1);
     Reply(Vrx::Timeout, "", 3 | Last);
     // Cycle 3: I.1 answered with too few fields.
-    window->DataTimerTimer();
+    window->recorder().DataTimerTimer();
     Reply(Vrx::Ok, "21 101", 1);
     Reply(Vrx::Ok, "7 8 0", 3 | Last);
     // Cycle 4: complete.
-    window->DataTimerTimer();
+    window->recorder().DataTimerTimer();
     Reply(Vrx::Ok, "22 102 0", 1);
     Reply(Vrx::Ok, "9 10 0", 3 | Last);
 
@@ -168,7 +168,7 @@ TEST_F(MeasurementReplies, RepliesAfterTheStopOnlyReachTheLog)
     window->RecordBtnClick();
     Reply(Vrx::Ok, "20 100 0", 1 | Last);
     EXPECT_EQ(RecordLines(*window).size(), 1);
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 1), NoValue);
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 1), NoValue);
     EXPECT_EQ(LogLinesWith(*window, "1: 20 100 0").size(), 1);
 }
 
@@ -180,7 +180,7 @@ TEST_F(MeasurementReplies, AStartResetsTheTimeoutAndWatchdogCounts)
     window->RecordBtnClick();
     for (int i = 0; i < 9; ++i) {
         Reply(Vrx::Timeout, "", 1);
-        window->DataTimerTimer();
+        window->recorder().DataTimerTimer();
     }
     ASSERT_EQ(window->recorder().MeasTimeouts(), 9);
     ASSERT_EQ(window->recorder().WatchdogCount(), 8);
@@ -212,12 +212,13 @@ TEST_F(MainWindowTest, AConnectionResetsTheMeasurementTimeoutAndWatchdogCounts)
     window->RecordBtnClick();
     for (int i = 0; i < 9; ++i) {
         QByteArray none;
-        window->OnMeas(Vrx::Timeout, none, 1);
-        window->DataTimerTimer();
+        window->recorder().OnMeas(Vrx::Timeout, none, 1);
+        window->recorder().DataTimerTimer();
     }
     ASSERT_EQ(window->recorder().MeasTimeouts(), 9);
     ASSERT_GT(window->recorder().WatchdogCount(), 0);
-    window->DevMenuItemClick(window->DevPopup->Items().value(0));
+    if (TMenuItem* item = window->DevPopup->Items().value(0))
+        item->trigger();
     EXPECT_EQ(window->recorder().MeasTimeouts(), 0);
     EXPECT_EQ(window->recorder().WatchdogCount(), 0);
     EXPECT_EQ(window->recorder().WatchdogPrevious(), 0u);
@@ -268,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"NoModulesAtATick",
                                [](MeasurementReplies& t) {
                                    t.window->modules().clear();
-                                   t.window->DataTimerTimer();
+                                   t.window->recorder().DataTimerTimer();
                                },
                                "", "Modules configuration not available. Re-connect the thermometer."}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -295,12 +296,12 @@ TEST_F(MeasurementReplies, ALagThatDrainsDoesNotTripTheWatchdog)
     window->RecordBtnClick();
     for (int round = 0; round < 3; ++round) {
         for (int tick = 0; tick < 8; ++tick)
-            window->DataTimerTimer();
+            window->recorder().DataTimerTimer();
         ASSERT_TRUE(window->recorder().Recording()) << round;
         // The instrument catches up: every query answered.
         while (window->protocol().PendingCount() > 0)
             slow.DeliverPayload("20 100 0\r\n");
-        window->DataTimerTimer();
+        window->recorder().DataTimerTimer();
         EXPECT_EQ(window->recorder().WatchdogCount(), 0) << round;
     }
     EXPECT_TRUE(window->recorder().Recording());
@@ -316,9 +317,9 @@ TEST_F(MeasurementReplies, AReplyAfterTheNextTickFillsItsOwnCycle)
     TestHidDevice slow;
     const ConnectedFor connected(window->protocol(), slow);
     window->RecordBtnClick();
-    window->DataTimerTimer();
+    window->recorder().DataTimerTimer();
     slow.DeliverPayload("20 100 0\r\n");
-    window->DataTimerTimer();
+    window->recorder().DataTimerTimer();
     slow.DeliverPayload("5 6 0\r\n");
     slow.DeliverPayload("21 101 0\r\n");
     ASSERT_EQ(RecordLines(*window).size(), 2);
@@ -342,15 +343,15 @@ TEST_F(MainWindowTest, TimedOutAndDroppedQueriesLeaveTheirValuesMissing)
     const ConnectedFor connected(window->protocol(), device);
     window->RecordBtnClick();
     // I.1 answers, I.2 times out, I.3 is dropped behind it.
-    window->DataTimerTimer();
+    window->recorder().DataTimerTimer();
     device.DeliverPayload("20 100 0\r\n");
     ASSERT_TRUE(SpinEventLoopUntil([&] { return RecordLines(*window).size() == 2; }));
     // Nothing answers.
-    window->DataTimerTimer();
+    window->recorder().DataTimerTimer();
     ASSERT_TRUE(SpinEventLoopUntil([&] { return window->protocol().PendingCount() == 0; }));
     // Everything answers, each query once it has gone out.
     device.ClearWritten();
-    window->DataTimerTimer();
+    window->recorder().DataTimerTimer();
     for (const char* reply : {"21 101 0\r\n", "22 102 0\r\n", "23 103 0\r\n"}) {
         ASSERT_TRUE(SpinEventLoopUntil([&] { return !device.Written().empty(); }));
         device.ClearWritten();
@@ -378,9 +379,9 @@ TEST_F(MainWindowTest, ADecimalCommaLocaleShowsCommasAndRecordsPoints)
     window->RecordBtnClick();
     now += 2 / SecsPerDay;
     QByteArray reply("20.5 1.25 0");
-    window->OnMeas(Vrx::Ok, reply, 1 | Last);
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 1), "1,2500");
-    EXPECT_EQ(window->GGrid->Cells(ColResult, 2), "20,5000");
+    window->recorder().OnMeas(Vrx::Ok, reply, 1 | Last);
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 1), "1,2500");
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 2), "20,5000");
     EXPECT_EQ(RecordLines(*window),
               QStringList({">;05/03/2024 14:03:22; I.1.V; I.1.T", "1;00:00:02;  1.25000; 20.50000"}));
     EXPECT_DOUBLE_EQ(window->chartPanel().Series(0)->YValue(0), 1.25);
@@ -420,7 +421,7 @@ TEST_F(MainWindowTest, RecordTimesFollowASteadyClockNotTheWallClock)
         wall += (i == 1 ? -1 / HoursPerDay : 0) + 2 / SecsPerDay;
         steady += 2 / SecsPerDay;
         QByteArray reply("20 100 0");
-        window->OnMeas(Vrx::Ok, reply, 1 | Last);
+        window->recorder().OnMeas(Vrx::Ok, reply, 1 | Last);
     }
     const QStringList lines = RecordLines(*window);
     ASSERT_EQ(lines.size(), 4);

@@ -68,7 +68,7 @@ class ReportReplyErrors : public Messages, public ::testing::WithParamInterface<
 TEST_P(ReportReplyErrors, ShowTheMessageAfterTheDispatchAndLogItInRed)
 {
     const ReportCase& c = GetParam();
-    EXPECT_TRUE(window->ReportReplyError(c.status, c.timeoutMessage, c.errorMessage, c.reply));
+    EXPECT_TRUE(window->logPage().ReportReplyError(c.status, c.timeoutMessage, c.errorMessage, c.reply));
     // Not inside the reply dispatch: the box waits for the event loop.
     EXPECT_TRUE(dialogs.Messages.empty());
     ASSERT_TRUE(SpinEventLoopUntil([&] { return !dialogs.Messages.empty(); }));
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Messages, StatusZeroIsNoError)
 {
-    EXPECT_FALSE(window->ReportReplyError(0, 10, 11, "1,2"));
+    EXPECT_FALSE(window->logPage().ReportReplyError(0, 10, 11, "1,2"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialogs.Messages.empty());
     EXPECT_TRUE(LogLines(*window).empty());
@@ -104,18 +104,18 @@ TEST_F(Messages, StatusZeroIsNoError)
 TEST_F(Messages, WithLoggingOffBoxesStillAppearButTheLogStaysEmpty)
 {
     window->settings().Log = false;
-    window->WriteLog("event");
-    window->WriteLogError("error");
+    window->logPage().WriteLog("event");
+    window->logPage().WriteLogError("error");
     window->logPage().AddLine("tx: cfg?", false);
-    EXPECT_TRUE(window->ReportReplyError(1, 10, 11, ""));
+    EXPECT_TRUE(window->logPage().ReportReplyError(1, 10, 11, ""));
     EXPECT_TRUE(SpinEventLoopUntil([&] { return !dialogs.Messages.empty(); }));
     EXPECT_TRUE(LogLines(*window).empty());
 }
 
 TEST_F(Messages, EventLinesAreBlackWithATimeAndProtocolLinesHaveNone)
 {
-    window->WriteLog("Arrival Vrx: VRX00123");
-    window->WriteLogError("OnGetMState timeout");
+    window->logPage().WriteLog("Arrival Vrx: VRX00123");
+    window->logPage().WriteLogError("OnGetMState timeout");
     window->settings().DetailLog = false;
     EXPECT_FALSE(window->logPage().DetailEnabled());
     window->settings().DetailLog = true;
@@ -123,7 +123,7 @@ TEST_F(Messages, EventLinesAreBlackWithATimeAndProtocolLinesHaveNone)
     window->logPage().AddLine("tx: cfg?", false);
     window->logPage().AddLine("tx: not sent", true);
 
-    const QStringList raw = window->LogMemo->Lines()->ToStringList();
+    const QStringList raw = window->logPageControls().LogMemo->Lines()->ToStringList();
     ASSERT_EQ(raw.size(), 4);
     EXPECT_TRUE(QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d Arrival Vrx: VRX00123$").match(raw[0]).hasMatch());
     EXPECT_EQ(raw[2], "tx: cfg?");
@@ -139,7 +139,7 @@ TEST_F(Messages, TheLogKeepsTheNewestHundredThousandLines)
     const int extra = 5;
     for (int i = 0; i < LogPage::MaxLogLines + extra; ++i)
         window->logPage().AddLine(QString::number(i), false);
-    const TStrings& lines = *window->LogMemo->Lines();
+    const TStrings& lines = *window->logPageControls().LogMemo->Lines();
     ASSERT_EQ(lines.Count(), LogPage::MaxLogLines);
     EXPECT_EQ(lines.Get(0), QString::number(extra));
     EXPECT_EQ(lines.Get(lines.Count() - 1), QString::number(LogPage::MaxLogLines + extra - 1));

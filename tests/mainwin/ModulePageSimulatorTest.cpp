@@ -44,10 +44,10 @@ protected:
     // The user chooses a module tab and a channel; the page shows the channel once it has it.
     void Choose(int tab, int channel)
     {
-        window->TabControlChanging();
-        window->TabControl->SetTabIndex(tab);
-        window->cbModuleChannel->SetItemIndex(channel);
-        window->TabControlChange();
+        window->modulePage().TabControlChanging();
+        window->modulePageControls().TabControl->SetTabIndex(tab);
+        window->modulePageControls().cbModuleChannel->SetItemIndex(channel);
+        window->modulePage().TabControlChange();
         WaitUntilIdle();
     }
 
@@ -61,13 +61,13 @@ protected:
     {
         const size_t asked = dialogs.Messages.size();
         dialogs.MessageResults.push_back(mrYes);
-        window->WriteOptionsBtn->click();
+        window->modulePageControls().WriteOptionsBtn->click();
         // The answer starts the write at once, and its end the read.
         ASSERT_TRUE(SpinEventLoopUntil([&] { return dialogs.Messages.size() > asked; }));
         WaitUntilIdle();
     }
 
-    QStringList Rows() const { return window->SensorView->Strings()->ToStringList(); }
+    QStringList Rows() const { return window->modulePageControls().SensorView->Strings()->ToStringList(); }
 
     // The temperature the instrument reports for a channel now.
     double Temperature(unsigned module, unsigned channel)
@@ -110,11 +110,12 @@ TEST_F(ModulePageOnTheSimulator, ThePageIsCompleteButHidden)
           "SensorView",        "SetStdCoefBtn",   "StdCoefPopup",   "ProgressPnl",    "QueryProgress"})
         EXPECT_NE(window->FindComponent(QString::fromLatin1(name)), nullptr) << name;
     // Its module tabs follow the discovery all the same; nothing is read while nobody looks.
-    EXPECT_EQ(window->TabControl->Tabs()->ToStringList(), QStringList({"ModuleI", "ModuleII", "ModuleIII"}));
-    EXPECT_TRUE(window->ModuleGroupBox->Visible());
+    EXPECT_EQ(window->modulePageControls().TabControl->Tabs()->ToStringList(),
+              QStringList({"ModuleI", "ModuleII", "ModuleIII"}));
+    EXPECT_TRUE(window->modulePageControls().ModuleGroupBox->Visible());
     for (const auto& [number, module] : window->modules())
         EXPECT_EQ(module.chRead, (std::array<bool, 3>{})) << number;
-    EXPECT_EQ(window->OptModule(), 0u);
+    EXPECT_EQ(window->modulePage().OptModule(), 0u);
 }
 
 struct ReadCase {
@@ -140,23 +141,23 @@ TEST_P(ChannelReads, ShowEveryField)
     const ReadCase& c = GetParam();
     Start();
     Choose(c.tab, c.channel);
-    const unsigned module = window->OptModule();
+    const unsigned module = window->modulePage().OptModule();
     ASSERT_NE(module, 0u);
     EXPECT_TRUE(window->modules().at(module).chRead[static_cast<size_t>(c.channel)]);
-    EXPECT_TRUE(window->TabControl->Enabled());
-    EXPECT_EQ(window->ModuleGroupBox->Caption(), QString::fromUtf8(c.boxCaption));
-    EXPECT_EQ(window->stSensor->Caption(), AppString(c.sensorCaption));
-    EXPECT_EQ(window->cbMeasMode->Visible(), c.modeShown);
-    EXPECT_EQ(window->stMeasMode->Visible(), c.modeShown);
+    EXPECT_TRUE(window->modulePageControls().TabControl->Enabled());
+    EXPECT_EQ(window->modulePageControls().ModuleGroupBox->Caption(), QString::fromUtf8(c.boxCaption));
+    EXPECT_EQ(window->modulePageControls().stSensor->Caption(), AppString(c.sensorCaption));
+    EXPECT_EQ(window->modulePageControls().cbMeasMode->Visible(), c.modeShown);
+    EXPECT_EQ(window->modulePageControls().stMeasMode->Visible(), c.modeShown);
     if (c.modeShown) {
-        EXPECT_EQ(window->cbMeasMode->ItemIndex(), c.mode);
+        EXPECT_EQ(window->modulePageControls().cbMeasMode->ItemIndex(), c.mode);
     }
-    EXPECT_EQ(window->cbSensor->ItemIndex(), c.sensor);
-    EXPECT_EQ(window->cbSensor->Text(), QString::fromUtf8(c.sensorText));
-    EXPECT_EQ(window->edFilterSize->Text(), "10");
-    EXPECT_EQ(window->edFilterLevel->Text(), "0.050");
+    EXPECT_EQ(window->modulePageControls().cbSensor->ItemIndex(), c.sensor);
+    EXPECT_EQ(window->modulePageControls().cbSensor->Text(), QString::fromUtf8(c.sensorText));
+    EXPECT_EQ(window->modulePageControls().edFilterSize->Text(), "10");
+    EXPECT_EQ(window->modulePageControls().edFilterLevel->Text(), "0.050");
     EXPECT_EQ(Rows(), c.rows);
-    EXPECT_EQ(window->SetStdCoefBtn->Visible(), c.defaultsButton);
+    EXPECT_EQ(window->modulePageControls().SetStdCoefBtn->Visible(), c.defaultsButton);
     EXPECT_TRUE(Boxes().isEmpty());
     EXPECT_TRUE(QueryErrors().isEmpty());
 }
@@ -208,17 +209,17 @@ TEST_F(ModulePageOnTheSimulator, ACachedChannelIsReadAgainOnlyOnRequest)
     Start();
     Choose(0, 0);
     driver->With([](vrxsim::InstrumentEndpoint& e) { e.Model().Execute("pass1 'mem:sens1:coef1 101'"); });
-    window->cbModuleChannel->SetItemIndex(1);
-    window->cbModuleChannelChange();
+    window->modulePageControls().cbModuleChannel->SetItemIndex(1);
+    window->modulePage().cbModuleChannelChange();
     WaitUntilIdle();
     EXPECT_EQ(Rows(), QStringList{"Tck=I.1"});
-    window->cbModuleChannel->SetItemIndex(0);
-    window->cbModuleChannelChange();
+    window->modulePageControls().cbModuleChannel->SetItemIndex(0);
+    window->modulePage().cbModuleChannelChange();
     EXPECT_FALSE(window->modulePage().Busy());
     EXPECT_EQ(Rows().value(0), "Ro=100.00000");
-    window->ReadOptionsBtn->click();
+    window->modulePageControls().ReadOptionsBtn->click();
     EXPECT_TRUE(window->modulePage().Reading());
-    EXPECT_FALSE(window->TabControl->Enabled());
+    EXPECT_FALSE(window->modulePageControls().TabControl->Enabled());
     WaitUntilIdle();
     EXPECT_EQ(Rows().value(0), "Ro=101.00000");
 }
@@ -232,21 +233,21 @@ TEST_F(ModulePageOnTheSimulator, WriteStoreAndReadBackChangesTheReadings)
     const double before = Temperature(1, 1);
     EXPECT_NEAR(before, 22.0, 0.2);
 
-    window->SetStdCoefBtn->click();
-    const QList<TMenuItem*> items = window->StdCoefPopup->Items();
+    window->modulePageControls().SetStdCoefBtn->click();
+    const QList<TMenuItem*> items = window->modulePageControls().StdCoefPopup->Items();
     ASSERT_EQ(items.size(), 14);
     EXPECT_EQ(items[3]->Caption(), "100P");
     items[3]->trigger();
-    window->StdCoefPopup->close();
-    window->SensorView->SetCells(1, 1, QStringLiteral("110,5"));
-    window->edFilterSize->SetText(QStringLiteral("12"));
+    window->modulePageControls().StdCoefPopup->close();
+    window->modulePageControls().SensorView->SetCells(1, 1, QStringLiteral("110,5"));
+    window->modulePageControls().edFilterSize->SetText(QStringLiteral("12"));
     Write();
 
     EXPECT_EQ(Boxes(), QStringList{AppString(5)});
-    EXPECT_FALSE(window->ProgressPnl->Visible());
+    EXPECT_FALSE(window->modulePageControls().ProgressPnl->Visible());
     EXPECT_TRUE(window->modules().at(1).chRead[0]);
     EXPECT_EQ(Rows(), QStringList({"Ro=110.50000", "A=3.96900E-03", "B=-5.84100E-07", "C=-4.33000E-12"}));
-    EXPECT_EQ(window->edFilterSize->Text(), "12");
+    EXPECT_EQ(window->modulePageControls().edFilterSize->Text(), "12");
     const vrxsim::ChannelSettings stored = Stored(1, 1);
     EXPECT_EQ(stored.coef[0], 110.5);
     EXPECT_EQ(stored.coef[1], 3.969E-3);
@@ -261,12 +262,12 @@ TEST_F(ModulePageOnTheSimulator, AThermocoupleWritesItsColdJunction)
 {
     Start();
     Choose(0, 1);
-    window->SensorView->SetCells(1, 1, QStringLiteral("II.3"));
+    window->modulePageControls().SensorView->SetCells(1, 1, QStringLiteral("II.3"));
     Write();
     EXPECT_EQ(Rows(), QStringList{"Tck=II.3"});
     EXPECT_EQ(Stored(1, 2).coef[0], 0.0);
 
-    window->SensorView->SetCells(1, 1, QStringLiteral("20.5"));
+    window->modulePageControls().SensorView->SetCells(1, 1, QStringLiteral("20.5"));
     Write();
     EXPECT_EQ(Rows(), QStringList{"Tck=20.50000"});
     EXPECT_EQ(Stored(1, 2).coef[0], 20.5);
@@ -315,36 +316,37 @@ TEST_F(ModulePageOnTheSimulator, ChecksBeforeWriting)
         if (read.count({c.tab, c.channel}))
             continue;
         Choose(c.tab, c.channel);
-        read[{c.tab, c.channel}] = window->modules().at(window->OptModule()).channels[static_cast<size_t>(c.channel)];
+        read[{c.tab, c.channel}] =
+            window->modules().at(window->modulePage().OptModule()).channels[static_cast<size_t>(c.channel)];
     }
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.name);
         Choose(c.tab, c.channel);
         // As it was read: the previous case stored its edits.
-        const unsigned module = window->OptModule();
+        const unsigned module = window->modulePage().OptModule();
         window->modules().at(module).channels[static_cast<size_t>(c.channel)] = read[{c.tab, c.channel}];
-        window->ShowChannel(module, c.channel);
+        window->modulePage().ShowChannel(module, c.channel);
         if (c.mode != -2)
-            window->cbMeasMode->SetItemIndex(c.mode);
+            window->modulePageControls().cbMeasMode->SetItemIndex(c.mode);
         if (c.sensor != -2)
-            window->cbSensor->SetItemIndex(c.sensor);
+            window->modulePageControls().cbSensor->SetItemIndex(c.sensor);
         if (c.size)
-            window->edFilterSize->SetText(QString::fromLatin1(c.size));
+            window->modulePageControls().edFilterSize->SetText(QString::fromLatin1(c.size));
         if (c.level)
-            window->edFilterLevel->SetText(QString::fromLatin1(c.level));
+            window->modulePageControls().edFilterLevel->SetText(QString::fromLatin1(c.level));
         if (c.coef1)
-            window->SensorView->SetCells(1, 1, QString::fromLatin1(c.coef1));
+            window->modulePageControls().SensorView->SetCells(1, 1, QString::fromLatin1(c.coef1));
         const size_t boxes = dialogs.Messages.size();
         if (c.message == 5)
             dialogs.MessageResults.push_back(mrNo);
-        window->WriteOptionsBtnClick();
+        window->modulePage().WriteOptionsBtnClick();
         ASSERT_TRUE(SpinEventLoopUntil([&] { return dialogs.Messages.size() == boxes + 1; }));
         WaitUntilIdle();
         const TMessageBoxRequest& box = dialogs.Messages.back();
         EXPECT_EQ(box.Text, AppString(c.message));
         EXPECT_EQ(box.Buttons, c.message == 5 ? TMsgButtons::YesNo : TMsgButtons::OK);
         EXPECT_EQ(window->protocol().PendingCount(), 0u);
-        EXPECT_FALSE(window->ProgressPnl->Visible());
+        EXPECT_FALSE(window->modulePageControls().ProgressPnl->Visible());
     }
     EXPECT_TRUE(dialogs.MessageResults.empty());
 }
@@ -370,8 +372,8 @@ TEST_P(WriteRefusals, EndWithTheFailureMessage)
     ASSERT_TRUE(SpinEventLoopUntil([&] { return Boxes().size() == c.boxes.size(); }));
     EXPECT_EQ(Boxes(), c.boxes);
     EXPECT_TRUE(window->modules().at(1).chRead[0]);
-    EXPECT_FALSE(window->ProgressPnl->Visible());
-    EXPECT_TRUE(window->TabControl->Enabled());
+    EXPECT_FALSE(window->modulePageControls().ProgressPnl->Visible());
+    EXPECT_TRUE(window->modulePageControls().TabControl->Enabled());
     EXPECT_EQ(Rows().size(), 4);
 }
 
@@ -410,12 +412,12 @@ TEST_P(ShortReplies, AreLoggedAndTheReadCompletes)
     AddFault(c.pattern, Trigger::Once(), MakeFault(FaultKind::Replace, c.reply));
     Choose(0, c.channel);
     EXPECT_TRUE(window->modules().at(1).chRead[static_cast<size_t>(c.channel)]);
-    EXPECT_TRUE(window->TabControl->Enabled());
+    EXPECT_TRUE(window->modulePageControls().TabControl->Enabled());
     EXPECT_EQ(QueryErrors(), QStringList{QString::fromLatin1(c.logLine)});
     const std::vector<LogLine> lines = LogLines(*window);
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [&](const LogLine& line) { return line.red && line.text == c.logLine; }));
-    EXPECT_EQ(window->edFilterSize->Text(), c.filterSize);
+    EXPECT_EQ(window->modulePageControls().edFilterSize->Text(), c.filterSize);
     EXPECT_EQ(Rows(), c.rows);
     EXPECT_TRUE(Boxes().isEmpty());
 }
@@ -454,11 +456,11 @@ TEST_F(ModulePageOnTheSimulator, ATimeOutInTheMiddleOfAReadEndsIt)
     Choose(0, 0);
     ASSERT_TRUE(SpinEventLoopUntil([this] { return !Boxes().isEmpty(); }));
     EXPECT_EQ(Boxes(), QStringList{AppString(20)});
-    EXPECT_TRUE(window->TabControl->Enabled());
-    EXPECT_TRUE(window->ReadOptionsBtn->Enabled());
+    EXPECT_TRUE(window->modulePageControls().TabControl->Enabled());
+    EXPECT_TRUE(window->modulePageControls().ReadOptionsBtn->Enabled());
     EXPECT_FALSE(window->modules().at(1).chRead[0]);
-    EXPECT_EQ(window->cbSensor->ItemIndex(), -1); // the unread channel
-    window->ReadOptionsBtnClick();
+    EXPECT_EQ(window->modulePageControls().cbSensor->ItemIndex(), -1); // the unread channel
+    window->modulePage().ReadOptionsBtnClick();
     WaitUntilIdle();
     EXPECT_TRUE(window->modules().at(1).chRead[0]);
     EXPECT_EQ(Rows().size(), 4);
@@ -475,9 +477,9 @@ TEST_F(ModulePageOnTheSimulator, ATimeOutInTheMiddleOfAWriteEndsIt)
     Write();
     ASSERT_TRUE(SpinEventLoopUntil([this] { return Boxes().size() == 2; }));
     EXPECT_EQ(Boxes(), QStringList({AppString(5), AppString(28)}));
-    EXPECT_FALSE(window->ProgressPnl->Visible());
-    EXPECT_TRUE(window->WriteOptionsBtn->Enabled());
-    EXPECT_TRUE(window->TabControl->Enabled());
+    EXPECT_FALSE(window->modulePageControls().ProgressPnl->Visible());
+    EXPECT_TRUE(window->modulePageControls().WriteOptionsBtn->Enabled());
+    EXPECT_TRUE(window->modulePageControls().TabControl->Enabled());
     EXPECT_TRUE(window->modules().at(1).chRead[0]);
     Write();
     EXPECT_EQ(Boxes().size(), 3);
@@ -491,23 +493,23 @@ TEST_F(ModulePageOnTheSimulator, RemovalEndsAReadAndClearsThePage)
     Choose(0, 0);
     // The read waits for an answer that does not come.
     AddFault("mem:sens1:coef3?", Trigger::Once(), MakeFault(FaultKind::Silence));
-    window->ReadOptionsBtnClick();
+    window->modulePage().ReadOptionsBtnClick();
     ASSERT_TRUE(window->modulePage().Reading());
     driver->Unplug();
     ASSERT_TRUE(SpinEventLoopUntil([this] { return !window->protocol().IsConnected(); }));
     EXPECT_FALSE(window->modulePage().Busy());
     ASSERT_TRUE(SpinEventLoopUntil([this] { return !Boxes().isEmpty(); }));
     EXPECT_EQ(Boxes(), QStringList{AppString(20)});
-    EXPECT_TRUE(window->TabControl->Enabled());
-    EXPECT_EQ(window->TabControl->Tabs()->Count(), 0);
-    EXPECT_FALSE(window->ModuleGroupBox->Visible());
-    EXPECT_EQ(window->SensorView->Strings()->Count(), 0);
-    EXPECT_EQ(window->cbSensor->ItemIndex(), -1);
-    EXPECT_EQ(window->cbMeasMode->ItemIndex(), -1);
-    EXPECT_TRUE(window->edFilterSize->Text().isEmpty());
-    EXPECT_TRUE(window->edFilterLevel->Text().isEmpty());
-    EXPECT_EQ(window->OptModule(), 0u);
-    EXPECT_EQ(window->OptChannel(), 0);
+    EXPECT_TRUE(window->modulePageControls().TabControl->Enabled());
+    EXPECT_EQ(window->modulePageControls().TabControl->Tabs()->Count(), 0);
+    EXPECT_FALSE(window->modulePageControls().ModuleGroupBox->Visible());
+    EXPECT_EQ(window->modulePageControls().SensorView->Strings()->Count(), 0);
+    EXPECT_EQ(window->modulePageControls().cbSensor->ItemIndex(), -1);
+    EXPECT_EQ(window->modulePageControls().cbMeasMode->ItemIndex(), -1);
+    EXPECT_TRUE(window->modulePageControls().edFilterSize->Text().isEmpty());
+    EXPECT_TRUE(window->modulePageControls().edFilterLevel->Text().isEmpty());
+    EXPECT_EQ(window->modulePage().OptModule(), 0u);
+    EXPECT_EQ(window->modulePage().OptChannel(), 0);
     EXPECT_EQ(window->modulePage().EditKvlu().GetMeasMode(), -1);
     EXPECT_TRUE(window->modulePage().EditKvlu().filterSize.isEmpty());
 }
@@ -523,14 +525,14 @@ TEST_F(ModulePageOnTheSimulator, TheIdentityOfTheChosenModuleShowsItAnew)
     AddFault("pass1 '*idn?'", Trigger::Once(), slow);
     OpenWindow();
     ShowThePage();
-    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->TabControl->Tabs()->Count() == 2; }));
-    window->TabControl->SetTabIndex(1);
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->modulePageControls().TabControl->Tabs()->Count() == 2; }));
+    window->modulePageControls().TabControl->SetTabIndex(1);
     WaitUntilDiscovered();
     ASSERT_TRUE(SpinEventLoopUntil([this] { return window->modules().at(3).chRead[0]; }));
     WaitUntilIdle();
-    EXPECT_EQ(window->OptModule(), 3u);
-    EXPECT_EQ(window->stSensor->Caption(), AppString(19));
-    EXPECT_EQ(window->cbSensor->Text(), "Линейный");
+    EXPECT_EQ(window->modulePage().OptModule(), 3u);
+    EXPECT_EQ(window->modulePageControls().stSensor->Caption(), AppString(19));
+    EXPECT_EQ(window->modulePageControls().cbSensor->Text(), "Линейный");
     EXPECT_EQ(window->modules().at(1).chRead, (std::array<bool, 3>{}));
 }
 
@@ -538,16 +540,16 @@ TEST_F(ModulePageOnTheSimulator, TheIdentityOfTheChosenModuleShowsItAnew)
 TEST_F(ModulePageOnTheSimulator, ChoosingATabReadsItsModule)
 {
     Start();
-    window->TabControl->setCurrentIndex(2);
+    window->modulePageControls().TabControl->setCurrentIndex(2);
     EXPECT_TRUE(window->modulePage().Reading());
     WaitUntilIdle();
-    EXPECT_EQ(window->OptModule(), 3u);
+    EXPECT_EQ(window->modulePage().OptModule(), 3u);
     EXPECT_TRUE(window->modules().at(3).chRead[0]);
-    window->cbModuleChannel->SetItemIndex(1);
-    emit window->cbModuleChannel->activated(1);
+    window->modulePageControls().cbModuleChannel->SetItemIndex(1);
+    emit window->modulePageControls().cbModuleChannel->activated(1);
     WaitUntilIdle();
     EXPECT_TRUE(window->modules().at(3).chRead[1]);
-    EXPECT_EQ(window->cbSensor->Text(), "Корень");
+    EXPECT_EQ(window->modulePageControls().cbSensor->Text(), "Корень");
 }
 
 } // namespace

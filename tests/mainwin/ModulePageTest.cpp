@@ -225,15 +225,15 @@ TEST(ModulePageKeys, LengthTakesDigitsThresholdANumbersCharacters)
 TEST_F(MainWindowTest, FilterEditsTakeOnlyTheirKeys)
 {
     Open();
-    QTest::keyClicks(window->edFilterSize, QStringLiteral("1a2.5 "));
-    EXPECT_EQ(window->edFilterSize->Text(), "125");
-    QTest::keyClick(window->edFilterSize, Qt::Key_Home);
-    QTest::keyClick(window->edFilterSize, Qt::Key_9);
-    EXPECT_EQ(window->edFilterSize->Text(), "9125");
-    QTest::keyClicks(window->edFilterLevel, QStringLiteral("1a2,5e-3x+"));
-    EXPECT_EQ(window->edFilterLevel->Text(), "12,5e-3+");
-    QTest::keyClick(window->edFilterLevel, Qt::Key_Backspace);
-    EXPECT_EQ(window->edFilterLevel->Text(), "12,5e-3");
+    QTest::keyClicks(window->modulePageControls().edFilterSize, QStringLiteral("1a2.5 "));
+    EXPECT_EQ(window->modulePageControls().edFilterSize->Text(), "125");
+    QTest::keyClick(window->modulePageControls().edFilterSize, Qt::Key_Home);
+    QTest::keyClick(window->modulePageControls().edFilterSize, Qt::Key_9);
+    EXPECT_EQ(window->modulePageControls().edFilterSize->Text(), "9125");
+    QTest::keyClicks(window->modulePageControls().edFilterLevel, QStringLiteral("1a2,5e-3x+"));
+    EXPECT_EQ(window->modulePageControls().edFilterLevel->Text(), "12,5e-3+");
+    QTest::keyClick(window->modulePageControls().edFilterLevel, Qt::Key_Backspace);
+    EXPECT_EQ(window->modulePageControls().edFilterLevel->Text(), "12,5e-3");
 }
 
 // The page's texts are the window's translation data: each language switch shows them, and the sensor
@@ -242,8 +242,8 @@ TEST_F(MainWindowTest, ThePageShowsTheTextsOfEachLanguage)
 {
     Open();
     window->trLangDispatcher->SetActiveLanguage(2);
-    window->cbSensor->SetItemIndex(18);
-    window->SensorView->Strings()->Add(QStringLiteral("Ro=100.5"));
+    window->modulePageControls().cbSensor->SetItemIndex(18);
+    window->modulePageControls().SensorView->Strings()->Add(QStringLiteral("Ro=100.5"));
     for (int language : {1, 2}) {
         SCOPED_TRACE(language);
         window->trLangDispatcher->SetActiveLanguage(language);
@@ -252,21 +252,26 @@ TEST_F(MainWindowTest, ThePageShowsTheTextsOfEachLanguage)
             return english ? QString::fromUtf8(en) : QString::fromUtf16(ru);
         };
         EXPECT_EQ(window->OptionsTab->Caption(), text("Measuring modules", u"Измерительные модули"));
-        EXPECT_EQ(window->StaticText1->Caption(), text("Channel", u"Канал"));
-        EXPECT_EQ(window->gbChannelSettings->Caption(), text("Channel settings", u"Настройки канала"));
-        EXPECT_EQ(window->stMeasMode->Caption(), text("Mode", u"Режим"));
-        EXPECT_EQ(window->StaticText13->Caption(), text("Length", u"Глубина"));
-        EXPECT_EQ(window->WriteOptionsBtn->Caption(), text("Write to instrument", u"Записать в прибор"));
-        EXPECT_EQ(window->SetStdCoefBtn->Caption(), text("Set default values", u"Значения по умолчанию"));
-        EXPECT_EQ(window->ProgressPnl->Caption(), text("Please wait...", u"Подождите..."));
-        EXPECT_EQ(window->edFilterSize->Hint(), text("Filter length, [1, 100]", u"Глубина фильтра, [1, 100]"));
-        EXPECT_EQ(window->SensorView->TitleCaptions()->ToStringList(),
+        EXPECT_EQ(window->modulePageControls().StaticText1->Caption(), text("Channel", u"Канал"));
+        EXPECT_EQ(window->modulePageControls().gbChannelSettings->Caption(),
+                  text("Channel settings", u"Настройки канала"));
+        EXPECT_EQ(window->modulePageControls().stMeasMode->Caption(), text("Mode", u"Режим"));
+        EXPECT_EQ(window->modulePageControls().StaticText13->Caption(), text("Length", u"Глубина"));
+        EXPECT_EQ(window->modulePageControls().WriteOptionsBtn->Caption(),
+                  text("Write to instrument", u"Записать в прибор"));
+        EXPECT_EQ(window->modulePageControls().SetStdCoefBtn->Caption(),
+                  text("Set default values", u"Значения по умолчанию"));
+        EXPECT_EQ(window->modulePageControls().ProgressPnl->Caption(), text("Please wait...", u"Подождите..."));
+        EXPECT_EQ(window->modulePageControls().edFilterSize->Hint(),
+                  text("Filter length, [1, 100]", u"Глубина фильтра, [1, 100]"));
+        EXPECT_EQ(window->modulePageControls().SensorView->TitleCaptions()->ToStringList(),
                   QStringList({text("Parameter", u"Параметр"), text("Value", u"Значение")}));
-        EXPECT_EQ(window->cbSensor->Items()->Count(), kvlu::SensorTypeCount);
-        EXPECT_EQ(window->cbSensor->Text(), text("Pt", u"TCП"));
-        EXPECT_EQ(window->cbMeasMode->Items()->ToStringList(), QStringList({"U", "R1.0", "R0.1"}));
-        EXPECT_EQ(window->cbModuleChannel->Items()->ToStringList(), QStringList({"1", "2", "3"}));
-        EXPECT_EQ(window->SensorView->Strings()->ToStringList(), QStringList{"Ro=100.5"}); // what was typed stays
+        EXPECT_EQ(window->modulePageControls().cbSensor->Items()->Count(), kvlu::SensorTypeCount);
+        EXPECT_EQ(window->modulePageControls().cbSensor->Text(), text("Pt", u"TCП"));
+        EXPECT_EQ(window->modulePageControls().cbMeasMode->Items()->ToStringList(), QStringList({"U", "R1.0", "R0.1"}));
+        EXPECT_EQ(window->modulePageControls().cbModuleChannel->Items()->ToStringList(), QStringList({"1", "2", "3"}));
+        EXPECT_EQ(window->modulePageControls().SensorView->Strings()->ToStringList(),
+                  QStringList{"Ro=100.5"}); // what was typed stays
     }
 }
 
@@ -580,7 +585,7 @@ TEST_P(WritePlans, SendTheSettingsStoreAndUpdate)
     EXPECT_EQ(answered.value(c.commands.size()),
               QString(c.module == 1 ? "pass1 'sens1:func?'" : "pass3 'mem:sens1:type?'"));
     EXPECT_FALSE(controls.ProgressPnl->Visible());
-    EXPECT_EQ(controls.QueryProgress->Position(), ModulePage::ProgressMax);
+    EXPECT_EQ(controls.QueryProgress->Position(), ModulePageControls::ProgressMax);
     EXPECT_TRUE(reporter.messages.empty());
     EXPECT_EQ(dialogs.Journal, QStringList{"message: " + AppString(5)});
     EXPECT_EQ(dialogs.Messages.at(0).Buttons, TMsgButtons::YesNo);

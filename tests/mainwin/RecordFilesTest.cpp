@@ -100,7 +100,7 @@ public:
     void OpenFile(const QString& path)
     {
         dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
-        window->OpenActionExecute();
+        window->recordFiles().OpenActionExecute();
         ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Opening(); }));
     }
 
@@ -112,7 +112,7 @@ public:
     void SaveAs(const QString& path)
     {
         dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
-        window->SaveGraphBtnClick();
+        window->recordFiles().SaveGraphBtnClick();
         WaitForSaves();
     }
 
@@ -124,7 +124,7 @@ public:
         for (int i = 0; i < cycles; ++i) {
             now += 2 / SecsPerDay;
             QByteArray reply = QByteArray::number(20 + i) + " 1.25 0";
-            window->OnMeas(Vrx::Ok, reply, 1 | Last);
+            window->recorder().OnMeas(Vrx::Ok, reply, 1 | Last);
         }
     }
 
@@ -156,18 +156,18 @@ TEST_F(RecordFilesWindow, AnOpenedRecordFillsTheWindowAndSavesBackUnchanged)
         EXPECT_EQ(window->channelTable().VisibilityOf(row), ChannelTable::Visibility::On) << row;
     }
     EXPECT_EQ(window->channelTable().TrackedRow(), 0);
-    EXPECT_TRUE(window->cbXAuto->Checked());
-    EXPECT_TRUE(window->cbYAuto->Checked());
+    EXPECT_TRUE(window->plotPageControls().cbXAuto->Checked());
+    EXPECT_TRUE(window->plotPageControls().cbYAuto->Checked());
     EXPECT_FALSE(window->ProgressBar->Visible());
-    EXPECT_EQ(window->NotesMemo->Lines()->Count(), 2);
-    EXPECT_EQ(window->NotesMemo->Lines()->Get(1), QString::fromUtf8("Опыт"));
-    EXPECT_FALSE(window->Modified());
+    EXPECT_EQ(window->plotPageControls().NotesMemo->Lines()->Count(), 2);
+    EXPECT_EQ(window->plotPageControls().NotesMemo->Lines()->Get(1), QString::fromUtf8("Опыт"));
+    EXPECT_FALSE(window->recordFiles().Modified());
     EXPECT_EQ(Caption(), DesignedCaption + " [" + path + "]");
     EXPECT_EQ(window->SaveDlg->FileName(), path);
 
     // Ctrl+S writes it back without asking, byte for byte.
     WriteFile(path, "changed");
-    window->SaveActionExecute();
+    window->recordFiles().SaveActionExecute();
     WaitForSaves();
     EXPECT_EQ(ReadFile(path), TwoSections);
     EXPECT_EQ(ReadFile(PathOf("plot.txt")), "Bath 3\r\nОпыт\r\n");
@@ -189,14 +189,14 @@ TEST_F(RecordFilesWindow, AFailedOpenLeavesNoDataAndNoFile)
         EXPECT_FALSE(window->channelTable().Polled(row)) << row;
         EXPECT_TRUE(window->channelTable().Visible(row)) << row;
     }
-    EXPECT_EQ(window->NotesMemo->Text(), "kept");
+    EXPECT_EQ(window->plotPageControls().NotesMemo->Text(), "kept");
     EXPECT_EQ(Caption(), DesignedCaption);
     EXPECT_TRUE(window->recordFiles().CurrentFile().isEmpty());
     EXPECT_TRUE(window->OpenDlg->FileName().isEmpty());
 
     // Save asks for a file.
     dialogs.FileAnswers.push_back(std::nullopt);
-    window->SaveActionExecute();
+    window->recordFiles().SaveActionExecute();
     ASSERT_EQ(dialogs.FileRequests.size(), 2u);
     EXPECT_EQ(dialogs.Journal.back(), "save: Plot save");
     EXPECT_EQ(dialogs.FileRequests[0].Filter, "Application files (*.vrx)|*.vrx|All files (*.*)|*.*");
@@ -208,7 +208,7 @@ TEST_F(RecordFilesWindow, UnsavedDataAreAskedForBeforeOpening)
 {
     RecordCycles(1);
     dialogs.MessageResults.push_back(mrNo);
-    window->OpenActionExecute();
+    window->recordFiles().OpenActionExecute();
     EXPECT_EQ(dialogs.Messages.back().Text, "Data not saved will be lost. Open the file anyway?");
     EXPECT_EQ(dialogs.Messages.back().Buttons, TMsgButtons::YesNo);
     EXPECT_TRUE(dialogs.FileRequests.empty());
@@ -222,18 +222,18 @@ TEST_F(RecordFilesWindow, TheCaptionShowsOneStarWhileModified)
     const QString path = PathOf("r.vrx");
     SaveAs(path);
     EXPECT_EQ(Caption(), DesignedCaption + " [" + path + "]");
-    EXPECT_FALSE(window->Modified());
+    EXPECT_FALSE(window->recordFiles().Modified());
     RecordCycles(5);
     EXPECT_EQ(Caption(), DesignedCaption + " [" + path + "*]");
-    window->SaveActionExecute();
+    window->recordFiles().SaveActionExecute();
     WaitForSaves();
     EXPECT_EQ(Caption(), DesignedCaption + " [" + path + "]");
 
     // Typing in the notes marks the data, loading them does not.
-    window->NotesMemo->SetText("loaded");
-    EXPECT_FALSE(window->Modified());
-    QTest::keyClicks(window->NotesMemo, "x");
-    EXPECT_TRUE(window->Modified());
+    window->plotPageControls().NotesMemo->SetText("loaded");
+    EXPECT_FALSE(window->recordFiles().Modified());
+    QTest::keyClicks(window->plotPageControls().NotesMemo, "x");
+    EXPECT_TRUE(window->recordFiles().Modified());
     EXPECT_EQ(Caption(), DesignedCaption + " [" + path + "*]");
 
     // The language sets the title: the file part comes back.
@@ -247,11 +247,11 @@ TEST_F(RecordFilesWindow, LinesDuringASaveKeepTheSign)
     RecordCycles(1);
     const QString path = PathOf("r.vrx");
     dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
-    window->SaveGraphBtnClick();
+    window->recordFiles().SaveGraphBtnClick();
     ASSERT_TRUE(window->recordFiles().Saving());
     RecordCycles(1);
     WaitForSaves();
-    EXPECT_TRUE(window->Modified());
+    EXPECT_TRUE(window->recordFiles().Modified());
     EXPECT_EQ(Caption(), DesignedCaption + " [" + path + "*]");
     EXPECT_EQ(ReadFile(path).count("\r\n"), 2);
 }
@@ -271,18 +271,18 @@ TEST_P(QueuedSaves, WriteTheRecordTheyWereAskedFor)
 {
     const QueuedSaveCase& c = GetParam();
     RecordCycles(2);
-    window->NotesMemo->SetText("bath 3");
+    window->plotPageControls().NotesMemo->SetText("bath 3");
     const QByteArray record = StoreBytes();
     dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{PathOf("first.vrx")});
-    window->SaveGraphBtnClick();
+    window->recordFiles().SaveGraphBtnClick();
     ASSERT_TRUE(window->recordFiles().Saving());
     QString second = PathOf("auto/noname_140326.vrx");
     if (c.autosave) {
-        window->AutosaveTimerTimer();
+        window->recordFiles().AutosaveTimerTimer();
     } else {
         second = PathOf("second.vrx");
         dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{second});
-        window->SaveGraphBtnClick();
+        window->recordFiles().SaveGraphBtnClick();
     }
     const QString other = PathOf("other.vrx");
     if (c.open) {
@@ -291,8 +291,8 @@ TEST_P(QueuedSaves, WriteTheRecordTheyWereAskedFor)
         OpenFile(other);
     } else {
         dialogs.MessageResults.push_back(mrYes);
-        window->ClearBtnClick();
-        window->NotesMemo->SetText(QString());
+        window->recordFiles().ClearBtnClick();
+        window->plotPageControls().NotesMemo->SetText(QString());
     }
     WaitForSaves();
     EXPECT_EQ(ReadFile(PathOf("first.vrx")), record);
@@ -300,7 +300,7 @@ TEST_P(QueuedSaves, WriteTheRecordTheyWereAskedFor)
     EXPECT_EQ(ReadFile(NotesPathOf(second)), "bath 3\r\n");
     EXPECT_EQ(window->recordFiles().CurrentFile(), c.open ? other : QString());
     EXPECT_EQ(Caption(), c.open ? DesignedCaption + " [" + other + "]" : DesignedCaption);
-    EXPECT_FALSE(window->Modified());
+    EXPECT_FALSE(window->recordFiles().Modified());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QueuedSaves,
@@ -327,7 +327,7 @@ TEST_P(AutosaveNames, NeverTakeAnotherRecordsFile)
     for (const char* name : c.present)
         WriteFile(PathOf("auto/") + name, "an earlier run's record\r\n");
     RecordCycles(2);
-    window->AutosaveTimerTimer();
+    window->recordFiles().AutosaveTimerTimer();
     WaitForSaves();
     const QString chosen = PathOf("auto/") + c.chosen;
     EXPECT_EQ(ReadFile(chosen), StoreBytes());
@@ -337,7 +337,7 @@ TEST_P(AutosaveNames, NeverTakeAnotherRecordsFile)
     EXPECT_EQ(LogLinesWith(*window, chosen).size(), c.present.empty() ? 0 : 1);
 
     RecordCycles(2);
-    window->AutosaveTimerTimer();
+    window->recordFiles().AutosaveTimerTimer();
     WaitForSaves();
     EXPECT_EQ(ReadFile(chosen), StoreBytes());
     EXPECT_EQ(QDir(PathOf("auto")).entryList(QDir::Files).size(), c.present.size() + 1);
@@ -366,7 +366,7 @@ TEST_F(RecordFilesWindow, TheClosingSaveHoldsEveryLineTheWindowShowed)
     for (int i = 0; i < 3; ++i) {
         now += 2 / SecsPerDay;
         QByteArray reply = "30 1.25 0";
-        window->OnMeas(Vrx::Ok, reply, 1 | Last);
+        window->recorder().OnMeas(Vrx::Ok, reply, 1 | Last);
     }
     ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->isVisible(); }));
     EXPECT_FALSE(window->recorder().Recording());
@@ -381,7 +381,7 @@ TEST_F(RecordFilesWindow, ARecordNamedLikeItsNotesIsRefused)
 {
     window->show();
     RecordCycles(2);
-    window->NotesMemo->SetText("notes");
+    window->plotPageControls().NotesMemo->SetText("notes");
     const QString path = PathOf("run.txt");
     WriteFile(path, "a file of the user's\r\n");
     const QString refused = "The record was not saved: its notes are kept in the .txt file of the same name, so a "
@@ -390,7 +390,7 @@ TEST_F(RecordFilesWindow, ARecordNamedLikeItsNotesIsRefused)
     // The dialog asks before replacing the file, and the user says Yes.
     dialogs.MessageResults.push_back(mrYes);
     dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
-    window->SaveGraphBtnClick();
+    window->recordFiles().SaveGraphBtnClick();
     EXPECT_FALSE(window->recordFiles().Saving());
     ASSERT_EQ(dialogs.Messages.size(), 2u);
     EXPECT_EQ(dialogs.Messages[1].Text, refused);
@@ -405,7 +405,7 @@ TEST_F(RecordFilesWindow, ARecordNamedLikeItsNotesIsRefused)
     EXPECT_EQ(dialogs.Messages[4].Text, refused);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->recorder().Recording());
-    EXPECT_TRUE(window->Modified());
+    EXPECT_TRUE(window->recordFiles().Modified());
     EXPECT_TRUE(window->recordFiles().CurrentFile().isEmpty());
     EXPECT_EQ(ReadFile(path), "a file of the user's\r\n");
 }
@@ -427,11 +427,11 @@ TEST_P(RecordWhileFileWork, DoesNotStart)
         WriteFile(path, TwoSections);
         dialogs.MessageResults.push_back(mrYes);
         dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
-        window->OpenActionExecute();
+        window->recordFiles().OpenActionExecute();
         ASSERT_TRUE(window->recordFiles().Opening());
     } else {
         dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{PathOf("plot.csv")});
-        window->ExportActionExecute();
+        window->recordFiles().ExportActionExecute();
         ASSERT_TRUE(window->recordFiles().Exporting());
     }
     // The pages are disabled meanwhile: the key goes to the window.
@@ -466,7 +466,7 @@ TEST_P(NotesFiles, FollowTheNotes)
     const QString notes = PathOf("n.txt");
     if (c.before)
         WriteFile(notes, c.before);
-    window->NotesMemo->SetText(QString::fromUtf8(c.notes));
+    window->plotPageControls().NotesMemo->SetText(QString::fromUtf8(c.notes));
     SaveAs(PathOf("n.vrx"));
     ASSERT_TRUE(dialogs.Messages.empty());
     EXPECT_EQ(QFileInfo::exists(notes), c.after != nullptr);
@@ -547,7 +547,7 @@ TEST_P(ClosingWithUnsavedData, ClosesOnlyWhenSafe)
         EXPECT_EQ(dialogs.Messages[1].Text, "Failed to safe file\n" + LogLinesWith(*window, "run.vrx").value(0));
     }
     if (!c.closed) {
-        EXPECT_TRUE(window->Modified());
+        EXPECT_TRUE(window->recordFiles().Modified());
         EXPECT_EQ(RecordLines(*window).size(), 3);
     }
 }
@@ -576,7 +576,7 @@ TEST_F(RecordFilesWindow, AFailedSaveLeavesTheOldFile)
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     {
         const ScopedFileModesBindRoot modesBind;
-        window->SaveActionExecute();
+        window->recordFiles().SaveActionExecute();
         WaitForSaves();
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -590,15 +590,15 @@ TEST_F(RecordFilesWindow, AFailedSaveLeavesTheOldFile)
     EXPECT_EQ(dialogs.Messages[0].Text, "Failed to safe file\n" + logged[0]);
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"run.vrx"});
-    EXPECT_TRUE(window->Modified());
+    EXPECT_TRUE(window->recordFiles().Modified());
     EXPECT_EQ(Caption(), caption);
     EXPECT_EQ(LogLinesWith(*window, "run.vrx").size(), 1);
 
     // Once the folder takes files again, the same Save succeeds.
-    window->SaveActionExecute();
+    window->recordFiles().SaveActionExecute();
     WaitForSaves();
     EXPECT_EQ(ReadFile(path), StoreBytes());
-    EXPECT_FALSE(window->Modified());
+    EXPECT_FALSE(window->recordFiles().Modified());
 }
 
 // A save to the file last written appends the new lines to it; a file changed by someone else is
@@ -611,7 +611,7 @@ TEST_F(RecordFilesWindow, SavesAppendToTheFileTheyWrote)
     struct stat first {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &first), 0);
     RecordCycles(3);
-    window->SaveActionExecute();
+    window->recordFiles().SaveActionExecute();
     WaitForSaves();
     struct stat second {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &second), 0);
@@ -624,7 +624,7 @@ TEST_F(RecordFilesWindow, SavesAppendToTheFileTheyWrote)
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QFile::rename(other, path));
     RecordCycles(1);
-    window->SaveActionExecute();
+    window->recordFiles().SaveActionExecute();
     WaitForSaves();
     EXPECT_EQ(ReadFile(path), StoreBytes());
 }
@@ -642,7 +642,7 @@ TEST_F(RecordFilesWindow, AFailedAutosaveIsToldOnceAndTriedAgain)
     {
         const ScopedFileModesBindRoot modesBind;
         for (int tick = 0; tick < 3; ++tick) {
-            window->AutosaveTimerTimer();
+            window->recordFiles().AutosaveTimerTimer();
             WaitForSaves();
             RecordCycles(1);
         }
@@ -655,7 +655,7 @@ TEST_F(RecordFilesWindow, AFailedAutosaveIsToldOnceAndTriedAgain)
     EXPECT_TRUE(window->recordFiles().CurrentFile().isEmpty());
     EXPECT_EQ(Caption(), DesignedCaption);
 
-    window->AutosaveTimerTimer();
+    window->recordFiles().AutosaveTimerTimer();
     WaitForSaves();
     const QString saved = folder + "/noname_140326.vrx";
     EXPECT_EQ(window->recordFiles().CurrentFile(), saved);
@@ -667,7 +667,7 @@ TEST_F(RecordFilesWindow, AFailedAutosaveIsToldOnceAndTriedAgain)
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     {
         const ScopedFileModesBindRoot modesBind;
-        window->AutosaveTimerTimer();
+        window->recordFiles().AutosaveTimerTimer();
         WaitForSaves();
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -713,7 +713,7 @@ TEST_F(RecordFilesWindow, ExportsWithTheUsersDecimalSeparator)
     WriteFile(PathOf("r.vrx"), record);
     OpenFile(PathOf("r.vrx"));
     dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{PathOf("point.csv")});
-    window->ExportActionExecute();
+    window->recordFiles().ExportActionExecute();
     ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Exporting(); }));
     EXPECT_EQ(ReadFile(PathOf("point.csv")), record);
     EXPECT_EQ(dialogs.FileRequests.back().DefaultExt, "csv");
@@ -724,7 +724,7 @@ TEST_F(RecordFilesWindow, ExportsWithTheUsersDecimalSeparator)
     OpenWindow();
     OpenFile(PathOf("r.vrx"));
     dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{PathOf("comma.csv")});
-    window->ExportActionExecute();
+    window->recordFiles().ExportActionExecute();
     ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Exporting(); }));
     EXPECT_EQ(ReadFile(PathOf("comma.csv")),
               "\xEF\xBB\xBF>;01/02/2026 00:00:00; I.1.V; I.1.T\r\n1;00:00:02; 20,01234;  0,00123\r\n");
@@ -784,7 +784,7 @@ TEST_F(RecordFilesWindow, AFailedExportIsTold)
     {
         const ScopedFileModesBindRoot modesBind;
         dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{PathOf("locked/x.csv")});
-        window->ExportActionExecute();
+        window->recordFiles().ExportActionExecute();
         ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Exporting(); }));
     }
     QFile::setPermissions(PathOf("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -813,19 +813,19 @@ TEST_F(RecordFilesWindow, ClearEmptiesTheDataAndForgetsTheFile)
     SaveAs(PathOf("c.vrx"));
     RecordCycles(1);
     dialogs.MessageResults.push_back(mrNo);
-    window->ClearBtnClick();
+    window->recordFiles().ClearBtnClick();
     EXPECT_EQ(dialogs.Messages.back().Text, "All measured data will be deleted. Proceed?");
     EXPECT_EQ(RecordLines(*window).size(), 4);
 
     dialogs.MessageResults.push_back(mrYes);
-    window->ClearBtnClick();
+    window->recordFiles().ClearBtnClick();
     // Recording goes on in a new section.
     const QStringList lines = RecordLines(*window);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith(">;")) << lines[0].toStdString();
     EXPECT_EQ(window->chartPanel().Series(0)->Count(), 0);
     EXPECT_TRUE(LogLines(*window).empty());
-    EXPECT_FALSE(window->Modified());
+    EXPECT_FALSE(window->recordFiles().Modified());
     EXPECT_EQ(Caption(), DesignedCaption);
     EXPECT_TRUE(window->SaveDlg->FileName().isEmpty());
     EXPECT_EQ(window->recorder().TimeOrigin(), EncodeDate(2024, 3, 1));

@@ -8,6 +8,7 @@
 #include "calc/CalcPolyForm.h"
 #include "calc/CalcRtdForm.h"
 #include "calc/CalcTCForm.h"
+#include "calc/CalculatorWindows.h"
 #include "mainwin/SettingsForm.h"
 #include "support/EventLoop.h"
 #include "support/PrintQt.h"

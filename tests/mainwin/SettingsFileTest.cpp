@@ -56,23 +56,24 @@ TEST_F(SettingsFile, FirstStartWithoutAFileGivesTheDefaults)
     EXPECT_EQ(window->AutosaveTimer->Interval(), 600000);
     EXPECT_EQ(window->settings().ProductName, "vrx");
     EXPECT_EQ(window->chartPanel().YLimit(), 15000);
-    EXPECT_EQ(window->Chart->RightAxis().Minimum(), -15000);
-    EXPECT_EQ(window->Chart->RightAxis().Maximum(), 15000);
-    EXPECT_EQ(window->TrackBar->Position(), 0);
+    EXPECT_EQ(window->plotPageControls().Chart->RightAxis().Minimum(), -15000);
+    EXPECT_EQ(window->plotPageControls().Chart->RightAxis().Maximum(), 15000);
+    EXPECT_EQ(window->plotPageControls().TrackBar->Position(), 0);
     EXPECT_EQ(window->chartPanel().FrameIndex(), 1);
     EXPECT_DOUBLE_EQ(window->chartPanel().FrameLength(), 15 / MinsPerDay);
     EXPECT_FALSE(window->CalcTempTC->Visible());
     EXPECT_FALSE(window->ClbLogTab->TabVisible());
     EXPECT_FALSE(window->recorder().Recording());
     for (int row = 1; row <= ChannelRowCount; ++row) {
-        EXPECT_EQ(window->GGrid->Cells(ColPolling, row), CellOff) << row;
-        EXPECT_EQ(window->GGrid->Cells(ColColor, row), QString::number(DefaultColors[row - 1])) << row;
-        EXPECT_EQ(window->GGrid->Cells(ColResult, row), NoValue) << row;
+        EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColPolling, row), CellOff) << row;
+        EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColColor, row), QString::number(DefaultColors[row - 1]))
+            << row;
+        EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, row), NoValue) << row;
     }
-    EXPECT_EQ(window->GGrid->Cells(ColModule, 7), "II");
-    EXPECT_EQ(window->GGrid->Cells(ColChannel, 3), "2");
-    EXPECT_EQ(window->GGrid->Cells(ColChannel, 4), "");
-    EXPECT_EQ(window->GGrid->Cells(ColKind, 4), "T");
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColModule, 7), "II");
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColChannel, 3), "2");
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColChannel, 4), "");
+    EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColKind, 4), "T");
 }
 
 TEST_F(SettingsFile, ValuesAreReadAndWrittenBack)
@@ -97,15 +98,15 @@ TEST_F(SettingsFile, ValuesAreReadAndWrittenBack)
         EXPECT_EQ(window->AutosaveTimer->Interval(), 3600000);
         EXPECT_EQ(window->settings().ProductName, "vrx-lab");
         EXPECT_EQ(window->chartPanel().YLimit(), 500);
-        EXPECT_EQ(window->TrackBar->Position(), 3);
-        EXPECT_DOUBLE_EQ(window->Chart->RightAxis().Maximum(), 5);
+        EXPECT_EQ(window->plotPageControls().TrackBar->Position(), 3);
+        EXPECT_DOUBLE_EQ(window->plotPageControls().Chart->RightAxis().Maximum(), 5);
         EXPECT_EQ(window->chartPanel().FrameIndex(), 4);
-        EXPECT_TRUE(window->FramePopup->Items()[4]->Checked());
-        EXPECT_EQ(window->GGrid->Cells(ColPolling, 2), CellOn);
-        EXPECT_EQ(window->GGrid->Cells(ColColor, 2), "255");
+        EXPECT_TRUE(window->plotPageControls().FramePopup->Items()[4]->Checked());
+        EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColPolling, 2), CellOn);
+        EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColColor, 2), "255");
         EXPECT_EQ(window->chartPanel().Series(1)->Color(), QColor(255, 0, 0));
-        EXPECT_EQ(window->GGrid->Cells(ColPolling, 24), CellOn);
-        EXPECT_EQ(window->GGrid->Cells(ColPolling, 1), CellOff);
+        EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColPolling, 24), CellOn);
+        EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColPolling, 1), CellOff);
         window->close();
     }
     const TIniFile ini(Path());

@@ -124,12 +124,12 @@ TEST_P(Configurations, GiveSortedModuleTabs)
     AddFault("cfg?", Trigger::Always(), replace);
     OpenWindow();
     WaitUntilDiscovered();
-    EXPECT_EQ(window->TabControl->Tabs()->ToStringList(), c.tabs);
+    EXPECT_EQ(window->modulePageControls().TabControl->Tabs()->ToStringList(), c.tabs);
     std::vector<unsigned> modules;
     for (const auto& [number, module] : window->modules())
         modules.push_back(number);
     EXPECT_EQ(modules, c.modules);
-    EXPECT_EQ(window->TabControl->TabIndex(), c.modules.empty() ? -1 : 0);
+    EXPECT_EQ(window->modulePageControls().TabControl->TabIndex(), c.modules.empty() ? -1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Configurations,
@@ -223,7 +223,7 @@ TEST_P(Return, OfTheInstrumentWhileRecording)
         10000));
     EXPECT_FALSE(startedEarly);
     EXPECT_EQ(window->recorder().Recording(), c.resumes);
-    EXPECT_EQ(window->OneShortConnectTimer->Tag(), 0);
+    EXPECT_FALSE(window->connection().ResumeDue());
     const size_t newHeaders = ::RecordLines(*window).filter(QRegularExpression("^>;")).size() - headers;
     EXPECT_EQ(newHeaders, c.resumes ? 1u : 0u);
     if (c.resumes)
@@ -258,7 +258,7 @@ TEST_F(OnTheSimulator, AnIdentityTimeOutOnTheReturnEndsTheDiscoveryWithoutResumi
         },
         10000));
     EXPECT_FALSE(window->recorder().Recording());
-    EXPECT_EQ(window->OneShortConnectTimer->Tag(), 0);
+    EXPECT_FALSE(window->connection().ResumeDue());
     ASSERT_TRUE(SpinEventLoopUntil([this] { return !dialogs.Messages.empty(); }));
     EXPECT_EQ(Boxes(), QStringList({AppString(15)}));
 }
@@ -285,7 +285,7 @@ TEST_F(OnTheSimulator, TwoInstrumentsWaitForTheUsersChoice)
     EXPECT_EQ(items[0]->Caption(), "VRX00123");
     EXPECT_EQ(items[1]->Caption(), "VRX00200");
 
-    window->DevMenuItemClick(items[1]);
+    items[1]->trigger();
     WaitUntilDiscovered();
     EXPECT_EQ(window->protocol().GetDevice()->SerialNumber(), "VRX00200");
     EXPECT_EQ(LogLinesWith(*window, "Connect to VRX00200").size(), 1);
@@ -317,7 +317,7 @@ TEST_F(OnTheSimulator, AnotherChoiceCancelsTheResumption)
     other.Start();
     OpenWindow();
     ASSERT_TRUE(SpinEventLoopUntil([this] { return window->connection().Devices().size() == 2; }));
-    window->DevMenuItemClick(window->DevPopup->Items()[0]);
+    window->DevPopup->Items()[0]->trigger();
     WaitUntilDiscovered();
     RecordLines(1);
 
@@ -326,18 +326,18 @@ TEST_F(OnTheSimulator, AnotherChoiceCancelsTheResumption)
     AddFault("msta?", Trigger::FirstN(1), MakeFault(FaultKind::Silence));
     ASSERT_TRUE(driver->Plug());
     ASSERT_TRUE(SpinEventLoopUntil([this] { return window->protocol().IsConnected(); }));
-    ASSERT_EQ(window->OneShortConnectTimer->Tag(), 1);
+    ASSERT_TRUE(window->connection().ResumeDue());
     const QList<TMenuItem*> items = window->DevPopup->Items();
     ASSERT_EQ(items.size(), 2);
     ASSERT_EQ(items[0]->Caption(), "VRX00200");
-    window->DevMenuItemClick(items[0]);
+    items[0]->trigger();
     ASSERT_TRUE(SpinEventLoopUntil([this] {
         return window->connection().DiscoveryState() == Connection::Discovery::Done &&
                !window->OneShortConnectTimer->Enabled();
     }));
     EXPECT_EQ(window->protocol().GetDevice()->SerialNumber(), "VRX00200");
     EXPECT_FALSE(window->recorder().Recording());
-    EXPECT_EQ(window->OneShortConnectTimer->Tag(), 0);
+    EXPECT_FALSE(window->connection().ResumeDue());
     window.reset();
     other.Stop();
 }

@@ -55,9 +55,9 @@ protected:
         });
     }
     // Runs the action and waits for its end, its messages shown.
-    void Run(void (TMainFrm::*action)())
+    void Run(void (CalibrationPage::*action)())
     {
-        (window.get()->*action)();
+        (window->calibrationPage().*action)();
         ASSERT_TRUE(SpinEventLoopUntil(
             [this] {
                 QCoreApplication::processEvents();
@@ -65,7 +65,7 @@ protected:
             },
             15000));
     }
-    QStringList PageLines() const { return window->ClbLogMemo->Lines()->ToStringList(); }
+    QStringList PageLines() const { return window->calibrationPageControls().ClbLogMemo->Lines()->ToStringList(); }
     // The page's lines from the last heading on.
     QStringList LastAction() const
     {
@@ -88,7 +88,7 @@ TEST_F(OnTheSimulator, ConsoleTalksToTheInstrument)
     AddFault("tcold11?", Trigger::Once(), MakeFault(FaultKind::Silence));
     OpenWindow(300);
     WaitUntilDiscovered();
-    TMemo& console = *window->edConsole;
+    TMemo& console = *window->consolePageControls().edConsole;
     EXPECT_FALSE(console.isReadOnly());
     EXPECT_EQ(console.toPlainText(), ">");
 
@@ -103,7 +103,7 @@ TEST_F(OnTheSimulator, ConsoleTalksToTheInstrument)
     ASSERT_TRUE(SpinEventLoopUntil([&] { return window->protocol().PendingCount() == 0; }));
     ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->PromptTimer->Enabled(); }));
     EXPECT_EQ(console.toPlainText(), answered + "tcold11?\n\n>");
-    EXPECT_EQ(window->History().At(0), "tcold11?");
+    EXPECT_EQ(window->console().History().At(0), "tcold11?");
     EXPECT_TRUE(Boxes().isEmpty());
 }
 
@@ -120,11 +120,11 @@ TEST_F(CalibrationOnTheSimulator, ReadsAndDeletesTheModulesLogs)
     }
     ASSERT_TRUE(std::any_of(expected.begin(), expected.end(), [](const QString& line) { return line.size() > 70; }))
         << "entries longer than one report";
-    Run(&TMainFrm::ClbLogReadBtnClick);
+    Run(&CalibrationPage::ClbLogReadBtnClick);
     EXPECT_EQ(LastAction(), expected);
 
     dialogs.MessageResults = {mrYes};
-    Run(&TMainFrm::ClbLogDeleteBtnClick);
+    Run(&CalibrationPage::ClbLogDeleteBtnClick);
     EXPECT_EQ(dialogs.Journal.last(), "message: Delete calibration log entries in all modules?");
     const QStringList lines = PageLines();
     EXPECT_EQ(lines.mid(lines.lastIndexOf("Log entries deleting")),
@@ -132,7 +132,7 @@ TEST_F(CalibrationOnTheSimulator, ReadsAndDeletesTheModulesLogs)
                            " 2: Log entries have been deleted with exit code: 0", "",
                            " 3: Log entries have been deleted with exit code: 0"}));
 
-    Run(&TMainFrm::ClbLogReadBtnClick);
+    Run(&CalibrationPage::ClbLogReadBtnClick);
     EXPECT_EQ(LastAction(),
               QStringList({"Calibration coefficients", " 1: Log is empty", " 2: Log is empty", " 3: Log is empty"}));
     EXPECT_EQ(dialogs.Messages.size(), 1u);
@@ -146,7 +146,7 @@ TEST_F(CalibrationOnTheSimulator, BackupAndRestoreRoundTrip)
     const Coefficients before = Stored();
     const QString path = dir.filePath(QStringLiteral("coefficients.txt"));
     dialogs.FileAnswers = {AnsweringDialogService::FileAnswer{path, 1}};
-    Run(&TMainFrm::ClbCoefReadBtnClick);
+    Run(&CalibrationPage::ClbCoefReadBtnClick);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -155,7 +155,7 @@ TEST_F(CalibrationOnTheSimulator, BackupAndRestoreRoundTrip)
     for (int m = 1; m <= 3; ++m)
         EXPECT_EQ(lines[m], QStringLiteral("%1: ").arg(m).toLatin1() +
                                 Ask("pass" + std::to_string(m) + " 'mem:allcoef?'").toLatin1() + "\r");
-    EXPECT_TRUE(window->ClbCoefWriteBtn->isEnabled());
+    EXPECT_TRUE(window->calibrationPageControls().ClbCoefWriteBtn->isEnabled());
 
     for (const char* command :
          {"pass1 'mem:sens1:coef2 0.004'", "pass1 'mem:store3'", "pass3 'mem:sens1:coef4 50'", "pass3 'mem:store3'"})
@@ -166,12 +166,12 @@ TEST_F(CalibrationOnTheSimulator, BackupAndRestoreRoundTrip)
     const QByteArray foreign = "VRX00123, U0451, U0452\r\n" + lines.mid(1).join('\n');
     dialogs.FileAnswers = {AnsweringDialogService::FileAnswer{WriteFile(foreign), 1}};
     dialogs.MessageResults = {mrNo};
-    Run(&TMainFrm::ClbCoefWriteBtnClick);
+    Run(&CalibrationPage::ClbCoefWriteBtnClick);
     EXPECT_EQ(dialogs.Journal.last(), "message: " + AppString(48));
     EXPECT_EQ(Stored(), changed);
 
     dialogs.FileAnswers = {AnsweringDialogService::FileAnswer{path, 1}};
-    Run(&TMainFrm::ClbCoefWriteBtnClick);
+    Run(&CalibrationPage::ClbCoefWriteBtnClick);
     EXPECT_EQ(Stored(), before);
     const QStringList result = PageLines().mid(PageLines().size() - 3);
     EXPECT_EQ(result,
@@ -185,30 +185,31 @@ TEST_F(CalibrationOnTheSimulator, OneActionAtATime)
     Start();
     const QString path = dir.filePath(QStringLiteral("coefficients.txt"));
     dialogs.FileAnswers = {AnsweringDialogService::FileAnswer{path, 1}};
-    window->ClbCoefReadBtnClick();
+    window->calibrationPage().ClbCoefReadBtnClick();
     for (TButton* button :
-         {window->ClbLogReadBtn, window->ClbLogDeleteBtn, window->ClbCoefReadBtn, window->ClbCoefWriteBtn})
+         {window->calibrationPageControls().ClbLogReadBtn, window->calibrationPageControls().ClbLogDeleteBtn,
+          window->calibrationPageControls().ClbCoefReadBtn, window->calibrationPageControls().ClbCoefWriteBtn})
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
-    window->ClbCoefReadBtnClick();
-    window->ClbLogReadBtnClick();
-    Run(&TMainFrm::ClbCoefReadBtnClick);
+    window->calibrationPage().ClbCoefReadBtnClick();
+    window->calibrationPage().ClbLogReadBtnClick();
+    Run(&CalibrationPage::ClbCoefReadBtnClick);
     EXPECT_EQ(PageLines().count("Calibration coefficients reading"), 1);
     EXPECT_FALSE(PageLines().contains("Calibration coefficients"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count('\n'), 4) << "the header and three modules, nothing mixed in";
-    EXPECT_TRUE(window->ClbLogReadBtn->isEnabled());
+    EXPECT_TRUE(window->calibrationPageControls().ClbLogReadBtn->isEnabled());
 }
 
 TEST_F(CalibrationOnTheSimulator, ALogCutShortByATimeOutSaysSo)
 {
     AddFault("pass2 'mem:log:at 1'", Trigger::Once(), MakeFault(FaultKind::Silence));
     Start();
-    Run(&TMainFrm::ClbLogReadBtnClick);
+    Run(&CalibrationPage::ClbLogReadBtnClick);
     EXPECT_EQ(Boxes(), QStringList({Failed37}));
     EXPECT_EQ(PageLines().last(), " 2: " + Failed37);
     EXPECT_FALSE(LastAction().join('\n').contains(" 3: ")) << "the rest of the log was dropped";
-    EXPECT_TRUE(window->ClbLogReadBtn->isEnabled());
+    EXPECT_TRUE(window->calibrationPageControls().ClbLogReadBtn->isEnabled());
     EXPECT_EQ(LogLinesWith(*window, Failed37).size(), 1);
 }
 
@@ -216,7 +217,7 @@ TEST_F(CalibrationOnTheSimulator, AGarbledLogCountIsReportedNotAsked)
 {
     AddFault("pass2 'mem:log:cnt?'", Trigger::Once(), MakeFault(FaultKind::Replace, "1000000"));
     Start();
-    Run(&TMainFrm::ClbLogReadBtnClick);
+    Run(&CalibrationPage::ClbLogReadBtnClick);
     const QString text = Failed37 + "'1000000'";
     EXPECT_EQ(Boxes(), QStringList({text}));
     const QStringList lines = LastAction();
@@ -231,7 +232,7 @@ TEST_F(CalibrationOnTheSimulator, ABackupMissingAModuleWarnsAndMayStillBeSaved)
     Start();
     const QString path = dir.filePath(QStringLiteral("coefficients.txt"));
     dialogs.FileAnswers = {AnsweringDialogService::FileAnswer{path, 1}};
-    Run(&TMainFrm::ClbCoefReadBtnClick);
+    Run(&CalibrationPage::ClbCoefReadBtnClick);
     EXPECT_EQ(dialogs.Journal,
               QStringList({"message: " + Failed37 + "'!E5 not supported'",
                            "message: The backup is incomplete: the coefficients of one or more modules were not read.",
@@ -254,7 +255,7 @@ TEST_F(CalibrationOnTheSimulator, ARestoreLineWithAQuoteIsNeverSent)
     const Coefficients changed = Stored();
     const QString text = "VRX00123, U0451, U0452, I0088\r\n1: " + dump1 + "\r\n2: " + dump2 + "'\r\n";
     dialogs.FileAnswers = {AnsweringDialogService::FileAnswer{WriteFile(text.toLatin1()), 1}};
-    Run(&TMainFrm::ClbCoefWriteBtnClick);
+    Run(&CalibrationPage::ClbCoefWriteBtnClick);
     EXPECT_EQ(Boxes(), QStringList({Failed37}));
     EXPECT_EQ(Stored()[1], changed[1]) << "module 2 untouched";
     EXPECT_TRUE(PageLines().contains(" 2: " + Failed37 + "' " + dump2 + "'''"));

@@ -46,12 +46,12 @@ TEST_F(OnTheSimulator, ARecordSavedAndOpenedAgainIsTheSame)
 
     const QString path = dir.filePath("round.vrx");
     dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
-    window->SaveActionExecute();
+    window->recordFiles().SaveActionExecute();
     ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Saving(); }));
     EXPECT_EQ(ReadFile(path), (recorded.join("\r\n") + "\r\n").toLatin1());
 
     dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
-    window->OpenActionExecute();
+    window->recordFiles().OpenActionExecute();
     ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Opening(); }));
     EXPECT_TRUE(dialogs.Messages.empty());
     EXPECT_EQ(::RecordLines(*window), recorded);
@@ -66,7 +66,7 @@ TEST_F(OnTheSimulator, ARecordSavedAndOpenedAgainIsTheSame)
         EXPECT_EQ(window->channelTable().Polled(i + 1), polled[i]) << i;
     }
     EXPECT_EQ(window->recordFiles().CurrentFile(), path);
-    EXPECT_FALSE(window->Modified());
+    EXPECT_FALSE(window->recordFiles().Modified());
 }
 
 // Record is offered as soon as the instrument is connected, while its modules may still be starting up: a
@@ -119,7 +119,7 @@ TEST_P(DiscoveryWithoutModules, StopsARecordingStartedDuringIt)
     EXPECT_EQ(window->connection().DiscoveryState(),
               c.dropped ? Connection::Discovery::Failed : Connection::Discovery::Done);
     EXPECT_TRUE(::RecordLines(*window).isEmpty()) << "no section begun";
-    EXPECT_FALSE(window->Modified());
+    EXPECT_FALSE(window->recordFiles().Modified());
     QStringList boxes;
     for (int message : c.boxes)
         boxes << AppString(message);

@@ -55,7 +55,8 @@ TEST_F(OnTheSimulator, StartConnectsDiscoversAndRecords)
     EXPECT_TRUE(window->DevPopup->Items()[0]->Checked());
     EXPECT_EQ(window->StatusBar->Panels(0)->Text(), "Thermometer: connected");
     EXPECT_EQ(window->StatusBar->Panels(1)->Text(), "Vrx    S/N: VRX00123    v2.05    2024-01-15");
-    EXPECT_EQ(window->TabControl->Tabs()->ToStringList(), QStringList({"ModuleI", "ModuleII", "ModuleIII"}));
+    EXPECT_EQ(window->modulePageControls().TabControl->Tabs()->ToStringList(),
+              QStringList({"ModuleI", "ModuleII", "ModuleIII"}));
     ASSERT_EQ(window->modules().size(), 3u);
     EXPECT_TRUE(window->modules()[1].isKvlu);
     EXPECT_EQ(window->modules()[2].serialNo, "U0452");

@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include "calc/CalculatorShells.h"
+#include "calc/CalculatorWindows.h"
 #include "i18n/ExtendedItems.h"
 #include "i18n/LangDispatcher.h"
 #include "i18n/StoredTranslation.h"

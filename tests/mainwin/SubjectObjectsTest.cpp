@@ -6,14 +6,14 @@
 #include "WindowHelpers.h"
 
 #include "base/DateTime.h"
+#include "base/WindowsTimer.h"
 #include "mainwin/Connection.h"
+#include "mainwin/RecordChart.h"
 #include "mainwin/Recorder.h"
 #include "mainwin/Reporter.h"
 #include "protocol/Vrx.h"
 #include "session/ChannelTable.h"
 #include "support/TestHidDevice.h"
-#include "ui/ComponentOwner.h"
-#include "ui/Timer.h"
 
 #include <QSignalSpy>
 
@@ -99,7 +99,9 @@ protected:
     ChannelTable table;
     ChartLog chart;
     TDateTime now = EncodeDate(2024, 3, 5) + EncodeTime(14, 3, 22, 0);
-    Recorder recorder{protocol, modules, table, chart, reporter, [this] { return now; }, [this] { return now; }};
+    WindowsTimer pollTimer{2000, false};
+    Recorder recorder{
+        protocol, modules, table, chart, pollTimer, reporter, [this] { return now; }, [this] { return now; }};
 };
 
 TEST_F(RecorderAlone, OneCycleFromTheTickToTheDataLine)
@@ -148,8 +150,7 @@ protected:
     RecordingReporter reporter;
     Vrx protocol{nullptr, 1000};
     ModuleMap modules;
-    TComponentOwner owner;
-    TTimer timer{&owner, QStringLiteral("OneShortConnectTimer")};
+    WindowsTimer timer{1000, false};
     TDateTime now = EncodeDate(2024, 3, 5);
     Connection connection{protocol, modules, lender, timer, reporter, [this] { return now; }};
 };
@@ -194,7 +195,6 @@ TEST_F(ConnectionAlone, TheSameInstrumentReconnectsWithinTenMinutes)
                   minutes < 10 ? Connection::Discovery::Running : Connection::Discovery::Idle)
             << minutes;
         connection.Removal(&device, false);
-        timer.SetTag(0);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "calc/CalcPolyForm.h"
 #include "calc/CalcRtdForm.h"
 #include "calc/CalcTCForm.h"
-#include "calc/CalculatorShells.h"
+#include "calc/CalculatorWindows.h"
 #include "mainwin/SettingsForm.h"
 #include "support/EventLoop.h"
 #include "support/ui/MemoryClipboard.h"

@@ -4,7 +4,7 @@
 
 #include "WindowFixture.h"
 #include "WindowHelpers.h"
-#include "calc/CalculatorShells.h"
+#include "calc/CalculatorWindows.h"
 #include "i18n/ExtendedItems.h"
 #include "i18n/LangDispatcher.h"
 #include "i18n/LanguageError.h"

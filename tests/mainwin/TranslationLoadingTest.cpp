@@ -123,6 +123,6 @@ TEST_F(TranslationLoading, KeyedTextsComeFromTheComponent)
 
     const char* headers[] = {"Polling", "Color", "Visibility", "Tracking", "Result"};
     for (int col = ColPolling; col < GridColumnCount; ++col)
-        EXPECT_EQ(window->GGrid->Cells(col, 0), headers[col - ColPolling]) << col;
+        EXPECT_EQ(window->plotPageControls().GGrid->Cells(col, 0), headers[col - ColPolling]) << col;
     EXPECT_EQ(window->RecordBtn->Caption(), "Record") << "the button takes its caption once the messages are there";
 }

@@ -14,7 +14,8 @@ std::vector<LogLine> LogLines(const TMainFrm& window)
 {
     static const QRegularExpression stamp(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d "));
     std::vector<LogLine> lines;
-    for (QTextBlock block = window.LogMemo->document()->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = window.logPageControls().LogMemo->document()->begin(); block.isValid();
+         block = block.next()) {
         if (block.text().isEmpty() && !block.next().isValid())
             break;
         LogLine line;
@@ -47,8 +48,9 @@ QStringList RecordLines(const TMainFrm& window)
 
 void ConnectThroughTheMenu(TMainFrm& window, HidDevice& device)
 {
-    window.HidControllerArrival(&device);
-    window.DevMenuItemClick(window.DevPopup->Items().value(0));
+    window.connection().Arrival(&device);
+    if (TMenuItem* item = window.DevPopup->Items().value(0))
+        item->trigger();
 }
 
 QStringList TakeWrittenCommands(TestHidDevice& device)

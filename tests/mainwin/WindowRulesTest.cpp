@@ -6,7 +6,7 @@
 
 #include "base/IniFile.h"
 #include "calc/CalcForm.h"
-#include "calc/CalculatorShells.h"
+#include "calc/CalculatorWindows.h"
 #include "i18n/LangDispatcher.h"
 #include "i18n/TranslationComponents.h"
 #include "mainwin/AppStrings.h"
@@ -152,11 +152,11 @@ TEST_F(OnTheSimulator, ASwitchWhileConnectedRefreshesWhatTheWindowComposes)
     OpenWindow();
     WaitUntilDiscovered();
     RecordLines(1);
-    window->TrackBar->SetPosition(4);
-    const QString scale = window->stYScale->Caption();
+    window->plotPageControls().TrackBar->SetPosition(4);
+    const QString scale = window->plotPageControls().stYScale->Caption();
     ASSERT_NE(scale, "1000");
     window->StatusBar->Panels(2)->SetText("M = 1.0");
-    const QString englishHeader = window->GGrid->Cells(3, 0);
+    const QString englishHeader = window->plotPageControls().GGrid->Cells(3, 0);
 
     window->settings().En = false;
     window->OnLangChange();
@@ -165,13 +165,13 @@ TEST_F(OnTheSimulator, ASwitchWhileConnectedRefreshesWhatTheWindowComposes)
     EXPECT_EQ(window->StatusBar->Panels(3)->Text(), " ENG");
     EXPECT_EQ(window->RecordBtn->Caption(), AppString(3)) << "recording: the stop caption, in Russian";
     EXPECT_NE(AppString(3), "Stop");
-    EXPECT_EQ(window->Chart->toolTip(), AppString(6));
-    EXPECT_EQ(window->stYScale->Caption(), scale);
+    EXPECT_EQ(window->plotPageControls().Chart->toolTip(), AppString(6));
+    EXPECT_EQ(window->plotPageControls().stYScale->Caption(), scale);
     for (int col = 3; col < 8; ++col)
-        EXPECT_EQ(window->GGrid->Cells(col, 0),
+        EXPECT_EQ(window->plotPageControls().GGrid->Cells(col, 0),
                   window->trLang_MainFrm->GetTextOrDefault(QStringLiteral("IDS_%1").arg(22 + col)))
             << col;
-    EXPECT_NE(window->GGrid->Cells(3, 0), englishHeader);
+    EXPECT_NE(window->plotPageControls().GGrid->Cells(3, 0), englishHeader);
 
     window->settings().En = true;
     window->OnLangChange();
@@ -256,12 +256,12 @@ const KeyCase WindowKeyCases[] = {
 QWidget* FocusedControlOf(TMainFrm& window, TTabSheet* page)
 {
     if (page == window.GraphTab)
-        return window.GGrid;
+        return window.plotPageControls().GGrid;
     if (page == window.Table)
-        return window.Memo;
+        return window.recordPageControls().Memo;
     if (page == window.ConsoleTab)
-        return window.edConsole;
-    return window.LogMemo;
+        return window.consolePageControls().edConsole;
+    return window.logPageControls().LogMemo;
 }
 
 class WindowKeys : public OnTheSimulator, public ::testing::WithParamInterface<KeyCase> {
@@ -325,11 +325,11 @@ TEST_F(MainWindowTest, CtrlDigitsOfTheMainRowOpenTheCalculatorsFromAnyControl)
 {
     Open();
     window->SetCalculators(CreateCalculatorWindows(*window, window.get()));
-    QTest::keyClick(window->GGrid, Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier);
+    QTest::keyClick(window->plotPageControls().GGrid, Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier);
     EXPECT_FALSE(window->Calculators().CalcFrm->isVisible()) << "the keypad's 1";
-    QTest::keyClick(window->GGrid, Qt::Key_1);
+    QTest::keyClick(window->plotPageControls().GGrid, Qt::Key_1);
     EXPECT_FALSE(window->Calculators().CalcFrm->isVisible()) << "without Ctrl";
-    QTest::keyClick(window->GGrid, Qt::Key_1, Qt::ControlModifier);
+    QTest::keyClick(window->plotPageControls().GGrid, Qt::Key_1, Qt::ControlModifier);
     EXPECT_TRUE(window->Calculators().CalcFrm->isVisible());
     EXPECT_TRUE(window->CalcKVDBtn->Checked());
 }
@@ -351,7 +351,7 @@ TEST_F(OnTheSimulator, TheConsolePagePausesARecordingWhileItIsShown)
     ClickTab(*window, window->ConsoleTab);
     EXPECT_FALSE(window->recorder().Recording());
     EXPECT_TRUE(window->console().Paused());
-    EXPECT_EQ(QApplication::focusWidget(), window->edConsole);
+    EXPECT_EQ(QApplication::focusWidget(), window->consolePageControls().edConsole);
     ClickTab(*window, window->Table);
     EXPECT_TRUE(window->recorder().Recording());
     EXPECT_FALSE(window->PromptTimer->Enabled());
@@ -384,8 +384,8 @@ TEST_F(OnTheSimulator, EnteringTheModulePageReadsTheChannelOfItsCurrentModuleTab
     WaitUntilDiscovered();
     window->show();
     window->OptionsTab->SetTabVisible(true);
-    window->TabControl->SetTabIndex(2);
-    window->cbModuleChannel->SetItemIndex(0);
+    window->modulePageControls().TabControl->SetTabIndex(2);
+    window->modulePageControls().cbModuleChannel->SetItemIndex(0);
     // "module.channel" of every channel read so far.
     const auto readChannels = [this] {
         QStringList read;
@@ -397,18 +397,18 @@ TEST_F(OnTheSimulator, EnteringTheModulePageReadsTheChannelOfItsCurrentModuleTab
     };
 
     ClickTab(*window, window->Table);
-    EXPECT_EQ(window->OptModule(), 0u);
+    EXPECT_EQ(window->modulePage().OptModule(), 0u);
     EXPECT_TRUE(readChannels().isEmpty()) << readChannels().join(' ').toStdString();
 
     ClickTab(*window, window->OptionsTab);
     EXPECT_TRUE(window->modulePage().Reading());
     ASSERT_TRUE(SpinEventLoopUntil([this] { return !window->modulePage().Busy(); }, 10000));
-    EXPECT_EQ(window->OptModule(), 3u);
+    EXPECT_EQ(window->modulePage().OptModule(), 3u);
     EXPECT_EQ(readChannels(), QStringList{"3.1"}) << readChannels().join(' ').toStdString();
-    EXPECT_EQ(window->ModuleGroupBox->Caption(), " mA  ");
-    EXPECT_EQ(window->stSensor->Caption(), AppString(19));
-    EXPECT_EQ(window->cbSensor->Text(), QString::fromUtf8("Линейный"));
-    EXPECT_EQ(window->SensorView->Strings()->ToStringList(),
+    EXPECT_EQ(window->modulePageControls().ModuleGroupBox->Caption(), " mA  ");
+    EXPECT_EQ(window->modulePageControls().stSensor->Caption(), AppString(19));
+    EXPECT_EQ(window->modulePageControls().cbSensor->Text(), QString::fromUtf8("Линейный"));
+    EXPECT_EQ(window->modulePageControls().SensorView->Strings()->ToStringList(),
               QStringList({"Ток 1=4.00", "Температура 1=0.00", "Ток 2=20.00", "Температура 2=100.00"}));
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
 }
@@ -417,16 +417,16 @@ TEST_F(MainWindowTest, TheExpanderHidesAndShowsTheGridAndTheNotes)
 {
     Open();
     window->show();
-    ASSERT_TRUE(window->LeftPanel->isVisible());
-    EXPECT_EQ(window->ExpanderBtn->ImageIndex(), 0);
-    EXPECT_EQ(window->ExpanderBtn->parentWidget(), window->Chart);
-    window->ExpanderBtn->click();
-    EXPECT_FALSE(window->LeftPanel->isVisible());
-    EXPECT_FALSE(window->GGrid->isVisible());
-    EXPECT_EQ(window->ExpanderBtn->ImageIndex(), 1);
-    window->ExpanderBtn->click();
-    EXPECT_TRUE(window->NotesMemo->isVisible());
-    EXPECT_EQ(window->ExpanderBtn->ImageIndex(), 0);
+    ASSERT_TRUE(window->plotPageControls().LeftPanel->isVisible());
+    EXPECT_EQ(window->plotPageControls().ExpanderBtn->ImageIndex(), 0);
+    EXPECT_EQ(window->plotPageControls().ExpanderBtn->parentWidget(), window->plotPageControls().Chart);
+    window->plotPageControls().ExpanderBtn->click();
+    EXPECT_FALSE(window->plotPageControls().LeftPanel->isVisible());
+    EXPECT_FALSE(window->plotPageControls().GGrid->isVisible());
+    EXPECT_EQ(window->plotPageControls().ExpanderBtn->ImageIndex(), 1);
+    window->plotPageControls().ExpanderBtn->click();
+    EXPECT_TRUE(window->plotPageControls().NotesMemo->isVisible());
+    EXPECT_EQ(window->plotPageControls().ExpanderBtn->ImageIndex(), 0);
 }
 
 } // namespace
