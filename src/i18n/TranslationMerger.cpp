@@ -337,7 +337,8 @@ void TtrTranslationMerger::loadLanguageFrom(const TtrTranslationIniFile& file, c
             continue;
         if (i18n::KeysEscapeBrackets(type))
             key = i18n::UnescapeKeyBrackets(key);
-        const QString entryKey = key.mid(prefix.size());
+        // A key's line breaks are escaped in the file as its texts' are, as a load of the whole file reads them.
+        const QString entryKey = i18n::UnescapeLineBreaks(key.mid(prefix.size()));
         const QString text = textOf(values.Get(i));
         if (const auto found = byKey.constFind(entryKey); found != byKey.cend()) {
             entries[*found] = ReplaceField(entries[*found], language, text, d);

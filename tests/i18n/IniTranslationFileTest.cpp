@@ -1,5 +1,5 @@
 // The INI-style translation file of the translation components: its exact bytes, reading every encoding,
-// the Part-free edge cases as tables, and the faults it must not have (shared files re-encoded, binary
+// the edge cases as tables, and the faults it must not have (shared files re-encoded, binary
 // files overwritten, half-loaded windows, delimiters that cannot separate texts).
 
 #include "FileTestWindows.h"

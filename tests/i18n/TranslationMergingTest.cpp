@@ -240,6 +240,18 @@ TEST_F(Files, ALanguageTheComponentLacksIsAddedAndReadsBack)
     EXPECT_EQ(w.lang->NumOfLanguages(), 3);
 }
 
+// One language taken from a file reads a key with escaped line breaks as a load of the whole file does,
+// so that what it gives saves and reads back to the same key.
+TEST_F(Files, OneLanguageReadsAKeyWithEscapedLineBreaksAsTheWholeFileDoes)
+{
+    SettingsWindow w;
+    const QString path = Write("german.lng", "\xEF\xBB\xBF" + Names({"English", "German"}) +
+                                                 "[Strings]\r\nTSettingsFrm.A\x19\x1A"
+                                                 "B=x~!@#y~!@#\r\n[OPTIONS]\r\nIsUTF8File=1\r\n");
+    w.lang->LoadLanguage(path, QStringLiteral("German"));
+    EXPECT_EQ(Lines(w.lang->Strings()), QStringList{Entry({"A\r\nB", "", "", "y"})});
+}
+
 TEST(LanguageColumns, MoveDeleteAndInsertEveryColumnAndKeepTheActiveLanguage)
 {
     SettingsWindow w({"btOk"}, {"A", "B", "C"});
