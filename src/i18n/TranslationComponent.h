@@ -251,14 +251,6 @@ public:
     // Language fields in all, and filled ones, over every list and extended item.
     void GetTranslationProgress(int& total, int& translated) const;
 
-    // Published properties by name (kinds as rtti's). A string property is read and written through
-    // its text; a write calls the set-string hook first (SetStringHook).
-    static bool HasProperty(const QObject* component, const QString& name, rtti::TypeKinds kinds,
-                            const QString& typeName = QString());
-    static QString GetStringPropByName(const QObject* component, const QString& name);
-    static QString GetStringPropValue(const QObject* object, const rtti::PropInfo& prop);
-    static void SetStringPropByName(QObject* component, const QString& name, const QString& text);
-    static void SetStringPropValue(QObject* object, const rtti::PropInfo& prop, const QString& text);
     // The component's Caption (stCaptions) or Hint (stHints) is its action's: the texts are equal.
     bool IsValueFromAction(const QObject* component, TStringsType category) const;
 
@@ -494,8 +486,3 @@ private:
     mutable TtrStringsCollection m_stringsColl;
     mutable bool m_tableStale = true;
 };
-
-// Called before every string property a translation component sets, with the object, the property's name
-// and the text, which it may change. The program installs none; an empty hook removes it.
-using TSetStringHook = std::function<void(QObject* object, const QString& property, QString& text)>;
-void SetStringHook(TSetStringHook hook);
