@@ -1,4 +1,4 @@
-#include "mainwin/RecordWriter.h"
+#include "session/RecordWriter.h"
 
 #include "base/AtomicFile.h"
 #include "base/Charsets.h"
