@@ -3,12 +3,12 @@
 #include "base/LocaleFormats.h"
 #include "base/WindowsTimer.h"
 #include "mainwin/RecordChart.h"
-#include "mainwin/ReplyText.h"
 #include "mainwin/Reporter.h"
 #include "protocol/Helper.h"
 #include "protocol/Vrx.h"
 #include "session/ChannelTable.h"
 #include "session/RecordLines.h"
+#include "session/ReplyText.h"
 
 #include <QStringList>
 
