@@ -19,6 +19,7 @@
 #include "base/DateTime.h"
 #include "base/LocaleFormats.h"
 #include "mainwin/MainForm.h"
+#include "mainwin/RecordModel.h"
 #include "mainwin/RecordView.h"
 #include "protocol/Helper.h"
 #include "session/RecordLines.h"

@@ -3,7 +3,7 @@
 #include "base/LocaleFormats.h"
 #include "mainwin/AppStrings.h"
 #include "mainwin/RecordFilesChart.h"
-#include "mainwin/RecordView.h"
+#include "mainwin/RecordModel.h"
 #include "mainwin/RecordingState.h"
 #include "mainwin/Reporter.h"
 #include "session/ChannelTable.h"

@@ -14,7 +14,7 @@
 
 #include "base/DateTime.h"
 #include "mainwin/Connection.h"
-#include "mainwin/RecordView.h"
+#include "mainwin/RecordModel.h"
 #include "mainwin/RecordingState.h"
 #include "session/PollCycles.h"
 

@@ -6,6 +6,7 @@
 #include "WindowFixture.h"
 #include "i18n/LangDispatcher.h"
 #include "mainwin/MainForm.h"
+#include "mainwin/RecordModel.h"
 #include "mainwin/RecordView.h"
 #include "session/ChannelRows.h"
 #include "support/DecimalCommaLocale.h"

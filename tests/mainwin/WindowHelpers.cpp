@@ -1,7 +1,7 @@
 #include "WindowHelpers.h"
 
 #include "mainwin/MainForm.h"
-#include "mainwin/RecordView.h"
+#include "mainwin/RecordModel.h"
 #include "support/TestHidDevice.h"
 #include "ui/Memo.h"
 #include "ui/Menus.h"
