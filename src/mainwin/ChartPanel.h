@@ -9,9 +9,9 @@
 // table's rows.
 
 #include "base/DateTime.h"
-#include "mainwin/RecordChart.h"
 #include "mainwin/RecordFilesChart.h"
 #include "session/ChannelRows.h"
+#include "session/RecordChart.h"
 
 #include <QObject>
 #include <QString>

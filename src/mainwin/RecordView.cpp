@@ -1,6 +1,6 @@
 #include "mainwin/RecordView.h"
 
-#include "mainwin/RecordModel.h"
+#include "session/RecordModel.h"
 #include "ui/Clipboard.h"
 
 #include <QFontDatabase>

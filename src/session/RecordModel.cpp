@@ -1,4 +1,4 @@
-#include "mainwin/RecordModel.h"
+#include "session/RecordModel.h"
 
 #include <utility>
 
