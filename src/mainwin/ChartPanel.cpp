@@ -78,8 +78,15 @@ double Rms(const TChartSeries& series, int first, int last, double mean, int cou
 
 } // namespace
 
-ChartPanel::ChartPanel(const ChartControls& controls, ChannelTable& channels, Reporter& reporter, QObject* parent)
-    : QObject(parent), m_ui(controls), m_channels(channels), m_reporter(reporter)
+ChartPanel::ChartPanel(const PlotPageControls& page, TTimer& yAutoTimer, TTimer& statisticTimer, TStatusBar& statusBar,
+                       ChannelTable& channels, Reporter& reporter, QObject* parent)
+    : QObject(parent),
+      m_ui(page),
+      m_yAutoTimer(yAutoTimer),
+      m_statisticTimer(statisticTimer),
+      m_statusBar(statusBar),
+      m_channels(channels),
+      m_reporter(reporter)
 {
     m_ui.Chart->RightAxis().SetAxisValuesFormat(QStringLiteral("#,##0.####"));
     // The program's printer prints landscape unless the user chooses otherwise in the set-up dialog.
@@ -87,7 +94,7 @@ ChartPanel::ChartPanel(const ChartControls& controls, ChannelTable& channels, Re
 
     connect(m_ui.TrackBar, &TTrackBar::Change, this, &ChartPanel::TrackBarChange);
     connect(m_ui.cbYAuto, &TCheckBox::Click, this, &ChartPanel::cbYAutoClick);
-    connect(m_ui.YAutoTimer, &TTimer::Timer, this, &ChartPanel::YAutoTimerTimer);
+    connect(&m_yAutoTimer, &TTimer::Timer, this, &ChartPanel::YAutoTimerTimer);
     connect(m_ui.cbXAuto, &TCheckBox::Click, this, &ChartPanel::cbXAutoClick);
     connect(m_ui.ScrollBar, &TScrollBar::Change, this, &ChartPanel::ScrollBarChange);
     for (TMenuItem* item : m_ui.FramePopup->Items())
@@ -95,7 +102,7 @@ ChartPanel::ChartPanel(const ChartControls& controls, ChannelTable& channels, Re
     connect(m_ui.Chart, &TChart::UndoZoomed, this, &ChartPanel::ChartUndoZoom);
     connect(m_ui.Chart, &TChart::Click, this, &ChartPanel::ChartClick);
     connect(m_ui.Chart, &TChart::SeriesClick, this, &ChartPanel::SeriesClick);
-    connect(m_ui.StatisticTimer, &TTimer::Timer, this, &ChartPanel::StatisticTimerTimer);
+    connect(&m_statisticTimer, &TTimer::Timer, this, &ChartPanel::StatisticTimerTimer);
     connect(&m_channels, &ChannelTable::RowChanged, this, &ChartPanel::ShowRow);
 }
 
@@ -188,11 +195,11 @@ void ChartPanel::cbYAutoClick()
         m_ui.TrackBar->SetEnabled(true);
         m_ui.Chart->RightAxis().SetAutomatic(false);
         TrackBarChange();
-        m_ui.YAutoTimer->SetEnabled(false);
+        m_yAutoTimer.SetEnabled(false);
         return;
     }
     ApplyAutomaticY();
-    m_ui.YAutoTimer->SetEnabled(true);
+    m_yAutoTimer.SetEnabled(true);
 }
 
 void ChartPanel::YAutoTimerTimer()
@@ -431,7 +438,7 @@ ChartPanel::StatisticsResult ChartPanel::CalcStatistics(const TChartSeries& seri
 
 void ChartPanel::SeriesClick(TChartSeries* series, int valueIndex, Qt::MouseButton button)
 {
-    m_ui.StatusBar->Panels(StatisticsPanel)->SetText(QString());
+    m_statusBar.Panels(StatisticsPanel)->SetText(QString());
     if (button == Qt::LeftButton) {
         m_statusText = QStringLiteral("X = ") + FormatDateTime(u"h:nn:ss", series->XValue(valueIndex), LocaleFormat) +
                        QStringLiteral(", ") + QStringLiteral("Y = ") +
@@ -450,13 +457,13 @@ void ChartPanel::SeriesClick(TChartSeries* series, int valueIndex, Qt::MouseButt
             m_statusText = QStringLiteral("M = -   RMS = -");
         }
     }
-    m_ui.StatisticTimer->SetEnabled(true);
+    m_statisticTimer.SetEnabled(true);
 }
 
 void ChartPanel::StatisticTimerTimer()
 {
-    m_ui.StatisticTimer->SetEnabled(false);
-    m_ui.StatusBar->Panels(StatisticsPanel)->SetText(m_statusText);
+    m_statisticTimer.SetEnabled(false);
+    m_statusBar.Panels(StatisticsPanel)->SetText(m_statusText);
 }
 
 void ChartPanel::PrintActionExecute(QWidget* window)

@@ -9,6 +9,7 @@
 // table's rows.
 
 #include "base/DateTime.h"
+#include "mainwin/PlotPageControls.h"
 #include "mainwin/RecordFilesChart.h"
 #include "session/ChannelRows.h"
 #include "session/RecordChart.h"
@@ -21,32 +22,10 @@
 
 class ChannelTable;
 class Reporter;
-class TChart;
 class TChartSeries;
-class TCheckBox;
 class TMenuItem;
-class TPopupMenu;
-class TScrollBar;
-class TStaticText;
 class TStatusBar;
 class TTimer;
-class TToolButton;
-class TTrackBar;
-
-// The chart and the controls of the plot page around it.
-struct ChartControls {
-    TChart* Chart = nullptr;
-    TTrackBar* TrackBar = nullptr;
-    TStaticText* stYScale = nullptr;
-    TCheckBox* cbYAuto = nullptr;
-    TCheckBox* cbXAuto = nullptr;
-    TScrollBar* ScrollBar = nullptr;
-    TToolButton* FrameBtn = nullptr;
-    TPopupMenu* FramePopup = nullptr;
-    TTimer* YAutoTimer = nullptr;
-    TTimer* StatisticTimer = nullptr;
-    TStatusBar* StatusBar = nullptr;
-};
 
 class ChartPanel : public QObject, public RecordChart, public RecordFilesChart {
     Q_OBJECT
@@ -66,7 +45,10 @@ public:
         double Right = 0;
     };
 
-    ChartPanel(const ChartControls& controls, ChannelTable& channels, Reporter& reporter, QObject* parent = nullptr);
+    // Takes the plot page's chart controls, the two timers and the status bar (whose statistics panel it
+    // writes).
+    ChartPanel(const PlotPageControls& page, TTimer& yAutoTimer, TTimer& statisticTimer, TStatusBar& statusBar,
+               ChannelTable& channels, Reporter& reporter, QObject* parent = nullptr);
 
     // Length in days of a frame of the frame menu.
     static double FrameLengthOf(int frameIndex);
@@ -134,7 +116,10 @@ private:
     // Sets the bottom axis to the frame of the chosen length.
     void ApplyFrame();
 
-    ChartControls m_ui;
+    PlotPageControls m_ui;
+    TTimer& m_yAutoTimer;
+    TTimer& m_statisticTimer;
+    TStatusBar& m_statusBar;
     ChannelTable& m_channels;
     Reporter& m_reporter;
     std::array<TChartSeries*, ChannelRowCount> m_series{};

@@ -217,10 +217,7 @@ void TMainFrm::MakeSubjects()
     const auto now = [this] { return CurrentTime(); };
     if (!m_options.lender)
         m_lender = std::make_unique<ControllerLender>(*HidController);
-    m_chart = std::make_unique<ChartPanel>(ChartControls{plot.Chart, plot.TrackBar, plot.stYScale, plot.cbYAuto,
-                                                         plot.cbXAuto, plot.ScrollBar, plot.FrameBtn, plot.FramePopup,
-                                                         YAutoTimer, StatisticTimer, StatusBar},
-                                           m_channels, m_log);
+    m_chart = std::make_unique<ChartPanel>(plot, *YAutoTimer, *StatisticTimer, *StatusBar, m_channels, m_log);
     DeviceLender& lender = m_options.lender ? *m_options.lender : *m_lender;
     m_connection = std::make_unique<Connection>(m_protocol, m_modules, lender, *OneShortConnectTimer, m_log, now);
     std::function<double()> steady = m_options.steadyClock;

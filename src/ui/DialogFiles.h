@@ -1,17 +1,10 @@
 #pragma once
 // The rules the Windows open and save dialogs apply around the bare question of DialogService:
-// filter strings, the default extension, the overwrite prompt and the must-exist checks.
+// the default extension, the overwrite prompt and the must-exist checks.
 
 #include "ui/DialogService.h"
 
-#include <QStringList>
-
-// Converts a Windows filter string ("Record files (*.vrx)|*.vrx|All files (*.*)|*.*") into Qt name
-// filters ("Record files (*.vrx)", "All files (*)"). Patterns separated by ';' become blank-separated;
-// "*.*" becomes "*", which on Linux also matches names without a dot. A description that already ends
-// with its patterns in parentheses gets them replaced rather than repeated. A description without a
-// pattern after it (an odd number of parts) is dropped.
-QStringList QtNameFilters(const QString& windowsFilter);
+#include <QString>
 
 // The name with ".ext" added when its last path component has no extension; a trailing dot means
 // "no extension" and is removed. An empty name or extension leaves the name unchanged.

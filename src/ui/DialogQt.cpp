@@ -1,7 +1,7 @@
 #include "ui/DialogQt.h"
 
 #include "ui/DialogColor.h"
-#include "ui/DialogFiles.h"
+#include "ui/FileFilters.h"
 #include "ui/Form.h"
 
 #include <QAbstractButton>

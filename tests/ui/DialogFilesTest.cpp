@@ -4,6 +4,7 @@
 #include "ui/DialogFiles.h"
 #include "support/ui/AnsweringDialogService.h"
 #include "support/ui/ScopedService.h"
+#include "ui/FileFilters.h"
 
 #include <QFile>
 #include <QTemporaryDir>
