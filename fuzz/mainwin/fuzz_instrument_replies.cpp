@@ -35,6 +35,7 @@
 #include "session/Recorder.h"
 #include "session/Reporter.h"
 #include "support/TestHidDevice.h"
+#include "support/session/OneDeviceLender.h"
 #include "ui/Buttons.h"
 #include "ui/ComboBox.h"
 #include "ui/ComponentOwner.h"
@@ -167,21 +168,11 @@ ModuleMap DemonstrationModules()
     return modules;
 }
 
-class OneDevice : public DeviceLender {
-public:
-    explicit OneDevice(HidDevice& device) : m_device(device) {}
-    HidDevice* CheckOut(const QString&) override { return &m_device; }
-    void CheckIn(HidDevice*) override {}
-
-private:
-    HidDevice& m_device;
-};
-
 void Discovery(Replies& replies)
 {
     Wire wire;
     ModuleMap modules;
-    OneDevice lender(wire.device);
+    OneDeviceLender lender(wire.device);
     TComponentOwner owner;
     TTimer timer(&owner, QStringLiteral("OneShortConnectTimer"));
     Connection connection(wire.protocol, modules, lender, timer, wire.reporter, [] { return EncodeDate(2024, 3, 5); });
