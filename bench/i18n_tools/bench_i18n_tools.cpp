@@ -5,7 +5,7 @@
 // already there: written one after another, and read from a text; both must cost in proportion to the
 // sections (the complexity is fitted over the sizes).
 
-#include "i18n/Charsets.h"
+#include "base/Charsets.h"
 #include "i18n/MemIniFile.h"
 #include "i18n/TextDecoding.h"
 

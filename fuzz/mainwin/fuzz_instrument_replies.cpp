@@ -26,15 +26,16 @@
 #include "mainwin/CalculatorHandOver.h"
 #include "mainwin/CalibrationPage.h"
 #include "mainwin/CalibrationPageControls.h"
-#include "mainwin/Connection.h"
 #include "mainwin/ModulePage.h"
 #include "mainwin/ModulePageControls.h"
-#include "mainwin/RecordChart.h"
-#include "mainwin/Recorder.h"
-#include "mainwin/Reporter.h"
 #include "protocol/Vrx.h"
 #include "session/ChannelTable.h"
+#include "session/Connection.h"
+#include "session/RecordChart.h"
+#include "session/Recorder.h"
+#include "session/Reporter.h"
 #include "support/TestHidDevice.h"
+#include "support/session/OneDeviceLender.h"
 #include "ui/Buttons.h"
 #include "ui/ComboBox.h"
 #include "ui/ComponentOwner.h"
@@ -167,21 +168,11 @@ ModuleMap DemonstrationModules()
     return modules;
 }
 
-class OneDevice : public DeviceLender {
-public:
-    explicit OneDevice(HidDevice& device) : m_device(device) {}
-    HidDevice* CheckOut(const QString&) override { return &m_device; }
-    void CheckIn(HidDevice*) override {}
-
-private:
-    HidDevice& m_device;
-};
-
 void Discovery(Replies& replies)
 {
     Wire wire;
     ModuleMap modules;
-    OneDevice lender(wire.device);
+    OneDeviceLender lender(wire.device);
     TComponentOwner owner;
     TTimer timer(&owner, QStringLiteral("OneShortConnectTimer"));
     Connection connection(wire.protocol, modules, lender, timer, wire.reporter, [] { return EncodeDate(2024, 3, 5); });

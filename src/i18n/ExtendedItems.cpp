@@ -1,6 +1,6 @@
 #include "i18n/ExtendedItems.h"
 
-#include "i18n/Charsets.h"
+#include "base/Charsets.h"
 #include "i18n/EntryFields.h"
 #include "i18n/KeyCompare.h"
 #include "i18n/TranslationComponent.h"

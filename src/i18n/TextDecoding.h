@@ -7,7 +7,7 @@
 // control character of the same value (as Windows decodes it), so that the bytes of a field written in
 // another language's code page can always be recovered and decoded in that code page.
 
-#include "i18n/Charsets.h"
+#include "base/Charsets.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

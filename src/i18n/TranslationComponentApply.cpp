@@ -3,9 +3,9 @@
 
 #include "i18n/TranslationComponent.h"
 
+#include "base/Charsets.h"
 #include "base/LocaleFormats.h"
 #include "base/Strings.h"
-#include "i18n/Charsets.h"
 #include "i18n/CollectionKey.h"
 #include "i18n/EntryFields.h"
 #include "i18n/KeyCompare.h"

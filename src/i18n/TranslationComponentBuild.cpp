@@ -4,8 +4,8 @@
 
 #include "i18n/TranslationComponent.h"
 
+#include "base/Charsets.h"
 #include "base/Strings.h"
-#include "i18n/Charsets.h"
 #include "i18n/EntryFields.h"
 #include "i18n/LangDispatcher.h"
 #include "i18n/StringProperties.h"

@@ -3,8 +3,8 @@
 
 #include "i18n/TranslationComponent.h"
 
+#include "base/Charsets.h"
 #include "base/Strings.h"
-#include "i18n/Charsets.h"
 #include "i18n/EntryFields.h"
 #include "i18n/ExtendedItems.h"
 #include "i18n/LangDispatcher.h"

@@ -1,7 +1,7 @@
 #include "i18n/TranslationData.h"
 
+#include "base/Charsets.h"
 #include "base/Strings.h"
-#include "i18n/Charsets.h"
 #include "i18n/EntryFields.h"
 #include "i18n/KeyCompare.h"
 

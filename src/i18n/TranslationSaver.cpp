@@ -1,8 +1,8 @@
 #include "i18n/TranslationSaver.h"
 
 #include "base/AtomicFile.h"
+#include "base/Charsets.h"
 #include "base/Strings.h"
-#include "i18n/Charsets.h"
 #include "i18n/EntryFields.h"
 #include "i18n/ExtendedItems.h"
 #include "i18n/TextDecoding.h"

@@ -3,11 +3,11 @@
 #include "base/AtomicFile.h"
 #include "base/NumberParse.h"
 #include "mainwin/AppStrings.h"
-#include "mainwin/ReplyText.h"
-#include "mainwin/Reporter.h"
 #include "protocol/Helper.h"
 #include "protocol/HidDevice.h"
 #include "protocol/Vrx.h"
+#include "session/ReplyText.h"
+#include "session/Reporter.h"
 #include "ui/Buttons.h"
 #include "ui/DialogComponents.h"
 #include "ui/Memo.h"
@@ -177,7 +177,7 @@ bool CalibrationPage::Failed(int status, int module, const QByteArray& reply, bo
     if (box)
         m_reporter.ReportReplyError(status, OperationFailed, OperationFailed, reply);
     AddLine(ModulePrefix(static_cast<unsigned>(module)) +
-            ReplyErrorText(status, OperationFailed, OperationFailed, reply));
+            ReplyErrorText(status, OperationFailed, OperationFailed, reply, AppString));
     m_incomplete = true;
     // Everything but an instrument's refusal ends the engine's queue: the drops that follow are this.
     if (status != Vrx::DeviceError)

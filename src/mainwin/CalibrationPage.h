@@ -10,7 +10,7 @@
 // both are counted, so an action always ends, and one that was cut short says so in the page and in a message.
 
 #include "mainwin/CalibrationPageControls.h"
-#include "mainwin/Connection.h"
+#include "session/Connection.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,10 +1,10 @@
 #include "mainwin/ChannelGrid.h"
 
 #include "mainwin/ChartPanel.h"
-#include "mainwin/Recorder.h"
 #include "protocol/Helper.h"
 #include "session/ChannelRows.h"
 #include "session/ChannelTable.h"
+#include "session/Recorder.h"
 #include "ui/DialogColor.h"
 #include "ui/DialogComponents.h"
 #include "ui/StringGrid.h"

@@ -10,9 +10,9 @@
 
 #include "base/DateTime.h"
 #include "mainwin/PlotPageControls.h"
-#include "mainwin/RecordChart.h"
 #include "mainwin/RecordFilesChart.h"
 #include "session/ChannelRows.h"
+#include "session/RecordChart.h"
 
 #include <QObject>
 #include <QString>

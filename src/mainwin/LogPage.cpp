@@ -2,8 +2,8 @@
 
 #include "base/LocaleFormats.h"
 #include "mainwin/AppStrings.h"
-#include "mainwin/ReplyText.h"
 #include "protocol/Vrx.h"
+#include "session/ReplyText.h"
 #include "ui/Memo.h"
 #include "ui/MessageBoxQueue.h"
 
@@ -77,7 +77,7 @@ bool LogPage::ReportReplyError(int status, int timeoutMessage, int errorMessage,
 {
     if (status == Vrx::Ok)
         return false;
-    const QString text = ReplyErrorText(status, timeoutMessage, errorMessage, reply);
+    const QString text = ReplyErrorText(status, timeoutMessage, errorMessage, reply, AppString);
     ShowMessageBoxDeferred({text, {}, TMsgIcon::None, TMsgButtons::OK}, {}, m_window);
     WriteLogError(text);
     return true;

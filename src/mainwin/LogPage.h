@@ -4,9 +4,9 @@
 // boxes of the message list.
 
 #include "base/DateTime.h"
-#include "mainwin/Reporter.h"
 #include "protocol/VrxLog.h"
 #include "session/ProgramSettings.h"
+#include "session/Reporter.h"
 
 #include <functional>
 

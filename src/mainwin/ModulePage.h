@@ -11,9 +11,9 @@
 // drops its queries because one before them failed or the instrument went away; the page then says so
 // and is enabled again. The page handles its controls' events itself.
 
-#include "mainwin/Connection.h"
 #include "mainwin/ModulePageControls.h"
 #include "protocol/Kvldef.h"
+#include "session/Connection.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -25,8 +25,8 @@
 // opened, and no save ever writes over that notes file.
 
 #include "base/DateTime.h"
-#include "mainwin/RecordWriter.h"
 #include "session/RecordReader.h"
+#include "session/RecordWriter.h"
 
 #include <QObject>
 #include <QSet>

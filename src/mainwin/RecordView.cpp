@@ -1,5 +1,6 @@
 #include "mainwin/RecordView.h"
 
+#include "session/RecordModel.h"
 #include "ui/Clipboard.h"
 
 #include <QFontDatabase>
@@ -10,24 +11,6 @@
 
 #include <algorithm>
 #include <utility>
-
-void RecordModel::Append(const QString& line)
-{
-    m_store.Append(line);
-    emit Appended();
-}
-
-void RecordModel::Clear()
-{
-    m_store.Clear();
-    emit Reset();
-}
-
-void RecordModel::Adopt(RecordStore::Text&& text)
-{
-    m_store.Adopt(std::move(text));
-    emit Reset();
-}
 
 TRecordView::TRecordView(TComponentOwner* owner, const QString& name, QWidget* parent)
     : TControl<QAbstractScrollArea>(owner, name, parent)

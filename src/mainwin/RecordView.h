@@ -1,37 +1,15 @@
 #pragma once
-// The record and the table page's view of it. The view draws only the lines on screen, straight from the
-// store: adding a line costs the same whether the record holds ten lines or a month of them. A block of
-// lines is selected with the mouse (Shift+click extends it), the arrow and page keys (with Shift) or
-// Ctrl+A, and Ctrl+C puts it on the clipboard as record text (each line ended by CR LF), as a
+// The table page's view of the record (RecordModel.h). The view draws only the lines on screen, straight
+// from the store: adding a line costs the same whether the record holds ten lines or a month of them. A
+// block of lines is selected with the mouse (Shift+click extends it), the arrow and page keys (with Shift)
+// or Ctrl+A, and Ctrl+C puts it on the clipboard as record text (each line ended by CR LF), as a
 // spreadsheet takes it.
 
-#include "session/RecordStore.h"
 #include "ui/Control.h"
 
 #include <QAbstractScrollArea>
-#include <QObject>
 
-class RecordModel : public QObject {
-    Q_OBJECT
-
-public:
-    explicit RecordModel(QObject* parent = nullptr) : QObject(parent) {}
-
-    void Append(const QString& line);
-    void Clear();
-    // The lines of an opened record file in place of the present ones.
-    void Adopt(RecordStore::Text&& text);
-    const RecordStore& Store() const { return m_store; }
-
-signals:
-    // Lines were added at the end.
-    void Appended();
-    // Every line may have changed.
-    void Reset();
-
-private:
-    RecordStore m_store;
-};
+class RecordModel;
 
 class TRecordView : public TControl<QAbstractScrollArea> {
     Q_OBJECT

@@ -10,7 +10,7 @@
 #include "RecordAudit.h"
 
 #include "mainwin/RecordFiles.h"
-#include "mainwin/RecordView.h"
+#include "session/RecordModel.h"
 #include "session/RecordReader.h"
 #include "support/EventLoop.h"
 #include "ui/Chart.h"

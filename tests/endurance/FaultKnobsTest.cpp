@@ -7,7 +7,7 @@
 #include "RecordAudit.h"
 
 #include "mainwin/AppStrings.h"
-#include "mainwin/RecordView.h"
+#include "session/RecordModel.h"
 #include "support/EventLoop.h"
 
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "WindowFixture.h"
 #include "WindowHelpers.h"
 #include "mainwin/RecordFiles.h"
-#include "mainwin/RecordView.h"
+#include "session/RecordModel.h"
 #include "session/RecordReader.h"
 #include "support/EventLoop.h"
 

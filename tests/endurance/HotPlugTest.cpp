@@ -9,7 +9,7 @@
 #include "ProcessProbe.h"
 #include "RecordAudit.h"
 
-#include "mainwin/RecordView.h"
+#include "session/RecordModel.h"
 #include "support/EventLoop.h"
 
 #include <iostream>

@@ -6,6 +6,7 @@
 #include "WindowFixture.h"
 #include "mainwin/MainForm.h"
 #include "support/TestHidDevice.h"
+#include "support/session/OneDeviceLender.h"
 #include "ui/Memo.h"
 #include "ui/PageControl.h"
 #include "ui/StatusBar.h"

@@ -10,6 +10,7 @@
 #include "support/DecimalCommaLocale.h"
 #include "support/EventLoop.h"
 #include "support/TestHidDevice.h"
+#include "support/session/OneDeviceLender.h"
 #include "ui/Chart.h"
 #include "ui/Menus.h"
 #include "ui/StringGrid.h"

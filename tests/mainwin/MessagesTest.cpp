@@ -5,7 +5,6 @@
 #include "WindowFixture.h"
 #include "mainwin/AppStrings.h"
 #include "mainwin/MainForm.h"
-#include "mainwin/ReplyText.h"
 #include "support/EventLoop.h"
 #include "ui/Memo.h"
 #include "ui/Published.h"
@@ -143,13 +142,6 @@ TEST_F(Messages, TheLogKeepsTheNewestHundredThousandLines)
     ASSERT_EQ(lines.Count(), LogPage::MaxLogLines);
     EXPECT_EQ(lines.Get(0), QString::number(extra));
     EXPECT_EQ(lines.Get(lines.Count() - 1), QString::number(LogPage::MaxLogLines + extra - 1));
-}
-
-TEST(ReplyText, StripsBlanksAndControlCharacters)
-{
-    EXPECT_EQ(StrippedReply(" \t1,1,1,2\r\x01"), "1,1,1,2");
-    EXPECT_EQ(StrippedReply("\r\n"), "");
-    EXPECT_EQ(QuotedText("a'b"), "'a''b'");
 }
 
 } // namespace

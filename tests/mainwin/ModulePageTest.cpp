@@ -1,7 +1,6 @@
 // The module settings page on its own, without a window: its controls built as the window builds them,
 // the engine over an in-memory instrument that answers as the test scripts.
 
-#include "RecordingReporter.h"
 #include "WindowFixture.h"
 #include "WindowHelpers.h"
 
@@ -11,6 +10,7 @@
 #include "protocol/Vrx.h"
 #include "support/EventLoop.h"
 #include "support/TestHidDevice.h"
+#include "support/session/RecordingReporter.h"
 #include "support/ui/AnsweringDialogService.h"
 #include "support/ui/ScopedService.h"
 #include "ui/Buttons.h"

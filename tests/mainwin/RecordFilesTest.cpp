@@ -8,6 +8,7 @@
 #include "mainwin/MainForm.h"
 #include "mainwin/RecordView.h"
 #include "session/ChannelRows.h"
+#include "session/RecordModel.h"
 #include "support/DecimalCommaLocale.h"
 #include "support/EventLoop.h"
 #include "support/FilePermissions.h"
@@ -482,22 +483,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, NotesFiles,
                                            NotesCase{"NameFromTheRecord", "x", "", "x\r\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NotesPath, ReplacesOrAddsTheExtension)
-{
-    EXPECT_EQ(NotesPathOf("/data/run.vrx"), "/data/run.txt");
-    EXPECT_EQ(NotesPathOf("/data/run"), "/data/run.txt");
-    EXPECT_EQ(NotesPathOf("/data.d/run.2024.vrx"), "/data.d/run.2024.txt");
-    EXPECT_EQ(NotesPathOf("/data/.vrx"), "/data/.vrx.txt");
-}
-
-TEST(NotesText, IsReadInTheEncodingItWasWrittenIn)
-{
-    EXPECT_EQ(DecodeNotes("\xEF\xBB\xBFtext"), "text");
-    EXPECT_EQ(DecodeNotes(QByteArray("\xFF\xFEt\0x\0", 6)), "tx");
-    EXPECT_EQ(DecodeNotes("\xD0\x9E\xD0\xBF\xD1\x8B\xD1\x82"), QString::fromUtf8("Опыт"));
-    EXPECT_EQ(DecodeNotes("caf\xE9"), QString::fromUtf8("café")) << "not UTF-8: the 8-bit code page";
-}
-
 // Closing with unsaved data: the window closes only once the data are safe or the user gave them up.
 struct CloseCase {
     const char* name;
@@ -730,51 +715,6 @@ TEST_F(RecordFilesWindow, ExportsWithTheUsersDecimalSeparator)
               "\xEF\xBB\xBF>;01/02/2026 00:00:00; I.1.V; I.1.T\r\n1;00:00:02; 20,01234;  0,00123\r\n");
     EXPECT_FALSE(window->ProgressBar->Visible());
 }
-
-// The export's rule on its own: a "." between two decimal digits becomes the separator, whatever its
-// length; every other character stays.
-struct ExportCase {
-    const char* name;
-    const char* separator;
-    const char* expected;
-};
-
-class ExportedText : public ::testing::TestWithParam<ExportCase> {};
-
-TEST_P(ExportedText, ReplacesOnlyPointsBetweenDigits)
-{
-    const ExportCase& c = GetParam();
-    RecordStore store;
-    for (const char* line :
-         {">;01/02/2026 00:00:00; I.1.V; II.3.T", "1;00:00:02; 20.01234; -0.5", ".5;5.;a.5;5.a;1.2.3"})
-        store.Append(QString::fromLatin1(line));
-    QTemporaryDir dir;
-    ExportJob job;
-    job.path = dir.filePath("e.csv");
-    job.record = store.TakeSnapshot();
-    job.decimalSeparator = QString::fromUtf8(c.separator);
-    QString error;
-    ASSERT_TRUE(ExportRecord(job, error)) << error.toStdString();
-    QFile file(job.path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray(c.expected));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExportedText,
-    ::testing::Values(ExportCase{"Point", ".",
-                                 ">;01/02/2026 00:00:00; I.1.V; II.3.T\r\n1;00:00:02; 20.01234; -0.5\r\n"
-                                 ".5;5.;a.5;5.a;1.2.3\r\n"},
-                      ExportCase{"Comma", ",",
-                                 "\xEF\xBB\xBF>;01/02/2026 00:00:00; I.1.V; II.3.T\r\n1;00:00:02; 20,01234; -0,5\r\n"
-                                 ".5;5.;a.5;5.a;1,2,3\r\n"},
-                      ExportCase{"ArabicSeparator", "\xD9\xAB",
-                                 "\xEF\xBB\xBF>;01/02/2026 00:00:00; I.1.V; II.3.T\r\n1;00:00:02; 20\xD9\xAB"
-                                 "01234; -0\xD9\xAB"
-                                 "5\r\n.5;5.;a.5;5.a;1\xD9\xAB"
-                                 "2\xD9\xAB"
-                                 "3\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordFilesWindow, AFailedExportIsTold)
 {

@@ -1,7 +1,7 @@
 #include "WindowHelpers.h"
 
 #include "mainwin/MainForm.h"
-#include "mainwin/RecordView.h"
+#include "session/RecordModel.h"
 #include "support/TestHidDevice.h"
 #include "ui/Memo.h"
 #include "ui/Menus.h"
@@ -51,23 +51,4 @@ void ConnectThroughTheMenu(TMainFrm& window, HidDevice& device)
     window.connection().Arrival(&device);
     if (TMenuItem* item = window.DevPopup->Items().value(0))
         item->trigger();
-}
-
-QStringList TakeWrittenCommands(TestHidDevice& device)
-{
-    QStringList commands;
-    QByteArray command;
-    for (const QByteArray& report : device.Written()) {
-        // A long command spans reports; what follows its line feed in the last one is padding or stale.
-        const QByteArray payload = report.mid(1);
-        const qsizetype end = payload.indexOf('\n');
-        if (end < 0) {
-            command += payload;
-            continue;
-        }
-        commands << QString::fromLatin1(command + payload.left(end));
-        command.clear();
-    }
-    device.ClearWritten();
-    return commands;
 }

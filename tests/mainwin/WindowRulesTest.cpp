@@ -10,6 +10,7 @@
 #include "i18n/LangDispatcher.h"
 #include "i18n/TranslationComponents.h"
 #include "mainwin/AppStrings.h"
+#include "mainwin/RecordView.h"
 #include "support/EventLoop.h"
 #include "support/PrintQt.h"
 #include "support/ui/PdfPrinterService.h"

@@ -55,3 +55,22 @@ void TestHidDevice::DeliverPayload(const QByteArray& payload)
         report.append(inputReportLength - report.size(), '\0');
     Deliver(report);
 }
+
+QStringList TakeWrittenCommands(TestHidDevice& device)
+{
+    QStringList commands;
+    QByteArray command;
+    for (const QByteArray& report : device.Written()) {
+        // A long command spans reports; what follows its line feed in the last one is padding or stale.
+        const QByteArray payload = report.mid(1);
+        const qsizetype end = payload.indexOf('\n');
+        if (end < 0) {
+            command += payload;
+            continue;
+        }
+        commands << QString::fromLatin1(command + payload.left(end));
+        command.clear();
+    }
+    device.ClearWritten();
+    return commands;
+}

@@ -6,6 +6,7 @@
 #include "protocol/HidDevice.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -58,3 +59,7 @@ private:
     int flushes = 0;
     THidDataEvent onData;
 };
+
+// The commands written to the device since the last call, each put together from its reports, without
+// its line feed.
+QStringList TakeWrittenCommands(TestHidDevice& device);

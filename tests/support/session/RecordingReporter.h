@@ -1,8 +1,8 @@
 #pragma once
 // A reporter for the subject objects tested without a window: everything they tell the user, in order.
 
-#include "mainwin/Reporter.h"
 #include "protocol/Vrx.h"
+#include "session/Reporter.h"
 
 #include <QStringList>
 

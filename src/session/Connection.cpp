@@ -1,12 +1,12 @@
-#include "mainwin/Connection.h"
+#include "session/Connection.h"
 
 #include "base/WindowsTimer.h"
-#include "mainwin/ReplyText.h"
-#include "mainwin/Reporter.h"
 #include "protocol/Helper.h"
 #include "protocol/HidDevice.h"
 #include "protocol/Vrx.h"
 #include "session/DeviceMatch.h"
+#include "session/ReplyText.h"
+#include "session/Reporter.h"
 
 #include <QStringList>
 

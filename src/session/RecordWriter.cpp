@@ -1,8 +1,8 @@
-#include "mainwin/RecordWriter.h"
+#include "session/RecordWriter.h"
 
 #include "base/AtomicFile.h"
+#include "base/Charsets.h"
 #include "base/RegularFile.h"
-#include "i18n/Charsets.h"
 
 #include <QDir>
 #include <QFile>

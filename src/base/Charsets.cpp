@@ -1,4 +1,4 @@
-#include "i18n/Charsets.h"
+#include "base/Charsets.h"
 
 #include <iconv.h>
 

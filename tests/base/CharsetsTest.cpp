@@ -1,6 +1,6 @@
 // Charset names, their code pages and the 8-bit conversions.
 
-#include "i18n/Charsets.h"
+#include "base/Charsets.h"
 
 #include <gtest/gtest.h>
 

@@ -2,18 +2,17 @@
 // cycle of the recorder against an in-memory instrument, and the connection's acceptance and
 // reconnection rules.
 
-#include "RecordingReporter.h"
-#include "WindowHelpers.h"
-
 #include "base/DateTime.h"
 #include "base/WindowsTimer.h"
-#include "mainwin/Connection.h"
-#include "mainwin/RecordChart.h"
-#include "mainwin/Recorder.h"
-#include "mainwin/Reporter.h"
 #include "protocol/Vrx.h"
 #include "session/ChannelTable.h"
+#include "session/Connection.h"
+#include "session/RecordChart.h"
+#include "session/Recorder.h"
+#include "session/Reporter.h"
 #include "support/TestHidDevice.h"
+#include "support/session/OneDeviceLender.h"
+#include "support/session/RecordingReporter.h"
 
 #include <QSignalSpy>
 

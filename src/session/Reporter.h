@@ -1,7 +1,7 @@
 #pragma once
 // What the main window's subject objects tell the user: log lines and messages of the message list.
-// Message boxes are deferred (MessageBoxQueue.h): a report made inside an instrument reply's dispatch is
-// shown after the dispatch has returned.
+// The window defers its message boxes (ui/MessageBoxQueue.h): a report made inside an instrument reply's
+// dispatch is shown after the dispatch has returned.
 
 #include <QByteArray>
 #include <QString>

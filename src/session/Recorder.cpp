@@ -1,14 +1,14 @@
-#include "mainwin/Recorder.h"
+#include "session/Recorder.h"
 
 #include "base/LocaleFormats.h"
 #include "base/WindowsTimer.h"
-#include "mainwin/RecordChart.h"
-#include "mainwin/ReplyText.h"
-#include "mainwin/Reporter.h"
 #include "protocol/Helper.h"
 #include "protocol/Vrx.h"
 #include "session/ChannelTable.h"
+#include "session/RecordChart.h"
 #include "session/RecordLines.h"
+#include "session/ReplyText.h"
+#include "session/Reporter.h"
 
 #include <QStringList>
 

@@ -13,10 +13,10 @@
 // when it ended without a module, as a recording with no module stops at its next tick.
 
 #include "base/DateTime.h"
-#include "mainwin/Connection.h"
-#include "mainwin/RecordView.h"
-#include "mainwin/RecordingState.h"
+#include "session/Connection.h"
 #include "session/PollCycles.h"
+#include "session/RecordModel.h"
+#include "session/RecordingState.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,6 +1,5 @@
-#include "mainwin/ReplyText.h"
+#include "session/ReplyText.h"
 
-#include "mainwin/AppStrings.h"
 #include "protocol/Vrx.h"
 
 QString StrippedReply(const QByteArray& reply)
@@ -21,13 +20,14 @@ QString QuotedText(const QString& text)
     return QLatin1Char('\'') + inner + QLatin1Char('\'');
 }
 
-QString ReplyErrorText(int status, int timeoutMessage, int errorMessage, const QByteArray& reply)
+QString ReplyErrorText(int status, int timeoutMessage, int errorMessage, const QByteArray& reply,
+                       const std::function<QString(int)>& messageText)
 {
     if (status == Vrx::Ok)
         return {};
     if (status == Vrx::Timeout)
-        return AppString(timeoutMessage);
+        return messageText(timeoutMessage);
     if (status == Vrx::DeviceError)
-        return AppString(errorMessage) + QuotedText(QString::fromLatin1(reply));
-    return AppString(36);
+        return messageText(errorMessage) + QuotedText(QString::fromLatin1(reply));
+    return messageText(36);
 }
