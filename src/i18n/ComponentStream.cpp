@@ -225,7 +225,18 @@ void ApplyExtendedItems(TtrCustomLang& lang, const Value& value)
     }
 }
 
-void ApplyProperty(TtrCustomLang& lang, const std::pair<const QString, Value>& property)
+} // namespace
+
+// The record's properties: the settings the published forms publish, the stored translation data and the
+// extended items. The component grants it the settings that no other code uses.
+class ComponentRecord {
+public:
+    // ELanguageError for an unknown property, one of another type or a value out of range.
+    static void ApplyProperty(TtrCustomLang& lang, const std::pair<const QString, Value>& property);
+    static void WriteProperties(const TtrCustomLang& lang, PropertyWriter& p);
+};
+
+void ComponentRecord::ApplyProperty(TtrCustomLang& lang, const std::pair<const QString, Value>& property)
 {
     using Apply = std::function<void(TtrCustomLang&, const std::pair<const QString, Value>&)>;
     const auto integer = [](void (TtrCustomLang::*set)(int)) -> Apply {
@@ -285,6 +296,41 @@ void ApplyProperty(TtrCustomLang& lang, const std::pair<const QString, Value>& p
     found->second(lang, property);
 }
 
+void ComponentRecord::WriteProperties(const TtrCustomLang& lang, PropertyWriter& p)
+{
+    p.Integer("NumOfLanguages", lang.NumOfLanguages());
+    p.Integer("LangDelim", lang.LangDelim());
+    p.StringList("LangNames", *lang.LangNames());
+    p.Boolean("StoreAsUTF8", lang.StoreAsUTF8());
+    p.Integer("ActiveLanguage", lang.ActiveLanguage());
+    p.String("Language", lang.Language());
+    p.StringList("StringsTypes", *lang.StringsTypes());
+    p.StringList("ExcludedProperties", *lang.ExcludedProperties());
+    p.StringList("DoNotTranslate", *lang.DoNotTranslate());
+    p.StringList("SmartExcludeProps", *lang.SmartExcludeProps());
+    p.StringList("FixedLanguages", *lang.FixedLanguages());
+    p.Boolean("DoRaiseExceptions", lang.DoRaiseExceptions());
+    p.Boolean("UseDefaultLanguage", lang.UseDefaultLanguage());
+    p.Integer("DefaultLanguage", lang.DefaultLanguage());
+    p.Boolean("AutoSkipEmpties", lang.AutoSkipEmpties());
+    p.Boolean("HandleResourceStrings", lang.HandleResourceStrings());
+    p.Integer("ResourceLanguageIndex", lang.ResourceLanguageIndex());
+    if (qobject_cast<const TtrLang*>(&lang))
+        p.Boolean("NeedAllDlgs", lang.NeedAllDlgs());
+    p.Bytes("TranslationData", lang.WriteTranslationData());
+    std::vector<PropertyWriter> items;
+    const TtrExtendedItems& extended = *lang.ExtendedTranslations();
+    for (int i = 0; i < extended.Count(); ++i) {
+        PropertyWriter& item = items.emplace_back();
+        item.String("Identifier", extended.ItemAt(i)->Identifier());
+        item.Bytes("Values", extended.ItemAt(i)->WriteValuesEx());
+    }
+    p.Collection("ExtendedTranslations", items);
+    p.Boolean("IsInheritedOwner", lang.IsInheritedOwner());
+}
+
+namespace {
+
 // The order in which stored properties take effect: the languages before the other settings, the texts
 // after the UTF-8 flag, the merge flag last.
 int ApplyOrder(const QString& name)
@@ -330,35 +376,7 @@ QByteArray WriteComponentStream(const TtrCustomLang& lang)
     w.Bytes(name);
 
     PropertyWriter p;
-    p.Integer("NumOfLanguages", lang.NumOfLanguages());
-    p.Integer("LangDelim", lang.LangDelim());
-    p.StringList("LangNames", *lang.LangNames());
-    p.Boolean("StoreAsUTF8", lang.StoreAsUTF8());
-    p.Integer("ActiveLanguage", lang.ActiveLanguage());
-    p.String("Language", lang.Language());
-    p.StringList("StringsTypes", *lang.StringsTypes());
-    p.StringList("ExcludedProperties", *lang.ExcludedProperties());
-    p.StringList("DoNotTranslate", *lang.DoNotTranslate());
-    p.StringList("SmartExcludeProps", *lang.SmartExcludeProps());
-    p.StringList("FixedLanguages", *lang.FixedLanguages());
-    p.Boolean("DoRaiseExceptions", lang.DoRaiseExceptions());
-    p.Boolean("UseDefaultLanguage", lang.UseDefaultLanguage());
-    p.Integer("DefaultLanguage", lang.DefaultLanguage());
-    p.Boolean("AutoSkipEmpties", lang.AutoSkipEmpties());
-    p.Boolean("HandleResourceStrings", lang.HandleResourceStrings());
-    p.Integer("ResourceLanguageIndex", lang.ResourceLanguageIndex());
-    if (qobject_cast<const TtrLang*>(&lang))
-        p.Boolean("NeedAllDlgs", lang.NeedAllDlgs());
-    p.Bytes("TranslationData", lang.WriteTranslationData());
-    std::vector<PropertyWriter> items;
-    const TtrExtendedItems& extended = *lang.ExtendedTranslations();
-    for (int i = 0; i < extended.Count(); ++i) {
-        PropertyWriter& item = items.emplace_back();
-        item.String("Identifier", extended.ItemAt(i)->Identifier());
-        item.Bytes("Values", extended.ItemAt(i)->WriteValuesEx());
-    }
-    p.Collection("ExtendedTranslations", items);
-    p.Boolean("IsInheritedOwner", lang.IsInheritedOwner());
+    ComponentRecord::WriteProperties(lang, p);
     p.WriteTo(w);
     return w.Data();
 }
@@ -385,7 +403,7 @@ std::unique_ptr<TtrCustomLang> ReadComponentStream(QByteArrayView bytes, qsizety
                      [](auto* a, auto* b) { return ApplyOrder(a->first) < ApplyOrder(b->first); });
     lang->BeginLoading();
     for (const auto* property : ordered)
-        ApplyProperty(*lang, *property);
+        ComponentRecord::ApplyProperty(*lang, *property);
     lang->FinishLoading();
     // One name per language, and the active language among them, whatever the record said.
     lang->SetNumOfLanguages(std::max(lang->LangNames()->Count(), 1));

@@ -24,6 +24,11 @@ class TtrExtendedItem;
 class TtrExtendedItems;
 class TtrLangDispatcher;
 class TtrLangState;
+struct TtrStoredProperties;
+
+namespace i18n {
+class ComponentRecord;
+}
 
 // Before an extended item's value is written: the handler may replace the value.
 using TExtendedItemChangingEvent =
@@ -70,15 +75,8 @@ public:
     TStrings* CharSets() const { return list(TStringsType::stCharSets); }
     void SetCaptions(TStrings* v) { assignList(TStringsType::stCaptions, v); }
     void SetHints(TStrings* v) { assignList(TStringsType::stHints, v); }
-    void SetDisplayLabels(TStrings* v) { assignList(TStringsType::stDisplayLabels, v); }
-    void SetFonts(TStrings* v) { assignList(TStringsType::stFonts, v); }
-    void SetMultiLines(TStrings* v) { assignList(TStringsType::stMultiLines, v); }
     void SetDlgsCaptions(TStrings* v) { assignList(TStringsType::stDlgsCaptions, v); }
     void SetStrings(TStrings* v) { assignList(TStringsType::stStrings, v); }
-    void SetOtherStrings(TStrings* v) { assignList(TStringsType::stOtherStrings, v); }
-    void SetLocales(TStrings* v) { assignList(TStringsType::stLocales, v); }
-    void SetCollections(TStrings* v) { assignList(TStringsType::stCollections, v); }
-    void SetCharSets(TStrings* v) { assignList(TStringsType::stCharSets, v); }
 
     // Settings.
     int NumOfLanguages() const { return m_numLang; }
@@ -104,9 +102,7 @@ public:
     // loading and raises ELanguageError otherwise.
     void SetLanguage(const QString& name);
     QString Version() const { return QStringLiteral("7.8.5.2"); }
-    void SetVersion(const QString&) {}
     TStrings* StringsTypes() const;
-    void SetStringsTypes(TStrings* v);
     TStrings* ExcludedProperties() const;
     // Outside loading, the lists lose the entries of the excluded properties at once and are built again
     // (BuildList), as they are after a change of StringsTypes or SmartExcludeProps.
@@ -116,19 +112,15 @@ public:
     TStrings* SmartExcludeProps() const;
     void SetSmartExcludeProps(TStrings* v);
     // The languages a binary translation file keeps as they are.
-    TStrings* FixedLanguages() const;
     void SetFixedLanguages(TStrings* v);
     TtrExtendedItems* ExtendedTranslations() const { return m_extendedTranslations; }
     TTranslateType TranslateType() const { return m_translateType; }
     void SetTranslateType(TTranslateType t) { m_translateType = t; }
     TtrLangOptions Options() const { return m_options; }
     void SetOptions(TtrLangOptions o) { m_options = o; }
-    bool NeedAllDlgs() const { return m_needAllDlgs; }
     // Outside loading, completes or cuts DlgsCaptions at once.
     void SetNeedAllDlgs(bool on);
-    bool DoRaiseExceptions() const { return m_raiseExc; }
     void SetDoRaiseExceptions(bool on) { m_raiseExc = on; }
-    bool IsInheritedOwner() const { return m_onInher; }
     void SetIsInheritedOwner(bool on) { m_onInher = on; }
     bool UseDefaultLanguage() const { return m_useDefaultLanguage; }
     void SetUseDefaultLanguage(bool on) { m_useDefaultLanguage = on; }
@@ -140,11 +132,6 @@ public:
     void SetAutoSkipEmpties(bool on);
     bool StoreAsUTF8() const { return m_storeAsUTF8; }
     void SetStoreAsUTF8(bool on) { m_storeAsUTF8 = on; }
-    bool HandleResourceStrings() const { return m_handleResourceStrings; }
-    void SetHandleResourceStrings(bool on) { m_handleResourceStrings = on; }
-    int ResourceLanguageIndex() const { return m_resourceLanguageIndex; }
-    // ELanguageError outside 1..NumOfLanguages (accepted while loading).
-    void SetResourceLanguageIndex(int n);
     bool DontHandleFonts() const { return m_dontHandleFonts; }
     bool ChangeLocales() const { return m_sysChange; }
     // Switched on with an empty Locales list, fills it with the user's values of the 15 locale keys.
@@ -173,11 +160,10 @@ public:
     TtrCustomLang* FontsInfoHolder() const { return m_fontsInfoHolder; }
     void SetFontsInfoHolder(TtrCustomLang* holder) { m_fontsInfoHolder = holder; }
 
-    // Stored data: the binary "TranslationData" and the text form; the "trForceLangUpdate" flag.
+    // Stored data: the binary "TranslationData" and the text form.
     QByteArray WriteTranslationData() const;
     void ReadTranslationData(const QByteArray& bytes);
     void ReadTextTranslationData(const QString& text);
-    void ReadForceLangUpdate(bool on) { m_forceCurrentLangUpdate = on; }
     void ParseTranslationLines(const QStringList& lines);
     void ClearTranslations();
 
@@ -207,7 +193,6 @@ public:
     // Field lang of the entry; when it is empty, with useMemory, the translation memory's text of field 1
     // (when the dispatcher lets components ask it), then the default language's field.
     QString GetLangValue(const QString& entry, QChar delim, int lang, bool useMemory = true) const;
-    const TtrStringsCollection& StringsTable() const;
 
     // The language switch: every list in its order, the owner's own caption, hint and font; then
     // OnChangeLanguage. Nothing without an owner or while BlockLanguageChanging is set.
@@ -251,14 +236,6 @@ public:
     // Language fields in all, and filled ones, over every list and extended item.
     void GetTranslationProgress(int& total, int& translated) const;
 
-    // Published properties by name (kinds as rtti's). A string property is read and written through
-    // its text; a write calls the set-string hook first (SetStringHook).
-    static bool HasProperty(const QObject* component, const QString& name, rtti::TypeKinds kinds,
-                            const QString& typeName = QString());
-    static QString GetStringPropByName(const QObject* component, const QString& name);
-    static QString GetStringPropValue(const QObject* object, const rtti::PropInfo& prop);
-    static void SetStringPropByName(QObject* component, const QString& name, const QString& text);
-    static void SetStringPropValue(QObject* object, const rtti::PropInfo& prop, const QString& text);
     // The component's Caption (stCaptions) or Hint (stHints) is its action's: the texts are equal.
     bool IsValueFromAction(const QObject* component, TStringsType category) const;
 
@@ -285,8 +262,6 @@ public:
     virtual void SaveAllToStream(QIODevice& stream, const QString& delimiter);
     bool LoadExtendedFromStream(QIODevice* stream, bool canRewrite);
     void SaveExtendedToStream(QIODevice& stream, const QString& delimiter);
-    // -1 when the file does not exist or cannot be read.
-    int LoadFromFile(TStringsType type, const QString& fileName, bool canRewrite);
     // Each save reads the file, changes this window's part and replaces the file atomically.
     int SaveToFile(TStringsType type, const QString& fileName, const QString& delimiter);
     // False when the file does not exist or the load fails; re-applies the language.
@@ -311,10 +286,8 @@ public:
     // lacks; a failed merge changes nothing and gives false.
     virtual bool MergeFromStream(TStringsType type, QIODevice& stream);
     virtual bool MergeAllFromStream(QIODevice& stream);
-    virtual bool MergeAllFromStreamDNC(QIODevice& stream);
     bool MergeFromFile(TStringsType type, const QString& fileName);
     bool MergeAllFromFile(const QString& fileName);
-    bool MergeAllFromFileDNC(const QString& fileName);
     // One language of a file, added when the component lacks it; nothing when the file or the language
     // is missing.
     void LoadLanguageByProp(TStringsType type, const QString& fileName, const QString& langName);
@@ -335,6 +308,34 @@ public:
     virtual void BuildList();
 
 protected:
+    // Settings the published forms publish (TtrLang, TtrLangLinked) and the stored component record
+    // (ComponentStream.cpp) reads and writes; no other code uses them.
+    void SetDisplayLabels(TStrings* v) { assignList(TStringsType::stDisplayLabels, v); }
+    void SetFonts(TStrings* v) { assignList(TStringsType::stFonts, v); }
+    void SetMultiLines(TStrings* v) { assignList(TStringsType::stMultiLines, v); }
+    void SetOtherStrings(TStrings* v) { assignList(TStringsType::stOtherStrings, v); }
+    void SetLocales(TStrings* v) { assignList(TStringsType::stLocales, v); }
+    void SetCollections(TStrings* v) { assignList(TStringsType::stCollections, v); }
+    void SetCharSets(TStrings* v) { assignList(TStringsType::stCharSets, v); }
+    void SetVersion(const QString&) {}
+    void SetStringsTypes(TStrings* v);
+    bool NeedAllDlgs() const { return m_needAllDlgs; }
+    bool DoRaiseExceptions() const { return m_raiseExc; }
+    bool IsInheritedOwner() const { return m_onInher; }
+    bool HandleResourceStrings() const { return m_handleResourceStrings; }
+    void SetHandleResourceStrings(bool on) { m_handleResourceStrings = on; }
+    int ResourceLanguageIndex() const { return m_resourceLanguageIndex; }
+    // ELanguageError outside 1..NumOfLanguages (accepted while loading).
+    void SetResourceLanguageIndex(int n);
+    // The languages a binary translation file keeps as they are (set through SetFixedLanguages).
+    TStrings* FixedLanguages() const;
+
+    // Steps of the file operations above, called by them only. LoadFromFile: -1 when the file does not
+    // exist or cannot be read; the merges without re-applying the language.
+    int LoadFromFile(TStringsType type, const QString& fileName, bool canRewrite);
+    virtual bool MergeAllFromStreamDNC(QIODevice& stream);
+    bool MergeAllFromFileDNC(const QString& fileName);
+
     TStrings* list(TStringsType type) const;
 
 private:
@@ -348,6 +349,13 @@ private:
     friend class TtrTranslationSaver;
     friend class TtrTranslationMerger;
     friend class TtrLanguageColumns;
+    // The stored component record (ComponentStream.cpp) reads and writes the settings above; the window's
+    // stored form sets the "trForceLangUpdate" flag.
+    friend class i18n::ComponentRecord;
+    friend bool LoadStoredTranslation(TtrCustomLang& lang, const TtrStoredProperties& stored);
+    void ReadForceLangUpdate(bool on) { m_forceCurrentLangUpdate = on; }
+    // The sorted table of Strings that the lookups search, built again first when it is outdated.
+    const TtrStringsCollection& StringsTable() const;
 
     // The number of languages, the active one and its name, set as they are: no list is padded or
     // applied; the languages' charsets are looked up again.
@@ -494,8 +502,3 @@ private:
     mutable TtrStringsCollection m_stringsColl;
     mutable bool m_tableStale = true;
 };
-
-// Called before every string property a translation component sets, with the object, the property's name
-// and the text, which it may change. The program installs none; an empty hook removes it.
-using TSetStringHook = std::function<void(QObject* object, const QString& property, QString& text)>;
-void SetStringHook(TSetStringHook hook);

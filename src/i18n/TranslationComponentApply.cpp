@@ -10,6 +10,7 @@
 #include "i18n/EntryFields.h"
 #include "i18n/KeyCompare.h"
 #include "i18n/LangDispatcher.h"
+#include "i18n/StringProperties.h"
 #include "i18n/TestModeInfo.h"
 #include "i18n/UserLocales.h"
 #include "ui/Collection.h"
@@ -172,20 +173,20 @@ void applyText(QObject* component, const rtti::PropInfo& prop, const QString& su
     if (type == TStringsType::stOtherStrings && !subProperty.isEmpty()) {
         QObject* object = prop.kind == TypeKind::tkClass ? rtti::readObject(component, prop.name) : nullptr;
         const auto sub = object ? rtti::findProp(object, subProperty) : std::nullopt;
-        if (sub && TtrCustomLang::GetStringPropValue(object, *sub) != value)
-            TtrCustomLang::SetStringPropValue(object, *sub, value);
+        if (sub && GetStringPropValue(object, *sub) != value)
+            SetStringPropValue(object, *sub, value);
         return;
     }
     if (!isStringKind(prop))
         return;
-    const QString current = TtrCustomLang::GetStringPropValue(component, prop);
+    const QString current = GetStringPropValue(component, prop);
     if (current == value)
         return;
     if ((type == TStringsType::stDisplayLabels || type == TStringsType::stOtherStrings) &&
         (value.contains(QLatin1String("..")) || value.contains(QLatin1String(".\\"))) &&
         QFileInfo(value).absoluteFilePath() == current)
         return;
-    TtrCustomLang::SetStringPropValue(component, prop, value);
+    SetStringPropValue(component, prop, value);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "base/Strings.h"
 #include "i18n/EntryFields.h"
 #include "i18n/LangDispatcher.h"
+#include "i18n/StringProperties.h"
 #include "ui/Collection.h"
 #include "ui/ComponentOwner.h"
 #include "ui/Published.h"

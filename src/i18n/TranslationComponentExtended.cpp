@@ -9,6 +9,7 @@
 #include "base/Strings.h"
 #include "i18n/ExtendedItems.h"
 #include "i18n/LangDispatcher.h"
+#include "i18n/StringProperties.h"
 #include "i18n/TestModeInfo.h"
 #include "ui/ComponentOwner.h"
 
@@ -51,7 +52,7 @@ QString textOf(const QObject* object, const rtti::PropInfo& prop)
     case TypeKind::tkLString:
     case TypeKind::tkWString:
     case TypeKind::tkUString:
-        return TtrCustomLang::GetStringPropValue(object, prop);
+        return GetStringPropValue(object, prop);
     case TypeKind::tkEnumeration:
         return rtti::readEnumeration(object, prop.name);
     case TypeKind::tkFloat:
@@ -89,7 +90,7 @@ void writeText(QObject* object, const rtti::PropInfo& prop, const QString& value
     case TypeKind::tkLString:
     case TypeKind::tkWString:
     case TypeKind::tkUString:
-        TtrCustomLang::SetStringPropValue(object, prop, value);
+        SetStringPropValue(object, prop, value);
         break;
     case TypeKind::tkEnumeration:
         rtti::writeEnumeration(object, prop.name, value);

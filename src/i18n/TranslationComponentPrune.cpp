@@ -6,6 +6,7 @@
 #include "base/Strings.h"
 #include "i18n/CollectionKey.h"
 #include "i18n/EntryFields.h"
+#include "i18n/StringProperties.h"
 #include "ui/Collection.h"
 #include "ui/ComponentOwner.h"
 

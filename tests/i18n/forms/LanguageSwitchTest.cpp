@@ -6,6 +6,7 @@
 #include "base/LocaleFormats.h"
 #include "i18n/EntryFields.h"
 #include "i18n/LangDispatcher.h"
+#include "i18n/StringProperties.h"
 #include "i18n/TestModeInfo.h"
 #include "i18n/TranslationComponents.h"
 #include "support/PrintQt.h"

@@ -1,6 +1,7 @@
 // The published-property list and the helpers that read and write properties by name.
 
 #include "i18n/PropInfoList.h"
+#include "i18n/StringProperties.h"
 #include "i18n/TranslationComponents.h"
 #include "support/PrintQt.h"
 #include "ui/Action.h"
@@ -56,17 +57,17 @@ TEST(PropertyHelpers, ReadWriteAndTestByName)
     TButton button(&window, QStringLiteral("Button"), &window);
     button.SetCaption(QStringLiteral("Go"));
 
-    EXPECT_TRUE(TtrCustomLang::HasProperty(&button, "caption", rtti::tkStrings));
-    EXPECT_FALSE(TtrCustomLang::HasProperty(&button, "Caption", rtti::kind(rtti::TypeKind::tkInteger)));
-    EXPECT_TRUE(TtrCustomLang::HasProperty(&button, "Font", rtti::kind(rtti::TypeKind::tkClass), "tfont"));
-    EXPECT_FALSE(TtrCustomLang::HasProperty(&button, "Font", rtti::kind(rtti::TypeKind::tkClass), "TStrings"));
-    EXPECT_FALSE(TtrCustomLang::HasProperty(nullptr, "Caption", rtti::tkStrings));
+    EXPECT_TRUE(HasProperty(&button, "caption", rtti::tkStrings));
+    EXPECT_FALSE(HasProperty(&button, "Caption", rtti::kind(rtti::TypeKind::tkInteger)));
+    EXPECT_TRUE(HasProperty(&button, "Font", rtti::kind(rtti::TypeKind::tkClass), "tfont"));
+    EXPECT_FALSE(HasProperty(&button, "Font", rtti::kind(rtti::TypeKind::tkClass), "TStrings"));
+    EXPECT_FALSE(HasProperty(nullptr, "Caption", rtti::tkStrings));
 
-    EXPECT_EQ(TtrCustomLang::GetStringPropByName(&button, "CAPTION"), "Go");
-    EXPECT_EQ(TtrCustomLang::GetStringPropByName(&button, "Missing"), "");
-    TtrCustomLang::SetStringPropByName(&button, "caption", "Stop");
+    EXPECT_EQ(GetStringPropByName(&button, "CAPTION"), "Go");
+    EXPECT_EQ(GetStringPropByName(&button, "Missing"), "");
+    SetStringPropByName(&button, "caption", "Stop");
     EXPECT_EQ(button.Caption(), "Stop");
-    TtrCustomLang::SetStringPropByName(&button, "Missing", "x");
+    SetStringPropByName(&button, "Missing", "x");
 }
 
 TEST(PropertyHelpers, ACaptionEqualToItsActionsComesFromTheAction)
