@@ -95,12 +95,14 @@ protected:
             texts << box.Text;
         return texts;
     }
-    // Waits for the action to end, its boxes shown.
+    // Waits for the action to end, its boxes shown: the boxes it asked for at its end are posted to the
+    // event loop, so the loop runs once more after the end is seen.
     bool WaitUntilEnded()
     {
         return SpinEventLoopUntil([this] {
+            const bool ended = !page.Busy();
             QCoreApplication::processEvents();
-            return !page.Busy();
+            return ended;
         });
     }
     QString WriteFile(const QByteArray& bytes)

@@ -54,14 +54,16 @@ protected:
             return stored;
         });
     }
-    // Runs the action and waits for its end, its messages shown.
+    // Runs the action and waits for its end, its messages shown: the boxes it asked for at its end are
+    // posted to the event loop, so the loop runs once more after the end is seen.
     void Run(void (CalibrationPage::*action)())
     {
         (window->calibrationPage().*action)();
         ASSERT_TRUE(SpinEventLoopUntil(
             [this] {
+                const bool ended = !window->calibrationPage().Busy();
                 QCoreApplication::processEvents();
-                return !window->calibrationPage().Busy();
+                return ended;
             },
             15000));
     }
