@@ -12,9 +12,10 @@
 //   of endless labels, two sections in reverse order, every line a second before the one above) read in
 //   time linear in their size (n log n for the times that go back): the fitted complexity is O(N), bytes
 //   per second alike at every size.
-// - BM_NotesField: notes (one line without a blank, lines of short words, empty lines) set into a notes
-//   field on screen and drawn in time linear in their length; at the longest a notes file may be, about a
-//   third of a second at most (empty lines).
+// - BM_NotesField: notes (one line without a blank, lines of short words, empty lines, words whose every
+//   letter carries as many accents as notes may hold) set into a notes field on screen and drawn in time
+//   linear in their length; at the longest a notes file may be, about a third of a second at most (empty
+//   lines).
 
 #include "base/DateTime.h"
 #include "base/LocaleFormats.h"
@@ -389,13 +390,17 @@ BENCHMARK_CAPTURE(BM_ParseHostileRecord, SectionsInReverse, 3)->Apply(HostileSiz
 BENCHMARK_CAPTURE(BM_ParseHostileRecord, EveryLineBeforeTheLast, 4)->Apply(HostileSizes);
 
 // Notes of about `chars` characters: 0, one line without a blank; 1, lines of short words; 2, empty
-// lines.
+// lines; 3, words of letters with the longest run of accents read.
 QString HostileNotes(int kind, int64_t chars)
 {
     if (kind == 0)
         return QString(chars, u'x');
     if (kind == 2)
         return QStringLiteral("\r\n").repeated(chars / 2);
+    if (kind == 3) {
+        const QString letter = u'a' + QString(MaxCombiningMarks, QChar(0x0301));
+        return (letter.repeated(5) + u' ').repeated(chars / (5 * letter.size() + 1));
+    }
     QString notes;
     while (notes.size() < chars)
         notes += QStringLiteral("Bath 3, probe 2: stable within 2 mK after 40 min.\r\n");
@@ -429,5 +434,6 @@ void NotesSizes(benchmark::internal::Benchmark* b)
 BENCHMARK_CAPTURE(BM_NotesField, OneLineWithoutABlank, 0)->Apply(NotesSizes);
 BENCHMARK_CAPTURE(BM_NotesField, LinesOfShortWords, 1)->Apply(NotesSizes);
 BENCHMARK_CAPTURE(BM_NotesField, EmptyLines, 2)->Apply(NotesSizes);
+BENCHMARK_CAPTURE(BM_NotesField, AccentsAsManyAsRead, 3)->Apply(NotesSizes);
 
 } // namespace

@@ -20,9 +20,10 @@
 // The window's components the record files use (the dialogs, the notes field, the progress bar and the
 // autosave timer) are handed over; the record files handle the notes' changes and the timer's ticks.
 //
-// Notes that cannot be loaded (no regular file, longer than MaxNotesBytes, unreadable) are told once the
-// open ends; the notes field stays empty and read-only until the data are cleared or another record is
-// opened, and no save ever writes over that notes file.
+// Notes that cannot be loaded (no regular file, longer than MaxNotesBytes, a run of combining marks that
+// would hold the window while it is laid out, unreadable) are told once the open ends; the notes field
+// stays empty and read-only until the data are cleared or another record is opened, and no save ever
+// writes over that notes file.
 
 #include "base/DateTime.h"
 #include "session/RecordReader.h"

@@ -155,6 +155,23 @@ void DecimalSeparators(QByteArrayView text, int64_t from, int64_t to, const QByt
     out.append(copied, data + to - copied);
 }
 
+// The number of code points in the longest run of combining marks of the text.
+int64_t LongestMarkRun(QStringView text)
+{
+    int64_t longest = 0;
+    int64_t run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        run = QChar::isMark(c) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
 } // namespace
 
 FileIdentity IdentityOf(const QString& path)
@@ -234,7 +251,13 @@ bool ReadNotesFile(const QString& path, QString& text, QString& error)
     if (got > MaxNotesBytes)
         return fail(tooLong);
     bytes.truncate(got);
-    text = DecodeNotes(bytes);
+    QString decoded = DecodeNotes(bytes);
+    if (const int64_t marks = LongestMarkRun(decoded); marks > MaxCombiningMarks)
+        return fail(QStringLiteral("it holds %1 combining marks (accents and the like) in a row, more than the %2 "
+                                   "notes may hold")
+                        .arg(marks)
+                        .arg(MaxCombiningMarks));
+    text = std::move(decoded);
     return true;
 }
 

@@ -64,8 +64,14 @@ QString DecodeNotes(const QByteArray& bytes);
 // microsecond a character and a few a line, so that longer notes (a megabyte of empty lines: 1.5 s) would
 // hold the window.
 constexpr int64_t MaxNotesBytes = 256 << 10;
+// The longest run of combining marks (accents and the like) in notes that are read. Laying out a run of
+// marks costs time that grows with the square of its length (one letter with 130,000 accents holds the
+// window for seconds, and again at every keystroke); no language stacks more than a few, and Unicode's
+// stream-safe text allows 30.
+constexpr int MaxCombiningMarks = 30;
 // False, with the reason naming the file, when the path is no regular file, the file is longer than
-// MaxNotesBytes or it cannot be read; `text` is then left as it was.
+// MaxNotesBytes, its text holds a run of more than MaxCombiningMarks combining marks or it cannot be
+// read; `text` is then left as it was.
 bool ReadNotesFile(const QString& path, QString& text, QString& error);
 // The notes file of a record: its extension replaced by ".txt", or ".txt" added to a name without one.
 QString NotesPathOf(const QString& recordPath);

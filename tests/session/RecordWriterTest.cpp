@@ -2,8 +2,10 @@
 
 #include "session/RecordWriter.h"
 #include "session/RecordStore.h"
+#include "support/PrintQt.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,6 +26,60 @@ TEST(NotesText, IsReadInTheEncodingItWasWrittenIn)
     EXPECT_EQ(DecodeNotes(QByteArray("\xFF\xFEt\0x\0", 6)), "tx");
     EXPECT_EQ(DecodeNotes("\xD0\x9E\xD0\xBF\xD1\x8B\xD1\x82"), QString::fromUtf8("Опыт"));
     EXPECT_EQ(DecodeNotes("caf\xE9"), QString::fromUtf8("café")) << "not UTF-8: the 8-bit code page";
+}
+
+// Notes whose text holds a run of combining marks longer than any language writes are not read: laying
+// such a run out would hold the window for seconds. Runs are counted in characters, not UTF-16 units,
+// and end at any other character.
+TEST(NotesFile, IsRefusedForARunOfCombiningMarksBeyondAnyLanguage)
+{
+    const auto marks = [](const char* mark, int count) { return QByteArray(mark).repeated(count); };
+    const QByteArray acute = "\xCC\x81";           // U+0301
+    const QByteArray musical = "\xF0\x9D\x85\xA7"; // U+1D167, outside the basic plane
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    const QByteArray utf16Acutes = "\xFF\xFE" + QByteArray(utf16(u'a' + QString(31, QChar(0x0301))));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int refusedRun; // 0: read
+    } cases[] = {
+        {"text of languages that stack marks",
+         "Vie\xCC\x82\xCC\xA3t (NFD), \xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA4\xBF, "
+         "\xE0\xBD\xA6\xE0\xBE\x92\xE0\xBE\xB2\xE0\xBD\xB4\xE0\xBD\x96\r\n",
+         0},
+        {"as many marks as allowed", "a" + marks(acute, 30), 0},
+        {"one more", "a" + marks(acute, 31), 31},
+        {"marks of several kinds", "a" + marks("\xCC\x81\xEF\xB8\x8F\xE0\xA5\x8D", 11), 33},
+        {"marks outside the basic plane, within the limit", "a" + marks(musical.constData(), 20), 0},
+        {"marks outside the basic plane, beyond it", "a" + marks(musical.constData(), 31), 31},
+        {"runs parted by a letter and a line end",
+         "a" + marks(acute, 30) + "b" + marks(acute, 30) + "\r\n" + marks(acute, 30), 0},
+        {"UTF-16", utf16Acutes, 31},
+        {"one letter and 130000 accents", "a" + marks(acute, 130000), 130000},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+        file.close();
+        QString text = "as it was";
+        QString error;
+        const bool read = ReadNotesFile(path, text, error);
+        if (c.refusedRun == 0) {
+            EXPECT_TRUE(read) << error.toStdString();
+            EXPECT_EQ(text, DecodeNotes(c.bytes));
+            continue;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_EQ(text, "as it was");
+        EXPECT_EQ(error, QStringLiteral("Unable to read %1: it holds %2 combining marks (accents and the like) in a "
+                                        "row, more than the 30 notes may hold")
+                             .arg(path)
+                             .arg(c.refusedRun));
+    }
 }
 
 // The export's rule on its own: a "." between two decimal digits becomes the separator, whatever its
