@@ -52,8 +52,14 @@ bool TAtomicFile::Write(QByteArrayView bytes)
 {
     if (!m_error.isEmpty() || !m_file.isOpen())
         return false;
-    if (m_file.write(bytes.data(), bytes.size()) != bytes.size())
-        return Fail(QStringLiteral("Unable to write to"));
+    // A write cut short (the disk filled up on the way) carries no reason; the rest is written again, so
+    // that the write that fails is the one that says why.
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 written = m_file.write(bytes.data() + done, bytes.size() - done);
+        if (written <= 0)
+            return Fail(QStringLiteral("Unable to write to"));
+        done += written;
+    }
     return true;
 }
 

@@ -17,7 +17,8 @@ public:
     TAtomicFile& operator=(const TAtomicFile&) = delete;
 
     bool Open();
-    // False when fewer bytes than given reached the file (a full disk, a size limit).
+    // False when not every byte given reached the file (a full disk, a size limit), with the system's
+    // reason.
     bool Write(QByteArrayView bytes);
     bool Commit();
     // The reason of the first failure, naming the file.

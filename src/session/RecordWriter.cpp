@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -185,10 +186,17 @@ FileIdentity IdentityOf(const QString& path)
 SaveOutcome SaveRecord(const SaveJob& job)
 {
     SaveOutcome outcome;
-    // Empty notes are written only over an older notes file, so that deleted notes do not come back.
+    // The notes go to their temporary file first, and take their place only once the record is saved: a
+    // record that cannot be written (a read-only file, a full disk) leaves the notes as they were, and
+    // notes that cannot be written leave the record. Empty notes are written only over an older notes
+    // file, so that deleted notes do not come back.
+    std::optional<TAtomicFile> notes;
     if (!job.notesPath.isEmpty() && (job.hasNotes || QFileInfo::exists(job.notesPath))) {
-        if (!WriteFileAtomically(job.notesPath, job.notes.toUtf8(), &outcome.error))
+        notes.emplace(job.notesPath);
+        if (!notes->Open() || !notes->Write(job.notes.toUtf8())) {
+            outcome.error = notes->ErrorString();
             return outcome;
+        }
     }
     const SavedRecord& previous = job.previous;
     const bool unchangedFile = previous.path == job.path && previous.generation == job.record.Generation() &&
@@ -201,6 +209,10 @@ SaveOutcome SaveRecord(const SaveJob& job)
     outcome.appended = append == Append::Done;
     if (!outcome.appended && !WriteWhole(job, outcome))
         return outcome;
+    if (notes && !notes->Commit()) {
+        outcome.error = notes->ErrorString();
+        return outcome;
+    }
     outcome.ok = true;
     outcome.error.clear();
     outcome.saved.path = job.path;

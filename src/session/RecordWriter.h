@@ -6,7 +6,9 @@
 // (same device, inode, size and modification time) and the record has only grown since: then the new
 // lines are appended and synced. An append cut short by a crash leaves the old lines whole and at most a
 // torn last line, which the reader drops; one that fails is cut back to the old length. The notes file
-// is always written whole.
+// is always written whole, and takes its place only after the record has been saved: when the record or
+// the notes cannot be written, a save changes neither file (only a notes file whose final rename fails
+// leaves the record saved without its notes).
 
 #include "session/RecordStore.h"
 

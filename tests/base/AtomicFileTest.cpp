@@ -1,10 +1,14 @@
 #include "base/AtomicFile.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -58,6 +62,27 @@ TEST_F(AtomicFileTest, ReportsWhatCannotBeWrittenAndLeavesNothingBehind)
         EXPECT_EQ(Entries(), QStringList{"dir"}) << c.name;
         EXPECT_TRUE(QFileInfo(Path("dir")).isDir());
     }
+}
+
+// A disk that fills up in the middle of a write: the write is cut short, and the failure gives the
+// system's reason (not "Unknown error"), names the file and leaves the old one whole.
+TEST_F(AtomicFileTest, AWriteCutShortSaysTheSystemsReasonAndLeavesTheOldFile)
+{
+    ASSERT_TRUE(WriteFileAtomically(Path(), "old"));
+    QString error;
+    bool written = true;
+    {
+        const ScopedFileSizeLimit full(4096);
+        ASSERT_TRUE(full.Active());
+        written = WriteFileAtomically(Path(), QByteArray(64 << 10, 'x'), &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.startsWith("Unable to write to " + QDir::toNativeSeparators(Path()))) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(": " + QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "old");
+    EXPECT_EQ(Entries(), QStringList{"file.txt"}) << "no temporary file is left";
 }
 
 } // namespace

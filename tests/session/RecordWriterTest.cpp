@@ -2,13 +2,18 @@
 
 #include "session/RecordWriter.h"
 #include "session/RecordStore.h"
+#include "support/FileSizeLimit.h"
 #include "support/PrintQt.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -79,6 +84,87 @@ TEST(NotesFile, IsRefusedForARunOfCombiningMarksBeyondAnyLanguage)
                                         "row, more than the 30 notes may hold")
                              .arg(path)
                              .arg(c.refusedRun));
+    }
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+// A save changes both files or neither, and says why in the system's words: the notes take their place
+// only once the record is saved, so that a record that cannot be written (its name taken by a folder, a
+// disk that fills up while it is written whole or while new lines are appended) leaves the notes as they
+// were or absent, and notes that cannot be written leave the record as it was. Without room for more
+// than 16 KiB in a file, a record or notes of 64 KiB do not fit.
+TEST(SaveRecord, WritesTheRecordAndItsNotesBothOrNeither)
+{
+    enum class Refused { RecordNameIsAFolder, RecordWrittenWhole, RecordLinesAppended, Notes };
+    const struct {
+        const char* name;
+        Refused refused;
+        bool olderNotes; // a notes file is there before the save
+    } cases[] = {
+        {"record name taken by a folder", Refused::RecordNameIsAFolder, false},
+        {"full disk, record written whole, no notes file yet", Refused::RecordWrittenWhole, false},
+        {"full disk, record written whole, older notes", Refused::RecordWrittenWhole, true},
+        {"full disk, new lines appended, older notes", Refused::RecordLinesAppended, true},
+        {"full disk, notes", Refused::Notes, true},
+    };
+    const QString line = QStringLiteral("1;00:00:02; 20.01234;  0.00123; 20.01300;  0.00124; 20.01300;  0.00124");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        RecordStore store;
+        store.Append(QStringLiteral(">;01/03/2024 10:00:00; I.1.V; I.1.T; I.2.V; I.2.T; I.3.V; I.3.T"));
+        store.Append(line);
+        SaveJob job;
+        job.path = dir.filePath("run.vrx");
+        job.notesPath = dir.filePath("run.txt");
+        job.hasNotes = true;
+        if (c.refused == Refused::RecordNameIsAFolder) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir("run.vrx"));
+        } else {
+            // The record as a first save left it.
+            job.record = store.TakeSnapshot();
+            job.notes = "first notes\r\n";
+            const SaveOutcome first = SaveRecord(job);
+            ASSERT_TRUE(first.ok) << first.error.toStdString();
+            if (c.refused == Refused::RecordLinesAppended)
+                job.previous = first.saved;
+        }
+        if (c.olderNotes) {
+            ASSERT_TRUE(ReadAll(job.notesPath) == "first notes\r\n");
+        } else {
+            QFile::remove(job.notesPath);
+        }
+        const QByteArray recordBefore = ReadAll(job.path);
+        const QByteArray notesBefore = ReadAll(job.notesPath);
+        const bool bigRecord = c.refused == Refused::RecordWrittenWhole || c.refused == Refused::RecordLinesAppended;
+        for (int i = 0; i < (bigRecord ? 1000 : 1); ++i)
+            store.Append(line);
+        job.record = store.TakeSnapshot();
+        job.notes = c.refused == Refused::Notes ? QString(64 << 10, u'n') : QStringLiteral("new notes\r\n");
+
+        SaveOutcome outcome;
+        {
+            const ScopedFileSizeLimit full(16 << 10);
+            ASSERT_TRUE(full.Active());
+            outcome = SaveRecord(job);
+        }
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_TRUE(outcome.error.contains(c.refused == Refused::Notes ? job.notesPath : job.path))
+            << outcome.error.toStdString();
+        if (c.refused != Refused::RecordNameIsAFolder) {
+            EXPECT_TRUE(outcome.error.endsWith(": " + QString::fromLocal8Bit(std::strerror(EFBIG))))
+                << outcome.error.toStdString();
+        }
+        EXPECT_TRUE(ReadAll(job.path) == recordBefore);
+        EXPECT_TRUE(ReadAll(job.notesPath) == notesBefore);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  c.olderNotes ? QStringList({"run.txt", "run.vrx"}) : QStringList{"run.vrx"})
+            << "no temporary file is left";
     }
 }
 
