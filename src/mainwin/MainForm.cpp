@@ -312,6 +312,7 @@ void TMainFrm::WireEvents()
     });
     connect(m_files.get(), &RecordFiles::ExportingChanged, this,
             [this](bool exporting) { RecordBtn->SetEnabled(!exporting && m_protocol.IsConnected()); });
+    connect(m_files.get(), &RecordFiles::DataCleared, this, [this] { ForgetInterruptedRecording(); });
 }
 
 void TMainFrm::Loaded()

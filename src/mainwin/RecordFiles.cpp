@@ -318,6 +318,7 @@ void RecordFiles::ClearData()
     m_services.clearLog();
     m_recording.InitTimeBase();
     m_chart.UpdateTimeFormat();
+    emit DataCleared();
 }
 
 void RecordFiles::ClearBtnClick()

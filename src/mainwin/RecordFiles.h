@@ -124,6 +124,8 @@ signals:
     void OpeningChanged(bool opening);
     // An export starts or ends: no recording starts meanwhile.
     void ExportingChanged(bool exporting);
+    // The data were cleared, by Clear or as a file is opened: the record shown starts anew.
+    void DataCleared();
 
 private:
     struct SaveRequest {
