@@ -59,6 +59,9 @@ public:
     void PageLeft();
     // Recording was on when the page was last entered.
     bool Paused() const { return m_paused; }
+    // The record the paused recording was writing is no longer shown: leaving the page leaves recording
+    // off, as if the page had been entered without one.
+    void ForgetPause() { m_paused = false; }
 
     const Circle_buf& History() const { return m_history; }
 

@@ -228,8 +228,8 @@ void TMainFrm::MakeSubjects()
             return std::chrono::duration<double, std::ratio<86400>>(std::chrono::steady_clock::now().time_since_epoch())
                 .count();
         };
-    m_recorder = std::make_unique<Recorder>(m_protocol, m_modules, m_channels, *m_chart, *DataTimer, m_log, now,
-                                            std::move(steady));
+    m_recorder =
+        std::make_unique<Recorder>(m_protocol, m_modules, m_channels, *m_chart, *DataTimer, m_log, now, steady);
     m_grid = std::make_unique<ChannelGrid>(*plot.GGrid, *plot.ColorDialog, m_channels, *m_chart, *m_recorder);
     m_handOver = std::make_unique<CalculatorHandOver>(
         m_protocol,
@@ -248,6 +248,7 @@ void TMainFrm::MakeSubjects()
     services.clearLog = [this] { m_log.Clear(); };
     services.now = now;
     services.autosaveDir = [this] { return m_options.autosaveDir.isEmpty() ? AutosaveDir() : m_options.autosaveDir; };
+    services.steady = std::move(steady);
     m_files = std::make_unique<RecordFiles>(
         RecordFilesControls{this, SaveDlg, OpenDlg, ExportDlg, plot.NotesMemo, ProgressBar, AutosaveTimer},
         m_recorder->Record(), *m_chart, m_channels, *m_recorder, m_log, std::move(services));
@@ -312,6 +313,7 @@ void TMainFrm::WireEvents()
     });
     connect(m_files.get(), &RecordFiles::ExportingChanged, this,
             [this](bool exporting) { RecordBtn->SetEnabled(!exporting && m_protocol.IsConnected()); });
+    connect(m_files.get(), &RecordFiles::DataCleared, this, [this] { ForgetInterruptedRecording(); });
 }
 
 void TMainFrm::Loaded()

@@ -234,6 +234,9 @@ private:
     // Stops recording; the status bar, the record button, the instrument calculators, the module page and
     // the console as disconnected.
     void SetDisconnected();
+    // The data were cleared or another record opened: a recording interrupted by a removal or paused by
+    // the console page is not resumed into a record it was not writing.
+    void ForgetInterruptedRecording();
     // The status bar remembers where the left button was last pressed (its Tag, x in bar coordinates); a
     // click whose press was within the bar's last 50 pixels switches the language.
     void StatusBarMouseDown(Qt::MouseButton button, int x, int y);

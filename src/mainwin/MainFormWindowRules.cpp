@@ -1,7 +1,7 @@
 // The main window's own reactions that belong to no page: when recording may start, the connected and
-// disconnected state, the interface language and the texts the window composes itself, the status bar
-// with its language zone, the window's keys, the rules of moving between pages, the calibration page's
-// key, and the button that shows or hides the channel grid.
+// disconnected state, the resumptions a replaced record cancels, the interface language and the texts
+// the window composes itself, the status bar with its language zone, the window's keys, the rules of
+// moving between pages, the calibration page's key, and the button that shows or hides the channel grid.
 
 #include "mainwin/MainForm.h"
 
@@ -130,6 +130,19 @@ void TMainFrm::SetDisconnected()
     }
     m_console->SetEnabled(false);
     m_connection->Disconnected();
+}
+
+void TMainFrm::ForgetInterruptedRecording()
+{
+    const bool returnDue = m_connection->DropResumption();
+    // A recording the user started on the console page goes on into the cleared record, as one started
+    // anywhere else.
+    const bool consolePause = m_console->Paused() && !m_recorder->Recording();
+    if (consolePause)
+        m_console->ForgetPause();
+    if (returnDue || consolePause)
+        m_log.WriteLog(QStringLiteral("The interrupted recording will not resume: the record it was writing is no "
+                                      "longer shown"));
 }
 
 // --- language ---

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -129,12 +131,26 @@ void RecordFiles::SaveActionExecute()
 void RecordFiles::SetAutosave(bool on, int minutes)
 {
     m_autosave = on;
-    m_ui.AutosaveTimer->SetInterval(minutes * 60000);
+    m_autosaveMs = minutes * 60000;
+    m_ui.AutosaveTimer->SetInterval(m_autosaveMs);
 }
 
 void RecordFiles::UpdateAutosave()
 {
-    m_ui.AutosaveTimer->SetEnabled(m_recording.Recording() && m_autosave);
+    if (!m_recording.Recording() || !m_autosave) {
+        m_ui.AutosaveTimer->SetEnabled(false);
+        return;
+    }
+    const double now = m_services.steady();
+    // With nothing unsaved, a longer wait can lose nothing.
+    if (!m_autosavePeriodStart || !m_modified)
+        m_autosavePeriodStart = now;
+    // Pauses that restarted the period would put the save off for as long as they keep coming. A period
+    // already over ends at the next pass of the event loop: not within the resumption that started the
+    // recording again, which may run inside a reply's dispatch.
+    const double left = m_autosaveMs - (now - *m_autosavePeriodStart) * MSecsPerDay;
+    m_ui.AutosaveTimer->SetInterval(static_cast<int>(std::clamp(std::ceil(left), 1.0, double(m_autosaveMs))));
+    m_ui.AutosaveTimer->SetEnabled(true);
 }
 
 void RecordFiles::HoldAutosave()
@@ -146,6 +162,9 @@ void RecordFiles::AutosaveTimerTimer()
 {
     if (!m_ui.AutosaveTimer->Enabled() || Opening())
         return;
+    // The next period counts from this save, whatever was left of the last one when it resumed.
+    m_autosavePeriodStart = m_services.steady();
+    m_ui.AutosaveTimer->SetInterval(m_autosaveMs);
     // One automatic save waiting is enough.
     for (const QueuedSave& queued : m_saves)
         if (queued.request.autosave)
@@ -318,6 +337,7 @@ void RecordFiles::ClearData()
     m_services.clearLog();
     m_recording.InitTimeBase();
     m_chart.UpdateTimeFormat();
+    emit DataCleared();
 }
 
 void RecordFiles::ClearBtnClick()

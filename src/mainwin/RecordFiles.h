@@ -17,6 +17,11 @@
 // the current file only once it has been written. An automatic save never replaces a file it did not
 // write, and no record is saved under its own notes file's name.
 //
+// The autosave period counts from the last automatic save, across every pause of the timer (a
+// reconnection, a console visit, the settings dialog): a pause never puts the next automatic save off,
+// and a recording that resumes after its save was due is saved at once. A timer started with nothing
+// unsaved, or for the first time, begins a full period.
+//
 // The window's components the record files use (the dialogs, the notes field, the progress bar and the
 // autosave timer) are handed over; the record files handle the notes' changes and the timer's ticks.
 //
@@ -37,6 +42,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <thread>
 
 class ChannelTable;
@@ -74,6 +80,8 @@ public:
         std::function<TDateTime()> now;
         // Where records are saved automatically while they have no file.
         std::function<QString()> autosaveDir;
+        // Days on a clock that never steps: when automatic saves are due.
+        std::function<double()> steady;
     };
 
     RecordFiles(const RecordFilesControls& controls, RecordModel& record, RecordFilesChart& chart,
@@ -91,7 +99,8 @@ public:
     // Automatic saves every `minutes` while recording, when `on`.
     void SetAutosave(bool on, int minutes);
     // The autosave timer runs while recording with automatic saves on. HoldAutosave stops it while the
-    // settings dialog is open; the next UpdateAutosave starts a new period.
+    // settings dialog is open; the next UpdateAutosave runs it to the end of the period under way (at
+    // once when that end has passed), or a new period when nothing is unsaved.
     void UpdateAutosave();
     void HoldAutosave();
     // During an open: cancels it, then asks for the file to open.
@@ -125,6 +134,8 @@ signals:
     void OpeningChanged(bool opening);
     // An export starts or ends: no recording starts meanwhile.
     void ExportingChanged(bool exporting);
+    // The data were cleared, by Clear or as a file is opened: the record shown starts anew.
+    void DataCleared();
 
 private:
     struct SaveRequest {
@@ -170,6 +181,10 @@ private:
     QString m_autosaveName;
     bool m_autosaveFailing = false;
     bool m_autosave = false;
+    int m_autosaveMs = 0;
+    // When the autosave period under way began (the last automatic save, or a start with nothing
+    // unsaved), on the steady clock; none before the first period.
+    std::optional<double> m_autosavePeriodStart;
     bool m_loadingNotes = false;
     // Notes files that could not be loaded: no save writes over them.
     QSet<QString> m_notesNotLoaded;

@@ -101,6 +101,14 @@ void Connection::ResumeRecordingIfDue()
         emit ResumeRecording();
 }
 
+bool Connection::DropResumption()
+{
+    const bool pending = m_removedWhileRecording || m_resumeDue;
+    m_removedWhileRecording = false;
+    m_resumeDue = false;
+    return pending;
+}
+
 void Connection::Removal(HidDevice* device, bool recording)
 {
     if (!IsInstrument(device->VendorName(), device->ProductName(), m_productName))

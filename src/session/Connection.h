@@ -76,6 +76,10 @@ public:
     bool RemovedWhileRecording() const { return m_removedWhileRecording; }
     // True while a recording interrupted by a removal waits to resume on its instrument's return.
     bool ResumeDue() const { return m_resumeDue; }
+    // The record the interrupted recording was writing is no longer shown (another was opened, or the
+    // data were cleared): the instrument still reconnects when it returns, but recording does not resume.
+    // True when a resumption was pending.
+    bool DropResumption();
 
     // Reply handlers of the discovery.
     void OnGetMState(int status, QByteArray& reply, int tag);

@@ -50,6 +50,8 @@ void OnTheSimulator::OpenWindow(unsigned replyTimeoutMs)
     options.replyTimeoutMs = replyTimeoutMs;
     options.connectDelayMs = 50;
     options.clock = [this] { return Now() + clockOffset; };
+    // Automatic saves stay in the test's folder.
+    options.autosaveDir = dir.path();
     Open(options);
 }
 

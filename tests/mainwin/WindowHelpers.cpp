@@ -5,10 +5,15 @@
 #include "support/TestHidDevice.h"
 #include "ui/Memo.h"
 #include "ui/Menus.h"
+#include "ui/PageControl.h"
 
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <gtest/gtest.h>
 
 std::vector<LogLine> LogLines(const TMainFrm& window)
 {
@@ -51,4 +56,11 @@ void ConnectThroughTheMenu(TMainFrm& window, HidDevice& device)
     window.connection().Arrival(&device);
     if (TMenuItem* item = window.DevPopup->Items().value(0))
         item->trigger();
+}
+
+void ClickTab(TMainFrm& window, TTabSheet* page)
+{
+    QTabBar* bar = window.Tabs->findChild<QTabBar*>();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(window.Tabs->indexOf(page)).center());
+    ASSERT_EQ(window.Tabs->ActivePage(), page);
 }

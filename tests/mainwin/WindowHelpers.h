@@ -1,5 +1,6 @@
 #pragma once
-// What the main window tests read off a window: the log page's lines and colours, the record's lines.
+// What the main window tests read off a window (the log page's lines and colours, the record's lines) and
+// do to it as the user would.
 
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,7 @@
 
 class HidDevice;
 class TMainFrm;
+class TTabSheet;
 
 struct LogLine {
     QString text; // without the time stamp
@@ -22,3 +24,5 @@ QStringList RecordLines(const TMainFrm& window);
 
 // The window connected to `device` through the device menu, its module states just asked.
 void ConnectThroughTheMenu(TMainFrm& window, HidDevice& device);
+// The user's click on a page's tab; the page is active afterwards.
+void ClickTab(TMainFrm& window, TTabSheet* page);

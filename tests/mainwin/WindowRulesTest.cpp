@@ -31,7 +31,6 @@
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
-#include <QTabBar>
 #include <QTest>
 
 namespace {
@@ -40,14 +39,6 @@ namespace {
 void ClickStatusBar(TMainFrm& window, int x, Qt::MouseButton button = Qt::LeftButton)
 {
     QTest::mouseClick(window.StatusBar, button, {}, QPoint(x, window.StatusBar->height() / 2));
-}
-
-// The user's click on a page's tab.
-void ClickTab(TMainFrm& window, TTabSheet* page)
-{
-    QTabBar* bar = window.Tabs->findChild<QTabBar*>();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(window.Tabs->indexOf(page)).center());
-    ASSERT_EQ(window.Tabs->ActivePage(), page);
 }
 
 int HeaderCount(const TMainFrm& window)

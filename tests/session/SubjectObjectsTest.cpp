@@ -197,4 +197,33 @@ TEST_F(ConnectionAlone, TheSameInstrumentReconnectsWithinTenMinutes)
     }
 }
 
+// The record the interrupted recording was writing is no longer shown: its instrument still reconnects
+// when it returns, but recording does not resume, whether the resumption was dropped before the return or
+// while it waited for the discovery.
+TEST_F(ConnectionAlone, ADroppedResumptionReconnectsWithoutResuming)
+{
+    QObject::connect(&connection, &Connection::Lost, [this] { connection.Disconnected(); });
+    for (const bool beforeTheReturn : {true, false}) {
+        SCOPED_TRACE(beforeTheReturn ? "before the return" : "after it");
+        connection.Arrival(&device);
+        connection.Connect(0);
+        EXPECT_FALSE(connection.DropResumption()) << "nothing to drop";
+        connection.Removal(&device, true);
+        if (beforeTheReturn)
+            EXPECT_TRUE(connection.DropResumption());
+        EXPECT_EQ(connection.RemovedWhileRecording(), !beforeTheReturn);
+
+        now += 2 / MinsPerDay;
+        connection.Arrival(&device);
+        EXPECT_TRUE(protocol.IsConnected());
+        if (!beforeTheReturn) {
+            ASSERT_TRUE(connection.ResumeDue());
+            EXPECT_TRUE(connection.DropResumption());
+        }
+        EXPECT_FALSE(connection.ResumeDue());
+        EXPECT_FALSE(connection.DropResumption()) << "dropped once";
+        connection.Removal(&device, false);
+    }
+}
+
 } // namespace
