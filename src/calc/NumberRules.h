@@ -20,6 +20,11 @@ QString NormalizedNumber(const QString& text);
 // window's input after NormalizedNumber); false for anything else, "inf" and "nan" included.
 bool ParseNumber(const QString& text, double& value);
 
+// A deviation as the fitting windows show it, "%6.3f", without the minus sign printf gives a negative
+// deviation that rounds to zero ("-0.000" reads as a point below the curve); "---" when it is not a
+// finite number.
+QString DeviationText(double delta);
+
 // A translated printf format filled with the arguments it is meant for. A translation whose conversions
 // do not match them (other types, more of them, a malformed field) never reads past the arguments: the
 // window's own format is used instead.

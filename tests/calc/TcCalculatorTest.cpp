@@ -99,6 +99,10 @@ TEST_F(TcCalculator, ShowsTheAnswersInTheUsersNotation)
     EXPECT_EQ(window.edCalcTemp->Text(), "119.86");
     window.ShowEmfResult("4.0962");
     EXPECT_EQ(window.edCalcEmf->Text(), "4.096");
+    window.ShowTempResult("-0.004");
+    EXPECT_EQ(window.edCalcTemp->Text(), "0.00") << "no minus sign on a zero";
+    window.ShowEmfResult("-0.0004");
+    EXPECT_EQ(window.edCalcEmf->Text(), "0.000");
     window.ShowTempResult("garbage");
     EXPECT_EQ(window.edCalcTemp->Text(), "---");
     window.ShowEmfResult("inf");
