@@ -9,6 +9,13 @@
 
 #include <cmath>
 
+namespace {
+
+// The most decimals fixed notation writes.
+constexpr int MostDecimals = 18;
+
+} // namespace
+
 bool AcceptNumber(const QString& text, double& value)
 {
     value = StrToDouble(CommaToPoint(text), PointFormat);
@@ -27,6 +34,21 @@ bool ParseNumber(const QString& text, double& value)
         return false;
     value = parsed;
     return true;
+}
+
+InputEcho EchoInput(const QString& normalised, double value, int decimals)
+{
+    const auto fixed = [value](int count, const TFormatSettings& format) {
+        return FloatToStrF(value, TFloatFormat::Fixed, MaxFloatPrecision, count, format);
+    };
+    // Fixed notation rounds the value's exact binary expansion: 4.0965 is 4.09649999... and shows as 4.096
+    // with three decimals. The fewest decimals that read back as the same double show the number typed.
+    for (int count = decimals; count <= MostDecimals; ++count) {
+        double shown = 0;
+        if (ParseNumber(fixed(count, PointFormat), shown) && shown == value)
+            return {fixed(count, DisplayFormat), normalised};
+    }
+    return {fixed(MostDecimals, DisplayFormat), fixed(MostDecimals, PointFormat)};
 }
 
 QString DeviationText(double delta)
