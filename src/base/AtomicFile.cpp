@@ -32,9 +32,10 @@ TAtomicFile::~TAtomicFile()
 
 bool TAtomicFile::Fail(const QString& what)
 {
-    if (m_error.isEmpty())
-        m_error =
-            QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(m_file.fileName()), m_file.errorString());
+    if (m_error.isEmpty()) {
+        m_reason = m_file.errorString();
+        m_error = QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(m_file.fileName()), m_reason);
+    }
     if (m_file.isOpen())
         m_file.cancelWriting();
     return false;
@@ -74,11 +75,13 @@ bool TAtomicFile::Commit()
     return true;
 }
 
-bool WriteFileAtomically(const QString& path, QByteArrayView bytes, QString* error)
+bool WriteFileAtomically(const QString& path, QByteArrayView bytes, QString* error, QString* reason)
 {
     TAtomicFile file(path);
     const bool ok = file.Open() && file.Write(bytes) && file.Commit();
     if (!ok && error)
         *error = file.ErrorString();
+    if (!ok && reason)
+        *reason = file.Reason();
     return ok;
 }

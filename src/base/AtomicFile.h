@@ -23,13 +23,18 @@ public:
     bool Commit();
     // The reason of the first failure, naming the file.
     QString ErrorString() const { return m_error; }
+    // The system's reason of the first failure alone ("Permission denied").
+    QString Reason() const { return m_reason; }
 
 private:
     bool Fail(const QString& what);
 
     QSaveFile m_file;
     QString m_error;
+    QString m_reason;
 };
 
-// One call for content that is already whole in memory.
-bool WriteFileAtomically(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+// One call for content that is already whole in memory; on failure `error` gets ErrorString() and
+// `reason` Reason().
+bool WriteFileAtomically(const QString& path, QByteArrayView bytes, QString* error = nullptr,
+                         QString* reason = nullptr);

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -34,7 +35,8 @@ bool TryStrToFloatOrNonFinite(QStringView text, double& value, const TFormatSett
 
 } // namespace
 
-EIniFileException::EIniFileException(const QString& message) : std::runtime_error(message.toStdString())
+EIniFileException::EIniFileException(const QString& message, QString reason)
+    : std::runtime_error(message.toStdString()), m_reason(std::move(reason))
 {}
 
 TCustomIniFile::TCustomIniFile(QString fileName) : m_fileName(std::move(fileName))
@@ -107,18 +109,21 @@ QByteArray TCustomIniFile::ReadExisting() const
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        throw EIniFileException(QStringLiteral("Unable to read %1: %2").arg(m_fileName, file.errorString()));
+        throw EIniFileException(QStringLiteral("Unable to read %1: %2").arg(m_fileName, file.errorString()),
+                                file.errorString());
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw EIniFileException(QStringLiteral("Unable to read %1: %2").arg(m_fileName, file.errorString()));
+        throw EIniFileException(QStringLiteral("Unable to read %1: %2").arg(m_fileName, file.errorString()),
+                                file.errorString());
     return bytes;
 }
 
 void TCustomIniFile::Commit(const IniDocument& document) const
 {
     QString error;
-    if (!WriteFileAtomically(m_fileName, document.Serialize(), &error))
-        throw EIniFileException(error);
+    QString reason;
+    if (!WriteFileAtomically(m_fileName, document.Serialize(), &error, &reason))
+        throw EIniFileException(error, reason);
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
@@ -142,7 +147,8 @@ TMemIniFile::TMemIniFile(QString fileName) : TCustomIniFile(std::move(fileName))
     try {
         m_document = IniDocument::Parse(ReadExisting());
     } catch (const EIniFileException& e) {
-        m_readError = QString::fromUtf8(e.what());
+        m_readError = e.Message();
+        m_readReason = e.Reason();
     }
 }
 
@@ -162,7 +168,7 @@ void TMemIniFile::WriteString(const QString& section, const QString& ident, cons
 void TMemIniFile::UpdateFile()
 {
     if (!m_readError.isEmpty())
-        throw EIniFileException(m_readError);
+        throw EIniFileException(m_readError, m_readReason);
     Commit(m_document);
     m_modified = false;
 }

@@ -15,8 +15,14 @@
 // A write that did not reach the file; the message names the file and the reason.
 class EIniFileException : public std::runtime_error {
 public:
-    explicit EIniFileException(const QString& message);
+    explicit EIniFileException(const QString& message, QString reason = {});
     QString Message() const { return QString::fromUtf8(what()); }
+    // The system's reason alone ("Permission denied"), for a message of the program's own words; empty
+    // when not known.
+    const QString& Reason() const { return m_reason; }
+
+private:
+    QString m_reason;
 };
 
 class TCustomIniFile {
@@ -92,5 +98,6 @@ public:
 private:
     IniDocument m_document;
     QString m_readError;
+    QString m_readReason;
     bool m_modified = false;
 };

@@ -11,6 +11,10 @@
 
 namespace {
 
+// Decimals of the temperatures and of the EMFs shown.
+constexpr int TempDecimals = 2;
+constexpr int EmfDecimals = 3;
+
 // The thermocouples in the order of the instrument's type numbers 1 .. 15 (А1 .. А3 with a Cyrillic А).
 const char* const Thermocouples[] = {"А1", "А2", "А3", "B", "E", "J",    "K",   "L",
                                      "M",  "N",  "R",  "S", "T", "AuPt", "PtPd"};
@@ -134,13 +138,16 @@ void TCalcTCFrm::CalcTempBtnClick()
         ShowMessage(AppString(32), TMsgIcon::Information);
         return;
     }
-    edTCold->SetText(FormatTemp(tcoldValue));
-    edEmf->SetText(FormatEmf(emfValue));
+    // The edits show the numbers the request carries, in the user's notation.
+    const InputEcho tcoldEcho = EchoInput(tcold, tcoldValue, TempDecimals);
+    const InputEcho emfEcho = EchoInput(emf, emfValue, EmfDecimals);
+    edTCold->SetText(tcoldEcho.shown);
+    edEmf->SetText(emfEcho.shown);
     unsigned module = 0;
     if (!ChosenModule(*cbModule, Modules, module))
         return;
     m_temperature.Computed();
-    Host().CalcTemp(module, ThermocoupleType(), tcold, emf);
+    Host().CalcTemp(module, ThermocoupleType(), tcoldEcho.sent, emfEcho.sent);
 }
 
 void TCalcTCFrm::CalcEmfBtnClick()
@@ -152,22 +159,23 @@ void TCalcTCFrm::CalcEmfBtnClick()
         ShowMessage(AppString(33), TMsgIcon::Information);
         return;
     }
-    edTemp->SetText(FormatTemp(value));
+    const InputEcho echo = EchoInput(temperature, value, TempDecimals);
+    edTemp->SetText(echo.shown);
     unsigned module = 0;
     if (!ChosenModule(*cbModule, Modules, module))
         return;
     m_emf.Computed();
-    Host().CalcEmf(module, ThermocoupleType(), temperature);
+    Host().CalcEmf(module, ThermocoupleType(), echo.sent);
 }
 
 QString TCalcTCFrm::FormatTemp(double value)
 {
-    return FloatToStrF(value, TFloatFormat::Fixed, 10, 2, DisplayFormat);
+    return FloatToStrF(value, TFloatFormat::Fixed, 10, TempDecimals, DisplayFormat);
 }
 
 QString TCalcTCFrm::FormatEmf(double value)
 {
-    return FloatToStrF(value, TFloatFormat::Fixed, 10, 3, DisplayFormat);
+    return FloatToStrF(value, TFloatFormat::Fixed, 10, EmfDecimals, DisplayFormat);
 }
 
 void TCalcTCFrm::ShowTempResult(const QString& reply)

@@ -1,6 +1,8 @@
 #pragma once
 // The thermocouple calculator: the chosen module converts an EMF at a cold-junction temperature into a
-// temperature, and a temperature into an EMF, with its own thermocouple tables.
+// temperature, and a temperature into an EMF, with its own thermocouple tables. Calculate rewrites its
+// inputs in the user's notation with 2 (temperature) or 3 (EMF) decimals, or as many more as the typed
+// number has: the same screen always asks the same question.
 
 #include "calc/CalculatorShells.h"
 #include "calc/ResultInputs.h"

@@ -1,7 +1,6 @@
 #include "calc/FitCalculatorForm.h"
 
 #include "base/AtomicFile.h"
-#include "base/CFormat.h"
 #include "calc/CalculatorHost.h"
 #include "calc/NumberRules.h"
 #include "calibration/Deviations.h"
@@ -23,8 +22,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
@@ -472,10 +469,8 @@ void TFitCalculatorForm::ErrorBtnClick()
     for (double value : Values)
         computed.push_back(PointTemperature(value));
     const TDeviations deviations = CheckDeviations(TRef, computed);
-    for (size_t i = 0; i < deviations.Delta.size(); ++i) {
-        const double delta = deviations.Delta[i];
-        Grid->SetCells(4, Rows[i], std::isfinite(delta) ? CFormat(u"%6.3f", {delta}) : QStringLiteral("---"));
-    }
+    for (size_t i = 0; i < deviations.Delta.size(); ++i)
+        Grid->SetCells(4, Rows[i], DeviationText(deviations.Delta[i]));
     MaxError = deviations.MaxError;
     MaxErrorRow = deviations.MaxIndex >= 0 ? Rows[static_cast<size_t>(deviations.MaxIndex)] : 0;
     StatusBar->Panels(0)->SetText(FormatTranslated(Text(MaxErrorKey()), MaxErrorFormat, {MaxError, MaxErrorRow}));

@@ -70,12 +70,14 @@ Console::Console(Vrx& protocol, TMemo& edit, TTimer& promptTimer, Recording reco
     m_connections.push_back(QObject::connect(&m_promptTimer, &TTimer::Timer, [this] { PromptTimerTimer(); }));
     // The key rules live as long as the text: the console is destroyed before its page.
     SetOnKeyDown(&m_edit, [this](int& key, Qt::KeyboardModifiers shift) { KeyDown(key, shift); });
+    m_edit.SetOnPaste([this](const QString& text, std::optional<int> pointer) { Paste(text, pointer); });
 }
 
 Console::~Console()
 {
     for (const QMetaObject::Connection& connection : m_connections)
         QObject::disconnect(connection);
+    m_edit.SetOnPaste({});
 }
 
 void Console::TextChanged(int position)
@@ -280,6 +282,29 @@ void Console::OnConsoleReply(int, QByteArray& reply, int)
     m_promptTimer.SetEnabled(false);
     ReplaceLastLine(LastLine() + QString::fromLatin1(reply));
     m_promptTimer.SetEnabled(true);
+}
+
+void Console::Paste(const QString& text, std::optional<int> pointer)
+{
+    if (!m_connected)
+        return;
+    // The lines of a paste make one command, as Enter sends it: shown as that one line.
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (const char16_t lineBreak : {u'\r', u'\n', char16_t(QChar::ParagraphSeparator), char16_t(QChar::LineSeparator)})
+        line.replace(QChar(lineBreak), u' ');
+    QTextCursor at = m_edit.textCursor();
+    if (pointer) {
+        // A middle click pastes beside the selection (usually the text it pastes), never over it.
+        const int end = m_edit.document()->characterCount() - 1;
+        const int caret = at.selectionStart() >= m_commandStart ? at.position() : end;
+        at.setPosition(*pointer >= m_commandStart && *pointer <= end ? *pointer : caret);
+    } else {
+        BringIntoCommandLine();
+        at = m_edit.textCursor();
+    }
+    at.insertText(line);
+    m_edit.setTextCursor(at);
 }
 
 void Console::PageEntered()

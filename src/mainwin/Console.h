@@ -7,7 +7,9 @@
 //
 // What the page wrote and the commands sent before stay as they are: the text is read-only while the
 // caret or the selection reaches before the command line, and a key that edits first brings them into
-// it. So whatever is selected, typed or pasted, only what the user put after the prompt is sent.
+// it. So whatever is selected, typed or pasted, only what the user put after the prompt is sent. The
+// page takes every paste itself: it goes into the command line (a middle click over it pastes under the
+// pointer, anywhere else where Ctrl+V would), its line breaks shown as the blanks they are sent as.
 //
 // The console takes the keys of its text and the ticks of its prompt timer itself; both are the window's
 // components, handed over.
@@ -21,6 +23,7 @@
 #include <QMetaObject>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TMemo;
@@ -52,6 +55,8 @@ public:
     void KeyDown(int& key, Qt::KeyboardModifiers shift);
     // The reply to a command (whatever its status: a time-out appends nothing) goes after the command.
     void OnConsoleReply(int status, QByteArray& reply, int tag);
+    // Pasted text into the command line, at the caret or (a middle click) at the pointer's place.
+    void Paste(const QString& text, std::optional<int> pointer);
 
     // Entering the page pauses a running recording and gives the console the focus.
     void PageEntered();

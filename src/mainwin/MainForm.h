@@ -221,7 +221,8 @@ private:
     void ToolsBtnClick();
 
     // --- the settings file (MainFormSettings.cpp) ---
-    // Everything the settings file keeps, committed in one atomic write; a failure is shown.
+    // Everything the settings file keeps, committed in one atomic write. A failure is told when it
+    // happens, once until a write succeeds again (each change tries again).
     void WriteSettingsFile();
     // Writes the settings file once the changes of this pass of the event loop are all made.
     void ChannelSettingChanged();
@@ -280,4 +281,6 @@ private:
     TCalculatorWindows m_calculators;
     bool m_closed = false;
     bool m_settingsWriteDue = false;
+    // The last write of the settings file failed, and the user was told.
+    bool m_settingsWriteFailed = false;
 };

@@ -5,6 +5,7 @@
 
 #include "base/IniFile.h"
 #include "i18n/LangDispatcher.h"
+#include "i18n/TranslationComponents.h"
 #include "mainwin/AppStrings.h"
 #include "mainwin/ChartPanel.h"
 #include "mainwin/SettingsForm.h"
@@ -16,6 +17,7 @@
 #include "ui/PageControl.h"
 #include "ui/Timer.h"
 
+#include <QDir>
 #include <QTimer>
 
 #include <stdexcept>
@@ -111,8 +113,19 @@ void TMainFrm::WriteSettingsFile()
         SaveChannelSettings(*m_iniFile);
         WriteAppSettings(*m_iniFile, m_settings);
         m_iniFile->UpdateFile();
+        m_settingsWriteFailed = false;
     } catch (const EIniFileException& error) {
-        ShowMessageBox({error.Message(), {}, TMsgIcon::Error, TMsgButtons::OK}, this);
+        // Told in the user's words once while the writes keep failing: every change (and the close) tries
+        // again.
+        if (std::exchange(m_settingsWriteFailed, true))
+            return;
+        const QString reason = error.Reason().isEmpty() ? error.Message() : error.Reason();
+        ShowMessageBox({trLang_MainFrm->GetTextOrDefault(QStringLiteral("IDS_116")) + QLatin1Char('\n') +
+                            QDir::toNativeSeparators(m_iniFile->FileName()) + QStringLiteral(": ") + reason,
+                        {},
+                        TMsgIcon::Error,
+                        TMsgButtons::OK},
+                       this);
     } catch (const std::invalid_argument& error) {
         ShowMessageBox({QString::fromUtf8(error.what()), {}, TMsgIcon::Error, TMsgButtons::OK}, this);
     }

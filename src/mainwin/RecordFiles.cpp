@@ -61,6 +61,10 @@ RecordFiles::RecordFiles(const RecordFilesControls& controls, RecordModel& recor
       m_reporter(reporter),
       m_services(std::move(services))
 {
+    // A name the record may not have is refused while the dialog still asks, before it offers to replace
+    // a file of that name.
+    m_ui.SaveDlg->SetOnCanClose(
+        [this](const QString& fileName) { return MayNameRecord(QFileInfo(fileName).absoluteFilePath(), false); });
     connect(m_ui.NotesMemo, &TMemo::Change, this, &RecordFiles::NotesMemoChange);
     connect(m_ui.AutosaveTimer, &TTimer::Timer, this, &RecordFiles::AutosaveTimerTimer);
     m_progressTimer.setInterval(ProgressMs);

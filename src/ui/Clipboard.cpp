@@ -19,6 +19,8 @@ public:
     }
 
     const QMimeData* Contents() const override { return QGuiApplication::clipboard()->mimeData(); }
+
+    QString SelectionText() const override { return QGuiApplication::clipboard()->text(QClipboard::Selection); }
 };
 
 } // namespace

@@ -22,6 +22,9 @@ public:
     virtual void SetPicture(const QImage& image, const QByteArray& svg) = 0;
     // What the clipboard holds now; may be null when it is empty.
     virtual const QMimeData* Contents() const = 0;
+    // The text last selected anywhere on the desktop, which a middle click pastes (the X11 primary
+    // selection); empty where the system keeps none.
+    virtual QString SelectionText() const = 0;
 
     // The installed clipboard, or the system one when none is installed.
     static Clipboard& Current();

@@ -26,7 +26,7 @@ TOpenDialog::TOpenDialog(TComponentOwner* owner, const QString& name, QObject* p
 
 bool TOpenDialog::Execute(QWidget* parent)
 {
-    return ExecuteFileDialog(m_kind, m_request, parent);
+    return ExecuteFileDialog(m_kind, m_request, parent, m_canClose);
 }
 
 TSaveDialog::TSaveDialog(TComponentOwner* owner, const QString& name, QObject* parent)

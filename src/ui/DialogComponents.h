@@ -5,10 +5,13 @@
 // FileName is the dialog's memory of the last chosen file, as the windows use it.
 
 #include "ui/ComponentOwner.h"
+#include "ui/DialogFiles.h"
 #include "ui/DialogService.h"
 
 #include <QObject>
 #include <QString>
+
+#include <utility>
 
 class QWidget;
 
@@ -41,6 +44,10 @@ public:
     int Options() const { return m_request.Options; }
     void SetOptions(int options) { m_request.Options = options; }
 
+    // The program's check of each name the user chooses, before the question whether to replace an
+    // existing file (ExecuteFileDialog); none by default.
+    void SetOnCanClose(TFileNameCheck check) { m_canClose = std::move(check); }
+
     // Shows the dialog; on acceptance FileName and FilterIndex hold the user's choice.
     bool Execute(QWidget* parent = nullptr);
 
@@ -50,6 +57,7 @@ protected:
 private:
     TFileDialogKind m_kind;
     TFileDialogRequest m_request;
+    TFileNameCheck m_canClose;
 };
 
 class TSaveDialog : public TOpenDialog {

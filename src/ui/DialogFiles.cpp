@@ -34,7 +34,8 @@ QString AddDefaultExtension(const QString& fileName, const QString& defaultExt)
     return fileName + u'.' + ext;
 }
 
-bool ExecuteFileDialog(TFileDialogKind kind, TFileDialogRequest& request, QWidget* parent)
+bool ExecuteFileDialog(TFileDialogKind kind, TFileDialogRequest& request, QWidget* parent,
+                       const TFileNameCheck& canClose)
 {
     DialogService& service = DialogService::Current();
     TFileDialogRequest attempt = request;
@@ -63,6 +64,8 @@ bool ExecuteFileDialog(TFileDialogKind kind, TFileDialogRequest& request, QWidge
                 parent);
             continue;
         }
+        if (canClose && !canClose(name))
+            continue;
         if (kind == TFileDialogKind::Save && (request.Options & ofOverwritePrompt) && info.exists()) {
             const int answer = service.MessageBox(
                 FileProblem(request, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name),

@@ -6,12 +6,20 @@
 
 #include <QString>
 
+#include <functional>
+
 // The name with ".ext" added when its last path component has no extension; a trailing dot means
 // "no extension" and is removed. An empty name or extension leaves the name unchanged.
 QString AddDefaultExtension(const QString& fileName, const QString& defaultExt);
 
+// The program's own check of a chosen name (the final one, extension added): false refuses it, after the
+// check has told the user why, and the dialog asks again.
+using TFileNameCheck = std::function<bool(const QString& fileName)>;
+
 // Runs the dialog through the current service until the user gives an acceptable name or cancels:
-// adds the default extension, and according to the options asks before overwriting an existing file
-// (a "No" asks again), and reports a missing file or folder (then asks again). On acceptance the
-// request holds the final name and the chosen filter index.
-bool ExecuteFileDialog(TFileDialogKind kind, TFileDialogRequest& request, QWidget* parent = nullptr);
+// adds the default extension, reports a missing file or folder (then asks again), lets `canClose`
+// refuse the name (then asks again), and according to the options asks before overwriting an existing
+// file (a "No" asks again): a name the program refuses is never offered to be replaced. On acceptance
+// the request holds the final name and the chosen filter index.
+bool ExecuteFileDialog(TFileDialogKind kind, TFileDialogRequest& request, QWidget* parent = nullptr,
+                       const TFileNameCheck& canClose = {});

@@ -1,5 +1,9 @@
 #include "ui/Memo.h"
 
+#include "ui/Clipboard.h"
+
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -176,6 +180,50 @@ void TMemo::SetText(const QString& text)
     m_lines->SetText(text);
     SetModified(false);
     m_settingText = false;
+}
+
+void TMemo::insertFromMimeData(const QMimeData* source)
+{
+    if (!m_onPaste) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // As the control's own paste: nothing while the text is read-only.
+    if (!isReadOnly() && source && source->hasText())
+        m_onPaste(source->text(), std::nullopt);
+}
+
+bool TMemo::MiddleClickPastes(const QMouseEvent* event) const
+{
+    return m_onPaste && event->button() == Qt::MiddleButton;
+}
+
+void TMemo::mousePressEvent(QMouseEvent* event)
+{
+    if (MiddleClickPastes(event))
+        event->accept();
+    else
+        QPlainTextEdit::mousePressEvent(event);
+}
+
+void TMemo::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (MiddleClickPastes(event))
+        event->accept();
+    else
+        QPlainTextEdit::mouseDoubleClickEvent(event);
+}
+
+void TMemo::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!MiddleClickPastes(event)) {
+        QPlainTextEdit::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    const QString selection = Clipboard::Current().SelectionText();
+    if (!selection.isEmpty())
+        m_onPaste(selection, cursorForPosition(event->position().toPoint()).position());
 }
 
 TRichEdit::TRichEdit(TComponentOwner* owner, const QString& name, QWidget* parent) : TMemo(owner, name, parent)

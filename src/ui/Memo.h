@@ -5,12 +5,19 @@
 // Text is always plain: nothing is ever read as markup. Lines wrap at words, unless a word of hundreds
 // of characters comes (which would cost seconds to lay out): the memo then wraps anywhere until its whole
 // text is set again.
+//
+// A memo may take its pastes itself (SetOnPaste): Ctrl+V, Shift+Ins, the context menu's Paste and the
+// middle click's paste of the desktop's selection then go to its handler instead of into the text.
 
 #include "base/Strings.h"
 #include "ui/Control.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>
+
+#include <functional>
+#include <optional>
+#include <utility>
 
 class TMemo : public TControl<QPlainTextEdit> {
     Q_OBJECT
@@ -42,11 +49,29 @@ public:
     TColor Color() const { return m_color; }
     void SetColor(TColor color);
 
+    // text: what is pasted. pointer: for a middle click, the place in the text under the mouse pointer;
+    // none for the keys and the context menu, which paste at the caret.
+    using TPasteHandler = std::function<void(const QString& text, std::optional<int> pointer)>;
+    // From then on every paste goes to the handler: the keys' and the menu's only while the text is
+    // editable, as before; the middle click's (the desktop's selection, read through the Clipboard
+    // service) wherever the system keeps a selection, also while the text is read-only.
+    void SetOnPaste(TPasteHandler handler) { m_onPaste = std::move(handler); }
+
 signals:
     void Change();
 
+protected:
+    void insertFromMimeData(const QMimeData* source) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
+    // A middle button event the paste handler takes.
+    bool MiddleClickPastes(const QMouseEvent* event) const;
+
     TStrings* m_lines;
+    TPasteHandler m_onPaste;
     TColor m_color = clWindow;
     // Set while Text is being set: the Change it raises is not the user's.
     bool m_settingText = false;

@@ -173,7 +173,12 @@ TEST_F(IniFileTest, ReadOnlyDirectoryLeavesOldFileWhole)
         EXPECT_THROW(ini.WriteBool(QStringLiteral("App"), QStringLiteral("En"), false), EIniFileException);
         TMemIniFile memory(Path());
         memory.WriteBool(QStringLiteral("App"), QStringLiteral("En"), false);
-        EXPECT_THROW(memory.UpdateFile(), EIniFileException);
+        try {
+            memory.UpdateFile();
+            ADD_FAILURE() << "no error reported";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.Reason(), QStringLiteral("Permission denied")) << "the system's reason alone";
+        }
     }
     QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(Stored(), old);
@@ -208,7 +213,12 @@ TEST_F(IniFileTest, MemoryFileNeverReplacesAFileItCouldNotRead)
     TMemIniFile ini(Path());
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("App"), QStringLiteral("PollTime"), 2000), 2000);
     ini.WriteInteger(QStringLiteral("App"), QStringLiteral("PollTime"), 1);
-    EXPECT_THROW(ini.UpdateFile(), EIniFileException);
+    try {
+        ini.UpdateFile();
+        ADD_FAILURE() << "no error reported";
+    } catch (const EIniFileException& e) {
+        EXPECT_FALSE(e.Reason().isEmpty()) << "why it could not be read at start";
+    }
     EXPECT_TRUE(QFileInfo(Path()).isDir());
 }
 

@@ -62,7 +62,7 @@ TEST_F(FitResults, FivePointsOfTheStandardPt100GiveItsCoefficientsBack)
     EXPECT_EQ(Clipboard(), expected.join("\r\n") + "\r\n");
     EXPECT_EQ(cvd.StatusBar->Panels(1)->Text(), Copied);
     for (const QString& delta : Column(cvd, 4).mid(0, 5))
-        EXPECT_TRUE(delta == " 0.000" || delta == "-0.000") << delta.toStdString();
+        EXPECT_EQ(delta, " 0.000");
     EXPECT_TRUE(cvd.StatusBar->Panels(0)->Text().startsWith(
         "|\u0394max| = 0.000 \u0432 \u0441\u0442\u0440\u043e\u043a\u0435 "));
 }
@@ -195,7 +195,8 @@ TEST_F(FitResults, ErrorCheckOfTypedCoefficients)
     cvd.Grid->SetCells(4, 7, "stale");
     cvd.ErrorBtnClick();
     EXPECT_TRUE(Boxes().isEmpty());
-    EXPECT_EQ(Column(cvd, 4).mid(0, 7), (QStringList{"-0.050", " 0.123", "-0.120", "-0.000", "", "", ""}));
+    // A deviation that rounds to zero has no minus sign, whichever side of the curve the point lies.
+    EXPECT_EQ(Column(cvd, 4).mid(0, 7), (QStringList{"-0.050", " 0.123", "-0.120", " 0.000", "", "", ""}));
     EXPECT_EQ(cvd.MaxErrorRow, 2);
     EXPECT_NEAR(cvd.MaxError, 0.1234, 1e-8);
     EXPECT_EQ(cvd.StatusBar->Panels(0)->Text(), "|\u0394max| = 0.123 \u0432 \u0441\u0442\u0440\u043e\u043a\u0435 2");
@@ -318,7 +319,7 @@ TEST_F(FitResults, PolynomialThroughFivePointsAndItsWrite)
     EXPECT_EQ(Clipboard(), expected.join("\r\n") + "\r\n");
     EXPECT_EQ(poly.StatusBar->Panels(1)->Text(), Copied);
     for (const QString& delta : Column(poly, 4).mid(0, 5))
-        EXPECT_TRUE(delta == " 0.000" || delta == "-0.000") << delta.toStdString();
+        EXPECT_EQ(delta, " 0.000");
 
     poly.FormActivate();
     poly.CoefEdits[4]->SetText("1,5E-10");

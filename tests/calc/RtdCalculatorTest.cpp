@@ -115,6 +115,7 @@ TEST_F(RtdCalculator, ShowsTheAnswerWithThreeDecimals)
     const std::pair<const char*, const char*> answers[] = {
         {"138.5064", "138.506"},
         {"-200.00049", "-200.000"},
+        {"-0.0004", "0.000"}, // no minus sign on a zero
         {"  1e2 ", "100.000"},
         {"abc", "---"},
         {"nan", "---"},

@@ -59,6 +59,52 @@ TEST_F(TcCalculator, SendsNormalisedInputsAndShowsThemFormatted)
     EXPECT_EQ(window.edCalcEmf->Text(), "");
 }
 
+// After Calculate an input shows the number the request carried, however many decimals were typed, so
+// Calculate pressed again on the unchanged screen asks the same question (4.0965 mV once showed as 4.096
+// beside a temperature computed from 4.0965, and the next press asked with 4.096).
+TEST_F(TcCalculator, TheInputsShowTheNumbersSent)
+{
+    struct Case {
+        const char* typed;
+        const char* shownAsTemperature; // 2 decimals at least
+        const char* shownAsEmf;         // 3 decimals at least
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"4.0965", "4.0965", "4.0965", "4.0965"},
+        {"20,125", "20.125", "20.125", "20.125"},
+        {"20,5", "20.50", "20.500", "20.5"},
+        {"-0.0004", "-0.0004", "-0.0004", "-0.0004"},
+        {"1e2", "100.00", "100.000", "1e2"},
+        {"0.123456789012", "0.123456789012", "0.123456789012", "0.123456789012"},
+        // Too small for the 18 decimals of fixed notation: asked as shown.
+        {"1e-25", "0.000000000000000000", "0.000000000000000000", "0.000000000000000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        host.requests.clear();
+        window.edTCold->SetText(QString::fromLatin1(c.typed));
+        window.edEmf->SetText(QString::fromLatin1(c.typed));
+        window.edTemp->SetText(QString::fromLatin1(c.typed));
+        window.CalcTempBtnClick();
+        window.CalcEmfBtnClick();
+        EXPECT_EQ(window.edTCold->Text(), c.shownAsTemperature);
+        EXPECT_EQ(window.edEmf->Text(), c.shownAsEmf);
+        EXPECT_EQ(window.edTemp->Text(), c.shownAsTemperature);
+        window.CalcTempBtnClick();
+        window.CalcEmfBtnClick();
+        ASSERT_EQ(host.requests.size(), 4u);
+        EXPECT_EQ(host.requests[0].texts, (QStringList{c.sent, c.sent}));
+        EXPECT_EQ(host.requests[1].texts, QStringList{c.sent});
+        for (int again : {2, 3}) {
+            ASSERT_EQ(host.requests[again].texts.size(), host.requests[again - 2].texts.size());
+            for (qsizetype i = 0; i < host.requests[again].texts.size(); ++i)
+                EXPECT_EQ(host.requests[again].texts[i].toDouble(), host.requests[again - 2].texts[i].toDouble())
+                    << "asked again with another number";
+        }
+    }
+}
+
 TEST_F(TcCalculator, RefusesInputsThatAreNotFiniteNumbers)
 {
     struct Case {
@@ -99,6 +145,10 @@ TEST_F(TcCalculator, ShowsTheAnswersInTheUsersNotation)
     EXPECT_EQ(window.edCalcTemp->Text(), "119.86");
     window.ShowEmfResult("4.0962");
     EXPECT_EQ(window.edCalcEmf->Text(), "4.096");
+    window.ShowTempResult("-0.004");
+    EXPECT_EQ(window.edCalcTemp->Text(), "0.00") << "no minus sign on a zero";
+    window.ShowEmfResult("-0.0004");
+    EXPECT_EQ(window.edCalcEmf->Text(), "0.000");
     window.ShowTempResult("garbage");
     EXPECT_EQ(window.edCalcTemp->Text(), "---");
     window.ShowEmfResult("inf");

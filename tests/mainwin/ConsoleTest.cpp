@@ -8,6 +8,8 @@
 #include "session/CommandHistory.h"
 #include "support/EventLoop.h"
 #include "support/TestHidDevice.h"
+#include "support/ui/MemoryClipboard.h"
+#include "support/ui/ScopedService.h"
 #include "ui/ComponentOwner.h"
 #include "ui/KeyEvents.h"
 #include "ui/Memo.h"
@@ -319,12 +321,13 @@ TEST_P(ConsoleEdits, NeverReachThePromptOrEarlierLines)
 INSTANTIATE_TEST_SUITE_P(Cases, ConsoleEdits, ::testing::ValuesIn(EditCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Lines pasted after the prompt are one command; the mouse's selection of earlier text can be copied but
-// nothing pasted or cut there.
+// Lines pasted after the prompt are one command, shown as the one line sent; the mouse's selection of
+// earlier text can be copied but nothing pasted or cut there.
 TEST_F(ConsoleAlone, PastedLinesMakeOneCommandAndEarlierTextTakesNoPaste)
 {
-    QApplication::clipboard()->setText(QStringLiteral("pass1\n'*idn?'"));
+    QApplication::clipboard()->setText(QStringLiteral("pass1\r\n'*idn?'"));
     Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(), ">pass1 '*idn?'");
     Press(Qt::Key_Return);
     EXPECT_EQ(Sent(), QStringList({"pass1 '*idn?'"}));
     Answer("NORVAD,KVLU,U0452,1.12");
@@ -340,6 +343,93 @@ TEST_F(ConsoleAlone, PastedLinesMakeOneCommandAndEarlierTextTakesNoPaste)
     edit.cut();
     EXPECT_EQ(Text(), before);
     EXPECT_FALSE(edit.textCursor().selectedText().isEmpty()) << "it can still be copied";
+}
+
+// A middle click pastes the desktop's selection (often text selected in an earlier reply) where Ctrl+V
+// pastes: into the command line. Over the command line it pastes under the pointer; over an earlier line
+// or the prompt, at the caret when that is in the command line, else at its end. Earlier lines and the
+// prompt never change, and the lines of a paste show as the one line sent.
+struct MiddleClickCase {
+    const char* name;
+    const char* selection;
+    int line; // where the pointer is: 0 the command, 1 the reply, 2 the command line
+    int column;
+    int caretColumn; // on the command line ">ms", -1: the reply's serial number selected
+    const char* commandLine;
+};
+
+const MiddleClickCase MiddleClickCases[] = {
+    {"OverAnEarlierReply", "ta?", 1, 14, 3, ">msta?"},
+    {"OverThePrompt", "ta?", 2, 0, 3, ">msta?"},
+    {"OverTheCommandLine", "ta?", 2, 1, 3, ">ta?ms"},
+    {"OverAnEarlierLineWithTheCaretInTheCommand", "x", 0, 2, 2, ">mxs"},
+    {"WhileAnEarlierReplyIsSelected", "VRX00123", 1, 3, -1, ">msVRX00123"},
+    {"ManyLines", "ta?\r\n*idn?\n", 1, 3, 3, ">msta? *idn? "},
+};
+
+void PrintTo(const MiddleClickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ConsoleMiddleClick : public ConsoleAlone, public ::testing::WithParamInterface<MiddleClickCase> {
+protected:
+    void SetUp() override
+    {
+        ConsoleAlone::SetUp();
+        edit.resize(600, 200);
+        edit.show();
+    }
+    QPoint PointAt(int line, int column) const
+    {
+        QTextCursor at(edit.document()->findBlockByNumber(line));
+        at.setPosition(at.position() + column);
+        return edit.cursorRect(at).center();
+    }
+
+    MemoryClipboard clipboard;
+    ScopedService<Clipboard> scopedClipboard{clipboard};
+};
+
+TEST_P(ConsoleMiddleClick, PastesIntoTheCommandLine)
+{
+    const MiddleClickCase& c = GetParam();
+    Command(QStringLiteral("*idn?"));
+    Answer("NORVAD VRX,VRX00123,2.05");
+    ASSERT_TRUE(WaitForPrompt());
+    Sent();
+    QTest::keyClicks(&edit, QStringLiteral("ms"));
+    const QString earlier = ">*idn?\nNORVAD VRX,VRX00123,2.05\n";
+    ASSERT_EQ(Text(), earlier + ">ms");
+    QTextCursor caret(edit.document());
+    if (c.caretColumn >= 0) {
+        caret.setPosition(earlier.size() + c.caretColumn);
+    } else {
+        caret.setPosition(earlier.indexOf(QLatin1String("VRX0")));
+        caret.setPosition(earlier.indexOf(QLatin1String(",2.05")), QTextCursor::KeepAnchor);
+    }
+    edit.setTextCursor(caret);
+    clipboard.SetSelectionText(QString::fromLatin1(c.selection));
+
+    QTest::mouseClick(edit.viewport(), Qt::MiddleButton, Qt::NoModifier, PointAt(c.line, c.column));
+    EXPECT_EQ(Text(), earlier + c.commandLine);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Sent(), QStringList({QString::fromLatin1(c.commandLine).mid(1).trimmed()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConsoleMiddleClick, ::testing::ValuesIn(MiddleClickCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without an instrument the console is read-only and takes no paste, not even a middle click.
+TEST_F(ConsoleAlone, DisconnectedTakesNoMiddleClickPaste)
+{
+    MemoryClipboard clipboard;
+    const ScopedService<Clipboard> scopedClipboard{clipboard};
+    clipboard.SetSelectionText(QStringLiteral("msta?"));
+    edit.show();
+    console.SetEnabled(false);
+    QTest::mouseClick(edit.viewport(), Qt::MiddleButton, Qt::NoModifier, edit.cursorRect().center());
+    EXPECT_EQ(Text(), ">");
 }
 
 // Whether the prompt comes before the time-out or after it, one prompt follows the command.

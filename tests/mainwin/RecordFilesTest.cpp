@@ -376,8 +376,9 @@ TEST_F(RecordFilesWindow, TheClosingSaveHoldsEveryLineTheWindowShowed)
 }
 
 // A record is never written over its own notes file: a name ending in ".txt" is refused with a message
-// before anything is written, from the save dialog and from the close question, whose window then stays
-// open with its recording running.
+// while the dialog asks, before the dialog offers to replace the file of that name, and the dialog asks
+// again; from the save button and from the close question, whose window then stays open with its
+// recording running.
 TEST_F(RecordFilesWindow, ARecordNamedLikeItsNotesIsRefused)
 {
     window->show();
@@ -388,22 +389,21 @@ TEST_F(RecordFilesWindow, ARecordNamedLikeItsNotesIsRefused)
     const QString refused = "The record was not saved: its notes are kept in the .txt file of the same name, so a "
                             "record cannot be named *.txt. Choose another name.";
 
-    // The dialog asks before replacing the file, and the user says Yes.
-    dialogs.MessageResults.push_back(mrYes);
     dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
+    dialogs.FileAnswers.push_back(std::nullopt);
     window->recordFiles().SaveGraphBtnClick();
     EXPECT_FALSE(window->recordFiles().Saving());
-    ASSERT_EQ(dialogs.Messages.size(), 2u);
-    EXPECT_EQ(dialogs.Messages[1].Text, refused);
+    EXPECT_EQ(dialogs.Journal, (QStringList{"save: Plot save", "message: " + refused, "save: Plot save"}))
+        << "never asked whether to replace it";
 
-    dialogs.MessageResults.push_back(mrYes);
+    dialogs.Journal.clear();
     dialogs.MessageResults.push_back(mrYes);
     dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
+    dialogs.FileAnswers.push_back(std::nullopt);
     window->close();
     EXPECT_FALSE(window->recordFiles().Saving());
-    ASSERT_EQ(dialogs.Messages.size(), 5u);
-    EXPECT_EQ(dialogs.Messages[2].Text, "Data was modified. Save changes?");
-    EXPECT_EQ(dialogs.Messages[4].Text, refused);
+    EXPECT_EQ(dialogs.Journal, (QStringList{"message: Data was modified. Save changes?", "save: Plot save",
+                                            "message: " + refused, "save: Plot save"}));
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->recorder().Recording());
     EXPECT_TRUE(window->recordFiles().Modified());

@@ -3,17 +3,20 @@
 #include "WindowFixture.h"
 #include "base/IniFile.h"
 #include "mainwin/MainForm.h"
+#include "mainwin/SettingsForm.h"
 #include "session/ChannelRows.h"
 #include "session/ProgramSettings.h"
 #include "support/EventLoop.h"
 #include "support/FilePermissions.h"
 #include "ui/Chart.h"
+#include "ui/Edits.h"
 #include "ui/Menus.h"
 #include "ui/PageControl.h"
 #include "ui/Ranges.h"
 #include "ui/StringGrid.h"
 #include "ui/Timer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -157,6 +160,75 @@ TEST_F(SettingsFile, ClosingWritesTheFileOnceAndAFailedWriteKeepsTheOldOne)
     EXPECT_EQ(ReadFile(), written);
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_TRUE(dialogs.Messages[0].Text.contains("vrx.ini")) << dialogs.Messages[0].Text.toStdString();
+}
+
+// A settings file that cannot be written while the program runs (its folder made read-only) is told when a
+// change does not reach it, in the interface language with the file and the system's reason; once, until a
+// write succeeds again. Every change tries again, and the first that succeeds writes them all.
+TEST_F(SettingsFile, AFileThatCannotBeWrittenIsToldAtOnceAndOncePerFailure)
+{
+    auto window = MakeWindow();
+    new TSettingsFrm(window.get());
+    const auto changePollTime = [&](const char* ms) {
+        dialogs.FormActions.push_back([ms](TDialogForm& form) {
+            auto& settings = static_cast<TSettingsFrm&>(form);
+            settings.edPollingTime->SetText(QString::fromLatin1(ms));
+            settings.OkBtnClick();
+        });
+        window->SettingsBtnClick();
+    };
+    const auto pollChannel = [&](int row) {
+        window->channelTable().SetPolled(row, true);
+        QCoreApplication::processEvents(); // the write follows the changes of one pass of the event loop
+    };
+    const auto readOnly = [this](bool on) {
+        QFile::setPermissions(dir.path(),
+                              on ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                 : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    const QString file = QDir::toNativeSeparators(Path());
+    {
+        const ScopedFileModesBindRoot modesBind;
+        readOnly(true);
+        changePollTime("1500");
+        readOnly(false);
+    }
+    ASSERT_EQ(dialogs.Messages.size(), 1u) << "told when OK is pressed";
+    EXPECT_EQ(dialogs.Messages[0].Text,
+              "The settings could not be saved. The program tries again at every change of a setting and when it "
+              "closes.\n" +
+                  file + ": " + QCoreApplication::translate("QIODevice", "Permission denied"));
+    EXPECT_EQ(dialogs.Messages[0].Icon, TMsgIcon::Error);
+    {
+        const ScopedFileModesBindRoot modesBind;
+        readOnly(true);
+        pollChannel(5);
+        changePollTime("1600");
+        readOnly(false);
+    }
+    EXPECT_EQ(dialogs.Messages.size(), 1u) << "told once while it keeps failing";
+    EXPECT_FALSE(QFileInfo::exists(Path()));
+
+    pollChannel(6);
+    const TMemIniFile written(Path());
+    EXPECT_EQ(written.ReadString("App", "PollTime", ""), "1600") << "the next change wrote them all";
+    EXPECT_EQ(written.ReadString("Channel5", "Active", ""), "1");
+    EXPECT_EQ(written.ReadString("Channel6", "Active", ""), "1");
+
+    window->settings().En = false;
+    window->OnLangChange();
+    {
+        const ScopedFileModesBindRoot modesBind;
+        readOnly(true);
+        pollChannel(7);
+        readOnly(false);
+    }
+    ASSERT_EQ(dialogs.Messages.size(), 2u) << "a write succeeded in between: a new failure is told";
+    // The system's reason, in Russian too where the system has it in Russian.
+    EXPECT_EQ(dialogs.Messages[1].Text,
+              QStringLiteral("Не удалось сохранить настройки. Программа попытается снова при каждом изменении "
+                             "настроек и при закрытии.\n") +
+                  file + ": " + QCoreApplication::translate("QIODevice", "Permission denied"));
 }
 
 // A channel's polling or colour is in the settings file as soon as the event loop has run, written as at

@@ -130,6 +130,29 @@ TEST_F(FileDialogFlow, OverwritePromptChecksTheNameWithItsExtensionAndAsksAgainO
     EXPECT_EQ(answers.FileRequests[1].FileName, Path("record.vrx"));
 }
 
+// The program's own check sees the final name before the overwrite question: a name it refuses is never
+// offered to be replaced, and the dialog asks again.
+TEST_F(FileDialogFlow, TheProgramsCheckRefusesANameBeforeTheOverwriteQuestion)
+{
+    Create("notes.txt");
+    Create("record.vrx");
+    answers.FileAnswers.push_back(AnsweringDialogService::FileAnswer{Path("notes.txt"), 1});
+    answers.FileAnswers.push_back(AnsweringDialogService::FileAnswer{Path("record"), 1});
+    answers.MessageResults = {mrYes};
+    QStringList checked;
+    const TFileNameCheck noTxt = [&](const QString& name) {
+        checked << name;
+        return !name.endsWith(QLatin1String(".txt"));
+    };
+    TFileDialogRequest request = SaveRequest();
+    ASSERT_TRUE(ExecuteFileDialog(TFileDialogKind::Save, request, nullptr, noTxt));
+    EXPECT_EQ(request.FileName, Path("record.vrx"));
+    EXPECT_EQ(checked, (QStringList{Path("notes.txt"), Path("record.vrx")})) << "the name with its extension";
+    ASSERT_EQ(answers.Journal.size(), 3);
+    EXPECT_EQ(answers.Journal[1], "save: Plot save") << "asked again at once, nothing about replacing notes.txt";
+    EXPECT_TRUE(answers.Journal[2].startsWith("message: " + Path("record.vrx") + " already exists"));
+}
+
 TEST_F(FileDialogFlow, CancelLeavesTheRequestAlone)
 {
     Create("record.vrx");

@@ -17,7 +17,11 @@ public:
     }
     void SetPicture(const QImage& image, const QByteArray& svg) override { m_contents = PictureData(image, svg); }
     const QMimeData* Contents() const override { return m_contents.get(); }
+    QString SelectionText() const override { return m_selection; }
+    // What the user last selected on the desktop.
+    void SetSelectionText(const QString& text) { m_selection = text; }
 
 private:
     std::unique_ptr<QMimeData> m_contents;
+    QString m_selection;
 };
