@@ -1,7 +1,8 @@
 // Report descriptors and reports come from devices: any descriptor, and any report bytes of the length its
 // capabilities give, must go through every parser operation without a crash and without a read or write
 // outside the report (every buffer is allocated to its exact size, so AddressSanitizer sees a byte too
-// far). The collection tree must hold together, and the difference of two usage lists stay within them.
+// far). The collection tree must hold together, the difference of two usage lists stay within them, and the
+// scan codes of any keys come whole.
 // The input is a descriptor length (2 bytes), the descriptor, then bytes that choose the report
 // contents, usage pages, usages and collections.
 #include "platform/hidplatform.h"
@@ -144,6 +145,22 @@ void exerciseDifference(Input& in)
           VRXHID_STATUS_SUCCESS);
 }
 
+// Any usages, as a keyboard's report gives them, in either direction from any state: every key's codes
+// are one to six bytes, and the state holds only the modifier and lock bits.
+void exerciseScanCodes(Input& in)
+{
+    const uint32_t length = in.byte() % 16;
+    auto changed = exactly<uint16_t>(length);
+    for (uint32_t i = 0; i < length; ++i)
+        changed[i] = in.byte() % 8 ? static_cast<uint16_t>(in.byte() | (in.byte() % 8 ? 0 : in.byte() << 8)) : 0;
+    uint32_t state = in.word() & 0x7FF;
+    const auto insert = [](void*, const uint8_t* codes, uint32_t n) { check(codes != nullptr && n >= 1 && n <= 6); };
+    const uint32_t status =
+        vrxhid_translate_usages_to_i8042_scan_codes(changed.get(), length, in.byte() % 3, &state, insert, nullptr);
+    check(status == VRXHID_STATUS_SUCCESS || status == VRXHID_STATUS_I8042_TRANS_UNKNOWN);
+    check((state & ~0x7FFu) == 0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -164,6 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (uint32_t type = 0; type < 4; ++type)
         exercise(parsed, caps, type, in);
     exerciseDifference(in);
+    exerciseScanCodes(in);
     vrxhid_free_preparsed(parsed);
     return 0;
 }

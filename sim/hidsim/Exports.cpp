@@ -47,22 +47,21 @@ ssize_t vrxhid_write(int fd, const void* report, size_t size)
     return Bus::Instance().Write(fd, report, size);
 }
 
-// The simulated devices have no control pipe: every report request stalls, as hidraw reports it.
-ssize_t vrxhid_get_feature(int, void*, size_t)
+ssize_t vrxhid_get_feature(int fd, void* buffer, size_t size)
 {
-    return -EPIPE;
+    return Bus::Instance().RequestReport(fd, VRXHID_REPORT_FEATURE, buffer, size);
 }
-ssize_t vrxhid_set_feature(int, const void*, size_t)
+ssize_t vrxhid_set_feature(int fd, const void* report, size_t size)
 {
-    return -EPIPE;
+    return Bus::Instance().SendReport(fd, VRXHID_REPORT_FEATURE, report, size);
 }
-ssize_t vrxhid_get_input_report(int, void*, size_t)
+ssize_t vrxhid_get_input_report(int fd, void* buffer, size_t size)
 {
-    return -EPIPE;
+    return Bus::Instance().RequestReport(fd, VRXHID_REPORT_INPUT, buffer, size);
 }
-ssize_t vrxhid_set_output_report(int, const void*, size_t)
+ssize_t vrxhid_set_output_report(int fd, const void* report, size_t size)
 {
-    return -EPIPE;
+    return Bus::Instance().SendReport(fd, VRXHID_REPORT_OUTPUT, report, size);
 }
 ssize_t vrxhid_device_control(int fd, unsigned long code, const void* in, size_t in_size, void* out, size_t out_size)
 {
@@ -92,6 +91,14 @@ int hidsim_refuse_open(int device, int error)
 void hidsim_set_write_timeout(int milliseconds)
 {
     Bus::Instance().SetWriteTimeout(milliseconds);
+}
+int hidsim_set_report(int device, uint32_t kind, const void* report, size_t size)
+{
+    return Bus::Instance().SetReport(device, kind, report, size);
+}
+int hidsim_get_report(int device, uint32_t kind, uint8_t report_id, void* buffer, size_t size)
+{
+    return Bus::Instance().GetReport(device, kind, report_id, buffer, size);
 }
 int hidsim_far_fd(int device)
 {

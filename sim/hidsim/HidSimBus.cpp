@@ -54,6 +54,12 @@ Bus::Device* Bus::FindByNode(const char* node)
     return nullptr;
 }
 
+Bus::Device* Bus::FindByFd(int fd)
+{
+    const auto it = m_openFds.find(fd);
+    return it != m_openFds.end() ? Find(it->second) : nullptr;
+}
+
 void Bus::Signal()
 {
     const uint64_t one = 1;
@@ -169,6 +175,25 @@ int Bus::FarFd(int device)
     return fd >= 0 ? fd : -errno;
 }
 
+int Bus::SetReport(int device, uint32_t kind, const void* report, size_t size)
+{
+    std::lock_guard lock(m_mutex);
+    Device* d = Find(device);
+    if (d == nullptr)
+        return -ENOENT;
+    const ssize_t held = d->controlPipe.Hold(kind, report, size);
+    return held < 0 ? static_cast<int>(held) : 0;
+}
+
+int Bus::GetReport(int device, uint32_t kind, uint8_t reportId, void* buffer, size_t size)
+{
+    std::lock_guard lock(m_mutex);
+    Device* d = Find(device);
+    if (d == nullptr)
+        return -ENOENT;
+    return static_cast<int>(d->controlPipe.Held(kind, reportId, buffer, size));
+}
+
 void Bus::Reset()
 {
     std::lock_guard lock(m_mutex);
@@ -278,13 +303,10 @@ ssize_t Bus::Write(int fd, const void* report, size_t size)
     {
         std::lock_guard lock(m_mutex);
         timeoutMs = m_writeTimeoutMs;
-        auto it = m_openFds.find(fd);
-        if (it != m_openFds.end()) {
-            Device* d = Find(it->second);
-            if (d != nullptr && d->failWrites > 0) {
-                --d->failWrites;
-                return -EIO;
-            }
+        Device* d = FindByFd(fd);
+        if (d != nullptr && d->failWrites > 0) {
+            --d->failWrites;
+            return -EIO;
         }
     }
     // A hidraw write returns once the report went out; when the far end lags, it waits for room, but
@@ -308,18 +330,28 @@ ssize_t Bus::Write(int fd, const void* report, size_t size)
     }
 }
 
+ssize_t Bus::RequestReport(int fd, uint32_t kind, void* buffer, size_t size)
+{
+    std::lock_guard lock(m_mutex);
+    const Device* d = FindByFd(fd);
+    return d != nullptr ? d->controlPipe.Request(kind, buffer, size) : -ENODEV;
+}
+
+ssize_t Bus::SendReport(int fd, uint32_t kind, const void* report, size_t size)
+{
+    std::lock_guard lock(m_mutex);
+    Device* d = FindByFd(fd);
+    return d != nullptr ? d->controlPipe.Hold(kind, report, size) : -ENODEV;
+}
+
 ssize_t Bus::DeviceControl(int fd, unsigned long code, const void* in, size_t inSize, void* out, size_t outSize)
 {
-    vrxhid_device_info info{};
-    {
-        std::lock_guard lock(m_mutex);
-        auto it = m_openFds.find(fd);
-        Device* d = it != m_openFds.end() ? Find(it->second) : nullptr;
-        if (d == nullptr)
-            return -ENODEV;
-        info = d->info;
-    }
-    return AnswerDeviceControl(info, code, in, inSize, out, outSize);
+    // Answered under the lock: the answer comes from what the bus lists and what the device's pipe holds.
+    std::lock_guard lock(m_mutex);
+    Device* d = FindByFd(fd);
+    if (d == nullptr)
+        return -ENODEV;
+    return AnswerDeviceControl(d->info, d->controlPipe, code, in, inSize, out, outSize);
 }
 
 } // namespace hidsim

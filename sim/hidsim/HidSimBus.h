@@ -3,6 +3,7 @@
 // descriptors the program opened on them, and the change descriptor. One instance per process, guarded
 // by one mutex.
 
+#include "hidsim/ControlPipe.h"
 #include "hidsim/hidsim.h"
 #include "platform/hidplatform.h"
 
@@ -25,6 +26,8 @@ public:
     int RefuseOpen(int device, int error);
     void SetWriteTimeout(int milliseconds);
     int FarFd(int device);
+    int SetReport(int device, uint32_t kind, const void* report, size_t size);
+    int GetReport(int device, uint32_t kind, uint8_t reportId, void* buffer, size_t size);
     void Reset();
 
     int Enumerate(vrxhid_device_info** list, size_t* count);
@@ -34,6 +37,9 @@ public:
     void Close(int fd);
     ssize_t Read(int fd, void* buffer, size_t size);
     ssize_t Write(int fd, const void* report, size_t size);
+    // The program's report requests over the control pipe.
+    ssize_t RequestReport(int fd, uint32_t kind, void* buffer, size_t size);
+    ssize_t SendReport(int fd, uint32_t kind, const void* report, size_t size);
     ssize_t DeviceControl(int fd, unsigned long code, const void* in, size_t inSize, void* out, size_t outSize);
 
 private:
@@ -46,11 +52,14 @@ private:
         int failNextOpen = 0;
         int refuseOpen = 0;
         int openCount = 0;
+        ControlPipe controlPipe;
     };
 
     Bus();
     Device* Find(int device);
     Device* FindByNode(const char* node);
+    // The device a descriptor of the program's is open on; null once it is unplugged.
+    Device* FindByFd(int fd);
     void HangUp(Device& device);
     void Signal();
 

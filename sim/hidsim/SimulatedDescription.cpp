@@ -73,8 +73,8 @@ void DescribeNode(int id, vrxhid_device_info& info)
     info.removable = 1;
 }
 
-ssize_t AnswerDeviceControl(const vrxhid_device_info& info, unsigned long code, const void* in, size_t inSize,
-                            void* out, size_t outSize)
+ssize_t AnswerDeviceControl(const vrxhid_device_info& info, ControlPipe& controlPipe, unsigned long code,
+                            const void* in, size_t inSize, void* out, size_t outSize)
 {
     using vrx::platform::ControlRequest;
     try {
@@ -107,9 +107,16 @@ ssize_t AnswerDeviceControl(const vrxhid_device_info& info, unsigned long code, 
                     return CopyName(info.phys, buffer, size);
                 case ControlRequest::RawUniqueId:
                     return CopyName(info.serial, buffer, size);
-                default:
-                    return -EPIPE;
+                case ControlRequest::GetFeature:
+                    return controlPipe.Request(VRXHID_REPORT_FEATURE, buffer, size);
+                case ControlRequest::GetInputReport:
+                    return controlPipe.Request(VRXHID_REPORT_INPUT, buffer, size);
+                case ControlRequest::SetFeature:
+                    return controlPipe.Hold(VRXHID_REPORT_FEATURE, buffer, size);
+                case ControlRequest::SetOutputReport:
+                    return controlPipe.Hold(VRXHID_REPORT_OUTPUT, buffer, size);
                 }
+                return -ENOTTY;
             });
     } catch (const std::bad_alloc&) {
         return -ENOMEM;

@@ -9,6 +9,7 @@
 #ifndef VRX_HIDSIM_H
 #define VRX_HIDSIM_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -58,6 +59,20 @@ void hidsim_set_write_timeout(int milliseconds);
 /* A new descriptor on the far end of the device's node, owned by the caller (close it). Blocking, so
  * that a reader can wait in read() or poll(). Returns -ENOENT for a device not plugged in. */
 int hidsim_far_fd(int device);
+
+/* The device's control pipe, over which the program reads feature and input reports and sends feature
+ * and output reports. kind is VRXHID_REPORT_INPUT, VRXHID_REPORT_OUTPUT or VRXHID_REPORT_FEATURE
+ * (hidparser.h); byte 0 of a report is its identifier (0 for a device without numbered reports). The
+ * device answers a request for a report it holds, cut to the length asked for, and stalls (EPIPE) for any
+ * other; each report the program sends is held in place of the one of its kind and identifier. */
+
+/* Gives the device a report to answer with. Returns 0, -ENOENT for a device not plugged in, or -EINVAL
+ * for an unknown kind, an empty report or one longer than a request can carry. */
+int hidsim_set_report(int device, uint32_t kind, const void* report, size_t size);
+
+/* The report of that kind and identifier the device holds, copied up to size bytes. Returns its length,
+ * -ENOENT for a device not plugged in, -ENODATA when it holds none, or -EINVAL for an unknown kind. */
+int hidsim_get_report(int device, uint32_t kind, uint8_t report_id, void* buffer, size_t size);
 
 /* Unplugs every device and clears every fault knob and the write time-out. */
 void hidsim_reset(void);

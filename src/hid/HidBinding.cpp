@@ -66,6 +66,7 @@ bool BindAll(void* module, HidPlatformApi& api)
     BindSymbol(module, "vrxhid_set_usages", api.set_usages, ok);
     BindSymbol(module, "vrxhid_unset_usages", api.unset_usages, ok);
     BindSymbol(module, "vrxhid_usage_list_difference", api.usage_list_difference, ok);
+    BindSymbol(module, "vrxhid_translate_usages_to_i8042_scan_codes", api.translate_usages_to_i8042_scan_codes, ok);
     BindSymbol(module, "vrxhid_get_usage_value", api.get_usage_value, ok);
     BindSymbol(module, "vrxhid_set_usage_value", api.set_usage_value, ok);
     BindSymbol(module, "vrxhid_get_scaled_usage_value", api.get_scaled_usage_value, ok);

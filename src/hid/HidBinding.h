@@ -38,6 +38,7 @@ struct HidPlatformApi {
     decltype(&vrxhid_set_usages) set_usages = nullptr;
     decltype(&vrxhid_unset_usages) unset_usages = nullptr;
     decltype(&vrxhid_usage_list_difference) usage_list_difference = nullptr;
+    decltype(&vrxhid_translate_usages_to_i8042_scan_codes) translate_usages_to_i8042_scan_codes = nullptr;
     decltype(&vrxhid_get_usage_value) get_usage_value = nullptr;
     decltype(&vrxhid_set_usage_value) set_usage_value = nullptr;
     decltype(&vrxhid_get_scaled_usage_value) get_scaled_usage_value = nullptr;

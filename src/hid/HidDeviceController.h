@@ -18,6 +18,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUuid>
 
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,10 @@ public:
     // The same as constructing and then setting OnDeviceChange and OnDeviceCreateError.
     THidDeviceController(QObject* owner, THidDeviceCreateError onDeviceCreateError, TNotifyEvent onDeviceChange);
     ~THidDeviceController() override;
+
+    // The HID device-interface class. The platform library lists HID nodes alone, so it is the same
+    // whether the library is bound or not.
+    QUuid HidGuid() const { return {0x4D1E55B2, 0xF16F, 0x11CF, 0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}; }
 
     // The component's version text; writes are ignored.
     QString Version() const { return QStringLiteral("1.0.35"); }

@@ -4,6 +4,7 @@
 #include "hid/HidBinding.h"
 #include "hid/HidDeviceController.h"
 #include "hid/HidDeviceReadThread.h"
+#include "hid/InputReportLayout.h"
 
 #include <QtDebug>
 
@@ -137,12 +138,17 @@ bool THidDevice::FlushQueue()
 bool THidDevice::ReadFile(void* report, uint32_t toRead, uint32_t& bytesRead)
 {
     bytesRead = 0;
-    if (report == nullptr || !OpenFile())
+    const uint16_t length = FCaps.InputReportByteLength;
+    if (report == nullptr || length == 0 || toRead < length || !OpenFile())
         return false;
+    // Room for a report longer than the device says, so that it is cut rather than split.
+    std::vector<uint8_t> wire(size_t{length} + 1);
     for (;;) {
-        const ssize_t n = HidApi().read(FHidFileHandle, report, toRead);
+        const ssize_t n = HidApi().read(FHidFileHandle, wire.data(), wire.size());
         if (n > 0) {
-            bytesRead = static_cast<uint32_t>(n);
+            ShapeInputReport(wire.data(), static_cast<size_t>(n), FPnPInfo.NumberedReports,
+                             static_cast<uint8_t*>(report), length);
+            bytesRead = length;
             return true;
         }
         if (n != -EAGAIN && n != -EINTR)

@@ -84,7 +84,8 @@ public:
     // Checks the device out directly (the controller's check-out operations are the usual way).
     bool CheckOut();
 
-    // Waits for one input report on the descriptor and reads it as the node delivers it.
+    // Waits for one input report on the descriptor and reads it as every input report is shown: identifier
+    // first, InputReportByteLength bytes (bytesRead). False for a buffer shorter than that.
     bool ReadFile(void* report, uint32_t toRead, uint32_t& bytesRead);
     // Report requests over the control pipe; byte 0 of the buffer is the report identifier.
     bool GetFeature(void* report, uint32_t size);

@@ -1,6 +1,7 @@
 /* The report parser of the HID platform library: what a device's report descriptor says about its reports,
- * and the reading and writing of its controls in report bytes. Everything here is a pure function of the
- * descriptor bytes and the report bytes given; nothing touches a device.
+ * the reading and writing of its controls in report bytes, and what keyboard keys give as i8042 scan codes.
+ * Everything here is a pure function of the descriptor bytes, report bytes and usages given; nothing
+ * touches a device.
  *
  * Reports are laid out as the program sees them: byte 0 is the report identifier (0 for a device without
  * numbered reports), the report's fields follow from byte 1 on, and a report buffer is exactly as long as
@@ -29,6 +30,8 @@ extern "C" {
 #define VRXHID_STATUS_BAD_LOG_PHY_VALUES 0xC0110006u
 #define VRXHID_STATUS_BUFFER_TOO_SMALL 0xC0110007u
 #define VRXHID_STATUS_INTERNAL_ERROR 0xC0110008u
+/* A keyboard usage that has no i8042 scan code. */
+#define VRXHID_STATUS_I8042_TRANS_UNKNOWN 0xC0110009u
 #define VRXHID_STATUS_INCOMPATIBLE_REPORT_ID 0xC011000Au
 #define VRXHID_STATUS_NOT_VALUE_ARRAY 0xC011000Bu
 #define VRXHID_STATUS_IS_VALUE_ARRAY 0xC011000Cu
@@ -289,6 +292,42 @@ uint32_t vrxhid_initialize_report_for_id(const vrxhid_preparsed* parsed, uint32_
  * runs out; no descriptor involved. */
 uint32_t vrxhid_usage_list_difference(const uint16_t* previous, const uint16_t* current, uint16_t* breaks,
                                       uint16_t* makes, uint32_t length);
+
+/* Keys as an i8042 keyboard controller reports them: scan code set 1, each key's make code when it goes
+ * down and its break code (the make code with bit 7 set, after the same prefix) when it comes up. */
+#define VRXHID_KEYBOARD_BREAK 0u
+#define VRXHID_KEYBOARD_MAKE 1u
+
+/* What a translation keeps from one call to the next: the modifier keys held down and the locks that are
+ * on. The eight modifier bits are in the order of their usages, 0xE0 to 0xE7. */
+#define VRXHID_MODIFIER_LEFT_CONTROL 0x001u
+#define VRXHID_MODIFIER_LEFT_SHIFT 0x002u
+#define VRXHID_MODIFIER_LEFT_ALT 0x004u
+#define VRXHID_MODIFIER_LEFT_GUI 0x008u
+#define VRXHID_MODIFIER_RIGHT_CONTROL 0x010u
+#define VRXHID_MODIFIER_RIGHT_SHIFT 0x020u
+#define VRXHID_MODIFIER_RIGHT_ALT 0x040u
+#define VRXHID_MODIFIER_RIGHT_GUI 0x080u
+#define VRXHID_MODIFIER_CAPS_LOCK 0x100u
+#define VRXHID_MODIFIER_SCROLL_LOCK 0x200u
+#define VRXHID_MODIFIER_NUM_LOCK 0x400u
+
+/* Receives the scan codes of one key, prefixes included. */
+typedef void (*vrxhid_insert_scan_codes)(void* context, const uint8_t* codes, uint32_t length);
+
+/* Translates keys of the keyboard page (0x07) that all went down (direction MAKE, or any value but BREAK)
+ * or all came up (BREAK) into the scan codes an i8042 keyboard controller gives for them: one call of
+ * insert per key, in list order, with context. The list ends at its first usage 0 or after length usages.
+ * The modifier keys (usages 0xE0 to 0xE7) set their bit in *modifier_state while down; Caps Lock, Scroll
+ * Lock and Num Lock turn their lock over at each make. Two keys depend on the modifiers held: Print Screen
+ * (0x46) gives E0 2A E0 37 and E0 B7 E0 AA, only E0 37 and E0 B7 with Shift or Control, and the SysRq
+ * codes 54 and D4 with Alt; Pause (0x48) gives E1 1D 45 E1 9D C5, or E0 46 E0 C6 with Control, when it
+ * goes down and nothing when it comes up. A null modifier_state counts as no modifier held and keeps
+ * nothing; a null insert drops the codes. I8042_TRANS_UNKNOWN at the first usage without a scan code (the
+ * keys before it are translated), else SUCCESS. */
+uint32_t vrxhid_translate_usages_to_i8042_scan_codes(const uint16_t* changed, uint32_t length, uint32_t direction,
+                                                     uint32_t* modifier_state, vrxhid_insert_scan_codes insert,
+                                                     void* context);
 
 #ifdef __cplusplus
 }

@@ -16,7 +16,7 @@
 extern "C" {
 #endif
 
-#define VRXHID_API_VERSION 3
+#define VRXHID_API_VERSION 4
 
 #define VRXHID_KEY_MAX 512
 #define VRXHID_NODE_MAX 128

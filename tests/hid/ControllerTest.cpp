@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QMetaProperty>
+#include <QUuid>
 #include <QVariant>
 
 #include <cerrno>
@@ -235,6 +236,52 @@ TEST_F(HidStackTest, ControllersShareTheBindingUntilTheLastOneGoes)
     second.reset();
     EXPECT_FALSE(HidBound());
 }
+
+// The translation of keyboard usages to scan codes is bound with the rest, and released with it.
+TEST_F(HidStackTest, TheScanCodeTranslationIsBoundWithEveryOtherFunction)
+{
+    StartController();
+    ASSERT_TRUE(HidBound());
+    ASSERT_NE(HidApi().translate_usages_to_i8042_scan_codes, nullptr);
+    const uint16_t rightArrow = 0x4F;
+    std::vector<uint8_t> codes;
+    const auto collect = [](void* context, const uint8_t* bytes, uint32_t length) {
+        static_cast<std::vector<uint8_t>*>(context)->insert(static_cast<std::vector<uint8_t>*>(context)->end(), bytes,
+                                                            bytes + length);
+    };
+    uint32_t state = 0;
+    EXPECT_EQ(
+        HidApi().translate_usages_to_i8042_scan_codes(&rightArrow, 1, VRXHID_KEYBOARD_BREAK, &state, collect, &codes),
+        HIDP_STATUS_SUCCESS);
+    EXPECT_EQ(codes, (std::vector<uint8_t>{0xE0, 0xCD}));
+    controller.reset();
+    EXPECT_EQ(HidApi().translate_usages_to_i8042_scan_codes, nullptr);
+}
+
+namespace {
+
+struct GuidCase {
+    const char* name;
+    const char* library;
+    bool bound;
+};
+
+class HidGuidTest : public HidStackTest, public ::testing::WithParamInterface<GuidCase> {};
+
+TEST_P(HidGuidTest, TheHidInterfaceClassIsTheStandardOneWithOrWithoutTheLibrary)
+{
+    qputenv("VRX_HID_LIBRARY", GetParam().library);
+    StartController();
+    EXPECT_EQ(HidBound(), GetParam().bound);
+    EXPECT_EQ(controller->HidGuid(), QUuid(QStringLiteral("{4D1E55B2-F16F-11CF-88CB-001111000030}")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, HidGuidTest,
+                         ::testing::Values(GuidCase{"Bound", VRX_HIDSIM_LIBRARY, true},
+                                           GuidCase{"NoLibrary", "/nonexistent/libvrxhid.so", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
 
 class MissingLibraryTest : public HidStackTest, public ::testing::WithParamInterface<const char*> {};
 

@@ -188,7 +188,7 @@ TEST_P(RefusedControlTest, FailsWithoutTouchingTheBuffer)
 
 INSTANTIATE_TEST_SUITE_P(Codes, RefusedControlTest,
                          ::testing::Values(
-                             // The simulated device has no control pipe: its report requests stall.
+                             // Reports the device does not hold: their requests stall.
                              RefusedCase{"FeatureReportStalls", HIDIOCGFEATURE(9), 64},
                              RefusedCase{"InputReportStalls", HIDIOCGINPUT(9), 64},
                              // Not one of the node's requests, or one that would write more than the buffer holds.

@@ -84,6 +84,83 @@ TEST_F(DeviceParserTest, OperationsUseTheDevicesParametersAndListLengthsFollowTh
     EXPECT_EQ(leds.u.Range.UsageMax, 5);
 }
 
+TEST_F(DeviceParserTest, ButtonsTurnedOffAndListedWithTheirPages)
+{
+    Connect(d::keyboard);
+    dev->SetReportTypeParam(HidP_Input);
+    dev->SetUsagePageParam(0x07);
+    std::vector<uint8_t> report(9, 0);
+    const USAGE down[] = {0xE0, 0xE1, 0x04, 0x05};
+    uint32_t count = 4;
+    ASSERT_EQ(dev->SetButtons(down, count, report.data(), 9), HIDP_STATUS_SUCCESS);
+
+    const USAGE up[] = {0xE1, 0x04};
+    count = 2;
+    ASSERT_EQ(dev->UnsetButtons(up, count, report.data(), 9), HIDP_STATUS_SUCCESS);
+    EXPECT_EQ(report[1], 0x01) << "left Control stays down";
+    USAGE_AND_PAGE held[8] = {};
+    count = 8;
+    ASSERT_EQ(dev->GetButtonsEx(held, count, report.data(), 9), HIDP_STATUS_SUCCESS);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(held[0].Usage, 0xE0);
+    EXPECT_EQ(held[0].UsagePage, 0x07);
+    EXPECT_EQ(held[1].Usage, 0x05);
+    EXPECT_EQ(held[1].UsagePage, 0x07);
+
+    // A key that is not down cannot come up; on the LED page the keys are not found at all.
+    count = 1;
+    EXPECT_EQ(dev->UnsetButtons(up, count, report.data(), 9), HIDP_STATUS_BUTTON_NOT_PRESSED);
+    dev->SetUsagePageParam(0x08);
+    count = 1;
+    EXPECT_EQ(dev->UnsetButtons(down, count, report.data(), 9), HIDP_STATUS_USAGE_NOT_FOUND);
+    // Listing all pages needs no page: the LED page set makes no difference.
+    count = 8;
+    ASSERT_EQ(dev->GetButtonsEx(held, count, report.data(), 9), HIDP_STATUS_SUCCESS);
+    EXPECT_EQ(count, 2u);
+}
+
+// The joystick's buttons: 1 and 2 in its physical collection (1), 3 and 4 outside it.
+struct ButtonCapsCase {
+    const char* name;
+    HIDP_REPORT_TYPE type;
+    uint16_t page;
+    uint16_t link;
+    uint16_t usage;
+    uint32_t status;
+    std::vector<USAGE> firstUsages; // UsageMin of each capability given
+};
+
+class ButtonCapsTest : public DeviceParserTest, public ::testing::WithParamInterface<ButtonCapsCase> {};
+
+TEST_P(ButtonCapsTest, TheDevicesParametersChooseTheCapabilities)
+{
+    const ButtonCapsCase& c = GetParam();
+    Connect(d::joystick);
+    dev->SetReportTypeParam(c.type);
+    dev->SetUsagePageParam(c.page);
+    dev->SetLinkCollectionParam(c.link);
+    dev->SetUsageParam(c.usage);
+    HIDP_BUTTON_CAPS caps[4] = {};
+    uint16_t count = 4;
+    EXPECT_EQ(dev->GetSpecificButtonCaps(caps, count), c.status);
+    std::vector<USAGE> firstUsages;
+    for (uint16_t i = 0; i < count; ++i)
+        firstUsages.push_back(caps[i].u.Range.UsageMin);
+    EXPECT_EQ(firstUsages, c.firstUsages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parameters, ButtonCapsTest,
+    ::testing::Values(ButtonCapsCase{"AnyButton", HidP_Input, 0, 0, 0, HIDP_STATUS_SUCCESS, {1, 3}},
+                      ButtonCapsCase{"ButtonPage", HidP_Input, 0x09, 0, 0, HIDP_STATUS_SUCCESS, {1, 3}},
+                      ButtonCapsCase{"PhysicalCollection", HidP_Input, 0, 1, 0, HIDP_STATUS_SUCCESS, {1}},
+                      ButtonCapsCase{"UsageWithinARange", HidP_Input, 0, 0, 4, HIDP_STATUS_SUCCESS, {3}},
+                      ButtonCapsCase{
+                          "UsageOutsideItsCollection", HidP_Input, 0x09, 1, 3, HIDP_STATUS_USAGE_NOT_FOUND, {}},
+                      ButtonCapsCase{"PageWithoutButtons", HidP_Input, 0x01, 0, 0, HIDP_STATUS_USAGE_NOT_FOUND, {}},
+                      ButtonCapsCase{"KindWithoutButtons", HidP_Output, 0, 0, 0, HIDP_STATUS_USAGE_NOT_FOUND, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DeviceParserTest, ValuesByTheUsageParameter)
 {
     Connect(d::scaled);

@@ -67,6 +67,25 @@ TEST_P(ReportLayoutTest, InputReportsAreShownAsWindowsShowsThem)
     EXPECT_EQ(received[0].data, c.data);
 }
 
+// A synchronous read on a device without a reader gives the report alike, whole.
+TEST_P(ReportLayoutTest, ReadFileShowsThemAlike)
+{
+    const LayoutCase& c = GetParam();
+    hidsim_identity identity = InstrumentIdentity();
+    identity.input_report_length = c.inputLength;
+    identity.numbered_reports = c.numbered;
+    Connect(identity);
+    // Open before the report comes: a node's first opening starts with an empty queue.
+    ASSERT_TRUE(AsDevice(checkedOut)->OpenFile());
+    ASSERT_TRUE(far->Send(c.wire));
+    std::vector<uint8_t> report(c.inputLength, 0xEE);
+    uint32_t read = 0;
+    ASSERT_TRUE(AsDevice(checkedOut)->ReadFile(report.data(), c.inputLength, read));
+    EXPECT_EQ(read, c.inputLength);
+    EXPECT_EQ(report[0], c.reportId);
+    EXPECT_EQ(std::vector<uint8_t>(report.begin() + 1, report.end()), c.data);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ReportLayoutTest,
     ::testing::Values(
@@ -148,6 +167,60 @@ TEST_F(DeviceTest, AnEmptyReportIsNoUnplug)
     EXPECT_EQ(received[0].data[0], 'n');
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(AsDevice(checkedOut)->HasReader());
+}
+
+TEST_F(DeviceTest, ReadFileRefusesABufferShorterThanAReportAndFailsOnceTheDeviceIsGone)
+{
+    Connect(InstrumentIdentity());
+    THidDevice* d = AsDevice(checkedOut);
+    ASSERT_TRUE(d->OpenFile());
+    ASSERT_TRUE(far->Send(Bytes("kept")));
+    ASSERT_TRUE(far->Send(Bytes("next")));
+    std::vector<uint8_t> report(65, 0xEE);
+    uint32_t read = 7;
+    EXPECT_FALSE(d->ReadFile(report.data(), 64, read));
+    EXPECT_EQ(read, 0u);
+    EXPECT_EQ(report[0], 0xEE);
+    // The refused read took nothing from the queue.
+    ASSERT_TRUE(d->ReadFile(report.data(), 65, read));
+    EXPECT_EQ(report[1], 'k');
+
+    hidsim_unplug(device);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !d->IsPluggedIn(); }));
+    EXPECT_FALSE(d->ReadFile(report.data(), 65, read));
+    EXPECT_EQ(read, 0u);
+}
+
+// Lent out by the device itself rather than by the controller: once at a time, counted by the controller,
+// with the controller's default handler starting the reader at once.
+TEST_F(DeviceTest, CheckOutLendsTheDeviceDirectly)
+{
+    device = Plug(InstrumentIdentity());
+    far = std::make_unique<HidSimFarEnd>(device);
+    controller = std::make_unique<THidDeviceController>();
+    controller->SetOnDeviceData([&](HidDevice*, uint8_t id, const uint8_t* data, uint16_t size) {
+        received.push_back({id, std::vector<uint8_t>(data, data + size)});
+    });
+    THidDevice* arrived = nullptr;
+    controller->SetOnArrival([&](HidDevice* d) { arrived = AsDevice(d); });
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return arrived != nullptr; }));
+    EXPECT_FALSE(arrived->HasReader());
+
+    ASSERT_TRUE(arrived->CheckOut());
+    EXPECT_TRUE(arrived->IsCheckedOut());
+    EXPECT_TRUE(arrived->HasReader());
+    EXPECT_EQ(controller->NumCheckedOutDevices(), 1);
+    EXPECT_EQ(controller->NumCheckedInDevices(), 0);
+    ASSERT_TRUE(far->Send(Bytes("r")));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return received.size() == 1; }));
+
+    EXPECT_FALSE(arrived->CheckOut());
+    EXPECT_EQ(controller->NumCheckedOutDevices(), 1);
+    HidDevice* given = arrived;
+    controller->CheckIn(given);
+    EXPECT_FALSE(arrived->HasReader());
+    EXPECT_EQ(controller->NumCheckedInDevices(), 1);
+    EXPECT_TRUE(arrived->CheckOut());
 }
 
 TEST_F(DeviceTest, FlushQueueDrainsTheQueueTheReaderReads)

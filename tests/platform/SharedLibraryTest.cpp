@@ -44,6 +44,7 @@ const std::set<std::string> api = {
     "vrxhid_set_usages",
     "vrxhid_unset_usages",
     "vrxhid_usage_list_difference",
+    "vrxhid_translate_usages_to_i8042_scan_codes",
     "vrxhid_get_usage_value",
     "vrxhid_set_usage_value",
     "vrxhid_get_scaled_usage_value",

@@ -6,6 +6,7 @@
 #pragma GCC visibility pop
 
 #include "platform/parser/ReportOperations.h"
+#include "platform/parser/ScanCodeTranslation.h"
 
 #include <new>
 
@@ -182,6 +183,15 @@ uint32_t vrxhid_usage_list_difference(const uint16_t* previous, const uint16_t* 
     } catch (const std::bad_alloc&) {
         return VRXHID_STATUS_INTERNAL_ERROR;
     }
+}
+
+uint32_t vrxhid_translate_usages_to_i8042_scan_codes(const uint16_t* changed, uint32_t length, uint32_t direction,
+                                                     uint32_t* modifier_state, vrxhid_insert_scan_codes insert,
+                                                     void* context)
+{
+    uint32_t unkept = 0;
+    return translateUsagesToScanCodes(changed, length, direction != VRXHID_KEYBOARD_BREAK,
+                                      modifier_state != nullptr ? *modifier_state : unkept, insert, context);
 }
 
 uint32_t vrxhid_get_usage_value(const vrxhid_preparsed* parsed, uint32_t report_type, uint16_t usage_page,

@@ -1,0 +1,183 @@
+// What a device takes from its controller: the reader's pause after each report and its wait after a
+// failed read, and the handler of read failures. Devices that still have the controller's value follow
+// it when it changes; new devices copy it as it is.
+
+#include "HidStackTest.h"
+
+#include "support/EventLoop.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+enum class Time { PollingDelay, ThreadSleep };
+
+struct DefaultCase {
+    const char* name;
+    Time time;
+    int32_t deviceOwn; // set on the device first; -1: none
+    int32_t newDefault;
+    int32_t deviceAfter;
+};
+
+int32_t Get(const THidDevice* d, Time time)
+{
+    return time == Time::PollingDelay ? d->PollingDelayTime() : d->ThreadSleepTime();
+}
+
+} // namespace
+
+class DeviceDefaultTest : public HidStackTest, public ::testing::WithParamInterface<DefaultCase> {};
+
+TEST_P(DeviceDefaultTest, DevicesWithTheOldDefaultTakeTheNewOneThroughTheirOwnRangeAndNewDevicesCopyIt)
+{
+    const DefaultCase& c = GetParam();
+    Plug(InstrumentIdentity("first"));
+    StartController();
+    WaitForArrivals(1);
+    THidDevice* first = AsDevice(checkedOut);
+    if (c.deviceOwn >= 0) {
+        if (c.time == Time::PollingDelay)
+            first->SetPollingDelayTime(c.deviceOwn);
+        else
+            first->SetThreadSleepTime(c.deviceOwn);
+    }
+
+    if (c.time == Time::PollingDelay)
+        controller->SetDevPollingDelayTime(c.newDefault);
+    else
+        controller->SetDevThreadSleepTime(c.newDefault);
+    EXPECT_EQ(Get(first, c.time), c.deviceAfter);
+    EXPECT_EQ(c.time == Time::PollingDelay ? controller->DevPollingDelayTime() : controller->DevThreadSleepTime(),
+              c.newDefault);
+
+    HidDevice* second = nullptr;
+    controller->SetOnArrival([&](HidDevice* d) { second = d; });
+    Plug(InstrumentIdentity("second"));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return second != nullptr; }));
+    EXPECT_EQ(Get(AsDevice(second), c.time), c.newDefault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Defaults, DeviceDefaultTest,
+    ::testing::Values(DefaultCase{"PollingDelayFollowed", Time::PollingDelay, -1, 50, 50},
+                      DefaultCase{"PollingDelayOfItsOwnKept", Time::PollingDelay, 20, 50, 20},
+                      // The device's setter takes 0 to 10000 only; the controller stores any value.
+                      DefaultCase{"PollingDelayAboveTheDevicesRange", Time::PollingDelay, -1, 10001, 0},
+                      DefaultCase{"PollingDelayBelowTheDevicesRange", Time::PollingDelay, -1, -1, 0},
+                      DefaultCase{"ThreadSleepFollowed", Time::ThreadSleep, -1, 250, 250},
+                      DefaultCase{"ThreadSleepOfItsOwnKept", Time::ThreadSleep, 40, 250, 40},
+                      // Set on the device, but equal to the default: it follows.
+                      DefaultCase{"ThreadSleepEqualToTheDefaultFollows", Time::ThreadSleep, 100, 250, 250},
+                      // The device's setter takes 10 to 10000 only.
+                      DefaultCase{"ThreadSleepBelowTheDevicesRange", Time::ThreadSleep, -1, 5, 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RangeCase {
+    const char* name;
+    Time time;
+    int32_t value;
+    int32_t after;
+};
+
+class DeviceRangeTest : public HidStackTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(DeviceRangeTest, ADeviceTakesOnlyValuesInItsRange)
+{
+    const RangeCase& c = GetParam();
+    Plug(InstrumentIdentity());
+    StartController();
+    WaitForArrivals(1);
+    THidDevice* d = AsDevice(checkedOut);
+    d->SetPollingDelayTime(500);
+    d->SetThreadSleepTime(500);
+    if (c.time == Time::PollingDelay)
+        d->SetPollingDelayTime(c.value);
+    else
+        d->SetThreadSleepTime(c.value);
+    EXPECT_EQ(Get(d, c.time), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, DeviceRangeTest,
+                         ::testing::Values(RangeCase{"PollingDelayZero", Time::PollingDelay, 0, 0},
+                                           RangeCase{"PollingDelayMost", Time::PollingDelay, 10000, 10000},
+                                           RangeCase{"PollingDelayNegative", Time::PollingDelay, -1, 500},
+                                           RangeCase{"PollingDelayTooLong", Time::PollingDelay, 10001, 500},
+                                           RangeCase{"ThreadSleepLeast", Time::ThreadSleep, 10, 10},
+                                           RangeCase{"ThreadSleepMost", Time::ThreadSleep, 10000, 10000},
+                                           RangeCase{"ThreadSleepTooShort", Time::ThreadSleep, 9, 500},
+                                           RangeCase{"ThreadSleepTooLong", Time::ThreadSleep, 10001, 500}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The running reader takes the new pause at its next report: after one report it rests, and the next
+// waits. Stopping it does not wait out the pause.
+TEST_F(HidStackTest, ARunningReaderRestsAfterEachReportForThePauseItsDeviceFollows)
+{
+    const int instrument = Plug(InstrumentIdentity());
+    HidSimFarEnd far(instrument);
+    StartController();
+    WaitForArrivals(1);
+    std::vector<char> received;
+    const THidDataEvent record = [&](HidDevice*, uint8_t, const uint8_t* data, uint16_t) {
+        received.push_back(static_cast<char>(data[0]));
+    };
+    checkedOut->SetOnData(record);
+    controller->SetDevPollingDelayTime(10000);
+    ASSERT_EQ(AsDevice(checkedOut)->PollingDelayTime(), 10000);
+
+    ASSERT_TRUE(far.Send(Bytes("1")));
+    ASSERT_TRUE(far.Send(Bytes("2")));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !received.empty(); }));
+    EXPECT_FALSE(SpinEventLoopUntil([&] { return received.size() > 1; }, 300));
+    checkedOut->SetOnData(nullptr);
+    EXPECT_EQ(received, std::vector<char>{'1'});
+
+    // Without the pause, the report still waiting comes at once.
+    controller->SetDevPollingDelayTime(0);
+    checkedOut->SetOnData(record);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return received.size() == 2; }));
+    EXPECT_EQ(received[1], '2');
+}
+
+// Read failures go to the controller's default handler while a device has none of its own, and to the
+// default of the moment; a device with a handler of its own keeps it.
+TEST_F(HidStackTest, ReadFailuresGoToTheControllersDefaultHandlerUntilADeviceHasItsOwn)
+{
+    const int first = Plug(InstrumentIdentity("first"));
+    const int second = Plug(InstrumentIdentity("second"));
+    std::vector<QString> toOldDefault, toNewDefault, toOwn;
+    controller = std::make_unique<THidDeviceController>();
+    controller->SetOnDeviceDataError([&](HidDevice* d, uint32_t) { toOldDefault.push_back(d->SerialNumber()); });
+    std::vector<THidDevice*> devices;
+    controller->SetOnArrival([&](HidDevice*) {
+        HidDevice* lent = nullptr;
+        ASSERT_TRUE(controller->CheckOut(lent));
+        lent->SetOnData([](HidDevice*, uint8_t, const uint8_t*, uint16_t) {});
+        devices.push_back(AsDevice(lent));
+    });
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return devices.size() == 2; }));
+    devices[1]->SetOnDataError([&](HidDevice* d, uint32_t error) {
+        EXPECT_EQ(error, static_cast<uint32_t>(ENODEV));
+        toOwn.push_back(d->SerialNumber());
+    });
+    controller->SetOnDeviceDataError([&](HidDevice* d, uint32_t error) {
+        EXPECT_EQ(error, static_cast<uint32_t>(ENODEV));
+        toNewDefault.push_back(d->SerialNumber());
+    });
+
+    // A device that arrives now takes the new default.
+    const int third = Plug(InstrumentIdentity("third"));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return devices.size() == 3; }));
+    for (const int gone : {first, second, third})
+        hidsim_unplug(gone);
+    const auto saw = [](const std::vector<QString>& list, const char* serial) {
+        return std::find(list.begin(), list.end(), QString(serial)) != list.end();
+    };
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return saw(toNewDefault, "first") && saw(toNewDefault, "third"); }));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return saw(toOwn, "second"); }));
+    EXPECT_FALSE(saw(toNewDefault, "second"));
+    EXPECT_TRUE(toOldDefault.empty());
+    for (THidDevice* d : devices)
+        d->SetOnData(nullptr);
+}
