@@ -90,3 +90,25 @@ TEST(StringsTable, SearchesByTheTextOfOneLanguage)
     EXPECT_EQ(table.GetTranslationByLang("ohm", 2), "ohm"); // case-sensitive; absent gives the text itself
     EXPECT_EQ(table.GetTranslationByLang2("ohm", 2), "");
 }
+
+// A plain append leaves the table out of order: lookups still find every key, and the next sort (not
+// forced) puts the table in order again.
+TEST(StringsTable, APlainAppendIsFoundAndSortedAgain)
+{
+    TtrStringsCollection table = tableOf({"IDS_1", "IDS_3"});
+    TtrStringsCollectionItem& appended = table.Add();
+    EXPECT_EQ(table.Count(), 3);
+    appended.ID = "IDS_2";
+    appended.Values = QStringList{"two", "два"};
+    EXPECT_FALSE(table.Sorted());
+    EXPECT_EQ(keysOf(table), (QStringList{"IDS_1", "IDS_3", "IDS_2"}));
+    for (const char* key : {"IDS_1", "ids_2", "IDS_3"})
+        EXPECT_FALSE(table.GetTranslationByID(key, 2).isEmpty()) << key;
+    // Out of order, a key is appended rather than put at its place.
+    table.Add("IDS_0");
+    EXPECT_EQ(keysOf(table), (QStringList{"IDS_1", "IDS_3", "IDS_2", "IDS_0"}));
+    table.Sort(false);
+    EXPECT_TRUE(table.Sorted());
+    EXPECT_EQ(keysOf(table), (QStringList{"IDS_0", "IDS_1", "IDS_2", "IDS_3"}));
+    EXPECT_EQ(table.GetTranslationByID("IDS_2", 2), "два");
+}
