@@ -2,6 +2,7 @@
 
 #include "i18n/StringsTable.h"
 #include "I18nTestSupport.h"
+#include "i18n/TestModeInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -111,4 +112,32 @@ TEST(StringsTable, APlainAppendIsFoundAndSortedAgain)
     EXPECT_TRUE(table.Sorted());
     EXPECT_EQ(keysOf(table), (QStringList{"IDS_0", "IDS_1", "IDS_2", "IDS_3"}));
     EXPECT_EQ(table.GetTranslationByID("IDS_2", 2), "два");
+}
+
+// The search by text gives, in an active test mode, the pseudo-translation of a found item's
+// first-language text where its text of the asked language (above the first) is empty.
+TEST(StringsTable, TheSearchByTextGivesPseudoTranslationsInTheTestMode)
+{
+    TStringList strings({Entry({"IDS_1", "Ohm", ""}), Entry({"IDS_2", "Color", "Цвет"})});
+    TtrStringsCollection table;
+    table.Build(strings, QChar(1), 2, 1);
+    TTestModeInfo testMode;
+    testMode.SetKind(TTestModeInfo::tmFlipCase);
+    const struct {
+        const char* text;
+        int language;
+        bool active;
+        bool withTestMode;
+        QString expected;
+    } cases[] = {
+        {"Ohm", 2, true, true, "oHM"}, {"Ohm", 2, false, true, ""},      {"Ohm", 2, true, false, ""},
+        {"Ohm", 1, true, true, "Ohm"}, {"Color", 2, true, true, "Цвет"}, {"Volt", 2, true, true, "Volt"},
+    };
+    for (const auto& c : cases) {
+        testMode.SetActive(c.active);
+        EXPECT_EQ(table.GetTranslationByLang(c.text, c.language, c.withTestMode ? &testMode : nullptr), c.expected)
+            << c.text << " " << c.language << " " << c.active << " " << c.withTestMode;
+    }
+    testMode.SetActive(true);
+    EXPECT_EQ(table.GetTranslationByLang2("Ohm", 2), "") << "the second form has no test mode";
 }
