@@ -57,6 +57,10 @@ public:
     // layout, the sorted table of Strings, the link to the dispatcher (which applies its language when
     // it differs from the stored one), the charset of the active language.
     virtual void FinishLoading();
+    // A component left the owner (removed, or destroyed: only its address and name are used). The
+    // dispatcher or fonts holder is left; any other component but a translation component leaves
+    // DoNotTranslate, and its extended items (those whose path starts with its name) are freed.
+    void HandleComponentNotice(QObject* removed);
 
     // The lists; none for a category the class does not publish.
     virtual TStrings* GetPropListByType(TStringsType type) const;
