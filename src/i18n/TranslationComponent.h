@@ -443,7 +443,6 @@ private:
     void applyOwnerFont();
     void applyGeneralList(TStrings* list, TStringsType type);
     void applyCollections(TStrings* list);
-    void applyLocale(const QString& key, const QString& value);
     QString entryValue(const QString& entry, TStringsType type) const;
     QObject* ownerOrComponent(const QString& name) const;
     void moveToRemoved(TStrings* list, int index);
