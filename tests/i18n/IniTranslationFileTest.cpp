@@ -389,7 +389,8 @@ TEST(IniTranslationFile, StringsAndExtendedItemsRoundTripThroughAFile)
 }
 
 // Loads from a file that is missing, cannot be read, or fails halfway (here: the language applied at
-// the end refuses) leave the lists, the language names and the extended items as they were.
+// the end refuses) leave the lists, the language names and the extended items as they were: the items
+// the same objects, which whoever holds them may still use.
 TEST(IniTranslationFile, LoadsThatFailLeaveEverythingAsItWas)
 {
     QTemporaryDir dir;
@@ -419,9 +420,14 @@ TEST(IniTranslationFile, LoadsThatFailLeaveEverythingAsItWas)
         SettingsWindow w;
         w.lang->SetActiveLanguage(2);
         w.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "one", "один"})});
-        TtrExtendedItem* item = w.lang->ExtendedTranslations()->Add();
-        item->SetIdentifier(QStringLiteral("btOk.Left"));
-        item->SetValues(Entry({"1", "2"}));
+        const std::pair<const char*, QString> held[] = {{"btOk.Left", Entry({"1", "2"})},
+                                                        {"cbMod.Left", Entry({"3", "4"})}};
+        QList<TtrExtendedItem*> items;
+        for (const auto& [identifier, values] : held) {
+            items << w.lang->ExtendedTranslations()->Add();
+            items.back()->SetIdentifier(QString::fromLatin1(identifier));
+            items.back()->SetValues(values);
+        }
         bool refuse = c.refuseToApply;
         w.lang->SetOnChangeLanguage([&](QObject*) {
             if (std::exchange(refuse, false))
@@ -436,8 +442,11 @@ TEST(IniTranslationFile, LoadsThatFailLeaveEverythingAsItWas)
         EXPECT_EQ(Lines(w.lang->LangNames()), (QStringList{"English", "Russian"})) << c.what;
         EXPECT_EQ(w.lang->NumOfLanguages(), 2) << c.what;
         EXPECT_EQ(w.lang->ActiveLanguage(), 2) << c.what;
-        ASSERT_EQ(w.lang->ExtendedTranslations()->Count(), 1) << c.what;
-        EXPECT_EQ(item->Values(), Entry({"1", "2"})) << c.what;
+        ASSERT_EQ(w.lang->ExtendedTranslations()->Count(), 2) << c.what;
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(w.lang->ExtendedTranslations()->ItemAt(i), items[i]) << c.what << ": the same item, still there";
+            EXPECT_EQ(items[i]->Values(), held[i].second) << c.what;
+        }
         // Once the language may be applied, the same file loads.
         EXPECT_EQ(w.lang->LoadFromFile(TStringsType::stStrings, c.path, true), c.refuseToApply ? 2 : -1) << c.what;
     }
