@@ -3,6 +3,7 @@
 #include "base/Strings.h"
 #include "i18n/EntryFields.h"
 #include "i18n/KeyCompare.h"
+#include "i18n/TestModeInfo.h"
 
 #include <algorithm>
 
@@ -102,10 +103,17 @@ int TtrStringsCollection::FindByLang(const QString& langValue) const
     return static_cast<int>(it - m_items.begin());
 }
 
-QString TtrStringsCollection::GetTranslationByLang(const QString& langValue, int retLang) const
+QString TtrStringsCollection::GetTranslationByLang(const QString& langValue, int retLang,
+                                                   const TTestModeInfo* testMode) const
 {
     const int index = FindByLang(langValue);
-    return index < 0 ? langValue : text(m_items[static_cast<size_t>(index)], retLang - 1);
+    if (index < 0)
+        return langValue;
+    const TtrStringsCollectionItem& item = m_items[static_cast<size_t>(index)];
+    QString result = text(item, retLang - 1);
+    if (result.isEmpty() && retLang > 1 && testMode && testMode->Active())
+        result = PseudoTranslate(*testMode, text(item, 0));
+    return result;
 }
 
 QString TtrStringsCollection::GetTranslationByLang2(const QString& langValue, int retLang) const

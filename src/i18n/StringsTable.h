@@ -8,6 +8,7 @@
 #include <vector>
 
 class TStrings;
+class TTestModeInfo;
 
 struct TtrStringsCollectionItem {
     QString ID;
@@ -38,8 +39,10 @@ public:
     // Text of language retLang (1-based) of the item with that key; empty when absent.
     QString GetTranslationByID(const QString& id, int retLang) const;
     // Text of language retLang of the item whose text of language SortID is langValue;
-    // langValue itself (resp. empty, for the second form) when absent.
-    QString GetTranslationByLang(const QString& langValue, int retLang) const;
+    // langValue itself (resp. empty, for the second form) when absent. In an active test mode, an empty
+    // text of a language above the first is the pseudo-translation of the item's first-language text
+    // (the first form only).
+    QString GetTranslationByLang(const QString& langValue, int retLang, const TTestModeInfo* testMode = nullptr) const;
     QString GetTranslationByLang2(const QString& langValue, int retLang) const;
 
     // Refills the table from the entries of a Strings list: key, then numLang fields (missing ones

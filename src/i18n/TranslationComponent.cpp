@@ -90,14 +90,40 @@ TtrCustomLang::TtrCustomLang(TComponentOwner* owner, const QString& name) : QObj
         const auto font = rtti::findProp(m_ownerObject, QStringLiteral("Font"));
         m_dontHandleFonts = !font || font->typeName != QLatin1String("TFont");
     }
-    if (owner)
+    if (owner) {
         owner->InsertComponent(this);
+        owner->NotifyRemovals(this, [this](QObject* removed) { HandleComponentNotice(removed); });
+    }
 }
 
 TtrCustomLang::~TtrCustomLang()
 {
     if (m_dispatcher)
         m_dispatcher->UnlinkComponent(this);
+}
+
+void TtrCustomLang::HandleComponentNotice(QObject* removed)
+{
+    if (!removed)
+        return;
+    if (removed == m_dispatcher) {
+        SetLangDispatcher(nullptr);
+        return;
+    }
+    if (removed == m_fontsInfoHolder) {
+        m_fontsInfoHolder = nullptr;
+        return;
+    }
+    const QString name = removed->objectName();
+    if (name.isEmpty() || qobject_cast<TtrCustomLang*>(removed))
+        return;
+    for (int i = m_doNotTranslate->IndexOf(name); i >= 0; i = m_doNotTranslate->IndexOf(name))
+        m_doNotTranslate->Delete(i);
+    // Paths find their first component by name without regard to case.
+    const QString prefix = name + u'.';
+    for (int i = m_extendedTranslations->Count() - 1; i >= 0; --i)
+        if (m_extendedTranslations->ItemAt(i)->Identifier().startsWith(prefix, Qt::CaseInsensitive))
+            m_extendedTranslations->Delete(i);
 }
 
 QString TtrCustomLang::GetOwnerClassName() const

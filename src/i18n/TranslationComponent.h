@@ -57,6 +57,10 @@ public:
     // layout, the sorted table of Strings, the link to the dispatcher (which applies its language when
     // it differs from the stored one), the charset of the active language.
     virtual void FinishLoading();
+    // A component left the owner (removed, or destroyed: only its address and name are used). The
+    // dispatcher or fonts holder is left; any other component but a translation component leaves
+    // DoNotTranslate, and its extended items (those whose path starts with its name) are freed.
+    void HandleComponentNotice(QObject* removed);
 
     // The lists; none for a category the class does not publish.
     virtual TStrings* GetPropListByType(TStringsType type) const;
@@ -112,6 +116,7 @@ public:
     TStrings* SmartExcludeProps() const;
     void SetSmartExcludeProps(TStrings* v);
     // The languages a binary translation file keeps as they are.
+    TStrings* FixedLanguages() const;
     void SetFixedLanguages(TStrings* v);
     TtrExtendedItems* ExtendedTranslations() const { return m_extendedTranslations; }
     TTranslateType TranslateType() const { return m_translateType; }
@@ -262,6 +267,8 @@ public:
     virtual void SaveAllToStream(QIODevice& stream, const QString& delimiter);
     bool LoadExtendedFromStream(QIODevice* stream, bool canRewrite);
     void SaveExtendedToStream(QIODevice& stream, const QString& delimiter);
+    // -1 when the file does not exist or cannot be read.
+    int LoadFromFile(TStringsType type, const QString& fileName, bool canRewrite);
     // Each save reads the file, changes this window's part and replaces the file atomically.
     int SaveToFile(TStringsType type, const QString& fileName, const QString& delimiter);
     // False when the file does not exist or the load fails; re-applies the language.
@@ -285,9 +292,13 @@ public:
     // Merging and single languages. A merge takes the file's entries and keeps the entries the file
     // lacks; a failed merge changes nothing and gives false.
     virtual bool MergeFromStream(TStringsType type, QIODevice& stream);
+    // Every list merged, then the language applied again.
     virtual bool MergeAllFromStream(QIODevice& stream);
+    // Every list merged, the language left as it is.
+    virtual bool MergeAllFromStreamDNC(QIODevice& stream);
     bool MergeFromFile(TStringsType type, const QString& fileName);
     bool MergeAllFromFile(const QString& fileName);
+    bool MergeAllFromFileDNC(const QString& fileName);
     // One language of a file, added when the component lacks it; nothing when the file or the language
     // is missing.
     void LoadLanguageByProp(TStringsType type, const QString& fileName, const QString& langName);
@@ -327,14 +338,6 @@ protected:
     int ResourceLanguageIndex() const { return m_resourceLanguageIndex; }
     // ELanguageError outside 1..NumOfLanguages (accepted while loading).
     void SetResourceLanguageIndex(int n);
-    // The languages a binary translation file keeps as they are (set through SetFixedLanguages).
-    TStrings* FixedLanguages() const;
-
-    // Steps of the file operations above, called by them only. LoadFromFile: -1 when the file does not
-    // exist or cannot be read; the merges without re-applying the language.
-    int LoadFromFile(TStringsType type, const QString& fileName, bool canRewrite);
-    virtual bool MergeAllFromStreamDNC(QIODevice& stream);
-    bool MergeAllFromFileDNC(const QString& fileName);
 
     TStrings* list(TStringsType type) const;
 
@@ -397,6 +400,7 @@ private:
     bool IsOwnerTranslated() const;
     // The pseudo-translation of the entry's first-language text (the dispatcher's test mode).
     QString GetPseudoTranslation(const QString& entry, QChar delim) const;
+    QString pseudoTranslation(const QString& firstLanguageText) const;
     // The text without leading and trailing delimiters.
     QString TrimDelimiters(const QString& text) const;
     // Empties or purges every list by ExcludedProperties and SmartExcludeProps.
@@ -439,7 +443,6 @@ private:
     void applyOwnerFont();
     void applyGeneralList(TStrings* list, TStringsType type);
     void applyCollections(TStrings* list);
-    void applyLocale(const QString& key, const QString& value);
     QString entryValue(const QString& entry, TStringsType type) const;
     QObject* ownerOrComponent(const QString& name) const;
     void moveToRemoved(TStrings* list, int index);

@@ -8,9 +8,7 @@
 #include "base/NumberParse.h"
 #include "base/Strings.h"
 #include "i18n/ExtendedItems.h"
-#include "i18n/LangDispatcher.h"
 #include "i18n/StringProperties.h"
-#include "i18n/TestModeInfo.h"
 #include "ui/ComponentOwner.h"
 
 namespace {
@@ -179,11 +177,8 @@ void TtrCustomLang::ChangeLangForExtended()
     for (int i = 0; i < m_extendedTranslations->Count(); ++i) {
         TtrExtendedItem* item = m_extendedTranslations->ItemAt(i);
         QString value = item->LanguageValue(m_actLang, d);
-        if (value.isEmpty() && testModeActive() && m_actLang > 1) {
-            const QString first = item->LanguageValue(1, d);
-            if (!first.isEmpty())
-                value = PseudoTranslate(*m_dispatcher->TestModeInfo(), first);
-        }
+        if (value.isEmpty() && testModeActive() && m_actLang > 1)
+            value = pseudoTranslation(item->LanguageValue(1, d));
         if (value.isEmpty() && (m_translateType == TTranslateType::ttGetDefault || m_useDefaultLanguage))
             value = item->LanguageValue(m_defaultLanguage, d);
         if (value.isEmpty())

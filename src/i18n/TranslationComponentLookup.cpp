@@ -174,6 +174,8 @@ QString TtrCustomLang::textFrom(const TStrings* target, const QString& textID, b
         QString result = table.GetTranslationByID(textID, lang);
         if (result.isEmpty() && mayAskMemory(lang))
             result = askMemory(table.GetTranslationByID(textID, 1), lang);
+        if (result.isEmpty() && testModeActive() && lang > 1)
+            result = pseudoTranslation(table.GetTranslationByID(textID, 1));
         if (result.isEmpty() && getDefault)
             result = table.GetTranslationByID(textID, 1);
         return result;
@@ -186,6 +188,8 @@ QString TtrCustomLang::textFrom(const TStrings* target, const QString& textID, b
             !i18n::SameKey(QStringView(entry).left(textID.size()), textID))
             continue;
         QString value = GetLangValue(entry, d, lang);
+        if (value.isEmpty() && testModeActive() && lang > 1)
+            value = GetPseudoTranslation(entry, d);
         if (value.isEmpty() && getDefault)
             value = i18n::ExtractLangField(entry, d, 1);
         return value;

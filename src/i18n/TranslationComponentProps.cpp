@@ -27,8 +27,12 @@ bool TtrCustomLang::IsOwnerTranslated() const
 
 QString TtrCustomLang::GetPseudoTranslation(const QString& entry, QChar delim) const
 {
-    const QString text = i18n::ExtractLangField(entry, delim, 1);
-    if (text.isEmpty() || !m_dispatcher)
+    return pseudoTranslation(i18n::ExtractLangField(entry, delim, 1));
+}
+
+QString TtrCustomLang::pseudoTranslation(const QString& firstLanguageText) const
+{
+    if (firstLanguageText.isEmpty() || !m_dispatcher)
         return {};
-    return PseudoTranslate(*m_dispatcher->TestModeInfo(), text);
+    return PseudoTranslate(*m_dispatcher->TestModeInfo(), firstLanguageText);
 }

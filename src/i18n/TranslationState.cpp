@@ -28,12 +28,18 @@ void TtrLangState::Restore(TtrCustomLang& lang) const
     for (TStringsType type : AllStringsTypes)
         if (TStrings* l = lang.list(type))
             l->Assign(m_lists[static_cast<size_t>(type)]);
+    // The items are put back in place: one the load left alone stays the same object, as it was, so that
+    // whoever holds it still may.
     TtrExtendedItems& items = *lang.m_extendedTranslations;
-    items.Clear();
-    for (const ExtendedItem& saved : m_extended) {
-        TtrExtendedItem* item = items.Add();
+    const int count = static_cast<int>(m_extended.size());
+    while (items.Count() > count)
+        items.Delete(items.Count() - 1);
+    for (int i = 0; i < count; ++i) {
+        const ExtendedItem& saved = m_extended[static_cast<size_t>(i)];
+        TtrExtendedItem* item = i < items.Count() ? items.ItemAt(i) : items.Add();
         item->SetIdentifier(saved.identifier);
-        item->SetValues(saved.values);
+        if (item->Values() != saved.values)
+            item->SetValues(saved.values);
         item->SetPropertyType(saved.type);
     }
     lang.m_langNames->Assign(m_langNames);

@@ -54,9 +54,6 @@ public:
     void OnCalcEmf(int status, QByteArray& reply, int tag);
     void OnCalcRtd(int status, QByteArray& reply, int tag);
 
-    // The outcome of the coefficient write in progress.
-    bool CoefWriteOk() const { return m_coefWriteOk; }
-
 private:
     // True when the calculation reply may be shown.
     bool CalculationAnswered(int status, const QByteArray& reply) const;
@@ -64,5 +61,6 @@ private:
     Vrx& m_protocol;
     Services m_services;
     TCalculatorWindows m_windows;
+    // The outcome of the coefficient write in progress (CoefWriteOk).
     bool m_coefWriteOk = false;
 };

@@ -107,12 +107,9 @@ public:
     unsigned OptModule() const { return m_optModule; }
     int OptChannel() const { return m_optChannel; }
     const kvlu::Channel& EditKvlu() const { return m_editKvlu; }
-    const kvli::Channel& EditKvli() const { return m_editKvli; }
     bool Busy() const { return m_action != Action::None; }
     bool Reading() const { return m_action == Action::Reading; }
     bool Writing() const { return m_action == Action::Writing; }
-    // No reply of the running write has said otherwise.
-    bool WriteOk() const { return m_writeOk; }
 
 private:
     enum class Action { None, Reading, Confirming, Writing };
@@ -159,6 +156,7 @@ private:
     unsigned m_actionModule = 0;
     int m_actionChannel = 0;
     bool m_actionKvlu = true;
+    // No reply of the running write has said otherwise.
     bool m_writeOk = true;
 
     QStringList m_platinumNames;

@@ -78,6 +78,8 @@ ModulePageControls BuildModulePageControls(TComponentOwner* owner, TTabSheet* pa
     // The list's height counts its title row as one row of the default height.
     c.SensorView->SetDefaultRowHeight(18);
     c.SensorView->horizontalHeader()->setFixedHeight(c.SensorView->DefaultRowHeight());
+    c.SensorView->SetColWidths(0, ModulePageControls::NameColumnWidth);
+    c.SensorView->SetColWidths(1, ModulePageControls::ValueColumnWidth);
     c.SetStdCoefBtn = new TButton(owner, QStringLiteral("SetStdCoefBtn"), settings);
     c.SetStdCoefBtn->SetVisible(false);
     c.StdCoefPopup = new TPopupMenu(owner, QStringLiteral("StdCoefPopup"), window);

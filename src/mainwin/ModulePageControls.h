@@ -19,6 +19,9 @@ class TValueListEditor;
 struct ModulePageControls {
     // The progress bar of a write (QueryProgress) runs from 0 to this.
     static constexpr int ProgressMax = 16;
+    // The widths of the coefficient list's name and value columns (SensorView).
+    static constexpr int NameColumnWidth = 115;
+    static constexpr int ValueColumnWidth = 125;
 
     TTabSheet* OptionsTab = nullptr;
     TTabControl* TabControl = nullptr; // one tab per module

@@ -71,7 +71,6 @@ public:
 
     Discovery DiscoveryState() const { return m_discovery; }
     int PendingIdentities() const { return m_pendingIdentities; }
-    int MStateTimeouts() const { return m_mstateTimeouts; }
     const QString& RemovedSerial() const { return m_removedSerial; }
     bool RemovedWhileRecording() const { return m_removedWhileRecording; }
     // True while a recording interrupted by a removal waits to resume on its instrument's return.

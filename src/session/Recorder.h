@@ -86,7 +86,6 @@ public:
 
     const std::vector<Tuple>& PolledChannels() const { return m_polledChannels; }
     const PollCycles& Cycles() const { return m_cycles; }
-    TDateTime RecordStart() const { return m_recordStart; }
     TDateTime TimeOrigin() const override { return m_timeOrigin; }
     int MeasTimeouts() const { return m_measTimeouts; }
     int WatchdogCount() const { return m_watchdogCount; }

@@ -28,6 +28,10 @@ public:
     int RowCount() const { return std::max(rowCount(), 1) + 1; }
     int DefaultRowHeight() const;
     void SetDefaultRowHeight(int height);
+    // Column 0 the names, column 1 the values. As on Windows, the value column then fills whatever width
+    // the list has beyond the name column.
+    int ColWidths(int col) const { return columnWidth(col); }
+    void SetColWidths(int col, int width) { setColumnWidth(col, width); }
     // Column 0 names, column 1 values; row 0 is the title row. Empty outside.
     QString Cells(int col, int row) const;
     // Writes a line's name or value; the title row takes captions.

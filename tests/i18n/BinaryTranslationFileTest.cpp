@@ -100,6 +100,66 @@ TEST(BinaryTranslationFile, WindowsShareOneFileAndLoadTheirOwnPart)
     EXPECT_EQ(Lines(calcBack.lang->Strings()), Lines(calc.lang->Strings()));
 }
 
+// A manager's entries moved and removed, written into a stream of the caller's and read back whole from
+// a file: owners in their order, each component's lists, the fixed languages (sorted, once each) and the
+// comments file name. Entries out of range move and remove nothing.
+TEST(BinaryTranslationFile, AManagersEntriesMovedRemovedWrittenAndReadBack)
+{
+    SettingsWindow settings;
+    settings.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "settings", "настройки"})});
+    CalcWindow calc;
+    calc.lang->Strings()->Assign(QStringList{Entry({"IDS_2", "calc", "расчёт"})});
+    StandInWindow<TestRtdOwner> rtd;
+    rtd.lang->Strings()->Assign(QStringList{Entry({"IDS_3", "rtd", "ТС"})});
+
+    TTRBFileManager manager;
+    for (TtrCustomLang* lang : {settings.lang, calc.lang, rtd.lang})
+        manager.Add(lang);
+    TStringList fixed({"Russian", "English", "Russian"});
+    manager.SetFixedLanguages(fixed);
+    manager.CommentsFileName = QStringLiteral("comments.txt");
+    manager.Move(0, 2);
+    EXPECT_EQ(manager.Owners(), (QStringList{"TCalcFrm", "TCalcRtdFrm", "TSettingsFrm"}));
+    manager.Move(0, 3);
+    manager.Move(-1, 0);
+    manager.Remove(3);
+    EXPECT_EQ(manager.Owners(), (QStringList{"TCalcFrm", "TCalcRtdFrm", "TSettingsFrm"})) << "out of range";
+    manager.Remove(1);
+    EXPECT_EQ(manager.Owners(), (QStringList{"TCalcFrm", "TSettingsFrm"}));
+    EXPECT_EQ(rtd.lang->Strings()->Count(), 1) << "the window keeps its own component";
+
+    QByteArray written;
+    QBuffer stream(&written);
+    stream.open(QIODevice::WriteOnly);
+    stream.write("prefix");
+    manager.SaveToStream(stream);
+    EXPECT_EQ(written, "prefix" + manager.SaveToBytes()) << "written where the stream stands";
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("all.trb"));
+    WriteFile(path, manager.SaveToBytes());
+    TTRBFileManager back;
+    back.Add(settings.lang);
+    back.LoadAllFromFile(path);
+    EXPECT_EQ(back.Owners(), (QStringList{"TCalcFrm", "TSettingsFrm"}));
+    EXPECT_EQ(Lines(back.FixedLanguages()), (QStringList{"English", "Russian"}));
+    EXPECT_EQ(back.CommentsFileName, QStringLiteral("comments.txt"));
+    ASSERT_EQ(back.CompCount(), 2);
+    EXPECT_NE(back.Component(1), settings.lang) << "read, not the window's";
+    EXPECT_EQ(Lines(back.Component(0)->Strings()), Lines(calc.lang->Strings()));
+    EXPECT_EQ(Lines(back.Component(1)->Strings()), Lines(settings.lang->Strings()));
+    // A component the manager read goes with its entry (the sanitizer build sees it freed); the rest is
+    // written as it stands.
+    back.Remove(0);
+    QByteArray rest = back.SaveToBytes();
+    QBuffer restStream(&rest);
+    restStream.open(QIODevice::ReadOnly);
+    TTRBFileManager again;
+    again.LoadDirectory(restStream);
+    EXPECT_EQ(again.Owners(), QStringList{"TSettingsFrm"});
+    EXPECT_EQ(Lines(again.Component(0)->Strings()), Lines(settings.lang->Strings()));
+}
+
 // Every damage a file can carry, each refused with nothing changed.
 TEST(BinaryTranslationFile, DamagedFilesAreRefusedAndChangeNothing)
 {

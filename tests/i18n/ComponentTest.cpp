@@ -1,13 +1,17 @@
 // The translation component: creation, defaults, the end of loading and the string operations.
 
+#include "FileTestWindows.h"
 #include "I18nTestSupport.h"
 #include "i18n/EntryFields.h"
+#include "i18n/LangDispatcher.h"
 #include "i18n/TranslationComponents.h"
 
 #include <QVariant>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 TEST(Component, OneTranslationComponentPerOwner)
@@ -356,4 +360,83 @@ TEST(Component, LinkedComponentTakesItsContainersCommonLists)
     EXPECT_EQ(lang.DlgsCaptions()->Get(0), Entry({"Warning", "Warning"}));
     lang.SetCommonContainer(&lang);
     EXPECT_EQ(lang.CommonContainer(), &container);
+}
+
+namespace {
+
+QStringList Identifiers(const TtrExtendedItems& items)
+{
+    QStringList identifiers;
+    for (int i = 0; i < items.Count(); ++i)
+        identifiers << items.ItemAt(i)->Identifier();
+    return identifiers;
+}
+
+} // namespace
+
+// A component that leaves its window at run time, removed or destroyed, leaves DoNotTranslate and takes
+// its extended items (every path that starts with its name) with it; its list entries stay, and so does
+// whatever belongs to the window's other components.
+TEST(Component, AComponentLeavingTheWindowTakesItsExclusionsAndExtendedItems)
+{
+    const struct {
+        const char* how;
+        std::function<void(SettingsWindow&, QObject*)> leave;
+    } ways[] = {
+        {"removed", [](SettingsWindow& w, QObject* component) { w.owner.RemoveComponent(component); }},
+        {"destroyed", [](SettingsWindow&, QObject* component) { delete component; }},
+    };
+    for (const auto& way : ways) {
+        SettingsWindow w;
+        w.lang->DoNotTranslate()->Assign(QStringList{"btOk", "cbMod", "BTOK"});
+        for (const char* path : {"btOk.Left", "BTOK.Font.Size", "cbMod.Left", "btOkX.Left", "TSettingsFrm.Width"})
+            w.lang->ExtendedTranslations()->Add()->SetIdentifier(path);
+        w.lang->Captions()->Assign(QStringList{Entry({"btOk", "OK", "Да"})});
+        way.leave(w, w.owner.FindComponent("btOk"));
+        EXPECT_EQ(Lines(w.lang->DoNotTranslate()), QStringList{"cbMod"}) << way.how;
+        EXPECT_EQ(Identifiers(*w.lang->ExtendedTranslations()),
+                  (QStringList{"cbMod.Left", "btOkX.Left", "TSettingsFrm.Width"}))
+            << way.how;
+        EXPECT_EQ(Lines(w.lang->Captions()), QStringList{Entry({"btOk", "OK", "Да"})}) << way.how;
+
+        // A component without a name has nothing to take.
+        auto* unnamed = new QObject(&w.owner);
+        w.owner.InsertComponent(unnamed);
+        way.leave(w, unnamed);
+        EXPECT_EQ(Lines(w.lang->DoNotTranslate()), QStringList{"cbMod"}) << way.how;
+        EXPECT_EQ(w.lang->ExtendedTranslations()->Count(), 3) << way.how;
+
+        // Once the translation component is gone, components leave without telling it.
+        delete w.lang;
+        way.leave(w, w.owner.FindComponent("cbMod"));
+        EXPECT_EQ(w.owner.FindComponent("cbMod"), nullptr) << way.how;
+    }
+}
+
+// The dispatcher leaving the window of the component linked to it: the component leaves it.
+TEST(Component, ADispatcherLeavingTheWindowIsLeft)
+{
+    SettingsWindow w;
+    auto* dispatcher = new TtrLangDispatcher(&w.owner, "trLangDispatcher");
+    TStringList names({"English", "Russian"});
+    dispatcher->SetLangNames(&names);
+    w.lang->SetLangDispatcher(dispatcher);
+    ASSERT_EQ(dispatcher->LinkedComponents(), QList<TtrCustomLang*>{w.lang});
+    w.owner.RemoveComponent(dispatcher);
+    EXPECT_EQ(w.lang->LangDispatcher(), nullptr);
+    EXPECT_TRUE(dispatcher->LinkedComponents().isEmpty());
+    delete dispatcher;
+}
+
+TEST(Component, ALinkedComponentForgetsAContainerThatIsGone)
+{
+    TestRtdOwner owner;
+    auto container = std::make_unique<TtrLang>(nullptr);
+    container->Locales()->Assign(QStringList{Entry({"Decimal Separator", ","})});
+    TtrLangLinked lang(&owner, "trLangLinked");
+    lang.SetCommonContainer(container.get());
+    container.reset();
+    EXPECT_EQ(lang.CommonContainer(), nullptr);
+    lang.FinishLoading();
+    EXPECT_EQ(Lines(lang.Locales()), QStringList{Entry({"Decimal Separator", ","})}) << "what it took stays";
 }

@@ -7,6 +7,7 @@
 #include "i18n/LangDispatcher.h"
 #include "i18n/LanguageError.h"
 #include "i18n/TextDecoding.h"
+#include "i18n/TranslationIniFile.h"
 #include "support/FilePermissions.h"
 
 #include <QBuffer>
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
+#include <utility>
 
 #include <unistd.h>
 
@@ -292,6 +295,203 @@ TEST(IniTranslationFile, AWholeComponentRoundTripsThroughAFile)
         back.lang->SaveAllToFile(path, QStringLiteral("~!@#"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), first);
+    }
+}
+
+TEST(IniTranslationFile, ExtendedItemsSavedIntoAnEmptyStreamAreExactlyTheKnownText)
+{
+    SettingsWindow w;
+    w.lang->SetStoreAsUTF8(true);
+    TtrExtendedItem* item = w.lang->ExtendedTranslations()->Add();
+    item->SetIdentifier(QStringLiteral("btOk.Left"));
+    item->SetPropertyType(rtti::TypeKind::tkInteger);
+    item->SetValues(Entry({"10", "20"}));
+    QByteArray bytes;
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadWrite);
+    w.lang->SaveExtendedToStream(stream, QStringLiteral("~!@#"));
+    EXPECT_EQ(bytes, "\xEF\xBB\xBF" + Crlf({"", "[Extended]", "TSettingsFrm.btOk.Left=10~!@#20~!@#",
+                                            "TSettingsFrm.btOk.Left_TypeKind=tkInteger", "",
+                                            "[Language names - for internal use only!]", "Language_1=English",
+                                            "Language_2=Russian", "", "[OPTIONS]", "Delimiter=~!@#", ""}));
+}
+
+// Saved into a translation text that holds more, the extended items replace only this window's items:
+// other windows' items, other sections and even the misspelt names section stay.
+TEST(IniTranslationFile, ExtendedItemsSavedIntoATextKeepWhatIsNotTheirs)
+{
+    SettingsWindow w;
+    w.lang->SetStoreAsUTF8(true);
+    TtrExtendedItem* item = w.lang->ExtendedTranslations()->Add();
+    item->SetIdentifier(QStringLiteral("btOk.Left"));
+    item->SetValues(Entry({"10", "20"}));
+    QByteArray bytes = "\xEF\xBB\xBF" +
+                       Crlf({"[Extended]", "TCalcFrm.cbMod.Left=115~!@#68~!@#", "TSettingsFrm.btOk.Left=1~!@#2~!@#",
+                             "[Strings]", "TSettingsFrm.IDS_1=one~!@#один~!@#",
+                             "[Language names - for intenal use only!]", "Language_1=A", "[OPTIONS]", "IsUTF8File=1"});
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadWrite);
+    w.lang->SaveExtendedToStream(stream, QStringLiteral("|"));
+    const QString text = i18n::DecodeText(bytes).Text;
+    for (const char* kept : {"TCalcFrm.cbMod.Left=115~!@#68~!@#", "TSettingsFrm.IDS_1=one~!@#один~!@#", "intenal",
+                             "IsUTF8File=1", "TSettingsFrm.btOk.Left=10|20|", "Delimiter=|"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(kept))) << kept;
+    EXPECT_FALSE(text.contains(QStringLiteral("TSettingsFrm.btOk.Left=1~!@#2~!@#")));
+}
+
+// The Strings of a window and its extended items, each through a file of its own kind of save, read back
+// as they were, in the file's encoding of either kind; the file keeps other windows' texts and a load
+// takes only its own window's.
+TEST(IniTranslationFile, StringsAndExtendedItemsRoundTripThroughAFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("strings.lng"));
+    const QStringList charsets{Entry({"TSettingsFrm", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"})};
+    for (const bool utf8 : {false, true}) {
+        QFile::remove(path);
+        CalcWindow other;
+        other.lang->SetStoreAsUTF8(utf8);
+        other.lang->Strings()->Assign(QStringList{Entry({"IDS_9", "x", "y"})});
+        EXPECT_EQ(other.lang->SaveStringsToFile(path, QStringLiteral("|")), 1);
+
+        SettingsWindow w;
+        w.lang->SetStoreAsUTF8(utf8);
+        w.lang->CharSets()->Assign(charsets);
+        w.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "Close", "Закрыть"}), Entry({"IDS_2", "a\r\nb", "в"})});
+        TtrExtendedItem* item = w.lang->ExtendedTranslations()->Add();
+        item->SetIdentifier(QStringLiteral("btOk.Left"));
+        item->SetValues(Entry({"10", "20"}));
+        EXPECT_EQ(w.lang->SaveStringsToFile(path, QStringLiteral("|")), 2) << utf8;
+        w.lang->SaveExtendedToFile(path, QStringLiteral("|"));
+
+        SettingsWindow back;
+        back.lang->CharSets()->Assign(charsets);
+        back.lang->SetActiveLanguage(2);
+        back.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "stale", ""})});
+        EXPECT_EQ(back.lang->LoadStringsFromFile(path, true), 3) << utf8 << ": the keys of every window";
+        EXPECT_EQ(Lines(back.lang->Strings()), Lines(w.lang->Strings())) << utf8;
+        EXPECT_EQ(back.lang->GetTextOrDefault(QStringLiteral("IDS_1")), QStringLiteral("Закрыть")) << utf8;
+        EXPECT_EQ(back.lang->LoadFromFile(TStringsType::stCaptions, path, true), 0) << utf8 << ": no such section";
+        EXPECT_TRUE(back.lang->LoadExtendedFromFile(path, true)) << utf8;
+        ASSERT_EQ(back.lang->ExtendedTranslations()->Count(), 1) << utf8;
+        EXPECT_EQ(back.lang->ExtendedTranslations()->ItemAt(0)->Identifier(), QStringLiteral("btOk.Left"));
+        EXPECT_EQ(back.lang->ExtendedTranslations()->ItemAt(0)->Values(), item->Values()) << utf8;
+
+        // Without rewriting, the items the file lacks stay; the file's replace those it holds.
+        item->SetValues(Entry({"11", "21"}));
+        TtrExtendedItem* own = back.lang->ExtendedTranslations()->Add();
+        own->SetIdentifier(QStringLiteral("cbMod.Left"));
+        own->SetValues(Entry({"1", "2"}));
+        EXPECT_TRUE(back.lang->LoadExtendedFromFile(path, false)) << utf8;
+        EXPECT_EQ(back.lang->ExtendedTranslations()->Count(), 2) << utf8;
+        EXPECT_EQ(own->Values(), Entry({"1", "2"})) << utf8;
+    }
+}
+
+// Loads from a file that is missing, cannot be read, or fails halfway (here: the language applied at
+// the end refuses) leave the lists, the language names and the extended items as they were: the items
+// the same objects, which whoever holds them may still use.
+TEST(IniTranslationFile, LoadsThatFailLeaveEverythingAsItWas)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    };
+    const QByteArray good = "[Language names - for internal use only!]\r\nLanguage_1=Deutsch\r\n"
+                            "[Strings]\r\nTSettingsFrm.IDS_1=eins~!@#\r\nTSettingsFrm.IDS_2=zwei~!@#\r\n"
+                            "[Extended]\r\nTSettingsFrm.btOk.Left=7~!@#\r\n";
+    const QString goodFile = write("good.lng", good);
+    const QString badDelimiter = write("bad.lng", "[OPTIONS]\r\nDelimiter=\r\n" + good);
+    const QString missing = dir.filePath(QStringLiteral("missing.lng"));
+    const struct {
+        const char* what;
+        QString path;
+        bool refuseToApply;
+    } cases[] = {
+        {"a missing file", missing, false},
+        {"a delimiter that cannot be", badDelimiter, false},
+        {"the language refused at the end", goodFile, true},
+    };
+    for (const auto& c : cases) {
+        SettingsWindow w;
+        w.lang->SetActiveLanguage(2);
+        w.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "one", "один"})});
+        const std::pair<const char*, QString> held[] = {{"btOk.Left", Entry({"1", "2"})},
+                                                        {"cbMod.Left", Entry({"3", "4"})}};
+        QList<TtrExtendedItem*> items;
+        for (const auto& [identifier, values] : held) {
+            items << w.lang->ExtendedTranslations()->Add();
+            items.back()->SetIdentifier(QString::fromLatin1(identifier));
+            items.back()->SetValues(values);
+        }
+        bool refuse = c.refuseToApply;
+        w.lang->SetOnChangeLanguage([&](QObject*) {
+            if (std::exchange(refuse, false))
+                throw std::runtime_error("refused");
+        });
+        EXPECT_EQ(w.lang->LoadStringsFromFile(c.path, true), -1) << c.what;
+        if (!c.refuseToApply) {
+            EXPECT_FALSE(w.lang->LoadExtendedFromFile(c.path, true)) << c.what;
+        }
+        EXPECT_EQ(Lines(w.lang->Strings()), QStringList{Entry({"IDS_1", "one", "один"})}) << c.what;
+        EXPECT_EQ(w.lang->GetTextOrDefault(QStringLiteral("IDS_1")), QStringLiteral("один")) << c.what;
+        EXPECT_EQ(Lines(w.lang->LangNames()), (QStringList{"English", "Russian"})) << c.what;
+        EXPECT_EQ(w.lang->NumOfLanguages(), 2) << c.what;
+        EXPECT_EQ(w.lang->ActiveLanguage(), 2) << c.what;
+        ASSERT_EQ(w.lang->ExtendedTranslations()->Count(), 2) << c.what;
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(w.lang->ExtendedTranslations()->ItemAt(i), items[i]) << c.what << ": the same item, still there";
+            EXPECT_EQ(items[i]->Values(), held[i].second) << c.what;
+        }
+        // Once the language may be applied, the same file loads.
+        EXPECT_EQ(w.lang->LoadFromFile(TStringsType::stStrings, c.path, true), c.refuseToApply ? 2 : -1) << c.what;
+    }
+}
+
+// The languages a file marks as fixed, by their numbers among its language names.
+TEST(IniTranslationFile, FixedLanguagesComeFromTheFilesOptions)
+{
+    const QByteArray names =
+        "[Language names - for internal use only!]\r\nLanguage_1=English\r\nLanguage_2=Russian\r\n";
+    const struct {
+        const char* options;
+        QStringList fixed;
+    } cases[] = {
+        {"", {}},
+        {"Language_Fixed2=1\r\n", {"Russian"}},
+        {"Language_Fixed1=1\r\nLanguage_Fixed2=1\r\n", {"English", "Russian"}},
+        {"Language_Fixed1=0\r\nLanguage_Fixed3=1\r\n", {}},
+    };
+    for (const auto& c : cases) {
+        SettingsWindow w;
+        TStringList stale({"German"});
+        w.lang->SetFixedLanguages(&stale);
+        LoadList(*w.lang, TStringsType::stStrings, names + "[OPTIONS]\r\n" + c.options);
+        EXPECT_EQ(Lines(w.lang->FixedLanguages()), c.fixed) << c.options;
+    }
+}
+
+TEST(TranslationIniFile, EmptyWhenNoSectionHoldsAKey)
+{
+    const struct {
+        QByteArray text;
+        bool empty;
+    } cases[] = {
+        {"", true},
+        {"\r\n\r\n", true},
+        {"[Captions]\r\n[OPTIONS]\r\n", true},
+        {"; a comment\r\n[Captions]\r\n", true},
+        {"[Captions]\r\n[OPTIONS]\r\nDelimiter=|\r\n", false},
+        {"[Strings]\r\nTSettingsFrm.IDS_1=x\r\n", false},
+    };
+    for (const auto& c : cases) {
+        TtrTranslationIniFile file;
+        file.LoadTranslationBytes(c.text);
+        EXPECT_EQ(file.Empty(), c.empty) << c.text.toStdString();
     }
 }
 

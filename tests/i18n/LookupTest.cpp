@@ -2,9 +2,13 @@
 
 #include "I18nTestSupport.h"
 #include "i18n/LangDispatcher.h"
+#include "i18n/TestModeInfo.h"
 #include "i18n/TranslationComponents.h"
+#include "support/PrintQt.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -124,6 +128,48 @@ TEST_F(LookupTest, ByIndexGivesNothingOutsideTheList)
     EXPECT_EQ(lang.GetTextFromByIndex(lang.Strings(), -1, true), "");
     EXPECT_EQ(lang.GetTextFromByIndex(lang.Strings(), lang.Strings()->Count(), true), "");
     EXPECT_EQ(lang.GetTextFromByIndex(lang.Strings(), 2, true), "only English");
+}
+
+// In the dispatcher's test mode a text left untranslated in a language above the first is looked up as
+// the pseudo-translation of its first-language text (letter case swapped here), before any fall-back to
+// the first language; translated texts, the first language and texts empty in every language stay as
+// they are.
+TEST_F(LookupTest, TheTestModeShowsUntranslatedTextsAsPseudoTranslations)
+{
+    TtrLangDispatcher dispatcher(nullptr);
+    TStringList names({"English", "Russian"});
+    dispatcher.SetLangNames(&names);
+    lang.SetLangDispatcher(&dispatcher);
+    dispatcher.TestModeInfo()->SetKind(TTestModeInfo::tmFlipCase);
+    const auto text = [this](const char* key) { return lang.GetText(key); };
+    const auto orDefault = [this](const char* key) { return lang.GetTextOrDefault(key); };
+    // The dialog words: a list read by its text, which the language switch never prunes.
+    const auto dialogs = [this](const char* key) { return lang.GetTextFrom(lang.DlgsCaptions(), key, true); };
+    const struct {
+        const char* what;
+        std::function<QString(const char*)> lookup;
+        const char* key;
+        int language;
+        bool testMode;
+        QString expected;
+    } cases[] = {
+        {"by key", orDefault, "IDS_1", 2, true, "ONLY eNGLISH"},
+        {"by key, without the first language's fall-back", text, "ids_1", 2, true, "ONLY eNGLISH"},
+        {"by key, translated", orDefault, "IDS_68", 2, true, "Ошибка в формате файла. Строка "},
+        {"by key, the first language", orDefault, "IDS_2", 1, true, ""},
+        {"by key, empty in every language", orDefault, "IDS_3", 2, true, ""},
+        {"by key, missing", orDefault, "IDS_99", 2, true, ""},
+        {"another list", dialogs, "Yes To All", 2, true, "yES TO &aLL"},
+        {"another list, the first language", dialogs, "yes to all", 1, true, "Yes to &All"},
+        {"by key, test mode off", orDefault, "IDS_1", 2, false, "only English"},
+        {"by key without fall-back, test mode off", text, "IDS_1", 2, false, ""},
+        {"another list, test mode off", dialogs, "Yes To All", 2, false, "Yes to &All"},
+    };
+    for (const auto& c : cases) {
+        dispatcher.TestModeInfo()->SetActive(c.testMode);
+        lang.SetActiveLanguage(c.language);
+        EXPECT_EQ(c.lookup(c.key), c.expected) << c.what;
+    }
 }
 
 TEST(Lookup, NewComponentsAnswerTheStandardDialogWords)

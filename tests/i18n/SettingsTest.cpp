@@ -253,6 +253,35 @@ TEST(ExtendedItem, EightBitValuesFollowEachLanguagesCharset)
     EXPECT_EQ(item->Values(), QString::fromUtf16(u"R, Ohm\u0001R, Ом\u0001"));
 }
 
+// A copy takes the identifier, the values and the property kind; a copy of 8-bit values made before the
+// window's data say they are 8-bit is converted with the original. The display text is the identifier,
+// or the item's class without one.
+TEST(ExtendedItem, ACopyIsTheSameItemAndTheDisplayTextNamesIt)
+{
+    TestRtdOwner owner;
+    TtrLangLinked lang(&owner, "trLangLinked");
+    lang.SetNumOfLanguages(2);
+    TtrExtendedItem* item = lang.ExtendedTranslations()->Add();
+    item->SetIdentifier("edRx.EditLabel.Caption");
+    item->SetPropertyType(rtti::TypeKind::tkUString);
+    // 0x8D is "Ќ" in windows-1251 and no character of the system code page: only the bytes keep it.
+    item->ReadValuesEx(QByteArray("R, Ohm\1R, \xCE\xEC \x8D\1"));
+    TtrExtendedItem* copy = lang.ExtendedTranslations()->Add();
+    copy->SetIdentifier("cbMod.Left");
+    copy->SetValues(Entry({"115", "68"}));
+    item->CopyInto(*copy);
+    EXPECT_EQ(copy->Identifier(), "edRx.EditLabel.Caption");
+    EXPECT_EQ(copy->PropertyType(), rtti::TypeKind::tkUString);
+    EXPECT_EQ(copy->Values(), item->Values());
+    EXPECT_EQ(copy->DisplayText(), "edRx.EditLabel.Caption");
+
+    lang.ReadTranslationData(QByteArray("stCharSets\r\nTCalcRtdFrm\1DEFAULT_CHARSET\1RUSSIAN_CHARSET\1\r\n"));
+    EXPECT_EQ(copy->Values(), QString::fromUtf16(u"R, Ohm\u0001R, Ом Ќ\u0001"));
+    EXPECT_EQ(item->Values(), copy->Values());
+
+    EXPECT_EQ(lang.ExtendedTranslations()->Add()->DisplayText(), "TtrExtendedItem");
+}
+
 TEST(ExtendedItem, StoredItemsReadTheirLinesAndPassOverOthers)
 {
     TtrLangLinked lang(nullptr);

@@ -2,6 +2,7 @@
 
 #include "i18n/StringsTable.h"
 #include "I18nTestSupport.h"
+#include "i18n/TestModeInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -89,4 +90,54 @@ TEST(StringsTable, SearchesByTheTextOfOneLanguage)
     EXPECT_EQ(table.GetTranslationByLang("Ohm", 2), "Ом");
     EXPECT_EQ(table.GetTranslationByLang("ohm", 2), "ohm"); // case-sensitive; absent gives the text itself
     EXPECT_EQ(table.GetTranslationByLang2("ohm", 2), "");
+}
+
+// A plain append leaves the table out of order: lookups still find every key, and the next sort (not
+// forced) puts the table in order again.
+TEST(StringsTable, APlainAppendIsFoundAndSortedAgain)
+{
+    TtrStringsCollection table = tableOf({"IDS_1", "IDS_3"});
+    TtrStringsCollectionItem& appended = table.Add();
+    EXPECT_EQ(table.Count(), 3);
+    appended.ID = "IDS_2";
+    appended.Values = QStringList{"two", "два"};
+    EXPECT_FALSE(table.Sorted());
+    EXPECT_EQ(keysOf(table), (QStringList{"IDS_1", "IDS_3", "IDS_2"}));
+    for (const char* key : {"IDS_1", "ids_2", "IDS_3"})
+        EXPECT_FALSE(table.GetTranslationByID(key, 2).isEmpty()) << key;
+    // Out of order, a key is appended rather than put at its place.
+    table.Add("IDS_0");
+    EXPECT_EQ(keysOf(table), (QStringList{"IDS_1", "IDS_3", "IDS_2", "IDS_0"}));
+    table.Sort(false);
+    EXPECT_TRUE(table.Sorted());
+    EXPECT_EQ(keysOf(table), (QStringList{"IDS_0", "IDS_1", "IDS_2", "IDS_3"}));
+    EXPECT_EQ(table.GetTranslationByID("IDS_2", 2), "два");
+}
+
+// The search by text gives, in an active test mode, the pseudo-translation of a found item's
+// first-language text where its text of the asked language (above the first) is empty.
+TEST(StringsTable, TheSearchByTextGivesPseudoTranslationsInTheTestMode)
+{
+    TStringList strings({Entry({"IDS_1", "Ohm", ""}), Entry({"IDS_2", "Color", "Цвет"})});
+    TtrStringsCollection table;
+    table.Build(strings, QChar(1), 2, 1);
+    TTestModeInfo testMode;
+    testMode.SetKind(TTestModeInfo::tmFlipCase);
+    const struct {
+        const char* text;
+        int language;
+        bool active;
+        bool withTestMode;
+        QString expected;
+    } cases[] = {
+        {"Ohm", 2, true, true, "oHM"}, {"Ohm", 2, false, true, ""},      {"Ohm", 2, true, false, ""},
+        {"Ohm", 1, true, true, "Ohm"}, {"Color", 2, true, true, "Цвет"}, {"Volt", 2, true, true, "Volt"},
+    };
+    for (const auto& c : cases) {
+        testMode.SetActive(c.active);
+        EXPECT_EQ(table.GetTranslationByLang(c.text, c.language, c.withTestMode ? &testMode : nullptr), c.expected)
+            << c.text << " " << c.language << " " << c.active << " " << c.withTestMode;
+    }
+    testMode.SetActive(true);
+    EXPECT_EQ(table.GetTranslationByLang2("Ohm", 2), "") << "the second form has no test mode";
 }

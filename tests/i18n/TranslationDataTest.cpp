@@ -212,3 +212,87 @@ TEST(ReadTranslationData, Utf16UnderPlainHeadersIsDecodedPerLanguageAsEightBitTe
     EXPECT_EQ(Lines(lang.Captions()), QStringList{Entry({"CalcTempBtn", "Calculé", "Расчет"})});
     EXPECT_EQ(lang.CharsetArray(), (QList<int>{1, 204}));
 }
+
+// The text form of the stored data ("TextTranslationData") fills the lists as the bytes do: sections by
+// their headers in any line ends, escaped line breaks restored, the owner's entry first, and 8-bit text
+// under plain headers read by each language's charset.
+TEST(ReadTextTranslationData, FillsTheListsAsTheStoredBytesDo)
+{
+    const QString russianCarried = QString::fromLatin1("\xD0\xE0\xF1\xF7\xE5\xF2"); // "Расчет" in windows-1251
+    const struct {
+        const char* what;
+        QString text;
+        QStringList captions, strings;
+    } cases[] = {
+        {"wide text, every line end",
+         "stCaptions_Unicode\r\n" + Entry({"Label", "a", "б"}) + "\n" + Entry({"TCalcRtdFrm", "Title", "Заголовок"}) +
+             "\rstStrings_Unicode\r\n" + Entry({"IDS_9", "one\x19\x1Atwo", "раз"}),
+         {Entry({"TCalcRtdFrm", "Title", "Заголовок"}), Entry({"Label", "a", "б"})},
+         {Entry({"IDS_9", "one\r\ntwo", "раз"})}},
+        {"8-bit text under plain headers",
+         "stCaptions\r\n" + Entry({"CalcTempBtn", "Calculé", russianCarried}) + "\r\nstCharSets\r\n" +
+             Entry({"TCalcRtdFrm", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"}),
+         {Entry({"CalcTempBtn", "Calculé", "Расчет"})},
+         {}},
+    };
+    for (const auto& c : cases) {
+        TestRtdOwner owner;
+        TtrLangLinked lang(&owner, "trLangLinked");
+        lang.SetNumOfLanguages(2);
+        lang.Strings()->Add(Entry({"IDS_1", "stale", ""}));
+        lang.ReadTextTranslationData(c.text);
+        EXPECT_EQ(Lines(lang.Captions()), c.captions) << c.what;
+        EXPECT_EQ(Lines(lang.Strings()), c.strings.isEmpty() ? QStringList{Entry({"IDS_1", "stale", ""})} : c.strings)
+            << c.what << ": a section replaces its list, a list without one stays";
+    }
+}
+
+TEST(ClearTranslations, EmptiesEveryListAndExtendedItemAndTheLookups)
+{
+    TtrLang lang(nullptr);
+    lang.SetNumOfLanguages(2);
+    lang.SetActiveLanguage(2);
+    for (TStringsType type : AllStringsTypes)
+        if (TStrings* list = lang.GetPropListByType(type))
+            list->Add(Entry({"IDS_1", "one", "один"}));
+    lang.ExtendedTranslations()->Add()->SetIdentifier("btOk.Left");
+    ASSERT_EQ(lang.GetTextOrDefault("IDS_1"), "один");
+
+    lang.ClearTranslations();
+    for (TStringsType type : AllStringsTypes) {
+        if (TStrings* list = lang.GetPropListByType(type)) {
+            EXPECT_EQ(list->Count(), 0) << StringsTypeName(type).toStdString();
+        }
+    }
+    EXPECT_EQ(lang.ExtendedTranslations()->Count(), 0);
+    EXPECT_EQ(lang.GetTextOrDefault("IDS_1"), "");
+}
+
+// Each language field as the 8-bit text of its language's charset, carried as the characters those bytes
+// are in the system code page; exactly one field per language; with StoreAsUTF8 the texts stay.
+TEST(ConvertEntryToAnsi, EachLanguageInItsCharsetsCodePage)
+{
+    const QChar D(1);
+    const struct {
+        const char* what;
+        QString entry;
+        bool utf8;
+        QString expected;
+    } cases[] = {
+        {"Western and Cyrillic", Entry({"IDS_1", "café", "Привет"}), false,
+         Entry({"IDS_1", "café", QString::fromLatin1("\xCF\xF0\xE8\xE2\xE5\xF2")})},
+        {"a field beyond the languages is dropped", Entry({"K", "a", "б", "extra"}), false,
+         Entry({"K", "a", QString::fromLatin1("\xE1")})},
+        {"a missing field is empty", QString("K") + D + "a" + D, false, Entry({"K", "a", ""})},
+        {"a field without its delimiter is missing", QString("K") + D + "a" + D + "б", false, Entry({"K", "a", ""})},
+        {"UTF-8 texts stay", Entry({"IDS_1", "café", "Привет"}), true, Entry({"IDS_1", "café", "Привет"})},
+    };
+    for (const auto& c : cases) {
+        TestRtdOwner owner;
+        TtrLangLinked lang(&owner, "trLangLinked");
+        lang.SetNumOfLanguages(2);
+        lang.CharSets()->Add(Entry({"TCalcRtdFrm", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"}));
+        lang.SetStoreAsUTF8(c.utf8);
+        EXPECT_EQ(lang.ConvertEntryToAnsi(c.entry), c.expected) << c.what;
+    }
+}

@@ -252,6 +252,185 @@ TEST_F(Files, OneLanguageReadsAKeyWithEscapedLineBreaksAsTheWholeFileDoes)
     EXPECT_EQ(Lines(w.lang->Strings()), QStringList{Entry({"A\r\nB", "", "", "y"})});
 }
 
+// The merges of every list that leave the language alone merge as the others do and apply nothing; the
+// others apply the language once, at the end.
+TEST_F(Files, MergesOfEveryListApplyTheLanguageOnlyWhenAsked)
+{
+    const QByteArray file = Names({"English", "Russian"}) + "[Captions]\r\nTSettingsFrm.btOk=a~!@#A~!@#\r\n"
+                                                            "[Strings]\r\nTSettingsFrm.IDS_1=s~!@#S~!@#\r\n";
+    const QString path = Write("merge.lng", file);
+    const auto fromStream = [&](const std::function<bool(QIODevice&)>& merge) {
+        QByteArray bytes = file;
+        QBuffer stream(&bytes);
+        stream.open(QIODevice::ReadOnly);
+        return merge(stream);
+    };
+    const struct {
+        const char* what;
+        std::function<bool(TtrCustomLang&)> merge;
+        int applied;
+    } cases[] = {
+        {"stream, the language left alone",
+         [&](TtrCustomLang& lang) {
+             return fromStream([&](QIODevice& stream) { return lang.MergeAllFromStreamDNC(stream); });
+         },
+         0},
+        {"file, the language left alone", [&](TtrCustomLang& lang) { return lang.MergeAllFromFileDNC(path); }, 0},
+        {"stream",
+         [&](TtrCustomLang& lang) {
+             return fromStream([&](QIODevice& stream) { return lang.MergeAllFromStream(stream); });
+         },
+         1},
+        {"file", [&](TtrCustomLang& lang) { return lang.MergeAllFromFile(path); }, 1},
+    };
+    for (const auto& c : cases) {
+        SettingsWindow w;
+        w.lang->SetActiveLanguage(2);
+        w.lang->Captions()->Assign(QStringList{Entry({"cbMod", "b", "B"})});
+        w.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "one", "один"}), Entry({"IDS_2", "two", "два"})});
+        int applied = 0;
+        w.lang->SetOnChangeLanguage([&](QObject*) { ++applied; });
+        EXPECT_TRUE(c.merge(*w.lang)) << c.what;
+        EXPECT_EQ(applied, c.applied) << c.what;
+        EXPECT_EQ(Lines(w.lang->Captions()), (QStringList{Entry({"btOk", "a", "A"}), Entry({"cbMod", "b", "B"})}))
+            << c.what;
+        EXPECT_EQ(w.lang->GetTextOrDefault("IDS_1"), "S") << c.what;
+        EXPECT_EQ(w.lang->GetTextOrDefault("IDS_2"), "два") << c.what;
+        EXPECT_FALSE(w.lang->FDontChange) << c.what;
+    }
+}
+
+// One language of one list, or of the extended items, taken from a file: a language the component lacks
+// is added (every other list and item gets its empty field), one it has is replaced in that list alone;
+// the language is applied again. A language the file lacks, an empty name or a missing file change
+// nothing.
+TEST_F(Files, OneLanguageOfOneListOrOfTheExtendedItems)
+{
+    const QString path =
+        Write("german.lng", "\xEF\xBB\xBF" + Names({"English", "German"}) +
+                                "[Captions]\r\nTSettingsFrm.btOk=Okay~!@#Gut~!@#\r\nTSettingsFrm.Grid=Table~!@#~!@#\r\n"
+                                "[Strings]\r\nTSettingsFrm.IDS_1=one~!@#eins~!@#\r\n"
+                                "[Extended]\r\nTSettingsFrm.btOk.Left=1~!@#3~!@#\r\n"
+                                "TSettingsFrm.cbMod.Left=5~!@#6~!@#\r\nTSettingsFrm.cbMod.Left_TypeKind=tkInteger\r\n"
+                                "[OPTIONS]\r\nIsUTF8File=1\r\n");
+    const QStringList captions{Entry({"btOk", "OK", "Да"}), Entry({"Grid", "Grid", "Сетка"})};
+    const QStringList strings{Entry({"IDS_1", "one", "один"})};
+    const QStringList names{"English", "Russian"};
+    const QString missing = dir.filePath(QStringLiteral("missing.lng"));
+    const struct {
+        const char* what;
+        std::function<void(TtrCustomLang&)> take;
+        QStringList names, captions, strings, items;
+        int applied; // times the language was applied; -1: not looked at
+    } cases[] = {
+        {"a new language of one list",
+         [&](TtrCustomLang& lang) { lang.LoadLanguageByProp(TStringsType::stCaptions, path, "German"); },
+         {"English", "Russian", "German"},
+         {Entry({"btOk", "OK", "Да", "Gut"}), Entry({"Grid", "Grid", "Сетка", ""})},
+         {Entry({"IDS_1", "one", "один", ""})},
+         {Entry({"1", "2", ""})},
+         1},
+        {"a language it has, in one list",
+         [&](TtrCustomLang& lang) { lang.LoadLanguageByProp(TStringsType::stCaptions, path, "English"); },
+         names,
+         {Entry({"btOk", "Okay", "Да"}), Entry({"Grid", "Table", "Сетка"})},
+         strings,
+         {Entry({"1", "2"})},
+         1},
+        {"a new language of the extended items",
+         [&](TtrCustomLang& lang) { lang.LoadLanguageByExt(path, "German"); },
+         {"English", "Russian", "German"},
+         {Entry({"btOk", "OK", "Да", ""}), Entry({"Grid", "Grid", "Сетка", ""})},
+         {Entry({"IDS_1", "one", "один", ""})},
+         {Entry({"1", "2", "3"}), Entry({"", "", "6"})},
+         1},
+        {"a language the file lacks",
+         [&](TtrCustomLang& lang) {
+             lang.LoadLanguageByProp(TStringsType::stCaptions, path, "Russian");
+             lang.LoadLanguageByExt(path, "Russian");
+         },
+         names,
+         captions,
+         strings,
+         {Entry({"1", "2"})},
+         -1},
+        {"names compared with case",
+         [&](TtrCustomLang& lang) {
+             lang.LoadLanguageByProp(TStringsType::stCaptions, path, "german");
+             lang.LoadLanguageByExt(path, "GERMAN");
+         },
+         names,
+         captions,
+         strings,
+         {Entry({"1", "2"})},
+         -1},
+        {"no name, or no file",
+         [&](TtrCustomLang& lang) {
+             lang.LoadLanguageByProp(TStringsType::stCaptions, path, QString());
+             lang.LoadLanguageByExt(path, QString());
+             lang.LoadLanguageByProp(TStringsType::stCaptions, missing, "German");
+             lang.LoadLanguageByExt(missing, "German");
+         },
+         names,
+         captions,
+         strings,
+         {Entry({"1", "2"})},
+         0},
+    };
+    for (const auto& c : cases) {
+        SettingsWindow w;
+        w.lang->SetAutoSkipEmpties(false);
+        w.lang->Captions()->Assign(captions);
+        w.lang->Strings()->Assign(strings);
+        TtrExtendedItem* item = w.lang->ExtendedTranslations()->Add();
+        item->SetIdentifier("btOk.Left");
+        item->SetValues(Entry({"1", "2"}));
+        int applied = 0;
+        w.lang->SetOnChangeLanguage([&](QObject*) { ++applied; });
+        c.take(*w.lang);
+        EXPECT_EQ(Lines(w.lang->LangNames()), c.names) << c.what;
+        EXPECT_EQ(w.lang->NumOfLanguages(), c.names.size()) << c.what;
+        EXPECT_EQ(Lines(w.lang->Captions()), c.captions) << c.what;
+        EXPECT_EQ(Lines(w.lang->Strings()), c.strings) << c.what;
+        QStringList items;
+        for (int i = 0; i < w.lang->ExtendedTranslations()->Count(); ++i)
+            items << w.lang->ExtendedTranslations()->ItemAt(i)->Values();
+        EXPECT_EQ(items, c.items) << c.what;
+        if (c.applied >= 0) {
+            EXPECT_EQ(applied, c.applied) << c.what;
+        }
+    }
+}
+
+// The language names a file of either kind stores for the window, without changing the component;
+// "Language N1" for a file that names none, is missing or cannot be read.
+TEST_F(Files, TheLanguageNamesAFileStores)
+{
+    SettingsWindow stored({"btOk"}, {"Russian", "English"});
+    const QString binary = dir.filePath(QStringLiteral("names.TRB"));
+    stored.lang->SaveAllToBinaryFile(binary);
+    const struct {
+        const char* what;
+        QString path;
+        QStringList names;
+    } cases[] = {
+        {"INI-style", Write("names.lng", Names({"English", "German", "French"})), {"English", "German", "French"}},
+        {"binary", binary, {"Russian", "English"}},
+        {"no names", Write("none.lng", "[Captions]\r\nTSettingsFrm.btOk=OK~!@#\r\n"), {"Language N1"}},
+        {"missing", dir.filePath(QStringLiteral("missing.lng")), {"Language N1"}},
+        {"not a binary file", Write("text.trb", "[Captions]\r\n"), {"Language N1"}},
+    };
+    for (const auto& c : cases) {
+        SettingsWindow w;
+        w.lang->Captions()->Assign(QStringList{Entry({"btOk", "OK", "Да"})});
+        TStringList names({"stale"});
+        w.lang->GetLanguageNamesFromFile(c.path, names);
+        EXPECT_EQ(Lines(&names), c.names) << c.what;
+        EXPECT_EQ(Lines(w.lang->LangNames()), (QStringList{"English", "Russian"})) << c.what;
+        EXPECT_EQ(Lines(w.lang->Captions()), QStringList{Entry({"btOk", "OK", "Да"})}) << c.what;
+    }
+}
+
 TEST(LanguageColumns, MoveDeleteAndInsertEveryColumnAndKeepTheActiveLanguage)
 {
     SettingsWindow w({"btOk"}, {"A", "B", "C"});

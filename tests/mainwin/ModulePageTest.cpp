@@ -275,6 +275,19 @@ TEST_F(MainWindowTest, ThePageShowsTheTextsOfEachLanguage)
     }
 }
 
+// The coefficient list's name column is 115 wide and its value column 125, as the window builds them,
+// and they keep those widths whatever rows the list gets.
+TEST_F(MainWindowTest, TheCoefficientListsColumnsAre115And125Wide)
+{
+    Open();
+    TValueListEditor& list = *window->modulePageControls().SensorView;
+    for (const QStringList& rows : {QStringList(), QStringList{"Ro=100", "A=3.9083e-3", "B=-5.775e-7", "C=0"}}) {
+        list.Strings()->Assign(rows);
+        EXPECT_EQ(list.ColWidths(0), 115) << rows.size() << " rows";
+        EXPECT_EQ(list.ColWidths(1), 125) << rows.size() << " rows";
+    }
+}
+
 struct ListCase {
     const char* name;
     ModuleChannel channel;

@@ -131,6 +131,104 @@ void DialogTimeOut(TDialogForm& form)
     form.SetModalResult(TimeOutWithoutDefault);
 }
 
+// The main instruction's font: the dialog's, bold and a third larger.
+QFont InstructionFont(QFont font)
+{
+    font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 4 / 3);
+    else
+        font.setPixelSize(font.pixelSize() * 4 / 3);
+    return font;
+}
+
+// The form dialog; a main instruction, when there is one, stands in a larger bold font above the message.
+std::unique_ptr<TDialogForm> BuildMessageDialog(const TtrCustomLang& lang, const QString& instruction,
+                                                const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                                                TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn)
+{
+    auto form = std::make_unique<TDialogForm>(QString());
+    form->setFont(QApplication::font("QMessageBox"));
+    new TMessageForm(*form);
+
+    const QFont font = form->font();
+    const i18n::DialogUnits units = i18n::GetAverageCharSize(font);
+    const int horzMargin = i18n::MulDiv(8, units.X, 4);
+    const int vertMargin = i18n::MulDiv(8, units.Y, 8);
+    const int horzSpacing = i18n::MulDiv(10, units.X, 4);
+    const int vertSpacing = i18n::MulDiv(10, units.Y, 8);
+    const int buttonHeight = i18n::MulDiv(14, units.Y, 8);
+    const int buttonSpacing = i18n::MulDiv(4, units.X, 4);
+    int buttonWidth = i18n::MulDiv(50, units.X, 4);
+    for (const TMsgDlgBtn button : AllButtons)
+        if (buttons.Contains(button))
+            buttonWidth = std::max(buttonWidth, i18n::CaptionWidth(font, DialogText(lang, button)) + 8);
+
+    QScreen* screen = i18n::DialogScreen();
+    const int screenWidth = screen ? screen->geometry().width() : 1024;
+    const QSize text = i18n::MeasureText(font, msg, screenWidth / 2);
+    const QFont instructionFont = InstructionFont(font);
+    const QSize instructionText =
+        instruction.isEmpty() ? QSize() : i18n::MeasureText(instructionFont, instruction, screenWidth / 2);
+    const int instructionHeight = instruction.isEmpty() ? 0 : instructionText.height() + i18n::MulDiv(4, units.Y, 8);
+    const int textWidth = std::max(text.width(), instructionText.width());
+    constexpr int IconSize = 32;
+    const QPixmap icon = TypeIcon(dlgType, IconSize);
+    int iconTextWidth = textWidth;
+    int iconTextHeight = instructionHeight + text.height();
+    if (!icon.isNull()) {
+        iconTextWidth += horzSpacing + IconSize;
+        iconTextHeight = std::max(iconTextHeight, IconSize);
+    }
+    const int count = buttons.Count();
+    const int buttonGroupWidth = count > 0 ? buttonWidth * count + buttonSpacing * (count - 1) : 0;
+    const QSize client(std::max(iconTextWidth, buttonGroupWidth) + 2 * horzMargin,
+                       iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin);
+    form->setFixedSize(client);
+    form->move(i18n::CentredOn(screen, client));
+    form->SetCaption(TypeCaption(lang, dlgType));
+
+    if (!icon.isNull()) {
+        auto* image = new TImage(form.get(), QStringLiteral("Image"), form.get());
+        image->setPixmap(icon);
+        image->setGeometry(horzMargin, vertMargin, IconSize, IconSize);
+    }
+    const int textLeft = iconTextWidth - textWidth + horzMargin;
+    if (!instruction.isEmpty()) {
+        auto* label = new TLabel(form.get(), QStringLiteral("MainInstruction"), form.get());
+        label->setFont(instructionFont);
+        label->setWordWrap(true);
+        label->SetCaption(instruction);
+        label->setGeometry(textLeft, vertMargin, textWidth, instructionText.height());
+    }
+    auto* message = new TLabel(form.get(), QStringLiteral("Message"), form.get());
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    message->SetCaption(msg);
+    message->setGeometry(textLeft, vertMargin + instructionHeight, textWidth,
+                         std::max(text.height(), iconTextHeight - instructionHeight));
+
+    const TMsgDlgBtn defaultButton = ChooseDefault(buttons, defaultBtn);
+    const TMsgDlgBtn cancelButton = ChooseCancel(buttons, cancelBtn);
+    int x = (client.width() - buttonGroupWidth) / 2;
+    for (const TMsgDlgBtn kind : AllButtons) {
+        if (!buttons.Contains(kind))
+            continue;
+        auto* button = new TButton(form.get(), QString::fromLatin1(Info(kind).name), form.get());
+        button->SetCaption(DialogText(lang, kind));
+        // Help has no result: it leaves the dialog open (there is no help system to show).
+        button->SetModalResult(Info(kind).modalResult);
+        if (kind == defaultButton) {
+            button->SetDefault(true);
+            form->SetActiveControl(button);
+        }
+        button->SetCancel(kind == cancelButton);
+        button->setGeometry(x, iconTextHeight + vertMargin + vertSpacing, buttonWidth, buttonHeight);
+        x += buttonWidth + buttonSpacing;
+    }
+    return form;
+}
+
 } // namespace
 
 TMsgDlgButtons::TMsgDlgButtons(std::initializer_list<TMsgDlgBtn> buttons)
@@ -154,73 +252,7 @@ QString DialogText(const TtrCustomLang& lang, TMsgDlgBtn button)
 std::unique_ptr<TDialogForm> CreateMessageDialog(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType,
                                                  TMsgDlgButtons buttons, TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn)
 {
-    auto form = std::make_unique<TDialogForm>(QString());
-    form->setFont(QApplication::font("QMessageBox"));
-    new TMessageForm(*form);
-
-    const QFont font = form->font();
-    const i18n::DialogUnits units = i18n::GetAverageCharSize(font);
-    const int horzMargin = i18n::MulDiv(8, units.X, 4);
-    const int vertMargin = i18n::MulDiv(8, units.Y, 8);
-    const int horzSpacing = i18n::MulDiv(10, units.X, 4);
-    const int vertSpacing = i18n::MulDiv(10, units.Y, 8);
-    const int buttonHeight = i18n::MulDiv(14, units.Y, 8);
-    const int buttonSpacing = i18n::MulDiv(4, units.X, 4);
-    int buttonWidth = i18n::MulDiv(50, units.X, 4);
-    for (const TMsgDlgBtn button : AllButtons)
-        if (buttons.Contains(button))
-            buttonWidth = std::max(buttonWidth, i18n::CaptionWidth(font, DialogText(lang, button)) + 8);
-
-    QScreen* screen = i18n::DialogScreen();
-    const int screenWidth = screen ? screen->geometry().width() : 1024;
-    const QSize text = i18n::MeasureText(font, msg, screenWidth / 2);
-    constexpr int IconSize = 32;
-    const QPixmap icon = TypeIcon(dlgType, IconSize);
-    int iconTextWidth = text.width();
-    int iconTextHeight = text.height();
-    if (!icon.isNull()) {
-        iconTextWidth += horzSpacing + IconSize;
-        iconTextHeight = std::max(iconTextHeight, IconSize);
-    }
-    const int count = buttons.Count();
-    const int buttonGroupWidth = count > 0 ? buttonWidth * count + buttonSpacing * (count - 1) : 0;
-    const QSize client(std::max(iconTextWidth, buttonGroupWidth) + 2 * horzMargin,
-                       iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin);
-    form->setFixedSize(client);
-    form->move(i18n::CentredOn(screen, client));
-    form->SetCaption(TypeCaption(lang, dlgType));
-
-    if (!icon.isNull()) {
-        auto* image = new TImage(form.get(), QStringLiteral("Image"), form.get());
-        image->setPixmap(icon);
-        image->setGeometry(horzMargin, vertMargin, IconSize, IconSize);
-    }
-    auto* message = new TLabel(form.get(), QStringLiteral("Message"), form.get());
-    message->setWordWrap(true);
-    message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    message->SetCaption(msg);
-    message->setGeometry(iconTextWidth - text.width() + horzMargin, vertMargin, text.width(),
-                         std::max(text.height(), iconTextHeight));
-
-    const TMsgDlgBtn defaultButton = ChooseDefault(buttons, defaultBtn);
-    const TMsgDlgBtn cancelButton = ChooseCancel(buttons, cancelBtn);
-    int x = (client.width() - buttonGroupWidth) / 2;
-    for (const TMsgDlgBtn kind : AllButtons) {
-        if (!buttons.Contains(kind))
-            continue;
-        auto* button = new TButton(form.get(), QString::fromLatin1(Info(kind).name), form.get());
-        button->SetCaption(DialogText(lang, kind));
-        // Help has no result: it leaves the dialog open (there is no help system to show).
-        button->SetModalResult(Info(kind).modalResult);
-        if (kind == defaultButton) {
-            button->SetDefault(true);
-            form->SetActiveControl(button);
-        }
-        button->SetCancel(kind == cancelButton);
-        button->setGeometry(x, iconTextHeight + vertMargin + vertSpacing, buttonWidth, buttonHeight);
-        x += buttonWidth + buttonSpacing;
-    }
-    return form;
+    return BuildMessageDialog(lang, QString(), msg, dlgType, buttons, defaultBtn, cancelBtn);
 }
 
 int MessageDlgPos(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int x,
@@ -289,10 +321,12 @@ void ShowMessageFmt(const TtrCustomLang& lang, const QString& msg, std::initiali
     ShowMessage(lang, Format(msg, args, LocaleFormat));
 }
 
-int TaskMessageDlg(const TtrCustomLang& lang, const QString&, const QString& msg, TMsgDlgType dlgType,
+int TaskMessageDlg(const TtrCustomLang& lang, const QString& title, const QString& msg, TMsgDlgType dlgType,
                    TMsgDlgButtons buttons, TMsgDlgBtn defaultBtn)
 {
-    return MessageDlgPos(lang, msg, dlgType, buttons, -1, -1, defaultBtn, TMsgDlgBtn::mbCancel);
+    const std::unique_ptr<TDialogForm> form =
+        BuildMessageDialog(lang, title, msg, dlgType, buttons, defaultBtn, TMsgDlgBtn::mbCancel);
+    return form->ShowModal();
 }
 
 int TaskMessageDlg(const TtrCustomLang& lang, const QString& title, const QString& msg, TMsgDlgType dlgType,

@@ -90,8 +90,9 @@ void ShowMessagePos(const TtrCustomLang& lang, const QString& msg, int x, int y)
 // The message made by Format with the user's locale; throws EConvertError for a malformed format.
 void ShowMessageFmt(const TtrCustomLang& lang, const QString& msg, std::initializer_list<TVarRec> args);
 
-// Shown as the form dialog: the title has no place in it and is not shown. Without defaultBtn the
-// default button follows CreateMessageDialog's rule.
+// The form dialog with the title as its main instruction, in a larger bold font above the message (the
+// label "MainInstruction"; none for an empty title). Without defaultBtn the default button follows
+// CreateMessageDialog's rule.
 int TaskMessageDlg(const TtrCustomLang& lang, const QString& title, const QString& msg, TMsgDlgType dlgType,
                    TMsgDlgButtons buttons, TMsgDlgBtn defaultBtn);
 int TaskMessageDlg(const TtrCustomLang& lang, const QString& title, const QString& msg, TMsgDlgType dlgType,

@@ -5,6 +5,8 @@
 #include "ui/Buttons.h"
 #include "ui/Labels.h"
 
+#include <QFontInfo>
+
 #include <array>
 
 std::unique_ptr<TtrLang> BilingualComponent()
@@ -39,7 +41,15 @@ SeenDialog Snapshot(const TDialogForm& form)
         } else if (qobject_cast<const TImage*>(component)) {
             seen.HasImage = true;
         } else if (const auto* label = qobject_cast<const TLabel*>(component)) {
-            seen.Message = label->Caption();
+            if (label->objectName() == QLatin1String("MainInstruction")) {
+                seen.Instruction = label->Caption();
+                seen.InstructionRect = label->geometry();
+                seen.InstructionStandsOut =
+                    label->font().bold() && QFontInfo(label->font()).pixelSize() > QFontInfo(form.font()).pixelSize();
+            } else {
+                seen.Message = label->Caption();
+                seen.MessageRect = label->geometry();
+            }
         }
     }
     return seen;

@@ -21,8 +21,11 @@ std::unique_ptr<TtrLang> BilingualComponent();
 
 struct SeenDialog {
     QString Caption;
+    QString Instruction; // the main instruction above the message, when there is one
     QString Message;
-    QStringList Buttons; // "Name=Caption" in component order
+    QRect InstructionRect, MessageRect;
+    bool InstructionStandsOut = false; // bold, and larger than the message
+    QStringList Buttons;               // "Name=Caption" in component order
     QString DefaultButton;
     QString CancelButton;
     bool HasImage = false;

@@ -321,6 +321,51 @@ TEST_F(MessageDialogTest, TaskMessageDialogIsTheFormDialog)
     EXPECT_EQ(Seen.CancelButton, QStringLiteral("Cancel"));
 }
 
+// The title of a task message dialog stands above the message as its main instruction, in a bold and
+// larger font, inside the dialog and clear of the icon, the message and the buttons; without a title the
+// dialog is the message dialog itself.
+TEST_F(MessageDialogTest, TaskMessageDialogShowsItsTitleAboveTheMessage)
+{
+    const QString longText = QString(40, u'w') + QStringLiteral(" a long message ") + QString(300, u'x');
+    const struct {
+        const char* what;
+        QString title, message;
+    } cases[] = {
+        {"short", "Saving failed", "The disk is full."},
+        {"long title", longText, "The disk is full."},
+        {"long message", "Saving failed", longText},
+    };
+    for (const auto& c : cases) {
+        QList<QRect> controls;
+        Answer([&](TDialogForm& form) {
+            for (const QObject* component : form.Components())
+                if (const auto* widget = qobject_cast<const QWidget*>(component))
+                    controls << widget->geometry();
+        });
+        TaskMessageDlg(*m_lang, c.title, c.message, TMsgDlgType::mtWarning, {B::mbYes, B::mbNo});
+        EXPECT_EQ(Seen.Instruction, c.title) << c.what;
+        EXPECT_EQ(Seen.Message, c.message) << c.what;
+        EXPECT_TRUE(Seen.InstructionStandsOut) << c.what;
+        EXPECT_LE(Seen.InstructionRect.bottom(), Seen.MessageRect.top()) << c.what;
+        const QRect inside(QPoint(0, 0), Seen.Geometry.size());
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            EXPECT_TRUE(inside.contains(controls[i])) << c.what << ": control " << i;
+            for (qsizetype j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(controls[i].intersects(controls[j])) << c.what << ": controls " << i << " and " << j;
+        }
+    }
+
+    Answer(nullptr);
+    MessageDlg(*m_lang, QStringLiteral("The disk is full."), TMsgDlgType::mtWarning, {B::mbYes, B::mbNo});
+    const SeenDialog plain = Seen;
+    Answer(nullptr);
+    TaskMessageDlg(*m_lang, QString(), QStringLiteral("The disk is full."), TMsgDlgType::mtWarning,
+                   {B::mbYes, B::mbNo});
+    EXPECT_TRUE(Seen.Instruction.isEmpty());
+    EXPECT_EQ(Seen.Geometry, plain.Geometry);
+    EXPECT_EQ(Seen.MessageRect, plain.MessageRect);
+}
+
 TEST_F(MessageDialogTest, ControlsLieInsideTheDialogWithoutOverlapping)
 {
     const QString longText = QString(40, u'w') + QStringLiteral(" a long message ") + QString(300, u'x') +
