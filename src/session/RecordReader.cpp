@@ -330,8 +330,11 @@ private:
 class ColumnFillers {
 public:
     struct Batch {
+        explicit Batch(int curves) : cells(static_cast<size_t>(curves)) {}
         std::vector<double> times;
-        std::vector<double> cells; // `curves` per row
+        // Per curve, a cell for each row, or none when the curve has no point in the batch: a batch costs
+        // the curves its lines name, not every curve of the chart.
+        std::vector<std::vector<double>> cells;
         std::atomic<int> pending{0};
     };
 
@@ -398,14 +401,13 @@ private:
     // The worker's columns of the batch.
     void Fill(const Batch& batch, int worker, int workers)
     {
-        constexpr int TileRows = 128;
         const int rows = static_cast<int>(batch.times.size());
-        // A few rows at a time, so that the cells read stay in the cache for every column.
-        for (int from = 0; from < rows; from += TileRows) {
-            const int count = std::min(TileRows, rows - from);
-            for (int c = worker; c < m_curves; c += workers)
-                m_points.FillColumn(c, batch.times.data() + from,
-                                    batch.cells.data() + static_cast<size_t>(from) * m_curves + c, m_curves, count);
+        for (int c = worker; c < m_curves; c += workers) {
+            const std::vector<double>& cells = batch.cells[static_cast<size_t>(c)];
+            if (cells.empty())
+                m_points.FillAbsent(c, rows);
+            else
+                m_points.FillColumn(c, batch.times.data(), cells.data(), 1, rows);
         }
     }
 
@@ -421,8 +423,9 @@ private:
 
 // The points of the data lines, one row of the chart's store for each line with a finite value, gathered
 // a piece at a time, their columns filled by a few threads. A line naming a curve more than once makes a
-// row for each time it names it, in order. Rows go in as they come; when a time went back, the rows are
-// put in order once at the end (n log n, where moving the later rows for each earlier one is n squared).
+// row for each time it names it, in order; each value is looked at once, so that a line costs its length
+// however often it names a curve. Rows go in as they come; when a time went back, the rows are put in
+// order once at the end (n log n, where moving the later rows for each earlier one is n squared).
 class PointRows {
 public:
     PointRows(TChartStore& points, int curves, int fillers)
@@ -432,45 +435,58 @@ public:
     // The section's rows (grid rows 1 to 24).
     void Section(const std::vector<int>& rows)
     {
-        m_cells.clear();
-        m_layers = 0;
+        // Which of the line's rows each value goes in: 0, or the how-manieth time its curve is named.
         std::vector<int> named(static_cast<size_t>(m_curves), 0);
-        for (const int row : rows) {
-            const int column = row - 1;
-            if (column < 0 || column >= m_curves) {
-                m_cells.push_back({-1, 0});
+        std::vector<int> layerOf(rows.size(), -1);
+        int layers = 0;
+        m_named.clear();
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const int column = rows[k] - 1;
+            if (column < 0 || column >= m_curves)
                 continue;
-            }
-            const int layer = named[static_cast<size_t>(column)]++;
-            m_cells.push_back({column, layer});
-            m_layers = std::max(m_layers, layer + 1);
+            if (named[static_cast<size_t>(column)] == 0)
+                m_named.push_back(column);
+            layerOf[k] = named[static_cast<size_t>(column)]++;
+            layers = std::max(layers, layerOf[k] + 1);
         }
+        // The values grouped by the row they go in, in order of their place in the line.
+        m_layerStarts.assign(static_cast<size_t>(layers) + 1, 0);
+        for (const int layer : layerOf)
+            if (layer >= 0)
+                ++m_layerStarts[static_cast<size_t>(layer) + 1];
+        for (int layer = 0; layer < layers; ++layer)
+            m_layerStarts[static_cast<size_t>(layer) + 1] += m_layerStarts[static_cast<size_t>(layer)];
+        m_cells.resize(static_cast<size_t>(m_layerStarts.back()));
+        std::vector<int> next(m_layerStarts.begin(), m_layerStarts.end() - 1);
+        for (size_t k = 0; k < rows.size(); ++k)
+            if (layerOf[k] >= 0)
+                m_cells[static_cast<size_t>(next[static_cast<size_t>(layerOf[k])]++)] = {static_cast<int>(k),
+                                                                                         rows[k] - 1};
     }
 
     // A data line with one value per row of the section; the rows it names have data.
     void Line(double x, const double* values, std::array<bool, ChannelRowCount>& withData)
     {
-        for (const Cell& cell : m_cells)
-            if (cell.column >= 0)
-                withData[static_cast<size_t>(cell.column)] = true;
+        for (const int column : m_named)
+            withData[static_cast<size_t>(column)] = true;
         if (!m_batch)
-            m_batch = std::make_unique<ColumnFillers::Batch>();
-        std::vector<double>& cells = m_batch->cells;
-        for (int layer = 0; layer < m_layers; ++layer) {
-            const size_t base = cells.size();
-            cells.resize(base + static_cast<size_t>(m_curves), std::numeric_limits<double>::quiet_NaN());
-            bool finite = false;
-            for (size_t k = 0; k < m_cells.size(); ++k) {
-                if (m_cells[k].column < 0 || m_cells[k].layer != layer || !std::isfinite(values[k]))
-                    continue;
-                cells[base + static_cast<size_t>(m_cells[k].column)] = values[k];
-                finite = true;
-            }
-            if (!finite) {
-                cells.resize(base);
+            m_batch = std::make_unique<ColumnFillers::Batch>(m_curves);
+        for (size_t layer = 0; layer + 1 < m_layerStarts.size(); ++layer) {
+            const Cell* first = m_cells.data() + m_layerStarts[layer];
+            const Cell* last = m_cells.data() + m_layerStarts[layer + 1];
+            if (std::none_of(first, last, [&](const Cell& cell) { return std::isfinite(values[cell.value]); }))
                 continue;
+            std::vector<double>& times = m_batch->times;
+            times.push_back(x);
+            for (const Cell* cell = first; cell != last; ++cell) {
+                const double value = values[cell->value];
+                if (!std::isfinite(value))
+                    continue;
+                // Cells of the rows before, where the curve had no point, first.
+                std::vector<double>& cells = m_batch->cells[static_cast<size_t>(cell->column)];
+                cells.resize(times.size() - 1, std::numeric_limits<double>::quiet_NaN());
+                cells.push_back(value);
             }
-            m_batch->times.push_back(x);
             m_ordered = m_ordered && x >= m_last;
             m_last = std::max(m_last, x);
         }
@@ -481,6 +497,9 @@ public:
     {
         if (!m_batch || m_batch->times.empty())
             return;
+        for (std::vector<double>& cells : m_batch->cells)
+            if (!cells.empty())
+                cells.resize(m_batch->times.size(), std::numeric_limits<double>::quiet_NaN());
         m_points.AppendTimes(m_batch->times.data(), static_cast<int>(m_batch->times.size()));
         m_fillers.Push(std::move(m_batch));
     }
@@ -495,18 +514,21 @@ public:
     }
 
 private:
-    // A value of the section's lines: its column (-1: no curve of the chart) and which of the line's rows
-    // it goes in (0 but for a curve named again).
+    // A value of the section's lines (its place among the values) and its curve's column.
     struct Cell {
+        int value;
         int column;
-        int layer;
     };
 
     TChartStore& m_points;
     int m_curves;
     ColumnFillers m_fillers;
+    // The columns the section names, each once.
+    std::vector<int> m_named;
+    // The section's values with a curve, by the row of the line they go in: those of row i from
+    // m_layerStarts[i] on.
     std::vector<Cell> m_cells;
-    int m_layers = 0;
+    std::vector<int> m_layerStarts;
     bool m_ordered = true;
     double m_last = -std::numeric_limits<double>::infinity();
     std::unique_ptr<ColumnFillers::Batch> m_batch;

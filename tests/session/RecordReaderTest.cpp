@@ -147,6 +147,35 @@ INSTANTIATE_TEST_SUITE_P(
             "WrittenOtherwise", ">;x; I.1.V\r\n 02;0:00:03.5;+1e1\r\n", 0, 0, {{1, {{SecsPerDay + 3.005, 10}}}}, {1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A header may name a curve as often as a line allows: every value is a point of it, in the order of the
+// line, and costs what a point costs (its time and its value), not a row of every curve of the chart.
+TEST(RecordCurveNamedOften, GetsEveryValueAtThePriceOfAPoint)
+{
+    InitProgramFormats(QLocale::c());
+    constexpr int Repeats = 9000;
+    constexpr int Lines = 20;
+    QByteArray file = ">;x" + QByteArray("; I.1.V").repeated(Repeats) + "\r\n";
+    ASSERT_LE(file.size(), RecordFormat::MaxLineBytes);
+    for (int line = 0; line < Lines; ++line) {
+        file += "1;00:00:" + QByteArray::number(10 + line);
+        for (int k = 0; k < Repeats; ++k)
+            file += ";" + QByteArray::number(k % 100);
+        file += "\r\n";
+    }
+    const RecordReadResult result = Read(file, 3, 64 << 10);
+    ASSERT_EQ(result.errorCode, 0);
+    const TChartStore& points = result.points;
+    ASSERT_EQ(points.Count(0), Repeats * Lines);
+    for (int i = 0; i < Repeats * Lines; ++i) {
+        const int row = points.RowOf(0, i);
+        ASSERT_NEAR((points.Time(row) - Origin) * SecsPerDay, 10 + i / Repeats, 1e-6) << i;
+        ASSERT_EQ(points.Value(0, row), i % Repeats % 100) << i;
+    }
+    for (int column = 1; column < 24; ++column)
+        EXPECT_EQ(points.Count(column), 0);
+    EXPECT_LE(points.MemoryBytes(), 20u * Repeats * Lines);
+}
+
 // The text kept is the file's, every line ended by CR LF, and what could not be read whole is left out.
 struct TextCase {
     const char* name;
