@@ -398,8 +398,10 @@ TEST(ChartStore, RowsLoadedOutOfOrderAreSortedOnce)
 TEST(ChartStore, ColumnsTakeMemoryOnlyWhereTheyHavePoints)
 {
     constexpr int Columns = 24;
-    constexpr int Rows = 200000;
-    constexpr int Half = Rows / 2;
+    // Once sorted, the points of the second curve begin where a chunk of rows begins, after chunks where
+    // it has none.
+    constexpr int Half = 5 * TChartColumn<double>::ChunkSize;
+    constexpr int Rows = 2 * Half;
     const auto valueOf = [](int row) { return std::sin(row * 0.001) * 100; };
     TChartStore store;
     for (int c = 0; c < Columns; ++c)
@@ -411,7 +413,7 @@ TEST(ChartStore, ColumnsTakeMemoryOnlyWhereTheyHavePoints)
         times[static_cast<size_t>(row)] = row < Half ? Half + row : row - Half;
         cells[static_cast<size_t>(row)] = valueOf(row);
     }
-    constexpr int Batch = 10000;
+    constexpr int Batch = 8192;
     for (int from = 0; from < Rows; from += Batch) {
         store.AppendTimes(times.data() + from, Batch);
         const int curve = from < Half ? 0 : 5;
@@ -493,7 +495,7 @@ TEST(ChartStore, ColumnsTakeMemoryOnlyWhereTheyHavePoints)
         }
     };
     expectAsModel("sorted");
-    // Two columns with points in a chunk of rows each where they meet, the times once, and little else.
+    // The times, a value a row, and little else.
     EXPECT_LE(store.MemoryBytes(), 20u * Rows);
 
     // A point of curve 3 between two rows: a row inserted, which every column takes.
