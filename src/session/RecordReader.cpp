@@ -32,6 +32,10 @@ constexpr int Done = 1000;
 // milliseconds of work at most, whatever the lines hold.
 constexpr int64_t CheckBytes = 256 << 10;
 
+// Room the file's bytes are read into beyond their end: the line end a whole last line without one is
+// given, so that the text is kept without a copy.
+constexpr int64_t LineEndRoom = 2;
+
 int Cores(const RecordReadOptions& options)
 {
     return std::max(1, options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency()));
@@ -141,13 +145,12 @@ std::unique_ptr<ParsedPiece> ParsePiece(const char* data, int64_t begin, int64_t
         int64_t next = 0;
         entry.end = FindLineEnd(data, at, end, length, next);
         entry.length = static_cast<uint32_t>(std::min<int64_t>(length, std::numeric_limits<uint32_t>::max()));
-        if (entry.end != LineEnd::CrLf)
+        if (entry.end == LineEnd::Lone)
             piece->crlfOnly = false;
-        // A line without its end is the torn tail: it is not read. One longer than any record line is
-        // refused before anything of it is copied.
-        if (entry.end != LineEnd::None && length > MaxLineBytes)
+        // One longer than any record line is refused before anything of it is copied.
+        if (length > MaxLineBytes)
             entry.code = BadLine;
-        else if (entry.end != LineEnd::None)
+        else
             ParseLine(std::string_view(data + at, static_cast<size_t>(length)), options.origin, entry, *piece, fields,
                       rows, values);
         piece->lines.push_back(entry);
@@ -176,8 +179,8 @@ std::vector<int64_t> PieceEnds(const char* data, int64_t size, int64_t pieceByte
     return ends;
 }
 
-// The text of the lines of the bytes up to `end`, each ended by CR LF; false when the reading was
-// cancelled meanwhile.
+// The text of the lines of the bytes up to `end` (the last of them may have no line end), each ended by
+// CR LF; false when the reading was cancelled meanwhile.
 bool WithCrLf(const char* data, int64_t end, int64_t lines, RecordStore::Text& text, const RecordReadOptions& options)
 {
     RecordStore::Block& block = text.block;
@@ -195,8 +198,7 @@ bool WithCrLf(const char* data, int64_t end, int64_t lines, RecordStore::Text& t
         }
         int64_t length = 0;
         int64_t next = 0;
-        if (FindLineEnd(data, at, end, length, next) == LineEnd::None)
-            break;
+        FindLineEnd(data, at, end, length, next);
         text.AddLine(block.used, length);
         std::memcpy(block.data.get() + block.used, data + at, static_cast<size_t>(length));
         block.used += length;
@@ -230,7 +232,7 @@ bool ToUtf8(RecordStore::Block& bytes, const RecordReadOptions& options)
     QStringDecoder decoder(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
     // A UTF-16 unit becomes at most three bytes of UTF-8, a pair of them four.
     RecordStore::Block text;
-    text.capacity = (size - 2) / 2 * 3 + 1;
+    text.capacity = (size - 2) / 2 * 3 + LineEndRoom;
     text.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(text.capacity));
     for (int64_t at = 2; at < size;) {
         if (Cancelled(options))
@@ -275,6 +277,7 @@ public:
             thread.join();
     }
 
+    const char* Data() const { return m_data; }
     size_t Count() const { return m_ends.size(); }
     int64_t End(size_t index) const { return m_ends[index]; }
 
@@ -534,59 +537,105 @@ private:
     std::unique_ptr<ColumnFillers::Batch> m_batch;
 };
 
-// The lines in order: the section's rows from each header, the points of each data line whose value
-// count matches them, until the end or the first line that cannot be read.
-void Merge(PieceParsers& parsers, const RecordReadOptions& options, int64_t size, RecordReadResult& result,
-           bool& crlfOnly, int64_t& textEnd)
+// Whether the last line of a file, which has no line end, is whole: a line of its section, as a write cut
+// short cannot leave one. A header whose labels all read (one at least); a data line with a value for every
+// label of its section (more are read as on any line) whose last value did not lose digits. `labels`: the
+// section's; `above`: the data line before it in the section that had as many values, if any.
+bool WholeTail(const LineEntry& line, size_t labels, std::string_view text, std::string_view above)
 {
+    if (line.code != NoError)
+        return false;
+    if (line.kind == LineKind::Header)
+        return line.count > 0;
+    if (line.kind != LineKind::Data || line.count < labels)
+        return false;
+    if (line.count > labels)
+        return true;
+    std::vector<Field> fields;
+    std::vector<Field> aboveFields;
+    SplitFields(text, fields);
+    SplitFields(above, aboveFields);
+    return !LastValueCutShort(fields, aboveFields);
+}
+
+// Where the lines taken end.
+struct MergeEnd {
+    // Every line taken ends with CR LF, but for a whole last line without a line end.
+    bool crlfOnly = true;
+    int64_t textEnd = 0;
+    // The last line had no line end and is taken.
+    bool tailKept = false;
+};
+
+// The lines in order: the section's rows from each header, the points of each data line whose value
+// count matches them, until the end or the first line that cannot be read. A last line without its line
+// end is taken when it is whole and otherwise left out (and told); a file of bytes but without a header or
+// data line is none of a record.
+MergeEnd Merge(PieceParsers& parsers, const RecordReadOptions& options, int64_t size, RecordReadResult& result)
+{
+    MergeEnd end;
     // A quarter of the cores fill the columns beside this thread; the rest parse.
     PointRows points(result.points, options.curves, Cores(options) / 4);
     std::vector<int> rows;
+    int64_t recordLines = 0;
+    // The data line before in the section with as many values as it has labels.
+    std::string_view above;
     int64_t checked = 0;
     for (size_t p = 0; p < parsers.Count(); ++p) {
         const std::unique_ptr<ParsedPiece> piece = parsers.Take(p);
         // A piece parsed while the reading was cancelled may lack lines.
         if (Cancelled(options)) {
             result.cancelled = true;
-            return;
+            return end;
         }
-        crlfOnly = crlfOnly && piece->crlfOnly;
+        end.crlfOnly = end.crlfOnly && piece->crlfOnly;
         const double* numbers = piece->numbers.data();
         int64_t at = p ? parsers.End(p - 1) : 0;
         for (const LineEntry& line : piece->lines) {
             if (at - checked >= CheckBytes) {
                 if (Cancelled(options)) {
                     result.cancelled = true;
-                    return;
+                    return end;
                 }
                 Report(options, ReadShare + static_cast<int>((Done - ReadShare) * double(at) / double(size)));
                 checked = at;
             }
             if (line.end == LineEnd::None) {
-                result.tornTail = true;
-                break;
+                const std::string_view text(parsers.Data() + at, line.length);
+                if (!WholeTail(line, rows.size(), text, above)) {
+                    result.tornTail = true;
+                    result.tornLine = result.lines + 1;
+                    break;
+                }
+                end.tailKept = true;
             }
             if (result.lines == options.maxLines) {
                 result.failure = QStringLiteral("it holds more than %1 lines").arg(options.maxLines);
-                return;
+                return end;
             }
             ++result.lines;
             if (line.code != NoError) {
                 result.errorCode = line.code;
                 result.errorLine = result.lines;
-                return;
+                return end;
             }
             result.text.AddLine(at, line.length);
-            at += line.length + (line.end == LineEnd::CrLf ? 2 : 1);
-            textEnd = at;
+            const int64_t start = at;
+            at += line.length + (line.end == LineEnd::CrLf ? 2 : line.end == LineEnd::Lone ? 1 : 0);
+            end.textEnd = at;
             if (line.kind == LineKind::Header) {
+                ++recordLines;
                 rows.assign(numbers, numbers + line.count);
                 points.Section(rows);
+                above = {};
                 numbers += line.count;
             } else if (line.kind == LineKind::Data) {
+                ++recordLines;
                 const double x = *numbers++;
-                if (line.count == rows.size())
+                if (line.count == rows.size()) {
                     points.Line(x, numbers, result.rowsWithData);
+                    above = std::string_view(parsers.Data() + start, line.length);
+                }
                 numbers += line.count;
             }
         }
@@ -595,6 +644,9 @@ void Merge(PieceParsers& parsers, const RecordReadOptions& options, int64_t size
             break;
     }
     result.cancelled = !points.Finish([&] { return Cancelled(options); });
+    if (!result.cancelled && recordLines == 0 && size > 0)
+        result.failure = QStringLiteral("it holds no header or data line: it is not a record");
+    return end;
 }
 
 } // namespace
@@ -602,7 +654,7 @@ void Merge(PieceParsers& parsers, const RecordReadOptions& options, int64_t size
 RecordStore::Block BlockOf(QByteArrayView bytes)
 {
     RecordStore::Block block;
-    block.capacity = std::max<int64_t>(bytes.size(), 1);
+    block.capacity = bytes.size() + LineEndRoom;
     block.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(block.capacity));
     if (!bytes.isEmpty())
         std::memcpy(block.data.get(), bytes.data(), static_cast<size_t>(bytes.size()));
@@ -626,20 +678,24 @@ RecordReadResult ParseRecord(RecordStore::Block&& bytes, const RecordReadOptions
     // everything runs on the calling thread.
     const int parsers = Cores(options) - Cores(options) / 4 - 1;
     const int threads = ends.size() > 1 ? std::min(parsers, static_cast<int>(ends.size())) : 0;
-    bool crlfOnly = true;
-    int64_t textEnd = 0;
+    MergeEnd end;
     {
         PieceParsers parsers(data, std::move(ends), options, threads);
-        Merge(parsers, options, size, result, crlfOnly, textEnd);
+        end = Merge(parsers, options, size, result);
     }
     if (result.cancelled || result.errorCode != NoError || !result.failure.isEmpty())
         return result;
-    if (crlfOnly) {
-        bytes.used = textEnd;
+    if (end.crlfOnly && (!end.tailKept || bytes.capacity - end.textEnd >= 2)) {
+        // The file's bytes as they are, a last line without its end given one.
+        bytes.used = end.textEnd;
+        if (end.tailKept) {
+            bytes.data[static_cast<size_t>(bytes.used++)] = '\r';
+            bytes.data[static_cast<size_t>(bytes.used++)] = '\n';
+        }
         result.text.block = std::move(bytes);
     } else {
         // Other line ends than CR LF: the text as the store keeps it.
-        result.cancelled = !WithCrLf(data, textEnd, result.lines, result.text, options);
+        result.cancelled = !WithCrLf(data, end.textEnd, result.lines, result.text, options);
         if (result.cancelled)
             return result;
     }
@@ -658,7 +714,7 @@ RecordReadResult ReadRecordFile(const QString& path, const RecordReadOptions& op
     const int fd = file.Descriptor();
     const int64_t size = file.Size();
     RecordStore::Block bytes;
-    bytes.capacity = std::max<int64_t>(size, 1);
+    bytes.capacity = size + LineEndRoom;
     bytes.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(bytes.capacity));
     // Several threads read a range each: the copying and the memory it first touches are shared out.
     const int threads = std::clamp(static_cast<int>(size / (32 << 20)) + 1, 1, Cores(options));
