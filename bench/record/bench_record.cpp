@@ -14,7 +14,8 @@
 //   50 µs.
 // - BM_ParseHostileRecord: hostile files (one enormous line of digits, a header after every line, a header
 //   of endless labels, two sections in reverse order, every line a second before the one above, a header
-//   naming one quantity as often as a line allows and lines of as many values) read in
+//   naming one quantity as often as a line allows and lines of as many values, sections of other
+//   quantities by turns) read in
 //   time linear in their size (n log n for the times that go back): the fitted complexity is O(N), bytes
 //   per second alike at every size.
 // - BM_NotesField: notes (one line without a blank, lines of short words, empty lines) set into a notes
@@ -439,6 +440,10 @@ QByteArray HostileRecord(int kind, int64_t bytes)
         while (file.size() < bytes)
             file += "; I.1.V";
         file += "; nothing\r\n";
+    } else if (kind == 6) {
+        // Every line a section of its own, the quantities of one and the other by turns.
+        while (file.size() < bytes)
+            file += ">;x; I.1.V\r\n1;00:00:01;  1.00000\r\n>;x; II.2.T; IV.3.V\r\n1;00:00:02;  2.00000;  3.00000\r\n";
     } else if (kind == 5) {
         // Every value of a line a point of the same curve at the same time.
         constexpr int Repeats = 10900;
@@ -497,6 +502,7 @@ BENCHMARK_CAPTURE(BM_ParseHostileRecord, EndlessLabels, 2)->Apply(HostileSizes);
 BENCHMARK_CAPTURE(BM_ParseHostileRecord, SectionsInReverse, 3)->Apply(HostileSizes);
 BENCHMARK_CAPTURE(BM_ParseHostileRecord, EveryLineBeforeTheLast, 4)->Apply(HostileSizes);
 BENCHMARK_CAPTURE(BM_ParseHostileRecord, OneQuantityNamedAgainAndAgain, 5)->Apply(HostileSizes);
+BENCHMARK_CAPTURE(BM_ParseHostileRecord, OtherQuantitiesByTurns, 6)->Apply(HostileSizes);
 
 // Notes of about `chars` characters: 0, one line without a blank; 1, lines of short words; 2, empty
 // lines.

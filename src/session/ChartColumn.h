@@ -85,21 +85,29 @@ public:
         if (!chunk) {
             if (IsFill(value))
                 return;
+            // Elements past the end are written before they are read.
             chunk = std::make_unique_for_overwrite<T[]>(ChunkSize);
-            std::fill_n(chunk.get(), ChunkSize, m_fill);
+            const int start = index & ~(ChunkSize - 1);
+            std::fill_n(chunk.get(), std::min(ChunkSize, m_size - start), m_fill);
         }
         chunk[index & (ChunkSize - 1)] = value;
     }
 
     void PushBack(const T& value)
     {
-        Grow(1);
-        Set(m_size - 1, value);
+        if ((m_size & (ChunkSize - 1)) == 0 && static_cast<std::size_t>(m_size >> ChunkShift) == m_chunks.size())
+            m_chunks.emplace_back();
+        Set(m_size++, value);
     }
 
     // Adds `count` elements of the fill value.
     void Grow(int count)
     {
+        if (m_size & (ChunkSize - 1)) {
+            if (T* last = m_chunks.back().get())
+                std::fill_n(last + (m_size & (ChunkSize - 1)), std::min(count, ChunkSize - (m_size & (ChunkSize - 1))),
+                            m_fill);
+        }
         m_size += count;
         m_chunks.resize(static_cast<std::size_t>((m_size + ChunkSize - 1) >> ChunkShift));
     }

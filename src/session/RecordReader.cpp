@@ -332,12 +332,15 @@ private:
 // given, while the merge goes on with the next lines; without threads, by the merge itself.
 class ColumnFillers {
 public:
+    // Rows of cells of the curves the batch's lines name (a batch costs those, not every curve of the
+    // chart), a row after the other.
     struct Batch {
-        explicit Batch(int curves) : cells(static_cast<size_t>(curves)) {}
+        explicit Batch(int curves) : places(static_cast<size_t>(curves), -1) {}
         std::vector<double> times;
-        // Per curve, a cell for each row, or none when the curve has no point in the batch: a batch costs
-        // the curves its lines name, not every curve of the chart.
-        std::vector<std::vector<double>> cells;
+        // Each curve's place in a row, -1 for a curve without a cell.
+        std::vector<int> places;
+        int width = 0;
+        std::vector<double> cells;
         std::atomic<int> pending{0};
     };
 
@@ -404,13 +407,21 @@ private:
     // The worker's columns of the batch.
     void Fill(const Batch& batch, int worker, int workers)
     {
+        constexpr int TileRows = 128;
         const int rows = static_cast<int>(batch.times.size());
-        for (int c = worker; c < m_curves; c += workers) {
-            const std::vector<double>& cells = batch.cells[static_cast<size_t>(c)];
-            if (cells.empty())
+        for (int c = worker; c < m_curves; c += workers)
+            if (batch.places[static_cast<size_t>(c)] < 0)
                 m_points.FillAbsent(c, rows);
-            else
-                m_points.FillColumn(c, batch.times.data(), cells.data(), 1, rows);
+        // A few rows at a time, so that the cells read stay in the cache for every column.
+        for (int from = 0; from < rows; from += TileRows) {
+            const int count = std::min(TileRows, rows - from);
+            for (int c = worker; c < m_curves; c += workers) {
+                const int place = batch.places[static_cast<size_t>(c)];
+                if (place >= 0)
+                    m_points.FillColumn(c, batch.times.data() + from,
+                                        batch.cells.data() + static_cast<size_t>(from) * batch.width + place,
+                                        batch.width, count);
+            }
         }
     }
 
@@ -438,6 +449,7 @@ public:
     // The section's rows (grid rows 1 to 24).
     void Section(const std::vector<int>& rows)
     {
+        m_widened = false;
         // Which of the line's rows each value goes in: 0, or the how-manieth time its curve is named.
         std::vector<int> named(static_cast<size_t>(m_curves), 0);
         std::vector<int> layerOf(rows.size(), -1);
@@ -472,24 +484,29 @@ public:
     {
         for (const int column : m_named)
             withData[static_cast<size_t>(column)] = true;
-        if (!m_batch)
-            m_batch = std::make_unique<ColumnFillers::Batch>(m_curves);
+        if (!m_widened)
+            Widen();
+        std::vector<double>& times = m_batch->times;
+        std::vector<double>& cells = m_batch->cells;
+        const std::vector<int>& places = m_batch->places;
         for (size_t layer = 0; layer + 1 < m_layerStarts.size(); ++layer) {
-            const Cell* first = m_cells.data() + m_layerStarts[layer];
-            const Cell* last = m_cells.data() + m_layerStarts[layer + 1];
-            if (std::none_of(first, last, [&](const Cell& cell) { return std::isfinite(values[cell.value]); }))
-                continue;
-            std::vector<double>& times = m_batch->times;
-            times.push_back(x);
-            for (const Cell* cell = first; cell != last; ++cell) {
-                const double value = values[cell->value];
+            // The row, taken back when none of its values is finite.
+            const size_t row = cells.size();
+            cells.resize(row + static_cast<size_t>(m_batch->width), std::numeric_limits<double>::quiet_NaN());
+            bool finite = false;
+            for (int c = m_layerStarts[layer]; c < m_layerStarts[layer + 1]; ++c) {
+                const Cell& cell = m_cells[static_cast<size_t>(c)];
+                const double value = values[cell.value];
                 if (!std::isfinite(value))
                     continue;
-                // Cells of the rows before, where the curve had no point, first.
-                std::vector<double>& cells = m_batch->cells[static_cast<size_t>(cell->column)];
-                cells.resize(times.size() - 1, std::numeric_limits<double>::quiet_NaN());
-                cells.push_back(value);
+                cells[row + static_cast<size_t>(places[static_cast<size_t>(cell.column)])] = value;
+                finite = true;
             }
+            if (!finite) {
+                cells.resize(row);
+                continue;
+            }
+            times.push_back(x);
             m_ordered = m_ordered && x >= m_last;
             m_last = std::max(m_last, x);
         }
@@ -500,11 +517,10 @@ public:
     {
         if (!m_batch || m_batch->times.empty())
             return;
-        for (std::vector<double>& cells : m_batch->cells)
-            if (!cells.empty())
-                cells.resize(m_batch->times.size(), std::numeric_limits<double>::quiet_NaN());
         m_points.AppendTimes(m_batch->times.data(), static_cast<int>(m_batch->times.size()));
         m_fillers.Push(std::move(m_batch));
+        // The next batch gets the section's curves at its first line.
+        m_widened = false;
     }
 
     // Every point is in the store, in order of time; false (and an empty store) when `stop` said so
@@ -523,6 +539,37 @@ private:
         int column;
     };
 
+    // The batch has a place in its rows for every curve the section names. A curve new to it widens
+    // every row so far, unless they are many: the batch goes to the fillers first, so that widening
+    // costs at most a few cells per row of the file.
+    void Widen()
+    {
+        m_widened = true;
+        if (!m_batch)
+            m_batch = std::make_unique<ColumnFillers::Batch>(m_curves);
+        const auto isNew = [&](int column) { return m_batch->places[static_cast<size_t>(column)] < 0; };
+        const int added = static_cast<int>(std::count_if(m_named.begin(), m_named.end(), isNew));
+        if (added == 0)
+            return;
+        constexpr size_t MaxCellsMoved = 4096;
+        if (m_batch->cells.size() > MaxCellsMoved) {
+            Flush();
+            m_widened = true;
+            m_batch = std::make_unique<ColumnFillers::Batch>(m_curves);
+        }
+        ColumnFillers::Batch& batch = *m_batch;
+        const size_t rows = batch.times.size();
+        const int width = batch.width + added;
+        std::vector<double> cells(rows * static_cast<size_t>(width), std::numeric_limits<double>::quiet_NaN());
+        for (size_t row = 0; row < rows; ++row)
+            std::copy_n(batch.cells.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(batch.width)),
+                        batch.width, cells.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(width)));
+        for (const int column : m_named)
+            if (isNew(column))
+                batch.places[static_cast<size_t>(column)] = batch.width++;
+        batch.cells = std::move(cells);
+    }
+
     TChartStore& m_points;
     int m_curves;
     ColumnFillers m_fillers;
@@ -532,6 +579,8 @@ private:
     // m_layerStarts[i] on.
     std::vector<Cell> m_cells;
     std::vector<int> m_layerStarts;
+    // The batch has a place for every curve of the section.
+    bool m_widened = false;
     bool m_ordered = true;
     double m_last = -std::numeric_limits<double>::infinity();
     std::unique_ptr<ColumnFillers::Batch> m_batch;
