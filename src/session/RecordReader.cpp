@@ -32,6 +32,10 @@ constexpr int Done = 1000;
 // milliseconds of work at most, whatever the lines hold.
 constexpr int64_t CheckBytes = 256 << 10;
 
+// The times and cells a batch of rows gathers before it goes to the column fillers: a megabyte, enough
+// for the fillers to take it in one go, few enough that the batches on their way stay small.
+constexpr size_t BatchNumbers = 128 << 10;
+
 // Room the file's bytes are read into beyond their end: the line end a whole last line without one is
 // given, so that the text is kept without a copy.
 constexpr int64_t LineEndRoom = 2;
@@ -125,10 +129,12 @@ void ParseLine(std::string_view line, double origin, LineEntry& entry, ParsedPie
 }
 
 // The lines of bytes [begin, end), up to the first that cannot be read (reading stops there); only some
-// of them when the reading is cancelled meanwhile.
-std::unique_ptr<ParsedPiece> ParsePiece(const char* data, int64_t begin, int64_t end, const RecordReadOptions& options)
+// of them when the reading is cancelled meanwhile. Into `piece`, whatever it held.
+void ParsePiece(ParsedPiece* piece, const char* data, int64_t begin, int64_t end, const RecordReadOptions& options)
 {
-    auto piece = std::make_unique<ParsedPiece>();
+    piece->lines.clear();
+    piece->numbers.clear();
+    piece->crlfOnly = true;
     std::vector<Field> fields;
     std::vector<int> rows;
     std::vector<double> values;
@@ -158,7 +164,6 @@ std::unique_ptr<ParsedPiece> ParsePiece(const char* data, int64_t begin, int64_t
             break;
         at = next;
     }
-    return piece;
 }
 
 // Piece boundaries: each piece ends after a line feed (or at the end), so that no line and no CR LF is
@@ -272,7 +277,7 @@ public:
             std::lock_guard lock(m_mutex);
             m_stop = true;
         }
-        m_changed.notify_all();
+        m_windowMoved.notify_all();
         for (std::thread& thread : m_threads)
             thread.join();
     }
@@ -284,34 +289,59 @@ public:
     // Piece `index` once parsed; pieces are taken in order.
     std::unique_ptr<ParsedPiece> Take(size_t index)
     {
-        if (m_threads.empty())
-            return ParsePiece(m_data, index ? m_ends[index - 1] : 0, m_ends[index], m_options);
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_pieces[index] != nullptr; });
+        if (m_threads.empty()) {
+            std::unique_ptr<ParsedPiece> piece = Spare();
+            ParsePiece(piece.get(), m_data, index ? m_ends[index - 1] : 0, m_ends[index], m_options);
+            return piece;
+        }
+        m_pieceParsed.wait(lock, [&] { return m_pieces[index] != nullptr; });
         m_taken = index + 1;
-        m_changed.notify_all();
+        // The window moved on by one piece: one more parser may go on.
+        m_windowMoved.notify_one();
         return std::move(m_pieces[index]);
     }
 
+    // A piece taken and done with, whose memory the next pieces use: pieces passed between threads and
+    // freed would leave the allocator of each thread holding tens of megabytes.
+    void GiveBack(std::unique_ptr<ParsedPiece> piece)
+    {
+        std::lock_guard lock(m_mutex);
+        m_spare.push_back(std::move(piece));
+    }
+
 private:
+    // A piece given back, or a new one; under the lock.
+    std::unique_ptr<ParsedPiece> Spare()
+    {
+        if (m_spare.empty())
+            return std::make_unique<ParsedPiece>();
+        std::unique_ptr<ParsedPiece> piece = std::move(m_spare.back());
+        m_spare.pop_back();
+        return piece;
+    }
+
     void Run()
     {
         for (;;) {
             size_t index = 0;
+            std::unique_ptr<ParsedPiece> piece;
             {
                 std::unique_lock lock(m_mutex);
                 // Only a few pieces ahead of the merge, so that parsed pieces do not pile up.
-                m_changed.wait(lock, [&] { return m_stop || m_next >= Count() || m_next < m_taken + m_window; });
+                m_windowMoved.wait(lock, [&] { return m_stop || m_next >= Count() || m_next < m_taken + m_window; });
                 if (m_stop || m_next >= Count())
                     return;
                 index = m_next++;
+                piece = Spare();
             }
-            auto piece = ParsePiece(m_data, index ? m_ends[index - 1] : 0, m_ends[index], m_options);
+            ParsePiece(piece.get(), m_data, index ? m_ends[index - 1] : 0, m_ends[index], m_options);
             {
                 std::lock_guard lock(m_mutex);
                 m_pieces[index] = std::move(piece);
             }
-            m_changed.notify_all();
+            // Only the merge waits for pieces.
+            m_pieceParsed.notify_one();
         }
     }
 
@@ -319,9 +349,12 @@ private:
     std::vector<int64_t> m_ends;
     const RecordReadOptions& m_options;
     std::vector<std::unique_ptr<ParsedPiece>> m_pieces;
+    std::vector<std::unique_ptr<ParsedPiece>> m_spare;
     size_t m_window;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    // Each wakes only the threads that wait for it.
+    std::condition_variable m_pieceParsed;
+    std::condition_variable m_windowMoved;
     size_t m_next = 0;
     size_t m_taken = 0;
     bool m_stop = false;
@@ -335,7 +368,6 @@ public:
     // Rows of cells of the curves the batch's lines name (a batch costs those, not every curve of the
     // chart), a row after the other.
     struct Batch {
-        explicit Batch(int curves) : places(static_cast<size_t>(curves), -1) {}
         std::vector<double> times;
         // Each curve's place in a row, -1 for a curve without a cell.
         std::vector<int> places;
@@ -360,11 +392,33 @@ public:
             thread.join();
     }
 
+    // An empty batch, in the memory of one done with: batches passed between threads and freed would
+    // leave the allocator of each thread holding tens of megabytes.
+    std::unique_ptr<Batch> NewBatch()
+    {
+        std::unique_ptr<Batch> batch;
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_spare.empty()) {
+                batch = std::move(m_spare.back());
+                m_spare.pop_back();
+            }
+        }
+        if (!batch)
+            batch = std::make_unique<Batch>();
+        batch->times.clear();
+        batch->places.assign(static_cast<size_t>(m_curves), -1);
+        batch->width = 0;
+        batch->cells.clear();
+        return batch;
+    }
+
     // The rows of the batch are in the store; their cells follow.
     void Push(std::unique_ptr<Batch> batch)
     {
         if (m_threads.empty()) {
             Fill(*batch, 0, 1);
+            m_spare.push_back(std::move(batch));
             return;
         }
         batch->pending = static_cast<int>(m_threads.size());
@@ -397,7 +451,7 @@ private:
             Fill(*batch, worker, workers);
             if (--batch->pending == 0) {
                 std::lock_guard lock(m_mutex);
-                m_batches[next].reset();
+                m_spare.push_back(std::move(m_batches[next]));
                 ++m_freed;
                 m_changed.notify_all();
             }
@@ -430,13 +484,14 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::unique_ptr<Batch>> m_batches;
+    std::vector<std::unique_ptr<Batch>> m_spare;
     size_t m_freed = 0;
     bool m_stop = false;
     std::vector<std::thread> m_threads;
 };
 
 // The points of the data lines, one row of the chart's store for each line with a finite value, gathered
-// a piece at a time, their columns filled by a few threads. A line naming a curve more than once makes a
+// in batches, their columns filled by a few threads. A line naming a curve more than once makes a
 // row for each time it names it, in order; each value is looked at once, so that a line costs its length
 // however often it names a curve. Rows go in as they come; when a time went back, the rows are put in
 // order once at the end (n log n, where moving the later rows for each earlier one is n squared).
@@ -510,6 +565,8 @@ public:
             m_ordered = m_ordered && x >= m_last;
             m_last = std::max(m_last, x);
         }
+        if (times.size() + cells.size() >= BatchNumbers)
+            Flush();
     }
 
     // The rows gathered go to the fillers.
@@ -546,7 +603,7 @@ private:
     {
         m_widened = true;
         if (!m_batch)
-            m_batch = std::make_unique<ColumnFillers::Batch>(m_curves);
+            m_batch = m_fillers.NewBatch();
         const auto isNew = [&](int column) { return m_batch->places[static_cast<size_t>(column)] < 0; };
         const int added = static_cast<int>(std::count_if(m_named.begin(), m_named.end(), isNew));
         if (added == 0)
@@ -555,7 +612,7 @@ private:
         if (m_batch->cells.size() > MaxCellsMoved) {
             Flush();
             m_widened = true;
-            m_batch = std::make_unique<ColumnFillers::Batch>(m_curves);
+            m_batch = m_fillers.NewBatch();
         }
         ColumnFillers::Batch& batch = *m_batch;
         const size_t rows = batch.times.size();
@@ -631,7 +688,7 @@ MergeEnd Merge(PieceParsers& parsers, const RecordReadOptions& options, int64_t 
     std::string_view above;
     int64_t checked = 0;
     for (size_t p = 0; p < parsers.Count(); ++p) {
-        const std::unique_ptr<ParsedPiece> piece = parsers.Take(p);
+        std::unique_ptr<ParsedPiece> piece = parsers.Take(p);
         // A piece parsed while the reading was cancelled may lack lines.
         if (Cancelled(options)) {
             result.cancelled = true;
@@ -688,7 +745,7 @@ MergeEnd Merge(PieceParsers& parsers, const RecordReadOptions& options, int64_t 
                 numbers += line.count;
             }
         }
-        points.Flush();
+        parsers.GiveBack(std::move(piece));
         if (result.tornTail)
             break;
     }

@@ -49,8 +49,9 @@ struct RecordReadOptions {
     // The threads the reading may use, the calling thread's included; 0: one per core; 1: every step on
     // the calling thread.
     int threads = 0;
-    // The size of the pieces the threads take.
-    int64_t pieceBytes = 1 << 20;
+    // The size of the pieces the threads take: parsed, a piece of short lines takes up to twice its size,
+    // and a few per thread are on their way at once.
+    int64_t pieceBytes = 256 << 10;
     // A record of more lines is refused.
     int64_t maxLines = RecordStore::MaxLines;
     // Set to 0 to 1000 as the reading goes on.
