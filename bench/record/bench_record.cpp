@@ -3,10 +3,14 @@
 // record file named by the environment variable VRX_BENCH_RECORD. Goals:
 // - BM_OpenMonthRecord: the whole Open through the main window (read, parse, grid, chart store, record
 //   view) within 1.0 s, with at most 20 bytes of record store and chart store per value;
-// - BM_OpenLongRecord: a record of 10 M lines of one or of two quantities (written as the program writes
-//   them), opened through the main window: the process's resident memory at its peak during the open at
-//   most 2.5 times the file's size above what it was before (peak_per_file_byte). Run each alone, so that
-//   what another benchmark left behind does not hide or add memory (--benchmark_filter=OpenLongRecord/1).
+// - BM_OpenLongRecord: a record of 10 M lines of one or of two quantities written as the program writes
+//   them (second argument 0), opened through the main window: the process's resident memory at its peak
+//   during the open at most 2.5 times the file's size above what it was before (peak_per_file_byte). Run
+//   each alone, so that what another benchmark left behind does not hide or add memory
+//   (--benchmark_filter=OpenLongRecord/1/0). For comparison, with values of one digit without a blank
+//   and a line a second (second argument 1: 15 bytes a line for one quantity): the record's text, a start
+//   per line, and a time and a value per point in the chart (16 bytes) are 2.4 times the file for one
+//   quantity and 2.7 times for two before anything else.
 // - BM_AutosaveMonthRecord: the GUI thread blocked by one automatic save after one more cycle within 50 ms;
 // - BM_ExportCsvMonthRecord: the CSV export within 1.5 s (with a decimal comma, the harder case, and with
 //   a decimal point);
@@ -156,15 +160,18 @@ struct MonthRecord {
     }
 };
 
-// A record of 10 M lines of the first `quantities` grid rows, made once for the whole run.
+// A record of 10 M lines of the first `quantities` grid rows, made once for the whole run: as the program
+// writes them, a line every 2 s, or `short` with values of one digit, a line a second.
 constexpr int LongLines = 10'000'000;
 
 struct LongRecord {
+    int quantities;
+    bool shortest;
     QTemporaryDir dir;
     QString path;
     qint64 bytes = 0;
 
-    explicit LongRecord(int quantities)
+    LongRecord(int quantitiesOfALine, bool shortestLines) : quantities(quantitiesOfALine), shortest(shortestLines)
     {
         InitProgramFormats(QLocale::c());
         path = dir.filePath(QStringLiteral("long%1.vrx").arg(quantities));
@@ -179,13 +186,17 @@ struct LongRecord {
             buffer += "; " + labels[q].toStdString();
         buffer += "\r\n";
         for (int i = 0; i < LongLines; ++i) {
-            const int64_t seconds = 2 * int64_t(i);
+            const int64_t seconds = (shortest ? 1 : 2) * int64_t(i);
             char time[32];
             std::snprintf(time, sizeof time, "%d;%02d:%02d:%02d", int(seconds / 86400 + 1), int(seconds % 86400 / 3600),
                           int(seconds % 3600 / 60), int(seconds % 60));
             buffer += time;
-            for (int q = 0; q < quantities; ++q)
-                AppendValue(buffer, q, i);
+            for (int q = 0; q < quantities; ++q) {
+                if (shortest)
+                    buffer += {';', char('0' + (i + q) % 10)};
+                else
+                    AppendValue(buffer, q, i);
+            }
             buffer += "\r\n";
             if (buffer.size() > (8u << 20)) {
                 file.write(buffer.data(), static_cast<qint64>(buffer.size()));
@@ -196,11 +207,15 @@ struct LongRecord {
         bytes = file.size();
     }
 
-    static LongRecord& Get(int quantities)
+    // One at a time: four would fill a small disk.
+    static const LongRecord& Get(int quantities, bool shortest)
     {
-        static LongRecord one(1);
-        static LongRecord two(2);
-        return quantities == 1 ? one : two;
+        static std::unique_ptr<LongRecord> record;
+        if (!record || record->quantities != quantities || record->shortest != shortest) {
+            record.reset();
+            record = std::make_unique<LongRecord>(quantities, shortest);
+        }
+        return *record;
     }
 };
 
@@ -295,10 +310,11 @@ void BM_OpenMonthRecord(benchmark::State& state)
 }
 BENCHMARK(BM_OpenMonthRecord)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// Arg: the quantities of each line (1 or 2). One open, the first in a fresh window.
+// Args: the quantities of each line (1 or 2); 1 for the shortest lines. One open, the first in a fresh
+// window.
 void BM_OpenLongRecord(benchmark::State& state)
 {
-    const LongRecord& record = LongRecord::Get(static_cast<int>(state.range(0)));
+    const LongRecord& record = LongRecord::Get(static_cast<int>(state.range(0)), state.range(1) != 0);
     if (record.path.isEmpty())
         return state.SkipWithError("no record file");
     Window w;
@@ -313,7 +329,14 @@ void BM_OpenLongRecord(benchmark::State& state)
     state.counters["peak_per_file_byte"] = double(peak) / double(record.bytes);
     state.counters["stores_mb"] = double(memory) / 1e6;
 }
-BENCHMARK(BM_OpenLongRecord)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_OpenLongRecord)
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // What the GUI thread spends on one automatic save once the month is on disk: the tick itself and the
 // longest event it then handles until the save is done.
