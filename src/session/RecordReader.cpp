@@ -505,7 +505,7 @@ public:
     void Section(const std::vector<int>& rows)
     {
         m_widened = false;
-        // Which of the line's rows each value goes in: 0, or the how-manieth time its curve is named.
+        // Which of the line's rows each value goes in: how often its curve was named before it.
         std::vector<int> named(static_cast<size_t>(m_curves), 0);
         std::vector<int> layerOf(rows.size(), -1);
         int layers = 0;
