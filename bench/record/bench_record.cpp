@@ -3,13 +3,23 @@
 // record file named by the environment variable VRX_BENCH_RECORD. Goals:
 // - BM_OpenMonthRecord: the whole Open through the main window (read, parse, grid, chart store, record
 //   view) within 1.0 s, with at most 20 bytes of record store and chart store per value;
+// - BM_OpenLongRecord: a record of 10 M lines of one or of two quantities written as the program writes
+//   them (second argument 0), opened through the main window: the process's resident memory at its peak
+//   during the open at most 2.5 times the file's size above what it was before (peak_per_file_byte). Run
+//   each alone, so that what another benchmark left behind does not hide or add memory
+//   (--benchmark_filter=OpenLongRecord/1/0). For comparison, with values of one digit without a blank
+//   and a line a second (second argument 1: 15 bytes a line for one quantity): the record's text, a start
+//   per line, and a time and a value per point in the chart (16 bytes) are 2.4 times the file for one
+//   quantity and 2.7 times for two before anything else.
 // - BM_AutosaveMonthRecord: the GUI thread blocked by one automatic save after one more cycle within 50 ms;
 // - BM_ExportCsvMonthRecord: the CSV export within 1.5 s (with a decimal comma, the harder case, and with
 //   a decimal point);
 // - BM_RecordAppendAtMonth: one data line added to the record and its view, a month being there, within
 //   50 µs.
 // - BM_ParseHostileRecord: hostile files (one enormous line of digits, a header after every line, a header
-//   of endless labels, two sections in reverse order, every line a second before the one above) read in
+//   of endless labels, two sections in reverse order, every line a second before the one above, a header
+//   naming one quantity as often as a line allows and lines of as many values, sections of other
+//   quantities by turns) read in
 //   time linear in their size (n log n for the times that go back): the fitted complexity is O(N), bytes
 //   per second alike at every size.
 // - BM_NotesField: notes (one line without a blank, lines of short words, empty lines, words whose every
@@ -45,8 +55,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
+
+#include <malloc.h>
 
 namespace {
 
@@ -148,6 +161,91 @@ struct MonthRecord {
     }
 };
 
+// A record of 10 M lines of the first `quantities` grid rows, made once for the whole run: as the program
+// writes them, a line every 2 s, or `short` with values of one digit, a line a second.
+constexpr int LongLines = 10'000'000;
+
+struct LongRecord {
+    int quantities;
+    bool shortest;
+    QTemporaryDir dir;
+    QString path;
+    qint64 bytes = 0;
+
+    LongRecord(int quantitiesOfALine, bool shortestLines) : quantities(quantitiesOfALine), shortest(shortestLines)
+    {
+        InitProgramFormats(QLocale::c());
+        path = dir.filePath(QStringLiteral("long%1.vrx").arg(quantities));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            path.clear();
+            return;
+        }
+        const QStringList labels = ChannelLabels();
+        std::string buffer = ">;01/03/2024 00:00:00";
+        for (int q = 0; q < quantities; ++q)
+            buffer += "; " + labels[q].toStdString();
+        buffer += "\r\n";
+        for (int i = 0; i < LongLines; ++i) {
+            const int64_t seconds = (shortest ? 1 : 2) * int64_t(i);
+            char time[32];
+            std::snprintf(time, sizeof time, "%d;%02d:%02d:%02d", int(seconds / 86400 + 1), int(seconds % 86400 / 3600),
+                          int(seconds % 3600 / 60), int(seconds % 60));
+            buffer += time;
+            for (int q = 0; q < quantities; ++q) {
+                if (shortest)
+                    buffer += {';', char('0' + (i + q) % 10)};
+                else
+                    AppendValue(buffer, q, i);
+            }
+            buffer += "\r\n";
+            if (buffer.size() > (8u << 20)) {
+                file.write(buffer.data(), static_cast<qint64>(buffer.size()));
+                buffer.clear();
+            }
+        }
+        file.write(buffer.data(), static_cast<qint64>(buffer.size()));
+        bytes = file.size();
+    }
+
+    // One at a time: four would fill a small disk.
+    static const LongRecord& Get(int quantities, bool shortest)
+    {
+        static std::unique_ptr<LongRecord> record;
+        if (!record || record->quantities != quantities || record->shortest != shortest) {
+            record.reset();
+            record = std::make_unique<LongRecord>(quantities, shortest);
+        }
+        return *record;
+    }
+};
+
+// Bytes of a "VmRSS:" or "VmHWM:" line of /proc/self/status (the resident memory now, its peak since the
+// last reset); 0 when there is none.
+int64_t StatusBytes(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    while (status >> name) {
+        if (name == key) {
+            int64_t kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes * 1024;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return 0;
+}
+
+// The resident memory now, after the peak was set back to it; freed memory the allocator still holds goes
+// back to the system first.
+int64_t ResetPeak()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return StatusBytes("VmRSS:");
+}
+
 // The main window with the month opened in it.
 struct Window {
     QTemporaryDir dir;
@@ -212,6 +310,34 @@ void BM_OpenMonthRecord(benchmark::State& state)
     state.counters["file_mb"] = double(month.bytes) / 1e6;
 }
 BENCHMARK(BM_OpenMonthRecord)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Args: the quantities of each line (1 or 2); 1 for the shortest lines. One open, the first in a fresh
+// window.
+void BM_OpenLongRecord(benchmark::State& state)
+{
+    const LongRecord& record = LongRecord::Get(static_cast<int>(state.range(0)), state.range(1) != 0);
+    if (record.path.isEmpty())
+        return state.SkipWithError("no record file");
+    Window w;
+    const int64_t before = ResetPeak();
+    for (auto _ : state)
+        w.Open(record.path);
+    const int64_t peak = StatusBytes("VmHWM:") - before;
+    const size_t memory = w.Store().MemoryBytes() + w.window->plotPageControls().Chart->Store().MemoryBytes();
+    state.counters["lines"] = w.Store().Count();
+    state.counters["file_mb"] = double(record.bytes) / 1e6;
+    state.counters["peak_mb"] = double(peak) / 1e6;
+    state.counters["peak_per_file_byte"] = double(peak) / double(record.bytes);
+    state.counters["stores_mb"] = double(memory) / 1e6;
+}
+BENCHMARK(BM_OpenLongRecord)
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // What the GUI thread spends on one automatic save once the month is on disk: the tick itself and the
 // longest event it then handles until the save is done.
@@ -338,6 +464,17 @@ QByteArray HostileRecord(int kind, int64_t bytes)
         while (file.size() < bytes)
             file += "; I.1.V";
         file += "; nothing\r\n";
+    } else if (kind == 6) {
+        // Every line a section of its own, the quantities of one and the other by turns.
+        while (file.size() < bytes)
+            file += ">;x; I.1.V\r\n1;00:00:01;  1.00000\r\n>;x; II.2.T; IV.3.V\r\n1;00:00:02;  2.00000;  3.00000\r\n";
+    } else if (kind == 5) {
+        // Every value of a line a point of the same curve at the same time.
+        constexpr int Repeats = 10900;
+        file = ">;x" + QByteArray(";I.1.V").repeated(Repeats) + "\r\n";
+        const QByteArray line = "1;00:00:01" + QByteArray(";1").repeated(Repeats) + "\r\n";
+        while (file.size() < bytes)
+            file += line;
     } else {
         // A day of 86400 seconds per section at most: the days count on.
         const QByteArray header = ">;01/03/2024 00:00:00; I.1.V; I.1.T; II.2.V\r\n";
@@ -388,6 +525,8 @@ BENCHMARK_CAPTURE(BM_ParseHostileRecord, HeaderAfterEveryLine, 1)->Apply(Hostile
 BENCHMARK_CAPTURE(BM_ParseHostileRecord, EndlessLabels, 2)->Apply(HostileSizes);
 BENCHMARK_CAPTURE(BM_ParseHostileRecord, SectionsInReverse, 3)->Apply(HostileSizes);
 BENCHMARK_CAPTURE(BM_ParseHostileRecord, EveryLineBeforeTheLast, 4)->Apply(HostileSizes);
+BENCHMARK_CAPTURE(BM_ParseHostileRecord, OneQuantityNamedAgainAndAgain, 5)->Apply(HostileSizes);
+BENCHMARK_CAPTURE(BM_ParseHostileRecord, OtherQuantitiesByTurns, 6)->Apply(HostileSizes);
 
 // Notes of about `chars` characters: 0, one line without a blank; 1, lines of short words; 2, empty
 // lines; 3, words of letters with the longest run of accents read.

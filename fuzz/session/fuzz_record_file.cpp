@@ -103,8 +103,10 @@ void CheckSame(const Reading& a, const Reading& b)
 {
     const RecordReadResult& x = a.result;
     const RecordReadResult& y = b.result;
-    Check(x.errorCode == y.errorCode && x.errorLine == y.errorLine && x.failure == y.failure);
-    Check(x.tornTail == y.tornTail && x.lines == y.lines && !x.cancelled && !y.cancelled);
+    // A file read from disk names itself before the reason of a refusal.
+    Check(x.errorCode == y.errorCode && x.errorLine == y.errorLine && x.failure.endsWith(y.failure) &&
+          x.failure.isEmpty() == y.failure.isEmpty());
+    Check(x.tornTail == y.tornTail && x.tornLine == y.tornLine && x.lines == y.lines && !x.cancelled && !y.cancelled);
     if (x.errorCode != RecordFormat::NoError || !x.failure.isEmpty())
         return;
     Check(x.rowsWithData == y.rowsWithData);

@@ -466,9 +466,14 @@ void RecordFiles::OpenFinished(RecordReadResult result, const QString& path)
         for (int row = 1; row <= ChannelRowCount; ++row)
             if (result.rowsWithData[static_cast<size_t>(row - 1)])
                 m_channels.SetPolled(row, true);
-        if (result.tornTail)
-            m_reporter.WriteLogError(QStringLiteral("The last line of %1 had no line end and was left out")
-                                         .arg(QDir::toNativeSeparators(path)));
+        if (result.tornTail) {
+            const QString text = QStringLiteral("The last line of %1 (line %2) has no line end and was cut short: it "
+                                                "is left out. Saving the record writes it without that line.")
+                                     .arg(QDir::toNativeSeparators(path))
+                                     .arg(result.tornLine);
+            m_reporter.WriteLogError(text);
+            ShowMessageBox({text, {}, TMsgIcon::Warning, TMsgButtons::OK}, m_ui.Window);
+        }
     }
     m_chart.ShowOpenedRecord();
     m_modified = false;

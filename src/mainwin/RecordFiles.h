@@ -10,7 +10,9 @@
 // meanwhile follow it, each writing the record and notes as they were when it was asked for, and a save
 // names the record shown only when that record is still the one it wrote. While a file is being opened
 // nothing else of the record can be done; the open can be cancelled (Esc, Open again, closing the
-// window), which ends it within a few milliseconds and leaves the record empty and without a file.
+// window), which ends it within a few milliseconds and leaves the record empty and without a file. A last
+// line that a write cut short is left out of an opened record and told in a box; a file that holds no
+// header or data line is refused with the reason, like one that cannot be read.
 //
 // A save that fails shows message 42 and changes neither the flags nor the caption; an automatic save
 // that fails is told once (one log line and one box) until one succeeds again, and its file name becomes

@@ -1,19 +1,25 @@
 #pragma once
 // A growing column of numbers kept in fixed-size chunks: appending never moves what is already there and
 // wastes at most one partly filled chunk, where a doubling vector would hold up to twice the space and copy
-// hundreds of megabytes whenever it grows.
+// hundreds of megabytes whenever it grows. A chunk that holds nothing but the column's fill value takes no
+// memory until something else is written into it: a curve without points over a stretch of rows costs
+// nothing there, and one without any point nothing at all.
 
 #include <algorithm>
 #include <compare>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-template <typename T> class TChartColumn {
+template <typename T, int Shift = 14> class TChartColumn {
+    static_assert(std::is_trivially_copyable_v<T>);
+
 public:
-    static constexpr int ChunkShift = 14;
+    static constexpr int ChunkShift = Shift;
     static constexpr int ChunkSize = 1 << ChunkShift;
 
     // The elements in order, for the standard algorithms.
@@ -54,28 +60,65 @@ public:
         int m_index = 0;
     };
 
+    // Elements never written read as `fill`; it is told apart from other values by its bytes.
+    explicit TChartColumn(const T& fill = T{}) : m_fill(fill) {}
+
     ConstIterator begin() const { return {this, 0}; }
     ConstIterator end() const { return {this, m_size}; }
 
     int Size() const { return m_size; }
-    const T& operator[](int index) const { return m_chunks[index >> ChunkShift][index & (ChunkSize - 1)]; }
-    T& operator[](int index) { return m_chunks[index >> ChunkShift][index & (ChunkSize - 1)]; }
+    const T& Fill() const { return m_fill; }
+    const T& operator[](int index) const
+    {
+        const std::unique_ptr<T[]>& chunk = m_chunks[static_cast<std::size_t>(index >> ChunkShift)];
+        return chunk ? chunk[index & (ChunkSize - 1)] : m_fill;
+    }
     const T& Back() const { return (*this)[m_size - 1]; }
+    // Whether the chunk holding `index` takes memory; when it does not, every element of it is the fill.
+    bool Holds(int index) const { return m_chunks[static_cast<std::size_t>(index >> ChunkShift)] != nullptr; }
+    // The first index of the chunk after the one holding `index`.
+    static int NextChunk(int index) { return ((index >> ChunkShift) + 1) << ChunkShift; }
+
+    void Set(int index, const T& value)
+    {
+        std::unique_ptr<T[]>& chunk = m_chunks[static_cast<std::size_t>(index >> ChunkShift)];
+        if (!chunk) {
+            if (IsFill(value))
+                return;
+            // Elements past the end are written before they are read.
+            chunk = std::make_unique_for_overwrite<T[]>(ChunkSize);
+            const int start = index & ~(ChunkSize - 1);
+            std::fill_n(chunk.get(), std::min(ChunkSize, m_size - start), m_fill);
+        }
+        chunk[index & (ChunkSize - 1)] = value;
+    }
 
     void PushBack(const T& value)
     {
-        if ((m_size & (ChunkSize - 1)) == 0 && (m_size >> ChunkShift) == static_cast<int>(m_chunks.size()))
-            m_chunks.push_back(std::make_unique_for_overwrite<T[]>(ChunkSize));
-        (*this)[m_size++] = value;
+        if ((m_size & (ChunkSize - 1)) == 0 && static_cast<std::size_t>(m_size >> ChunkShift) == m_chunks.size())
+            m_chunks.emplace_back();
+        Set(m_size++, value);
+    }
+
+    // Adds `count` elements of the fill value.
+    void Grow(int count)
+    {
+        if (m_size & (ChunkSize - 1)) {
+            if (T* last = m_chunks.back().get())
+                std::fill_n(last + (m_size & (ChunkSize - 1)), std::min(count, ChunkSize - (m_size & (ChunkSize - 1))),
+                            m_fill);
+        }
+        m_size += count;
+        m_chunks.resize(static_cast<std::size_t>((m_size + ChunkSize - 1) >> ChunkShift));
     }
 
     // Puts `value` at `index`, moving the later elements one place on.
     void Insert(int index, const T& value)
     {
-        PushBack(value);
+        Grow(1);
         for (int i = m_size - 1; i > index; --i)
-            (*this)[i] = (*this)[i - 1];
-        (*this)[index] = value;
+            Set(i, (*this)[i - 1]);
+        Set(index, value);
     }
 
     // Calls `visit` with each element of [begin, end) in order, chunk by chunk.
@@ -84,26 +127,38 @@ public:
         while (begin < end) {
             const int offset = begin & (ChunkSize - 1);
             const int count = std::min(end - begin, ChunkSize - offset);
-            const T* chunk = m_chunks[begin >> ChunkShift].get() + offset;
-            for (int i = 0; i < count; ++i)
-                visit(chunk[i]);
+            if (const T* chunk = m_chunks[static_cast<std::size_t>(begin >> ChunkShift)].get()) {
+                for (int i = 0; i < count; ++i)
+                    visit(chunk[offset + i]);
+            } else {
+                for (int i = 0; i < count; ++i)
+                    visit(m_fill);
+            }
             begin += count;
         }
     }
 
-    void Clear()
+    // `size` elements of the fill value, in no memory.
+    void Assign(int size)
     {
         m_chunks.clear();
         m_chunks.shrink_to_fit();
         m_size = 0;
+        Grow(size);
     }
+    void Clear() { Assign(0); }
 
     std::size_t MemoryBytes() const
     {
-        return m_chunks.size() * ChunkSize * sizeof(T) + m_chunks.capacity() * sizeof(m_chunks[0]);
+        const auto held =
+            std::count_if(m_chunks.begin(), m_chunks.end(), [](const auto& chunk) { return chunk != nullptr; });
+        return static_cast<std::size_t>(held) * ChunkSize * sizeof(T) + m_chunks.capacity() * sizeof(m_chunks[0]);
     }
 
 private:
+    bool IsFill(const T& value) const { return std::memcmp(&value, &m_fill, sizeof(T)) == 0; }
+
     std::vector<std::unique_ptr<T[]>> m_chunks;
     int m_size = 0;
+    T m_fill;
 };

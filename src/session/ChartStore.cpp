@@ -99,7 +99,7 @@ std::vector<int> TimeOrder(const TChartColumn<double>& times, const std::functio
 // The elements of a column in the given order of their indexes.
 TChartColumn<double> Permuted(const TChartColumn<double>& column, const std::vector<int>& order)
 {
-    TChartColumn<double> result;
+    TChartColumn<double> result(column.Fill());
     for (const int index : order)
         result.PushBack(column[index]);
     return result;
@@ -115,11 +115,13 @@ int NextBoundary(int row, int limit)
 
 const TChartStore::Block TChartStore::EmptyBlock{Infinity, -Infinity};
 
+TChartStore::Column::Column() : Values(Absent), Blocks(EmptyBlock)
+{}
+
 int TChartStore::AddColumn()
 {
     Column& column = m_columns.emplace_back();
-    for (int row = 0; row < RowCount(); ++row)
-        column.Values.PushBack(Absent);
+    column.Values.Grow(RowCount());
     Rebuild(column);
     return ColumnCount() - 1;
 }
@@ -205,11 +207,19 @@ void TChartStore::AppendTimes(const double* times, int rows)
 void TChartStore::FillColumn(int columnIndex, const double* times, const double* cells, std::ptrdiff_t stride, int rows)
 {
     Column& column = m_columns[static_cast<size_t>(columnIndex)];
+    // The extremes of the last block gathered here, written once the block is done.
+    Block block = column.Blocks.Size() ? column.Blocks.Back() : EmptyBlock;
+    const auto keepBlock = [&] {
+        if (column.Blocks.Size())
+            column.Blocks.Set(column.Blocks.Size() - 1, block);
+    };
     for (int r = 0; r < rows; ++r) {
         const int row = column.Values.Size();
         if (row % BlockRows == 0) {
-            column.Blocks.push_back(EmptyBlock);
+            keepBlock();
+            column.Blocks.PushBack(EmptyBlock);
             column.GapBlocks.push_back(false);
+            block = EmptyBlock;
         }
         const double y = cells[r * stride];
         if (!std::isfinite(y)) {
@@ -217,7 +227,6 @@ void TChartStore::FillColumn(int columnIndex, const double* times, const double*
             continue;
         }
         column.Values.PushBack(y);
-        Block& block = column.Blocks.back();
         block.Min = std::min(block.Min, y);
         block.Max = std::max(block.Max, y);
         if (column.Runs.empty() || RunEnd(column, column.Runs.size() - 1) != row)
@@ -225,6 +234,21 @@ void TChartStore::FillColumn(int columnIndex, const double* times, const double*
         ++column.Count;
         Widen(column.Bounds, times[r], y);
     }
+    keepBlock();
+}
+
+void TChartStore::FillAbsent(int columnIndex, int rows)
+{
+    Column& column = m_columns[static_cast<size_t>(columnIndex)];
+    column.Values.Grow(rows);
+    GrowBlocks(column, column.Values.Size());
+}
+
+void TChartStore::GrowBlocks(Column& column, int rows)
+{
+    const int blocks = BlockCount(rows);
+    column.Blocks.Grow(blocks - column.Blocks.Size());
+    column.GapBlocks.resize(static_cast<size_t>(blocks), false);
 }
 
 bool TChartStore::SortRows(const std::function<bool()>& stop)
@@ -243,6 +267,9 @@ bool TChartStore::SortRows(const std::function<bool()>& stop)
             Reset();
             return false;
         }
+        // A column without points is absent in every row, in any order.
+        if (column.Count == 0)
+            continue;
         column.Values = Permuted(column.Values, order);
         Rebuild(column);
     }
@@ -251,16 +278,11 @@ bool TChartStore::SortRows(const std::function<bool()>& stop)
 
 void TChartStore::AppendRow(double x)
 {
-    const int row = RowCount();
     m_time.PushBack(x);
     m_rowsChanged = true;
-    const bool newBlock = row % BlockRows == 0;
     for (Column& column : m_columns) {
-        column.Values.PushBack(Absent);
-        if (newBlock) {
-            column.Blocks.push_back(EmptyBlock);
-            column.GapBlocks.push_back(false);
-        }
+        column.Values.Grow(1);
+        GrowBlocks(column, RowCount());
     }
 }
 
@@ -279,16 +301,17 @@ void TChartStore::InsertRow(int row, double x)
 
 void TChartStore::SetCell(Column& column, int row, double y)
 {
-    column.Values[row] = y;
-    const auto block = static_cast<size_t>(row / BlockRows);
-    if (block >= column.Blocks.size())
+    column.Values.Set(row, y);
+    const int block = row / BlockRows;
+    if (block >= column.Blocks.Size())
         return; // a moved row: the blocks are rebuilt
-    Block& summary = column.Blocks[block];
     if (std::isfinite(y)) {
+        Block summary = column.Blocks[block];
         summary.Min = std::min(summary.Min, y);
         summary.Max = std::max(summary.Max, y);
+        column.Blocks.Set(block, summary);
     } else {
-        column.GapBlocks[block] = true;
+        column.GapBlocks[static_cast<size_t>(block)] = true;
     }
 }
 
@@ -303,9 +326,13 @@ void TChartStore::Rebuild(Column& column) const
     const int rows = RowCount();
     column.Runs.clear();
     column.Count = 0;
-    column.Blocks.assign(static_cast<size_t>(BlockCount(rows)), EmptyBlock);
+    column.Blocks.Assign(BlockCount(rows));
     column.GapBlocks.assign(static_cast<size_t>(BlockCount(rows)), false);
     for (int row = 0; row < rows; ++row) {
+        if (!column.Values.Holds(row)) {
+            row = TChartColumn<double>::NextChunk(row) - 1;
+            continue;
+        }
         const double value = column.Values[row];
         if (IsAbsent(value))
             continue;
@@ -326,8 +353,7 @@ void TChartStore::Clear(int columnIndex)
         Reset();
         return;
     }
-    for (int row = 0; row < RowCount(); ++row)
-        column.Values[row] = Absent;
+    column.Values.Assign(RowCount());
     Rebuild(column);
 }
 
@@ -338,7 +364,7 @@ void TChartStore::Reset()
     for (Column& column : m_columns) {
         column.Values.Clear();
         column.Runs = {};
-        column.Blocks = {};
+        column.Blocks.Clear();
         column.GapBlocks = {};
         column.Count = 0;
         column.Bounds = {};
@@ -399,7 +425,7 @@ TChartStore::Span TChartStore::FiniteSpan(int columnIndex, int first, int last) 
     first = std::max(first, 0);
     last = std::min(last, RowCount());
     const auto emptyBlock = [&](int row) {
-        const Block& block = column.Blocks[static_cast<size_t>(row / BlockRows)];
+        const Block& block = column.Blocks[row / BlockRows];
         return block.Min > block.Max;
     };
     // The first and last finite cells, skipping whole blocks without any.
@@ -441,7 +467,7 @@ TChartStore::Span TChartStore::FiniteSpan(int columnIndex, int first, int last) 
     scan(from, headEnd);
     const int blocksEnd = AlignedEnd(headEnd, to + 1);
     for (int row = headEnd; row < blocksEnd; row += BlockRows) {
-        const Block& block = column.Blocks[static_cast<size_t>(row / BlockRows)];
+        const Block& block = column.Blocks[row / BlockRows];
         minimum = std::min(minimum, block.Min);
         maximum = std::max(maximum, block.Max);
     }
@@ -453,7 +479,7 @@ TChartStore::Span TChartStore::FiniteSpan(int columnIndex, int first, int last) 
 
 void TChartStore::Prefetch(int columnIndex, int row) const
 {
-    if (row < 0 || row >= RowCount())
+    if (row < 0 || row >= RowCount() || !At(columnIndex).Values.Holds(row))
         return;
     // A block never straddles two chunks of the column.
     static_assert(TChartColumn<double>::ChunkSize % BlockRows == 0);
@@ -497,8 +523,8 @@ std::size_t TChartStore::MemoryBytes() const
 {
     std::size_t bytes = m_time.MemoryBytes() + m_columns.capacity() * sizeof(Column);
     for (const Column& column : m_columns) {
-        bytes += column.Values.MemoryBytes() + column.Runs.capacity() * sizeof(Run) +
-                 column.Blocks.capacity() * sizeof(Block) + column.GapBlocks.capacity() / 8;
+        bytes += column.Values.MemoryBytes() + column.Runs.capacity() * sizeof(Run) + column.Blocks.MemoryBytes() +
+                 column.GapBlocks.capacity() / 8;
     }
     return bytes;
 }

@@ -13,6 +13,9 @@
 // pixel column of a month-long view) cost a few blocks instead of a scan; and per column the extremes of
 // all its points, so that automatic scales and "empty" cost nothing per cycle.
 //
+// A column's cells and blocks take memory only in the stretches of rows (a chunk of them) where it has a
+// point: a record of one quantity costs its times and that column, about 16 bytes a row, not 24 columns.
+//
 // Points arrive in time order as a rule and are appended at constant cost. A point earlier than the last
 // row is inserted where its time belongs, which moves every later row: correct, but slow on a long record.
 // Rows loaded in bulk may come in any order and are put in order once (SortRows), in n log n.
@@ -25,7 +28,8 @@
 
 class TChartStore {
 public:
-    static constexpr int BlockRows = 64;
+    static constexpr int BlockShift = 6;
+    static constexpr int BlockRows = 1 << BlockShift;
 
     // The extremes of the points with a finite value of one column.
     struct Extremes {
@@ -74,6 +78,8 @@ public:
     // and is not read before. When a time added is earlier than one before it, SortRows must follow.
     void AppendTimes(const double* times, int rows);
     void FillColumn(int column, const double* times, const double* cells, std::ptrdiff_t stride, int rows);
+    // FillColumn for `rows` rows where the column has no point.
+    void FillAbsent(int column, int rows);
     // Puts the rows in order of time, rows of equal time in the order they were added, once every cell is
     // in: n log n, where inserting each earlier row would move every later one. `stop` is asked every few
     // milliseconds; when it says yes, sorting ends at once with the store empty, and false is returned.
@@ -118,10 +124,14 @@ private:
         double Max;
     };
     static const Block EmptyBlock;
+    // A column's blocks, a chunk of them for each chunk of its cells.
+    using BlockColumn = TChartColumn<Block, TChartColumn<double>::ChunkShift - BlockShift>;
+    static_assert(BlockColumn::ChunkSize * BlockRows == TChartColumn<double>::ChunkSize);
     struct Column {
+        Column();
         TChartColumn<double> Values;
         std::vector<Run> Runs;
-        std::vector<Block> Blocks;
+        BlockColumn Blocks;
         std::vector<bool> GapBlocks;
         int Count = 0;
         Extremes Bounds;
@@ -131,6 +141,8 @@ private:
     void AppendRow(double x);
     void InsertRow(int row, double x);
     static void SetCell(Column& column, int row, double y);
+    // The blocks of a column's cells, now that it has `rows` of them.
+    static void GrowBlocks(Column& column, int rows);
     static int RunEnd(const Column& column, std::size_t run);
     // Index structures of a column recomputed from its cells, after rows moved.
     void Rebuild(Column& column) const;

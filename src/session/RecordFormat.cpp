@@ -9,6 +9,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -57,6 +58,18 @@ size_t SkipBlanks(Field text, size_t at)
     while (at < text.size() && text[at] == ' ')
         ++at;
     return at;
+}
+
+// The digits after the decimal point of a number's text; 0 without a point.
+size_t Decimals(Field text)
+{
+    const size_t point = text.find('.');
+    if (point == Field::npos)
+        return 0;
+    size_t end = point + 1;
+    while (end < text.size() && IsDigit(text[end]))
+        ++end;
+    return end - point - 1;
 }
 
 QString ToQString(Field field)
@@ -141,6 +154,24 @@ bool ParseDataLine(const std::vector<Field>& fields, double origin, double& x, s
     for (size_t i = 2; i < fields.size(); ++i)
         values.push_back(ParseValue(fields[i]));
     return true;
+}
+
+bool LastValueCutShort(const std::vector<Field>& fields, const std::vector<Field>& above)
+{
+    if (fields.empty())
+        return false;
+    const Field last = fields.back();
+    if (Trimmed(last).empty())
+        return true;
+    // A word ("-NAN", "+INF") cut short reads as no number, as it did whole.
+    if (!std::isfinite(ParseValue(last)))
+        return false;
+    Field reference;
+    if (above.size() == fields.size())
+        reference = above.back();
+    else if (fields.size() > 3)
+        reference = fields[fields.size() - 2];
+    return std::isfinite(ParseValue(reference)) && Decimals(last) < Decimals(reference);
 }
 
 bool ParseDay(Field field, int& day)

@@ -47,6 +47,12 @@ bool ParseHeaderLine(const std::vector<Field>& fields, std::vector<int>& rows);
 // than three fields or the day or the time does not read.
 bool ParseDataLine(const std::vector<Field>& fields, double origin, double& x, std::vector<double>& values);
 
+// Whether the last value of a data line that lost its line end may have lost digits with it: it holds
+// nothing but blanks, or it is a number with fewer decimals than its reference (the same value on the data
+// line above, `above`, when it has as many fields; else the value before it on the line). The program
+// writes every value with five decimals, and a reading cut inside would pass for a whole, wrong, one.
+bool LastValueCutShort(const std::vector<Field>& fields, const std::vector<Field>& above);
+
 // The single readings, as ParseDataLine reads them.
 bool ParseDay(Field field, int& day);
 bool ParseTimeOfDay(Field field, double& time);

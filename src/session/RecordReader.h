@@ -8,8 +8,9 @@
 // line with a value makes a row of the chart's store; a record whose times go back has its rows put in
 // order once at the end, so that any order of times costs n log n at most. Lines end with CR LF, a lone
 // LF or a lone CR (the text the record view shows is kept with CR LF, as saved); a UTF-8 byte-order mark
-// is skipped and a UTF-16 one understood. A last line without its line end is the torn tail of an
-// interrupted write: it is dropped and told.
+// is skipped and a UTF-16 one understood. A last line without its line end is kept when it is whole (a
+// text editor may write no final line end) and left out, and told, when a write cut it short; a file that
+// holds no header or data line is refused, so that nothing is saved over what is none of a record.
 //
 // Runs on a worker thread; progress and cancellation through atomics.
 
@@ -31,10 +32,12 @@ struct RecordReadResult {
     // Where reading stopped: the code and the line (from 1); NoError when the whole file was read.
     int errorCode = RecordFormat::NoError;
     int64_t errorLine = 0;
-    // The file could not be read at all, or holds more lines than the record store can; the reason.
+    // The file could not be read at all, holds more lines than the record store can, or holds no header
+    // or data line; the reason.
     QString failure;
-    // The last line had no line end and was left out.
+    // The last line had no line end and was cut short: it was left out. Its number (from 1).
     bool tornTail = false;
+    int64_t tornLine = 0;
     int64_t lines = 0;
     bool cancelled = false;
 };
@@ -46,8 +49,9 @@ struct RecordReadOptions {
     // The threads the reading may use, the calling thread's included; 0: one per core; 1: every step on
     // the calling thread.
     int threads = 0;
-    // The size of the pieces the threads take.
-    int64_t pieceBytes = 1 << 20;
+    // The size of the pieces the threads take: parsed, a piece of short lines takes up to twice its size,
+    // and a few per thread are on their way at once.
+    int64_t pieceBytes = 256 << 10;
     // A record of more lines is refused.
     int64_t maxLines = RecordStore::MaxLines;
     // Set to 0 to 1000 as the reading goes on.

@@ -16,6 +16,7 @@
 #include <QFile>
 
 #include <iostream>
+#include <set>
 
 namespace {
 
@@ -54,9 +55,11 @@ protected:
     }
 
     // Opens `bytes` as a record file; the message shown, if any.
+    QString Path() const { return dir.filePath(QStringLiteral("hostile.vrx")); }
+
     QString OpenFile(const QByteArray& bytes)
     {
-        const QString path = dir.filePath(QStringLiteral("hostile.vrx"));
+        const QString path = Path();
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         EXPECT_EQ(file.write(bytes), bytes.size());
@@ -80,17 +83,35 @@ protected:
     int tried = 0;
 };
 
-// Cut after any byte, a record opens with every line that ended before the cut.
+// Cut after any byte, a record opens with every line that ended before the cut. The line cut is kept when
+// it reads whole (the cut fell at its end, or in the header right after a label) and is otherwise left out
+// and told; without a line before it, the file is no record and is refused.
 TEST_F(HostileRecordFiles, TruncatedAtEveryByteKeepEveryWholeLine)
 {
+    std::set<qsizetype> wholeAt;
+    for (qsizetype cr = Small.indexOf('\r'); cr >= 0; cr = Small.indexOf('\r', cr + 1))
+        wholeAt.insert(cr);
+    for (const QByteArray label : {"I.1.V", "I.1.T"})
+        wholeAt.insert(Header.indexOf(label) + label.size());
     for (qsizetype size = 0; size <= Small.size(); ++size) {
         SCOPED_TRACE("cut after byte " + std::to_string(size));
         const QByteArray cut = Small.left(size);
-        ASSERT_EQ(OpenFile(cut), QString());
-        const qsizetype end = cut.lastIndexOf('\n');
-        const QStringList whole = LinesOf(cut.left(end + 1));
+        const QString message = OpenFile(cut);
         // A cut between CR and LF has ended its line with the CR.
-        const QStringList expected = cut.endsWith('\r') ? LinesOf(cut) : whole;
+        const qsizetype end = cut.endsWith('\r') ? size : cut.lastIndexOf('\n') + 1;
+        QStringList expected = LinesOf(cut.left(end));
+        QString told;
+        if (end < size && wholeAt.count(size)) {
+            expected = LinesOf(cut);
+        } else if (end < size && expected.isEmpty()) {
+            told = QStringLiteral("Unable to read %1: it holds no header or data line: it is not a record").arg(Path());
+        } else if (end < size) {
+            told = QStringLiteral("The last line of %1 (line %2) has no line end and was cut short: it is left out. "
+                                  "Saving the record writes it without that line.")
+                       .arg(Path())
+                       .arg(expected.size() + 1);
+        }
+        ASSERT_EQ(message, told);
         ASSERT_EQ(RecordLines(*window), expected);
     }
     std::cout << "[ figures  ] hostile files tried: " << tried << " truncations of a " << Small.size()
@@ -105,6 +126,8 @@ struct HostileCase {
     int code;
     // The lines it opens with (when it opens), line ends aside.
     QStringList lines;
+    // Refused with this message instead (%1: the file).
+    const char* refusal = nullptr;
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os)
@@ -120,6 +143,9 @@ TEST_P(HostileFiles, OpenAsTheRulesSay)
     const QString message = OpenFile(c.file);
     if (c.code) {
         EXPECT_EQ(message.toStdString(), Refusal(c.line, c.code).toStdString());
+        EXPECT_EQ(Store().Count(), 0);
+    } else if (c.refusal) {
+        EXPECT_EQ(message, QString::fromUtf8(c.refusal).arg(Path()));
         EXPECT_EQ(Store().Count(), 0);
     } else {
         EXPECT_EQ(message.toStdString(), "");
@@ -142,8 +168,13 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("1;00:00:01; 1.0") + QChar(0) + QStringLiteral("5; 2.0; 3.0")}},
         HostileCase{"NulInTheTime", Header + "1;00:00" + Nul + ":01; 1.0; 2.0; 3.0\r\n", 2, 2, {}},
         HostileCase{"NulInALabel", ">;x; I.1" + Nul + ".V\r\n", 1, 1, {}},
-        // No line end: a torn tail, left out.
-        HostileCase{"OnlyNuls", QByteArray(1000, '\0'), 0, 0, {}},
+        // No line end and no record line: none of a record.
+        HostileCase{"OnlyNuls",
+                    QByteArray(1000, '\0'),
+                    0,
+                    0,
+                    {},
+                    "Unable to read %1: it holds no header or data line: it is not a record"},
         // One field: a data line of fewer than three.
         HostileCase{"NulLine", QByteArray(1000, '\0') + "\r\n", 1, 2, {}},
         HostileCase{"CrOnly", QByteArray(Small).replace("\r\n", "\r"), 0, 0, LinesOf(Small)},

@@ -677,18 +677,53 @@ TEST(AutosaveFolder, IsTheProgramsUnlessItCannotBeWritten)
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
-TEST_F(RecordFilesWindow, ATornLastLineIsLeftOutAndTold)
+// A last line that a write cut short is left out and told in a box naming the file and the line; a whole
+// last line without its end (as some text editors write it) is kept, and saved with one.
+TEST_F(RecordFilesWindow, ALastLineWithoutItsEndIsKeptWhenWholeAndToldWhenCutShort)
 {
     const QString path = PathOf("torn.vrx");
     WriteFile(path, ">;x; I.1.V\r\n1;00:00:01; 1.0\r\n1;00:00:02; 2.");
     OpenFile(path);
-    EXPECT_TRUE(dialogs.Messages.empty());
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Text, "The last line of " + path +
+                                            " (line 3) has no line end and was cut short: it is left out. Saving the "
+                                            "record writes it without that line.");
     EXPECT_EQ(RecordLines(*window), QStringList({">;x; I.1.V", "1;00:00:01; 1.0"}));
     EXPECT_EQ(window->chartPanel().Series(0)->Count(), 1);
-    const QStringList told = LogLinesWith(*window, "torn.vrx");
-    ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told[0].contains("no line end"));
+    EXPECT_EQ(LogLinesWith(*window, "torn.vrx").size(), 1);
     EXPECT_EQ(window->recordFiles().CurrentFile(), path);
+
+    dialogs.Messages.clear();
+    const QString edited = PathOf("edited.vrx");
+    WriteFile(edited, ">;x; I.1.V\r\n1;00:00:01; 1.0\r\n1;00:00:02; 2.0");
+    OpenFile(edited);
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(RecordLines(*window), QStringList({">;x; I.1.V", "1;00:00:01; 1.0", "1;00:00:02; 2.0"}));
+    EXPECT_EQ(window->chartPanel().Series(0)->Count(), 2);
+    window->recordFiles().SaveActionExecute();
+    WaitForSaves();
+    EXPECT_EQ(ReadFile(edited), ">;x; I.1.V\r\n1;00:00:01; 1.0\r\n1;00:00:02; 2.0\r\n");
+}
+
+// A file without a header or data line (a megabyte of NUL bytes, say) is no record: it is refused with
+// the reason, no file is current, and Save asks for a name instead of writing over it.
+TEST_F(RecordFilesWindow, AFileWithoutRecordLinesIsRefusedAndNeverSavedOver)
+{
+    const QString path = PathOf("zeros.vrx");
+    const QByteArray zeros(1 << 20, '\0');
+    WriteFile(path, zeros);
+    OpenFile(path);
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Text,
+              "Unable to read " + path + ": it holds no header or data line: it is not a record");
+    EXPECT_TRUE(RecordLines(*window).isEmpty());
+    EXPECT_TRUE(window->recordFiles().CurrentFile().isEmpty());
+
+    dialogs.FileAnswers.push_back(std::nullopt);
+    window->recordFiles().SaveActionExecute();
+    WaitForSaves();
+    EXPECT_EQ(dialogs.Journal.back(), "save: Plot save");
+    EXPECT_EQ(ReadFile(path), zeros);
 }
 
 // The CSV export: the record itself with a decimal point, the user's decimal comma between digits only.

@@ -147,6 +147,35 @@ INSTANTIATE_TEST_SUITE_P(
             "WrittenOtherwise", ">;x; I.1.V\r\n 02;0:00:03.5;+1e1\r\n", 0, 0, {{1, {{SecsPerDay + 3.005, 10}}}}, {1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A header may name a curve as often as a line allows: every value is a point of it, in the order of the
+// line, and costs what a point costs (its time and its value), not a row of every curve of the chart.
+TEST(RecordCurveNamedOften, GetsEveryValueAtThePriceOfAPoint)
+{
+    InitProgramFormats(QLocale::c());
+    constexpr int Repeats = 9000;
+    constexpr int Lines = 20;
+    QByteArray file = ">;x" + QByteArray("; I.1.V").repeated(Repeats) + "\r\n";
+    ASSERT_LE(file.size(), RecordFormat::MaxLineBytes);
+    for (int line = 0; line < Lines; ++line) {
+        file += "1;00:00:" + QByteArray::number(10 + line);
+        for (int k = 0; k < Repeats; ++k)
+            file += ";" + QByteArray::number(k % 100);
+        file += "\r\n";
+    }
+    const RecordReadResult result = Read(file, 3, 64 << 10);
+    ASSERT_EQ(result.errorCode, 0);
+    const TChartStore& points = result.points;
+    ASSERT_EQ(points.Count(0), Repeats * Lines);
+    for (int i = 0; i < Repeats * Lines; ++i) {
+        const int row = points.RowOf(0, i);
+        ASSERT_NEAR((points.Time(row) - Origin) * SecsPerDay, 10 + i / Repeats, 1e-6) << i;
+        ASSERT_EQ(points.Value(0, row), i % Repeats % 100) << i;
+    }
+    for (int column = 1; column < 24; ++column)
+        EXPECT_EQ(points.Count(column), 0);
+    EXPECT_LE(points.MemoryBytes(), 20u * Repeats * Lines);
+}
+
 // The text kept is the file's, every line ended by CR LF, and what could not be read whole is left out.
 struct TextCase {
     const char* name;
@@ -198,13 +227,104 @@ TEST(RecordText, Utf16OfAnyLengthIsKeptWhole)
     }
 }
 
-TEST(RecordTornTail, KeepsEveryLineBeforeIt)
+// A last line without its line end (a text editor may write none; a write cut short leaves one) is kept
+// when it is a whole line of its section, and otherwise left out and told with its number: wherever the
+// pieces end, with CR LF or other line ends, and whether the file's bytes have room for the line end it is
+// given or not.
+struct TailCase {
+    const char* name;
+    QByteArray file;
+    int64_t tornLine; // 0: the last line is kept
+    QByteArray text;
+    int points; // of I.1.V
+};
+
+void PrintTo(const TailCase& c, std::ostream* os)
 {
-    RecordReadResult result = Read(">;x; I.1.V\r\n1;00:00:01; 1.0\r\n1;00:00:02; 2.0");
-    EXPECT_TRUE(result.tornTail);
-    EXPECT_EQ(result.errorCode, 0);
-    EXPECT_EQ(result.lines, 2);
-    EXPECT_EQ(result.points.Count(0), 1);
+    *os << c.name;
+}
+
+class RecordLastLine : public ::testing::TestWithParam<TailCase> {
+protected:
+    void SetUp() override { InitProgramFormats(QLocale::c()); }
+};
+
+TEST_P(RecordLastLine, IsKeptWhenWholeAndToldWhenCutShort)
+{
+    const TailCase& c = GetParam();
+    for (const bool roomy : {true, false}) {
+        for (const auto& [threads, pieceBytes] : {std::pair<int, int64_t>{1, 4 << 20}, {3, 7}}) {
+            RecordReadOptions options;
+            options.origin = Origin;
+            options.threads = threads;
+            options.pieceBytes = pieceBytes;
+            RecordStore::Block block = BlockOf(c.file);
+            if (!roomy)
+                block.capacity = block.used;
+            RecordReadResult result = ParseRecord(std::move(block), options);
+            SCOPED_TRACE(std::string(roomy ? "room after the bytes" : "no room after the bytes") + ", pieces of " +
+                         std::to_string(pieceBytes));
+            EXPECT_EQ(result.errorCode, 0);
+            EXPECT_TRUE(result.failure.isEmpty()) << result.failure.toStdString();
+            EXPECT_EQ(result.tornTail, c.tornLine != 0);
+            EXPECT_EQ(result.tornLine, c.tornLine);
+            EXPECT_EQ(result.points.Count(0), c.points);
+            EXPECT_EQ(result.lines, QByteArray(c.text).count('\n'));
+            EXPECT_EQ(TextOf(result), c.text);
+        }
+    }
+}
+
+const QByteArray TwoLines = ">;x; I.1.V\r\n1;00:00:01;  1.00000\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordLastLine,
+    ::testing::Values(
+        TailCase{"WholeDataLine", TwoLines + "1;00:00:02;  2.00000", 0, TwoLines + "1;00:00:02;  2.00000\r\n", 2},
+        TailCase{"WholeDataLineAfterLineFeeds", ">;x; I.1.V\n1;00:00:01;  1.00000\n1;00:00:02;  2.00000", 0,
+                 TwoLines + "1;00:00:02;  2.00000\r\n", 2},
+        TailCase{"WholeHeader", TwoLines + ">;y; I.1.T; I.1.V", 0, TwoLines + ">;y; I.1.T; I.1.V\r\n", 1},
+        TailCase{"WordForAValue", TwoLines + "1;00:00:02;     -NAN", 0, TwoLines + "1;00:00:02;     -NAN\r\n", 1},
+        TailCase{"MoreValuesThanLabels", TwoLines + "1;00:00:02; 2.0; 3.0", 0, TwoLines + "1;00:00:02; 2.0; 3.0\r\n",
+                 1},
+        // Cut inside its last value: fewer decimals than that value on the line above.
+        TailCase{"ValueCutShort", TwoLines + "1;00:00:02;  2.000", 3, TwoLines, 1},
+        TailCase{"ValueCutAtThePoint", TwoLines + "1;00:00:02;  2.", 3, TwoLines, 1},
+        TailCase{"ValueCutBeforeThePoint", TwoLines + "1;00:00:02;  2", 3, TwoLines, 1},
+        // The first data line of its section: fewer decimals than the value before it on the line.
+        TailCase{"FirstLineOfItsSectionCutShort", ">;x; I.1.T; I.1.V\r\n1;00:00:01; 20.01234;  0.0", 2,
+                 ">;x; I.1.T; I.1.V\r\n", 0},
+        TailCase{"CutBeforeItsLastValue", TwoLines + "1;00:00:02; ", 3, TwoLines, 1},
+        TailCase{"FewerValuesThanLabels", ">;x; I.1.V; I.1.T\r\n1;00:00:01; 1.0; 2.0\r\n1;00:00:02; 1.0", 3,
+                 ">;x; I.1.V; I.1.T\r\n1;00:00:01; 1.0; 2.0\r\n", 1},
+        TailCase{"CutInTheTime", TwoLines + "1;00:0", 3, TwoLines, 1},
+        TailCase{"HeaderCutInALabel", TwoLines + ">;y; I.1", 3, TwoLines, 1},
+        TailCase{"HeaderCutBeforeItsLabels", TwoLines + ">;01/03/2024 00:0", 3, TwoLines, 1},
+        TailCase{"ALineOfOneField", TwoLines + "garbage", 3, TwoLines, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file of bytes without a header or a data line is no record: refused, so that nothing is saved over it.
+// An empty file is an empty record, as the program saves one.
+TEST(RecordWithoutRecordLines, IsRefused)
+{
+    struct Case {
+        const char* name;
+        QByteArray file;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"NulBytes", QByteArray(1 << 20, '\0'), true},
+        {"NulBytesEnded", QByteArray(1000, '\0') + "\r\n", false}, // refused with a format error instead
+        {"ACutHeader", ">;01/03/2024 00:00:00; I.1", true},
+        {"EmptyLines", "\r\n\r\n\n", true},
+        {"Empty", "", false},
+        {"OnlyAByteOrderMark", "\xEF\xBB\xBF", false},
+        {"OneWholeLine", ">;x; I.1.V", false},
+    };
+    for (const Case& c : cases) {
+        const RecordReadResult result = Read(c.file, 3, 1000);
+        EXPECT_EQ(result.failure, c.refused ? "it holds no header or data line: it is not a record" : "") << c.name;
+    }
 }
 
 // A record large enough to be cut into many pieces reads exactly as one read whole, whatever the number

@@ -390,6 +390,132 @@ TEST(ChartStore, RowsLoadedOutOfOrderAreSortedOnce)
     }
 }
 
+// A column takes memory only in the stretches of rows where it has points: two sections of a record, each
+// of one curve among the 24 of the chart, cost about their times and one column of values, not 24 columns.
+// The store reads the same across the stretches without points as a plain model of its cells (points,
+// indexes, nearest points, spans and gaps), also once its rows were sorted, a row inserted and a column
+// cleared.
+TEST(ChartStore, ColumnsTakeMemoryOnlyWhereTheyHavePoints)
+{
+    constexpr int Columns = 24;
+    // Once sorted, the points of the second curve begin where a chunk of rows begins, after chunks where
+    // it has none.
+    constexpr int Half = 5 * TChartColumn<double>::ChunkSize;
+    constexpr int Rows = 2 * Half;
+    const auto valueOf = [](int row) { return std::sin(row * 0.001) * 100; };
+    TChartStore store;
+    for (int c = 0; c < Columns; ++c)
+        store.AddColumn();
+    // The second section was recorded first: its times lie before the first's.
+    std::vector<double> times(Rows);
+    std::vector<double> cells(Rows);
+    for (int row = 0; row < Rows; ++row) {
+        times[static_cast<size_t>(row)] = row < Half ? Half + row : row - Half;
+        cells[static_cast<size_t>(row)] = valueOf(row);
+    }
+    constexpr int Batch = 8192;
+    for (int from = 0; from < Rows; from += Batch) {
+        store.AppendTimes(times.data() + from, Batch);
+        const int curve = from < Half ? 0 : 5;
+        for (int c = 0; c < Columns; ++c) {
+            if (c == curve)
+                store.FillColumn(c, times.data() + from, cells.data() + from, 1, Batch);
+            else
+                store.FillAbsent(c, Batch);
+        }
+    }
+    ASSERT_TRUE(store.SortRows([] { return false; }));
+    // A gap of curve 0 after its last point.
+    store.Add(0, Rows, NaN);
+
+    // The model: curve 5 in the first half of the rows, curve 0 in the second and the gap after it.
+    std::vector<std::vector<std::optional<double>>> model(Columns, std::vector<std::optional<double>>(Rows + 1));
+    for (int row = 0; row < Rows; ++row)
+        model[row < Half ? 5 : 0][static_cast<size_t>(row)] = row < Half ? valueOf(row + Half) : valueOf(row - Half);
+    model[0][Rows] = NaN;
+
+    const auto expectAsModel = [&](const char* stage) {
+        SCOPED_TRACE(stage);
+        ASSERT_EQ(store.RowCount(), static_cast<int>(model[0].size()));
+        for (const int c : {0, 3, 5}) {
+            const auto& cells = model[static_cast<size_t>(c)];
+            const int rows = static_cast<int>(cells.size());
+            int index = 0;
+            for (int row = 0; row < rows; ++row) {
+                const bool present = cells[static_cast<size_t>(row)].has_value();
+                ASSERT_EQ(store.Present(c, row), present) << c << " " << row;
+                ASSERT_EQ(store.IndexOf(c, row), present ? index : -1) << c << " " << row;
+                if (present && !std::isnan(*cells[static_cast<size_t>(row)])) {
+                    ASSERT_EQ(store.Value(c, row), *cells[static_cast<size_t>(row)]) << c << " " << row;
+                }
+                index += present;
+            }
+            ASSERT_EQ(store.Count(c), index) << c;
+            // Ranges starting and ending inside and across chunks of rows, some far beyond any point.
+            for (int first = 0; first < rows; first += 4093) {
+                for (const int length : {1, 63, 5000, 40000}) {
+                    const int last = std::min(rows, first + length);
+                    const auto has = [&](int row) { return cells[static_cast<size_t>(row)].has_value(); };
+                    int before = first - 1;
+                    while (before >= 0 && !has(before))
+                        --before;
+                    int from = last;
+                    while (from < rows && !has(from))
+                        ++from;
+                    TChartStore::Span expected;
+                    bool gap = false;
+                    for (int row = first; row < last; ++row) {
+                        const auto& cell = cells[static_cast<size_t>(row)];
+                        if (!cell)
+                            continue;
+                        gap = gap || std::isnan(*cell);
+                        if (std::isnan(*cell))
+                            continue;
+                        if (expected.Empty()) {
+                            expected.FirstRow = row;
+                            expected.First = expected.Min = expected.Max = *cell;
+                        }
+                        expected.LastRow = row;
+                        expected.Last = *cell;
+                        expected.Min = std::min(expected.Min, *cell);
+                        expected.Max = std::max(expected.Max, *cell);
+                    }
+                    const TChartStore::Span span = store.FiniteSpan(c, first, last);
+                    ASSERT_EQ(span.FirstRow, expected.FirstRow) << c << " " << first << " " << last;
+                    ASSERT_EQ(span.LastRow, expected.LastRow) << c << " " << first << " " << last;
+                    if (!expected.Empty()) {
+                        ASSERT_EQ(span.Min, expected.Min);
+                        ASSERT_EQ(span.Max, expected.Max);
+                    }
+                    ASSERT_EQ(store.HasGap(c, first, last), gap) << c << " " << first << " " << last;
+                    ASSERT_EQ(store.PresentBefore(c, first), before) << c << " " << first;
+                    ASSERT_EQ(store.PresentFrom(c, last), from < rows ? from : -1) << c << " " << last;
+                }
+            }
+        }
+    };
+    expectAsModel("sorted");
+    // The times, a value a row, and little else.
+    EXPECT_LE(store.MemoryBytes(), 20u * Rows);
+
+    // A point of curve 3 between two rows: a row inserted, which every column takes.
+    const int inserted = Half + 10;
+    const double x = (store.Time(inserted - 1) + store.Time(inserted)) / 2;
+    EXPECT_EQ(store.Add(3, x, 7.5), 0);
+    for (auto& cells : model)
+        cells.insert(cells.begin() + inserted, std::nullopt);
+    model[3][inserted] = 7.5;
+    expectAsModel("row inserted");
+
+    // Clearing curve 5 gives its memory back.
+    const std::size_t before = store.MemoryBytes();
+    store.Clear(5);
+    for (auto& cell : model[5])
+        cell.reset();
+    expectAsModel("curve cleared");
+    EXPECT_LE(store.MemoryBytes() + 6 * Half, before);
+}
+
 // Sorting is given up as soon as it is told to stop, and leaves an empty store behind.
 TEST(ChartStore, SortingRowsStopsWhenTold)
 {
