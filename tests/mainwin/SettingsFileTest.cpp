@@ -177,6 +177,17 @@ TEST_F(SettingsFile, AChannelsPollingAndColourAreWrittenAtOnce)
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
+// The Y limit is written back as it was read, whatever its sign: at every start and close a negative one
+// moved by one towards zero.
+TEST_F(SettingsFile, TheYLimitIsWrittenBackAsRead)
+{
+    for (const char* maxY : {"500", "0", "-500", "2147483647", "-2147483648"}) {
+        WriteFile(QByteArray("[Chart]\nMaxY=") + maxY + "\n");
+        MakeWindow()->close();
+        EXPECT_EQ(TIniFile(Path()).ReadString("Chart", "MaxY", "").toStdString(), maxY);
+    }
+}
+
 // A settings file in UTF-16 (as Windows editors save one) is read, and written back in UTF-16: 8-bit
 // lines appended to it would be read by no one.
 TEST_F(SettingsFile, AFileInUtf16IsReadAndStaysUtf16)
