@@ -203,7 +203,9 @@ QByteArray IniDocument::Serialize() const
     }
     if (m_encoding == Encoding::Utf8)
         return out;
-    return EncodeUtf16(QString::fromUtf8(out), m_encoding == Encoding::Utf16LE);
+    // Decoded as it was encoded: a mark in front of the first line is a character of it (fromUtf8 would
+    // drop it).
+    return EncodeUtf16(Decode(out), m_encoding == Encoding::Utf16LE);
 }
 
 bool IniDocument::Empty() const

@@ -114,6 +114,8 @@ TEST(IniDocument, KeepsEveryByteOfWhatItRead)
         QByteArrayLiteral("\xEF\xBB\xBF[App]\r\nEn=1\r\n"),
         QByteArrayLiteral("[A]\r\n\rmixed\n\r\nends"),
         QByteArrayLiteral("no section=1\n[\n]\n[]\n=\n;\n\x00\xff\xfe=\x80\n"),
+        QByteArrayLiteral("\xFE\xFF\xFE\xFF"),
+        QByteArrayLiteral("\xFF\xFE\xFF\xFE[\0A\0]\0"),
     };
     for (const QByteArray& text : texts)
         EXPECT_EQ(IniDocument::Parse(text).Serialize(), text);
