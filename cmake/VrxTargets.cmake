@@ -85,3 +85,9 @@ function(vrx_add_fuzzer name)
            COMMAND replay_${name} ${PROJECT_SOURCE_DIR}/fuzz/seeds/${name} ${PROJECT_SOURCE_DIR}/fuzz/findings/${name})
   set_tests_properties(FuzzReplay.${name} PROPERTIES LABELS fuzz ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
+
+# vrx_fuzzer_options(NAME OPTIONS...): libFuzzer options ./test --fuzz gives this target after the ones
+# every target gets (fuzzers.txt holds them beside the name).
+function(vrx_fuzzer_options name)
+  set_property(GLOBAL PROPERTY VRX_FUZZER_OPTIONS_${name} ${ARGN})
+endfunction()

@@ -1,7 +1,8 @@
 // A settings file of many sections, by the Windows profile rules: the sections written one after another
 // into an empty text, each new one sorting before the ones already there, then every value read back;
 // and such a text read and every value looked up. Both must cost in proportion to the sections (the
-// complexity is fitted over the sizes).
+// complexity is fitted over the sizes). The read also counts the heap a document of the text holds, per
+// section ("heap_per_section") beside the bytes a section takes in the file ("file_per_section").
 
 #include "base/IniDocument.h"
 
@@ -9,6 +10,8 @@
 #include <QString>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 namespace {
 
@@ -45,6 +48,12 @@ void BM_IniDocumentReadSections(benchmark::State& state)
     for (auto _ : state)
         CheckRead(state, IniDocument::Parse(text), sections);
     state.SetComplexityN(sections);
+
+    const size_t before = mallinfo2().uordblks;
+    const IniDocument document = IniDocument::Parse(text);
+    const double held = double(mallinfo2().uordblks - before);
+    state.counters["heap_per_section"] = held / double(sections);
+    state.counters["file_per_section"] = double(text.size()) / double(sections);
 }
 
 // From 12,500 to 100,000 sections; the fitted complexity is printed after the sizes.

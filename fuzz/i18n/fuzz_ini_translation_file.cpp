@@ -3,8 +3,9 @@
 // fails must leave the component exactly as it was. What a load that succeeds gives must save (as UTF-8,
 // with a delimiter none of its texts holds, so that every text can be written) and read back into a
 // fresh window to the same texts; a save that throws is a finding too. The first byte chooses the
-// paths. The seeds are files the components write themselves, one per encoding, put into the corpus
-// directory at start.
+// paths. The seeds are files the components write themselves, one per encoding, small and of tens of
+// kilobytes, put into the corpus directory at start; the campaign runs with -len_control=0
+// (fuzz/i18n/CMakeLists.txt), so that long inputs come from the start.
 
 #include "FuzzTranslationWindow.h"
 #include "base/Strings.h"
@@ -31,16 +32,26 @@ namespace {
 void WriteSeeds(const QString& directory)
 {
     int n = 0;
-    for (const bool utf8 : {false, true}) {
-        FuzzWindow window(utf8);
-        QByteArray bytes;
-        QBuffer stream(&bytes);
-        stream.open(QIODevice::ReadWrite);
-        window.lang->SaveAllToStream(stream, QStringLiteral("~!@#"));
-        for (const char options : {'\x00', '\x03', '\x05'}) {
-            QFile file(QDir(directory).filePath(QStringLiteral("seed-%1").arg(++n)));
-            if (!file.exists() && file.open(QIODevice::WriteOnly))
-                file.write(options + bytes);
+    for (const int strings : {0, 600}) {
+        for (const bool utf8 : {false, true}) {
+            FuzzWindow window(utf8);
+            // Besides the window's own, a file of tens of kilobytes: hundreds of strings, some of several lines.
+            QStringList more = window.lang->Strings()->ToStringList();
+            const QChar d(1);
+            for (int i = 2; i <= strings; ++i)
+                more << QStringLiteral("IDS_%1").arg(i) + d + QStringLiteral("Reading %1 of the channel").arg(i) +
+                            (i % 5 ? QString() : QStringLiteral("\r\nsecond line")) + d +
+                            QStringLiteral("Показание %1 канала").arg(i) + d;
+            window.lang->Strings()->Assign(more);
+            QByteArray bytes;
+            QBuffer stream(&bytes);
+            stream.open(QIODevice::ReadWrite);
+            window.lang->SaveAllToStream(stream, QStringLiteral("~!@#"));
+            for (const char options : {'\x00', '\x03', '\x05'}) {
+                QFile file(QDir(directory).filePath(QStringLiteral("seed-%1").arg(++n)));
+                if (!file.exists() && file.open(QIODevice::WriteOnly))
+                    file.write(options + bytes);
+            }
         }
     }
 }

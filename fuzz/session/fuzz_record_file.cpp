@@ -1,10 +1,16 @@
-// Record files of any bytes, read on the calling thread alone (no thread is started per input). Read whole
-// as the window reads a file (from disk) and read in small pieces, a file gives the same text, points,
+// Record files of any bytes. Read whole as the window reads a file (from disk), read in small pieces on
+// the calling thread, and read in small pieces by several threads (the pieces parsed and the columns
+// filled beside the merge, as a file of many megabytes is read), a file gives the same text, points,
 // rows with data and error; the text kept has every line ended by CR LF; every field reads as the
 // program's general number, integer and time readers read it; and the chart's store agrees with a plain
 // recomputation from its cells: rows in order of time, each column's points, indexes, extremes, finite
 // spans and gaps.
+//
+// The campaign runs with -len_control=0 (fuzz/session/CMakeLists.txt), so that inputs of tens of
+// kilobytes come from the start and a cost that grows faster than the file shows within the time-out;
+// the seeds hold records of that size.
 
+#include "FuzzRecordReading.h"
 #include "base/DateTime.h"
 #include "base/LocaleFormats.h"
 #include "base/NumberParse.h"
@@ -28,30 +34,19 @@
 
 namespace {
 
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-bool Same(double a, double b)
-{
-    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
-}
-
-RecordReadOptions Options(int64_t pieceBytes)
+RecordReadOptions Options(int64_t pieceBytes, int threads)
 {
     RecordReadOptions options;
     options.origin = 45352;
-    options.threads = 1;
+    options.threads = threads;
     options.pieceBytes = pieceBytes;
     return options;
 }
 
-RecordReadResult Read(std::string_view bytes, int64_t pieceBytes)
+RecordReadResult Read(std::string_view bytes, int64_t pieceBytes, int threads)
 {
     return ParseRecord(BlockOf(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))),
-                       Options(pieceBytes));
+                       Options(pieceBytes, threads));
 }
 
 // The whole-file entry, through a file written for it.
@@ -63,7 +58,7 @@ RecordReadResult ReadFromDisk(std::string_view bytes)
     Check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     Check(file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()));
     file.close();
-    return ReadRecordFile(path, Options(4 << 20));
+    return ReadRecordFile(path, Options(4 << 20, 1));
 }
 
 void CheckFields(std::string_view text)
@@ -91,13 +86,6 @@ void CheckFields(std::string_view text)
     }
 }
 
-// A reading's result with its text taken into a record store, as the window takes it.
-struct Reading {
-    explicit Reading(RecordReadResult&& read) : result(std::move(read)) { text.Adopt(std::move(result.text)); }
-    RecordReadResult result;
-    RecordStore text;
-};
-
 // Two reads of one file agree in everything.
 void CheckSame(const Reading& a, const Reading& b)
 {
@@ -107,28 +95,8 @@ void CheckSame(const Reading& a, const Reading& b)
     Check(x.errorCode == y.errorCode && x.errorLine == y.errorLine && x.failure.endsWith(y.failure) &&
           x.failure.isEmpty() == y.failure.isEmpty());
     Check(x.tornTail == y.tornTail && x.tornLine == y.tornLine && x.lines == y.lines && !x.cancelled && !y.cancelled);
-    if (x.errorCode != RecordFormat::NoError || !x.failure.isEmpty())
-        return;
-    Check(x.rowsWithData == y.rowsWithData);
-    Check(x.points.RowCount() == y.points.RowCount());
-    for (int row = 0; row < x.points.RowCount(); ++row) {
-        Check(x.points.Time(row) == y.points.Time(row));
-        for (int column = 0; column < x.points.ColumnCount(); ++column) {
-            Check(x.points.Present(column, row) == y.points.Present(column, row));
-            Check(Same(x.points.Value(column, row), y.points.Value(column, row)));
-        }
-    }
-    Check(a.text.Count() == b.text.Count() && a.text.Bytes() == b.text.Bytes());
-    // Every line of the text kept is the same in both, ends with CR LF, and nothing in it breaks a line.
-    int64_t textBytes = 0;
-    for (int line = 0; line < a.text.Count(); ++line) {
-        const QByteArrayView text = a.text.LineBytes(line);
-        Check(text == b.text.LineBytes(line));
-        Check(!text.contains('\r') && !text.contains('\n'));
-        Check(text.data()[text.size()] == '\r' && text.data()[text.size() + 1] == '\n');
-        textBytes += text.size() + 2;
-    }
-    Check(textBytes == a.text.Bytes());
+    if (x.errorCode == RecordFormat::NoError && x.failure.isEmpty())
+        CheckSameRecord(a, b);
 }
 
 // The store's summaries against a plain look at its cells: rows in order of time, the bounds of a time,
@@ -218,9 +186,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Reading whole(ReadFromDisk(bytes));
     // Pieces of 1 to 64 bytes, so that they end anywhere: inside a CR LF, beside a lone CR, at a header.
-    const Reading pieces(Read(bytes, 1 + static_cast<int64_t>(size % 64)));
+    const int64_t pieceBytes = 1 + static_cast<int64_t>(size % 64);
+    const Reading pieces(Read(bytes, pieceBytes, 1));
     if (whole.result.errorCode == RecordFormat::NoError && whole.result.failure.isEmpty())
         CheckStore(whole.result.points, size);
     CheckSame(whole, pieces);
+    // Four threads: two parse pieces, one fills the columns, while this one merges.
+    const Reading threaded(Read(bytes, pieceBytes, 4));
+    CheckSame(whole, threaded);
     return 0;
 }

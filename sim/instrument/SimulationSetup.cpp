@@ -3,10 +3,13 @@
 #include "instrument/FaultStatement.h"
 #include "instrument/SensorTypes.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vrxsim {
 
@@ -218,6 +221,56 @@ void Apply(SimulationSetup& setup, const Statement& s)
     }
 }
 
+// Why a path that names no regular file is refused, in words.
+std::string KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return ": it is a folder, not a file";
+    if (S_ISFIFO(mode))
+        return ": it is a pipe, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return ": it is a device, not a file";
+    return ": it is not a file";
+}
+
+// The whole text of a regular file; none when it cannot be read, with what the path names when it is no
+// regular file in `refusal`. Anything else is refused before it is opened: opening a pipe waits for a
+// writer (the program would hang before its window appears), and reading a device may never end.
+std::optional<std::string> ReadRegularFile(const char* path, std::string& refusal)
+{
+    struct stat info {};
+    if (::stat(path, &info) != 0)
+        return std::nullopt;
+    if (!S_ISREG(info.st_mode)) {
+        refusal = KindOf(info.st_mode);
+        return std::nullopt;
+    }
+    // Should the path have become something else meanwhile, opening it neither waits nor takes a terminal.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (!S_ISREG(info.st_mode))
+            refusal = KindOf(info.st_mode);
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[16384];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            break;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    if (got < 0)
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
 
 std::optional<SimulationSetup> ReadSimulationSetup(std::string_view text, std::string& error, SimulationSetup setup)
@@ -250,14 +303,13 @@ std::optional<SimulationSetup> LoadSimulationSetup(std::string& error)
     const char* path = std::getenv("VRX_SIM_CONFIG");
     if (path == nullptr || *path == '\0')
         return demonstration;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = std::string(path) + ": cannot be read";
+    std::string refusal;
+    const std::optional<std::string> text = ReadRegularFile(path, refusal);
+    if (!text) {
+        error = std::string(path) + ": cannot be read" + refusal;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    auto setup = ReadSimulationSetup(text.str(), error, demonstration);
+    auto setup = ReadSimulationSetup(*text, error, demonstration);
     if (!setup)
         error = std::string(path) + ": " + error;
     return setup;

@@ -1,5 +1,7 @@
 #include "base/Charsets.h"
 
+#include <QStringDecoder>
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -189,6 +191,35 @@ QString CodePageConverter::ToWide(const QByteArray& bytes)
 QByteArray CodePageConverter::FromWide(const QString& text)
 {
     return encodeWith(m_converters->fromWide, text);
+}
+
+namespace {
+
+// Every surrogate without its partner becomes U+FFFD.
+void ReplaceLoneSurrogates(QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+}
+
+} // namespace
+
+QString DecodeUnicode(QStringConverter::Encoding encoding, QByteArrayView bytes)
+{
+    const bool utf16 = encoding == QStringConverter::Utf16LE || encoding == QStringConverter::Utf16BE;
+    // A byte left over after the last whole UTF-16 unit is a cut-off unit, whatever comes before it.
+    const bool cutOff = utf16 && bytes.size() % 2 != 0;
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(cutOff ? bytes.chopped(1) : bytes);
+    if (cutOff)
+        text += QChar::ReplacementCharacter;
+    ReplaceLoneSurrogates(text);
+    return text;
 }
 
 } // namespace i18n

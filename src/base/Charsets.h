@@ -4,7 +4,9 @@
 // Bytes a code page does not define become U+FFFD; characters it cannot carry become '?'.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringConverter>
 
 #include <memory>
 #include <optional>
@@ -28,6 +30,11 @@ QByteArray WideToAnsiByCharset(const QString& text, int charset);
 // The system ANSI code page.
 QString AnsiToWide(const QByteArray& bytes);
 QByteArray WideToAnsi(const QString& text);
+
+// UTF-8 or UTF-16 text as a file holds it after its byte-order mark: a mark after that one is a character
+// of the text, and what is malformed (a cut-off sequence or unit, a surrogate without its partner) reads
+// as U+FFFD, so that the text encodes and reads back as it is.
+QString DecodeUnicode(QStringConverter::Encoding encoding, QByteArrayView bytes);
 
 // One charset's conversions with the code-page converters opened once, for converting many texts in a
 // row (the functions above open them for every call). The same results as AnsiToWideByCharset and

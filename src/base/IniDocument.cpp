@@ -1,7 +1,9 @@
 #include "base/IniDocument.h"
 
 #include <QStringDecoder>
+#include <QtEndian>
 
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -9,6 +11,8 @@ namespace {
 
 // Editors may put it in front of the first line; it is kept but does not hide a section header there.
 constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
+constexpr QByteArrayView Utf16LEBom("\xFF\xFE");
+constexpr QByteArrayView Utf16BEBom("\xFE\xFF");
 
 // UTF-8 text as it stands: a byte-order mark inside a name or value is a character like any other, and a
 // sequence cut short at the end is a replacement character like any other bad byte (not dropped, so that
@@ -20,9 +24,33 @@ QString Decode(QByteArrayView bytes)
     return decoder.decode(bytes);
 }
 
-bool HasLineBreak(QStringView text)
+// UTF-16 code units exactly as the bytes hold them: a mark or a bad unit after the first is not
+// dropped or changed, so that what is valid text is written back to the same bytes.
+QString DecodeUtf16(QByteArrayView bytes, bool littleEndian)
 {
-    return text.contains(u'\r') || text.contains(u'\n');
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    if (littleEndian)
+        qFromLittleEndian<char16_t>(bytes.data(), text.size(), text.data());
+    else
+        qFromBigEndian<char16_t>(bytes.data(), text.size(), text.data());
+    return text;
+}
+
+QByteArray EncodeUtf16(const QString& text, bool littleEndian)
+{
+    const QByteArrayView mark = littleEndian ? Utf16LEBom : Utf16BEBom;
+    QByteArray bytes(mark.size() + 2 * text.size(), Qt::Uninitialized);
+    std::memcpy(bytes.data(), mark.data(), static_cast<size_t>(mark.size()));
+    if (littleEndian)
+        qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data() + mark.size());
+    else
+        qToBigEndian<char16_t>(text.utf16(), text.size(), bytes.data() + mark.size());
+    return bytes;
+}
+
+bool HasLineBreakOrNul(QStringView text)
+{
+    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(u'\0'));
 }
 
 // Windows hands a value enclosed in matching quotes back without them.
@@ -38,27 +66,30 @@ QString Unquoted(QString value)
 
 } // namespace
 
-IniDocument::Line IniDocument::Classify(QByteArray text, QByteArray end, bool firstLine)
+IniDocument::Kind IniDocument::Classify(QByteArrayView text, bool firstLine)
 {
-    Line line{std::move(text), std::move(end), Kind::Other, {}};
-    QByteArray trimmed = line.text.trimmed();
+    QByteArrayView trimmed = text.trimmed();
     if (firstLine && trimmed.startsWith(Utf8Bom))
         trimmed = trimmed.sliced(Utf8Bom.size()).trimmed();
-    if (trimmed.isEmpty()) {
-        line.kind = Kind::Blank;
-    } else if (trimmed.startsWith(';')) {
-        line.kind = Kind::Comment;
-    } else if (trimmed.startsWith('[')) {
-        const qsizetype close = trimmed.indexOf(']');
-        if (close > 0) {
-            line.kind = Kind::Section;
-            line.name = Decode(trimmed.mid(1, close - 1)).trimmed();
-        }
-    } else if (const qsizetype eq = trimmed.indexOf('='); eq >= 0) {
-        line.kind = Kind::Key;
-        line.name = Decode(trimmed.left(eq)).trimmed();
-    }
-    return line;
+    if (trimmed.isEmpty())
+        return Kind::Blank;
+    if (trimmed.startsWith(';'))
+        return Kind::Comment;
+    if (trimmed.startsWith('['))
+        return trimmed.indexOf(']') > 0 ? Kind::Section : Kind::Other;
+    return trimmed.contains('=') ? Kind::Key : Kind::Other;
+}
+
+QString IniDocument::NameOf(QByteArrayView text, Kind kind, bool firstLine)
+{
+    QByteArrayView trimmed = text.trimmed();
+    if (firstLine && trimmed.startsWith(Utf8Bom))
+        trimmed = trimmed.sliced(Utf8Bom.size()).trimmed();
+    if (kind == Kind::Section)
+        return Decode(trimmed.sliced(1, trimmed.indexOf(']') - 1)).trimmed();
+    if (kind == Kind::Key)
+        return Decode(trimmed.first(trimmed.indexOf('='))).trimmed();
+    return {};
 }
 
 QString IniDocument::Folded(QStringView name)
@@ -67,59 +98,114 @@ QString IniDocument::Folded(QStringView name)
     return name.trimmed().toString().toCaseFolded();
 }
 
-void IniDocument::Block::Append(Line line)
+QByteArrayView IniDocument::TextOf(const Line& line) const
 {
+    return QByteArrayView(m_text).sliced(line.start, line.size);
+}
+
+QString IniDocument::FoldedNameAt(size_t block, qsizetype line) const
+{
+    // Only the first block can be empty: every other one starts with its header.
+    const bool firstLine = line == 0 && (block == 0 || (block == 1 && m_blocks.front().lines.empty()));
+    const Line& at = m_blocks[block].lines[line];
+    return Folded(NameOf(TextOf(at), at.kind, firstLine));
+}
+
+void IniDocument::Append(size_t block, Line line)
+{
+    std::vector<Line>& lines = m_blocks[block].lines;
     if (line.kind == Kind::Key) {
-        lastKey = qsizetype(lines.size());
-        const QString folded = Folded(line.name);
-        if (!keys.contains(folded))
-            keys.insert(folded, lastKey);
+        const qsizetype index = qsizetype(lines.size());
+        m_blocks[block].lastKey = index;
+        const bool firstLine = Empty();
+        m_keys.Add(block, Folded(NameOf(TextOf(line), line.kind, firstLine)), index,
+                   [this](size_t scope, qsizetype place) { return FoldedNameAt(scope, place); });
     }
-    lines.push_back(std::move(line));
+    lines.push_back(line);
 }
 
 void IniDocument::StartSection(Line header)
 {
-    const QString folded = Folded(header.name);
-    if (!m_sections.contains(folded))
-        m_sections.insert(folded, m_blocks.size());
-    Block block;
-    block.lines.push_back(std::move(header));
-    m_blocks.push_back(std::move(block));
+    const size_t block = m_blocks.size();
+    m_sections.Add(0, Folded(NameOf(TextOf(header), header.kind, Empty())), qsizetype(block),
+                   [this](size_t, qsizetype place) { return FoldedNameAt(size_t(place), 0); });
+    m_blocks.push_back(Block{{header}, 0});
+}
+
+void IniDocument::ParseLines(QByteArrayView text)
+{
+    m_text = text.toByteArray();
+    const char* bytes = m_text.constData();
+    const qsizetype size = m_text.size();
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype stop = start;
+        while (stop < size && bytes[stop] != '\n' && bytes[stop] != '\r')
+            ++stop;
+        Line line{start, stop - start, End::None, Kind::Other};
+        qsizetype next = stop;
+        if (next < size && bytes[next] == '\r') {
+            ++next;
+            line.end = End::Cr;
+        }
+        if (next < size && bytes[next] == '\n') {
+            ++next;
+            line.end = line.end == End::Cr ? End::CrLf : End::Lf;
+        }
+        line.kind = Classify(TextOf(line), Empty());
+        if (line.kind == Kind::Section)
+            StartSection(line);
+        else
+            Append(m_blocks.size() - 1, line);
+        start = next;
+    }
 }
 
 IniDocument IniDocument::Parse(QByteArrayView bytes)
 {
     IniDocument doc;
-    qsizetype start = 0;
-    const qsizetype size = bytes.size();
-    while (start < size) {
-        qsizetype stop = start;
-        while (stop < size && bytes[stop] != '\n' && bytes[stop] != '\r')
-            ++stop;
-        qsizetype next = stop;
-        if (next < size && bytes[next] == '\r')
-            ++next;
-        if (next < size && bytes[next] == '\n')
-            ++next;
-        Line line = Classify(bytes.sliced(start, stop - start).toByteArray(),
-                             bytes.sliced(stop, next - stop).toByteArray(), doc.Empty());
-        if (line.kind == Kind::Section)
-            doc.StartSection(std::move(line));
+    const bool littleEndian = bytes.startsWith(Utf16LEBom);
+    if (littleEndian || bytes.startsWith(Utf16BEBom)) {
+        doc.m_encoding = littleEndian ? Encoding::Utf16LE : Encoding::Utf16BE;
+        const QByteArrayView body = bytes.sliced(Utf16LEBom.size());
+        const QString text = DecodeUtf16(body, littleEndian);
+        if (body.size() % 2 != 0 || !text.isValidUtf16())
+            doc.m_unreadable = QStringLiteral("it is UTF-16 text with bytes of another encoding in it");
+        else if (text.contains(QChar(u'\0')))
+            doc.m_unreadable = QStringLiteral("it holds NUL characters, which no settings text holds");
         else
-            doc.m_blocks.back().Append(std::move(line));
-        start = next;
+            doc.ParseLines(text.toUtf8());
+    } else if (bytes.contains('\0')) {
+        // UTF-16 text without its mark looks so, as do bytes that are no text at all.
+        doc.m_unreadable = QStringLiteral("it holds NUL characters, which no settings text holds");
+    } else {
+        doc.ParseLines(bytes);
     }
+    if (!doc.m_unreadable.isEmpty())
+        doc.m_text = bytes.toByteArray();
     return doc;
 }
 
 QByteArray IniDocument::Serialize() const
 {
+    if (!m_unreadable.isEmpty())
+        return m_text;
     QByteArray out;
-    for (const Block& block : m_blocks)
-        for (const Line& line : block.lines)
-            out += line.text + line.end;
-    return out;
+    out.reserve(m_text.size());
+    for (const Block& block : m_blocks) {
+        for (const Line& line : block.lines) {
+            out += TextOf(line);
+            if (line.end == End::CrLf || line.end == End::Cr)
+                out += '\r';
+            if (line.end == End::CrLf || line.end == End::Lf)
+                out += '\n';
+        }
+    }
+    if (m_encoding == Encoding::Utf8)
+        return out;
+    // Decoded as it was encoded: a mark in front of the first line is a character of it (fromUtf8 would
+    // drop it).
+    return EncodeUtf16(Decode(out), m_encoding == Encoding::Utf16LE);
 }
 
 bool IniDocument::Empty() const
@@ -133,77 +219,94 @@ IniDocument::Line& IniDocument::LastLine()
     return m_blocks.back().lines.back();
 }
 
-const IniDocument::Block* IniDocument::FindSection(QStringView section) const
+std::optional<qsizetype> IniDocument::FindSection(QStringView section) const
 {
-    const auto found = m_sections.constFind(Folded(section));
-    return found == m_sections.cend() ? nullptr : &m_blocks[*found];
+    return m_sections.Find(0, Folded(section),
+                           [this](size_t, qsizetype place) { return FoldedNameAt(size_t(place), 0); });
 }
 
-IniDocument::Block* IniDocument::FindSection(QStringView section)
+std::optional<qsizetype> IniDocument::FindKey(size_t block, QStringView key) const
 {
-    return const_cast<Block*>(std::as_const(*this).FindSection(section));
-}
-
-qsizetype IniDocument::FindKey(const Block& block, QStringView key)
-{
-    return block.keys.value(Folded(key), -1);
+    return m_keys.Find(block, Folded(key),
+                       [this](size_t scope, qsizetype place) { return FoldedNameAt(scope, place); });
 }
 
 std::optional<QString> IniDocument::Value(QStringView section, QStringView key) const
 {
-    const Block* block = FindSection(section);
+    const std::optional<qsizetype> block = FindSection(section);
     if (!block)
         return std::nullopt;
-    const qsizetype index = FindKey(*block, key);
-    if (index < 0)
+    const std::optional<qsizetype> index = FindKey(size_t(*block), key);
+    if (!index)
         return std::nullopt;
-    const QByteArray& text = block->lines[index].text;
-    return Unquoted(Decode(text.mid(text.indexOf('=') + 1).trimmed()));
+    const QByteArrayView text = TextOf(m_blocks[size_t(*block)].lines[size_t(*index)]);
+    return Unquoted(Decode(text.sliced(text.indexOf('=') + 1).trimmed()));
 }
 
-QByteArray IniDocument::LineEnd() const
+IniDocument::End IniDocument::LineEnd() const
 {
+    // Every line but the document's last has an end: this looks at one or two lines.
     for (const Block& block : m_blocks)
         for (const Line& line : block.lines)
-            if (!line.end.isEmpty())
+            if (line.end != End::None)
                 return line.end;
-    return QByteArrayLiteral("\n");
+    return End::Lf;
 }
 
-IniDocument::Line IniDocument::NewLine(const QByteArray& text, Line* before)
+IniDocument::Line IniDocument::NewLine(QByteArrayView text, Line* before)
 {
-    const QByteArray end = LineEnd();
-    if (before && before->end.isEmpty())
+    const End end = LineEnd();
+    if (before && before->end == End::None)
         before->end = end;
-    return Classify(text, end, Empty());
+    const Line line{m_text.size(), text.size(), end, Classify(text, Empty())};
+    m_text += text;
+    return line;
+}
+
+void IniDocument::SetText(Line& line, QByteArrayView text)
+{
+    // A value of the same length or shorter (the usual "1" for "0") takes the old text's place, so that
+    // writing the same keys over and over does not grow the document.
+    if (text.size() <= line.size) {
+        std::memcpy(m_text.data() + line.start, text.data(), static_cast<size_t>(text.size()));
+    } else {
+        line.start = m_text.size();
+        m_text += text;
+    }
+    line.size = text.size();
 }
 
 void IniDocument::SetValue(QStringView section, QStringView key, QStringView value)
 {
+    if (!m_unreadable.isEmpty())
+        throw std::invalid_argument("INI text that cannot be read cannot be written");
     const QStringView sectionName = section.trimmed();
     const QStringView keyName = key.trimmed();
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || keyName.isEmpty() ||
+    if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value) || keyName.isEmpty() ||
         keyName.contains(u'=') || keyName.startsWith(u'[') || keyName.startsWith(u';') || sectionName.contains(u']'))
         throw std::invalid_argument("INI section, key or value cannot be written");
 
     const QByteArray keyLine = keyName.toUtf8() + '=' + value.toUtf8();
-    if (Block* block = FindSection(sectionName)) {
-        if (const qsizetype index = FindKey(*block, keyName); index >= 0) {
-            Line& line = block->lines[index];
-            const QByteArray trimmed = line.text.trimmed();
-            line.text = trimmed.left(trimmed.indexOf('=')).trimmed() + '=' + value.toUtf8();
+    if (const std::optional<qsizetype> found = FindSection(sectionName)) {
+        const size_t block = size_t(*found);
+        if (const std::optional<qsizetype> index = FindKey(block, keyName)) {
+            Line& line = m_blocks[block].lines[size_t(*index)];
+            const QByteArrayView trimmed = TextOf(line).trimmed();
+            SetText(line, trimmed.first(trimmed.indexOf('=')).trimmed().toByteArray() + '=' + value.toUtf8());
             return;
         }
         // After the section's last key: only lines that are no keys move, so the key index stays right.
-        const qsizetype at = block->lastKey + 1;
-        Line line = NewLine(keyLine, &block->lines[at - 1]);
-        block->keys.insert(Folded(line.name), at);
-        block->lastKey = at;
-        block->lines.insert(block->lines.begin() + at, std::move(line));
+        std::vector<Line>& lines = m_blocks[block].lines;
+        const qsizetype at = m_blocks[block].lastKey + 1;
+        const Line line = NewLine(keyLine, &lines[size_t(at) - 1]);
+        lines.insert(lines.begin() + at, line);
+        m_blocks[block].lastKey = at;
+        m_keys.Add(block, Folded(NameOf(TextOf(line), line.kind, false)), at,
+                   [this](size_t scope, qsizetype place) { return FoldedNameAt(scope, place); });
         return;
     }
     if (!Empty() && LastLine().kind != Kind::Blank)
-        m_blocks.back().Append(NewLine(QByteArray(), &LastLine()));
+        Append(m_blocks.size() - 1, NewLine(QByteArray(), &LastLine()));
     StartSection(NewLine('[' + sectionName.toUtf8() + ']', Empty() ? nullptr : &LastLine()));
-    m_blocks.back().Append(NewLine(keyLine, &LastLine()));
+    Append(m_blocks.size() - 1, NewLine(keyLine, &LastLine()));
 }

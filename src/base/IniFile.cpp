@@ -118,6 +118,14 @@ QByteArray TCustomIniFile::ReadExisting() const
     return bytes;
 }
 
+IniDocument TCustomIniFile::ReadableDocument(const QByteArray& bytes) const
+{
+    IniDocument document = IniDocument::Parse(bytes);
+    if (!document.Unreadable().isEmpty())
+        throw EIniFileException(QStringLiteral("Unable to read %1: %2").arg(m_fileName, document.Unreadable()));
+    return document;
+}
+
 void TCustomIniFile::Commit(const IniDocument& document) const
 {
     QString error;
@@ -137,7 +145,7 @@ QString TIniFile::ReadString(const QString& section, const QString& ident, const
 void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value)
 {
     // The rest of the file is kept as it is on disk now, so it is read first.
-    IniDocument document = IniDocument::Parse(ReadExisting());
+    IniDocument document = ReadableDocument(ReadExisting());
     document.SetValue(section, ident, value);
     Commit(document);
 }
@@ -145,7 +153,7 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
 TMemIniFile::TMemIniFile(QString fileName) : TCustomIniFile(std::move(fileName))
 {
     try {
-        m_document = IniDocument::Parse(ReadExisting());
+        m_document = ReadableDocument(ReadExisting());
     } catch (const EIniFileException& e) {
         m_readError = e.Message();
         m_readReason = e.Reason();

@@ -66,6 +66,9 @@ protected:
     // The file's bytes; empty when it does not exist. Throws EIniFileException when it exists but cannot
     // be read, so that such a file is never replaced by one holding only the new values.
     QByteArray ReadExisting() const;
+    // The file's text; throws EIniFileException when it cannot be read as settings (IniDocument.h), so
+    // that such a file is left as it is too.
+    IniDocument ReadableDocument(const QByteArray& bytes) const;
     // Throws EIniFileException.
     void Commit(const IniDocument& document) const;
 
@@ -83,7 +86,8 @@ public:
 
 class TMemIniFile : public TCustomIniFile {
 public:
-    // Reads the file once; a missing file reads as empty.
+    // Reads the file once; a missing file reads as empty, and so does one that cannot be read (UpdateFile
+    // then refuses to replace it).
     explicit TMemIniFile(QString fileName);
 
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const override;

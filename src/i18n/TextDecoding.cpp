@@ -31,27 +31,6 @@ const AnsiTable& Ansi()
     return table;
 }
 
-// Every surrogate without its partner becomes U+FFFD, so that the text encodes and reads back as it is.
-void ReplaceLoneSurrogates(QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            text[i] = QChar::ReplacementCharacter;
-    }
-}
-
-QString DecodeUnicode(QStringConverter::Encoding encoding, QByteArrayView bytes)
-{
-    // A mark after the one already taken off is a character of the text; a cut-off sequence is malformed.
-    QStringDecoder decoder(encoding, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    ReplaceLoneSurrogates(text);
-    return text;
-}
-
 } // namespace
 
 DecodedText DecodeText(QByteArrayView bytes, TextEncoding withoutMark)

@@ -401,8 +401,6 @@ private:
     // The pseudo-translation of the entry's first-language text (the dispatcher's test mode).
     QString GetPseudoTranslation(const QString& entry, QChar delim) const;
     QString pseudoTranslation(const QString& firstLanguageText) const;
-    // The text without leading and trailing delimiters.
-    QString TrimDelimiters(const QString& text) const;
     // Empties or purges every list by ExcludedProperties and SmartExcludeProps.
     void ExcludeProperties();
     void ExcludeFromList(TStringsType type);

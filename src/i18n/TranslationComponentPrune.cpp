@@ -28,18 +28,6 @@ TStrings* TtrCustomLang::RemovedEntries() const
     return m_removedEntries;
 }
 
-QString TtrCustomLang::TrimDelimiters(const QString& text) const
-{
-    const QChar d = Delim();
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == d)
-        ++start;
-    while (end > start && text[end - 1] == d)
-        --end;
-    return text.mid(start, end - start);
-}
-
 void TtrCustomLang::moveToRemoved(TStrings* target, int index)
 {
     m_removedEntries->Add(target->Get(index));
@@ -68,9 +56,15 @@ void TtrCustomLang::DelOldNames(TStrings* target, TStringsType type)
     else
         pruneComponents(target, type);
     if (m_autoSkipEmpties) {
+        // Untranslated: the key followed by nothing but delimiters, one per language and one more. An
+        // empty key is no empty text: counting the delimiter in front of the texts too dropped an entry
+        // whose key was empty, texts and all.
         for (int i = target->Count() - 1; i >= 0; --i) {
             const QString entry = target->Get(i);
-            if (entry.size() - TrimDelimiters(entry).size() >= m_numLang + 1)
+            qsizetype trailing = 0;
+            while (trailing < entry.size() && entry[entry.size() - 1 - trailing] == d)
+                ++trailing;
+            if (trailing >= m_numLang + 1)
                 target->Delete(i);
         }
     }

@@ -166,7 +166,9 @@ void ChartPanel::Start(int maxY, int scaleStep, int frameIndex)
 
 int ChartPanel::MaxY() const
 {
-    return static_cast<int>(std::trunc(m_yLimit + 0.5));
+    // The nearest integer, halves away from zero: the integer part of the limit + 0.5 would move a
+    // negative limit by one towards zero at every close.
+    return static_cast<int>(std::lround(m_yLimit));
 }
 
 int ChartPanel::ScaleStep() const

@@ -223,10 +223,22 @@ SaveOutcome SaveRecord(const SaveJob& job)
 
 QString DecodeNotes(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        const auto encoding = QStringConverter::encodingForData(bytes);
-        QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8), QStringDecoder::Flag::Stateless);
-        return decoder.decode(bytes);
+    const struct {
+        QByteArrayView mark;
+        QStringConverter::Encoding encoding;
+    } marks[] = {{"\xEF\xBB\xBF", QStringConverter::Utf8},
+                 {"\xFF\xFE", QStringConverter::Utf16LE},
+                 {"\xFE\xFF", QStringConverter::Utf16BE}};
+    for (const auto& [mark, encoding] : marks) {
+        if (!bytes.startsWith(mark))
+            continue;
+        QString text = i18n::DecodeUnicode(encoding, QByteArrayView(bytes).sliced(mark.size()));
+        // Marks repeated after the file's own are no text either: kept, the first of them would be taken
+        // for the file's mark once saved, and the text would read back without it.
+        qsizetype repeated = 0;
+        while (repeated < text.size() && text[repeated] == QChar::ByteOrderMark)
+            ++repeated;
+        return text.remove(0, repeated);
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);

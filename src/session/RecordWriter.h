@@ -60,7 +60,8 @@ SaveOutcome SaveRecord(const SaveJob& job);
 
 // Notes files: UTF-8 (no byte-order mark) and lines ended by CR LF are written; a UTF-8 or UTF-16
 // byte-order mark is understood, text without one is read as UTF-8 when it is valid UTF-8 and as the
-// system's 8-bit code page otherwise.
+// system's 8-bit code page otherwise. What is read is text that saves and reads back as it is: malformed
+// UTF-8 or UTF-16 after a mark reads as U+FFFD, and marks repeated after the first are dropped.
 QString DecodeNotes(const QByteArray& bytes);
 // The longest notes file read. Notes are typed by hand; laying text out in the notes field costs about a
 // microsecond a character and a few a line, so that longer notes (a megabyte of empty lines: 1.5 s) would

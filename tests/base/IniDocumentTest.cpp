@@ -1,5 +1,7 @@
 #include "base/IniDocument.h"
 
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -112,6 +114,8 @@ TEST(IniDocument, KeepsEveryByteOfWhatItRead)
         QByteArrayLiteral("\xEF\xBB\xBF[App]\r\nEn=1\r\n"),
         QByteArrayLiteral("[A]\r\n\rmixed\n\r\nends"),
         QByteArrayLiteral("no section=1\n[\n]\n[]\n=\n;\n\x00\xff\xfe=\x80\n"),
+        QByteArrayLiteral("\xFE\xFF\xFE\xFF"),
+        QByteArrayLiteral("\xFF\xFE\xFF\xFE[\0A\0]\0"),
     };
     for (const QByteArray& text : texts)
         EXPECT_EQ(IniDocument::Parse(text).Serialize(), text);
@@ -167,6 +171,59 @@ TEST(IniDocument, RefusesWhatWouldNotReadBack)
                      std::invalid_argument)
             << c.section << " / " << c.key << " / " << c.value;
         EXPECT_EQ(doc.Serialize(), "[App]\nKey=0\n");
+    }
+}
+
+// UTF-16 after its byte-order mark, as Windows editors save a profile, in either byte order.
+QByteArray Utf16(const char* text, QStringConverter::Encoding order)
+{
+    QStringEncoder encoder(order, QStringEncoder::Flag::WriteBom);
+    return encoder.encode(QString::fromUtf8(text));
+}
+
+// UTF-16 reads as the same text in UTF-8 does, and stays UTF-16 of its byte order when written: the values
+// written changed, every other character as it was.
+TEST(IniDocument, ReadsAndWritesUtf16AfterItsMark)
+{
+    for (const auto order : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        const QByteArray text =
+            Utf16("; настройки\r\n[App]\r\nPollTime = 1000\r\n[USB]\r\nProductName=Термо\r\n", order);
+        IniDocument doc = IniDocument::Parse(text);
+        EXPECT_TRUE(doc.Unreadable().isEmpty()) << doc.Unreadable().toStdString();
+        EXPECT_EQ(doc.Value(u"app", u"POLLTIME").value_or("<none>").toStdString(), "1000");
+        EXPECT_EQ(doc.Value(u"USB", u"ProductName").value_or("<none>").toStdString(), "Термо");
+        EXPECT_EQ(doc.Serialize(), text);
+
+        doc.SetValue(u"App", u"PollTime", u"20000");
+        doc.SetValue(u"Chart", u"MaxY", u"500");
+        EXPECT_EQ(doc.Serialize(), Utf16("; настройки\r\n[App]\r\nPollTime=20000\r\n[USB]\r\nProductName=Термо\r\n"
+                                         "\r\n[Chart]\r\nMaxY=500\r\n",
+                                         order));
+    }
+}
+
+// A text that mixes encodings cannot be read, and is left as it is: no value is read from any part of it
+// and none is written into it.
+TEST(IniDocument, LeavesTextOfMixedEncodingsAsItIs)
+{
+    const QByteArray utf16 = Utf16("[App]\r\nLog=1\r\n", QStringConverter::Utf16LE);
+    const struct {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"8-bit lines after UTF-16", utf16 + "\n[App]\nPollTime=1000\n"},
+        {"a surrogate without its pair", utf16 + QByteArray("\x00\xD8[\0A\0p\0p\0]\0", 12)},
+        {"a NUL character in UTF-16", utf16 + QByteArray("\0\0", 2)},
+        {"UTF-16 without its mark", utf16.mid(2) + QByteArray("P\0o\0l\0l\0T\0i\0m\0e\0=\0001\0", 20)},
+        {"NUL bytes after 8-bit lines", QByteArray("[App]\nPollTime=1000\n\0\0\0\0", 24)},
+    };
+    for (const auto& c : cases) {
+        IniDocument doc = IniDocument::Parse(c.text);
+        EXPECT_FALSE(doc.Unreadable().isEmpty()) << c.name;
+        EXPECT_FALSE(doc.Value(u"App", u"PollTime").has_value()) << c.name;
+        EXPECT_FALSE(doc.Value(u"App", u"Log").has_value()) << c.name;
+        EXPECT_THROW(doc.SetValue(u"App", u"PollTime", u"2000"), std::invalid_argument) << c.name;
+        EXPECT_EQ(doc.Serialize(), c.text) << c.name;
     }
 }
 

@@ -74,6 +74,27 @@ QByteArray Utf16(const QString& text, bool bigEndian)
     return bytes;
 }
 
+// An entry is dropped as untranslated only when its texts are all empty; an empty key is no empty text.
+// The delimiter in front of the texts of such a key was counted as an empty text, so that the entry read
+// from a file was dropped, and one the file gave with more fields was kept but read back without them.
+TEST(IniTranslationFile, AnEntryOfAnEmptyKeyKeepsItsTexts)
+{
+    const struct {
+        const char* line;
+        QStringList entries;
+    } cases[] = {
+        {"TSettingsFrm.=one~!@#~!@#", {QStringLiteral("\u0001one\u0001\u0001")}},
+        {"TSettingsFrm.=~!@#two~!@#", {QStringLiteral("\u0001\u0001two\u0001")}},
+        {"TSettingsFrm.=~!@#~!@#", {}},
+        {"TSettingsFrm.Grid.Columns-0+.Title=~!@#~!@#", {}},
+    };
+    for (const auto& c : cases) {
+        SettingsWindow w;
+        ASSERT_TRUE(LoadAll(*w.lang, Crlf({"[Collections]", QString::fromUtf8(c.line)})));
+        EXPECT_EQ(w.lang->Collections()->ToStringList(), c.entries) << c.line;
+    }
+}
+
 TEST(IniTranslationFile, OneListSavedIntoAnEmptyStreamIsExactlyTheKnownText)
 {
     SettingsWindow w;

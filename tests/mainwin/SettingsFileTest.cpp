@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <QTest>
@@ -245,6 +247,59 @@ TEST_F(SettingsFile, AChannelsPollingAndColourAreWrittenAtOnce)
     EXPECT_EQ(ini.ReadString("Channel7", "Color", ""), QString::number(0x123456));
     EXPECT_EQ(ini.ReadString("App", "PollTime", ""), "2000") << "the whole file, as at close";
     EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+// The Y limit is written back as it was read, whatever its sign: at every start and close a negative one
+// moved by one towards zero.
+TEST_F(SettingsFile, TheYLimitIsWrittenBackAsRead)
+{
+    for (const char* maxY : {"500", "0", "-500", "2147483647", "-2147483648"}) {
+        WriteFile(QByteArray("[Chart]\nMaxY=") + maxY + "\n");
+        MakeWindow()->close();
+        EXPECT_EQ(TIniFile(Path()).ReadString("Chart", "MaxY", "").toStdString(), maxY);
+    }
+}
+
+// A settings file in UTF-16 (as Windows editors save one) is read, and written back in UTF-16: 8-bit
+// lines appended to it would be read by no one.
+TEST_F(SettingsFile, AFileInUtf16IsReadAndStaysUtf16)
+{
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    WriteFile(utf16.encode(QStringLiteral("; настройки\r\n[App]\r\nPollTime=1000\r\nLog=1\r\n")));
+    {
+        auto window = MakeWindow();
+        EXPECT_EQ(window->settings().PollTime, 1000);
+        EXPECT_TRUE(window->settings().Log);
+        window->channelTable().SetPolled(5, true);
+        window->close();
+    }
+    const QByteArray written = ReadFile();
+    ASSERT_TRUE(written.startsWith("\xFF\xFE"));
+    QStringDecoder decoder(QStringDecoder::Utf16LE);
+    const QString text = decoder.decode(written);
+    EXPECT_FALSE(decoder.hasError());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("; настройки\r\n[App]\r\nPollTime=1000\r\nLog=1\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("[Channel5]\r\nActive=1\r\n"))) << text.toStdString();
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+// A file that mixes encodings (8-bit lines after UTF-16) is not read; the user is told when the settings
+// are to be written, and the file is left as it was.
+TEST_F(SettingsFile, AFileOfMixedEncodingsIsLeftAsItWas)
+{
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    const QByteArray mixed = utf16.encode(QStringLiteral("[App]\r\nLog=1\r\n")) + "\n[App]\nPollTime=1000\n";
+    WriteFile(mixed);
+    {
+        auto window = MakeWindow();
+        EXPECT_EQ(window->settings().PollTime, 2000);
+        EXPECT_FALSE(window->settings().Log);
+        window->close();
+    }
+    EXPECT_EQ(ReadFile(), mixed);
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_TRUE(dialogs.Messages[0].Text.contains("vrx.ini")) << dialogs.Messages[0].Text.toStdString();
 }
 
 // The main window's geometry, section "MainFrm": restored first at start and written at close; closed

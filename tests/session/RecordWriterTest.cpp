@@ -168,6 +168,31 @@ TEST(SaveRecord, WritesTheRecordAndItsNotesBothOrNeither)
     }
 }
 
+// Notes read are text that saves (UTF-8) and reads back as it is: what is malformed after a mark reads as
+// U+FFFD, and a mark repeated after the file's own is no text (saved, it would be taken for the mark).
+TEST(NotesText, ReadsAsTextThatSavesAndReadsBackTheSame)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"UTF-8 mark twice", "\xEF\xBB\xBF\xEF\xBB\xBFx", "x"},
+        {"UTF-16 mark twice", QByteArray("\xFE\xFF\xFE\xFF\0x", 6), "x"},
+        {"a surrogate without its partner", QByteArray("\xFF\xFE\x00\xD8x\0", 6), QStringLiteral("\uFFFDx")},
+        {"a cut-off unit", "\xFF\xFEx", QStringLiteral("\uFFFD")},
+        {"a mark inside the text",
+         "\xEF\xBB\xBF"
+         "a\xEF\xBB\xBF",
+         QStringLiteral("a\uFEFF")},
+    };
+    for (const auto& c : cases) {
+        const QString text = DecodeNotes(c.bytes);
+        EXPECT_EQ(text, c.text) << c.name;
+        EXPECT_EQ(DecodeNotes(text.toUtf8()), text) << c.name;
+    }
+}
+
 // The export's rule on its own: a "." between two decimal digits becomes the separator, whatever its
 // length; every other character stays.
 struct ExportCase {

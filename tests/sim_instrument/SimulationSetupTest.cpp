@@ -7,8 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vrxsim::test {
 namespace {
@@ -375,6 +381,39 @@ TEST(SimulationSetup, FileNamedByTheEnvironmentChangesTheDemonstration)
     EXPECT_FALSE(LoadSimulationSetup(error).has_value());
     ::unsetenv("VRX_SIM_CONFIG");
     EXPECT_EQ(error, path + ".missing: cannot be read");
+}
+
+// A path that names no regular file is refused before it is opened: a pipe without a writer would hold
+// the program before its window appears, a device or a folder would read as no statement at all.
+TEST(SimulationSetup, FileNamedByTheEnvironmentMustBeARegularFile)
+{
+    std::string folder = ::testing::TempDir() + "vrx-sim-setup-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string fifo = folder + "/setup.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* refusal;
+    } cases[] = {
+        {fifo, "it is a pipe, not a file"},
+        {"/dev/null", "it is a device, not a file"},
+        {folder, "it is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        ::setenv("VRX_SIM_CONFIG", c.path.c_str(), 1);
+        std::string error;
+        auto load = std::async(std::launch::async, [&] { return LoadSimulationSetup(error).has_value(); });
+        if (load.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            ADD_FAILURE() << c.path << ": still waiting to open it";
+            // A writer that comes and goes lets the waiting open go on.
+            ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        EXPECT_FALSE(load.get()) << c.path;
+        EXPECT_EQ(error, c.path + ": cannot be read: " + c.refusal);
+    }
+    ::unsetenv("VRX_SIM_CONFIG");
+    ::unlink(fifo.c_str());
+    ::rmdir(folder.c_str());
 }
 
 } // namespace
