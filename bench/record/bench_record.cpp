@@ -108,35 +108,53 @@ void AppendValue(std::string& line, int q, int i)
     line.append(text, end);
 }
 
-QString GenerateMonth(const QString& path)
+// How a generated record looks.
+struct RecordShape {
+    int quantities;      // the first grid rows
+    int lines;           // data lines
+    int linesPerSection; // a section header before each so many lines
+    int step;            // seconds from one line to the next
+    bool oneDigit;       // values of one digit instead of those the program writes
+};
+
+// Writes a record of that shape; false when the file cannot be written.
+bool WriteRecord(const QString& path, const RecordShape& shape)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return {};
+        return false;
     const QStringList labels = ChannelLabels();
     std::string buffer;
-    for (int i = 0; i < DataLines; ++i) {
-        if (i % (DataLines / Sections) == 0) {
+    for (int i = 0; i < shape.lines; ++i) {
+        if (i % shape.linesPerSection == 0) {
             buffer += ">;01/03/2024 00:00:00";
-            for (const QString& label : labels)
-                buffer += "; " + label.toStdString();
+            for (int q = 0; q < shape.quantities; ++q)
+                buffer += "; " + labels[q].toStdString();
             buffer += "\r\n";
         }
-        const int seconds = 2 * i;
+        const int64_t seconds = int64_t(shape.step) * i;
         char time[32];
-        std::snprintf(time, sizeof time, "%d;%02d:%02d:%02d", seconds / 86400 + 1, seconds % 86400 / 3600,
-                      seconds % 3600 / 60, seconds % 60);
+        std::snprintf(time, sizeof time, "%d;%02d:%02d:%02d", int(seconds / 86400 + 1), int(seconds % 86400 / 3600),
+                      int(seconds % 3600 / 60), int(seconds % 60));
         buffer += time;
-        for (int q = 0; q < Quantities; ++q)
-            AppendValue(buffer, q, i);
+        for (int q = 0; q < shape.quantities; ++q) {
+            if (shape.oneDigit)
+                buffer += {';', char('0' + (i + q) % 10)};
+            else
+                AppendValue(buffer, q, i);
+        }
         buffer += "\r\n";
         if (buffer.size() > (8u << 20)) {
             file.write(buffer.data(), static_cast<qint64>(buffer.size()));
             buffer.clear();
         }
     }
-    file.write(buffer.data(), static_cast<qint64>(buffer.size()));
-    return path;
+    return file.write(buffer.data(), static_cast<qint64>(buffer.size())) == static_cast<qint64>(buffer.size());
+}
+
+QString GenerateMonth(const QString& path)
+{
+    return WriteRecord(path, {Quantities, DataLines, DataLines / Sections, 2, false}) ? path : QString();
 }
 
 // The month-long record, made once for the whole run.
@@ -176,36 +194,11 @@ struct LongRecord {
     {
         InitProgramFormats(QLocale::c());
         path = dir.filePath(QStringLiteral("long%1.vrx").arg(quantities));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
+        if (!WriteRecord(path, {quantities, LongLines, LongLines, shortest ? 1 : 2, shortest})) {
             path.clear();
             return;
         }
-        const QStringList labels = ChannelLabels();
-        std::string buffer = ">;01/03/2024 00:00:00";
-        for (int q = 0; q < quantities; ++q)
-            buffer += "; " + labels[q].toStdString();
-        buffer += "\r\n";
-        for (int i = 0; i < LongLines; ++i) {
-            const int64_t seconds = (shortest ? 1 : 2) * int64_t(i);
-            char time[32];
-            std::snprintf(time, sizeof time, "%d;%02d:%02d:%02d", int(seconds / 86400 + 1), int(seconds % 86400 / 3600),
-                          int(seconds % 3600 / 60), int(seconds % 60));
-            buffer += time;
-            for (int q = 0; q < quantities; ++q) {
-                if (shortest)
-                    buffer += {';', char('0' + (i + q) % 10)};
-                else
-                    AppendValue(buffer, q, i);
-            }
-            buffer += "\r\n";
-            if (buffer.size() > (8u << 20)) {
-                file.write(buffer.data(), static_cast<qint64>(buffer.size()));
-                buffer.clear();
-            }
-        }
-        file.write(buffer.data(), static_cast<qint64>(buffer.size()));
-        bytes = file.size();
+        bytes = QFileInfo(path).size();
     }
 
     // One at a time: four would fill a small disk.

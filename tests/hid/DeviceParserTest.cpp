@@ -6,27 +6,10 @@
 
 #include "hid/HidBinding.h"
 #include "support/EventLoop.h"
-#include "support/HidDescriptors.h"
 
 namespace d = hiddescriptors;
 
-class DeviceParserTest : public HidStackTest {
-protected:
-    void Connect(const hiddescriptors::Bytes& descriptor)
-    {
-        hidsim_identity identity = InstrumentIdentity();
-        identity.descriptor = descriptor.data();
-        identity.descriptor_size = static_cast<uint32_t>(descriptor.size());
-        device = Plug(identity);
-        StartController();
-        WaitForArrivals(1);
-        ASSERT_NE(checkedOut, nullptr);
-        dev = AsDevice(checkedOut);
-    }
-
-    int device = 0;
-    THidDevice* dev = nullptr;
-};
+using DeviceParserTest = DescribedDeviceTest;
 
 TEST_F(DeviceParserTest, CapsComeFromTheDescriptorTheDeviceCarries)
 {

@@ -71,3 +71,15 @@ void HidStackTest::WaitForArrivals(size_t count)
 {
     ASSERT_TRUE(SpinEventLoopUntil([&] { return arrivals.size() >= count && deviceChanges > 0; }));
 }
+
+void DescribedDeviceTest::Connect(const hiddescriptors::Bytes& descriptor)
+{
+    hidsim_identity identity = InstrumentIdentity();
+    identity.descriptor = descriptor.data();
+    identity.descriptor_size = static_cast<uint32_t>(descriptor.size());
+    device = Plug(identity);
+    StartController();
+    WaitForArrivals(1);
+    ASSERT_NE(checkedOut, nullptr);
+    dev = AsDevice(checkedOut);
+}

@@ -5,6 +5,7 @@
 #include "hid/HidDeviceController.h"
 #include "hidsim/HidSimFarEnd.h"
 #include "hidsim/hidsim.h"
+#include "support/HidDescriptors.h"
 
 #include <QString>
 
@@ -43,3 +44,12 @@ protected:
 };
 
 THidDevice* AsDevice(HidDevice* device);
+
+// One device of the given report descriptor, plugged in and checked out.
+class DescribedDeviceTest : public HidStackTest {
+protected:
+    void Connect(const hiddescriptors::Bytes& descriptor);
+
+    int device = 0;
+    THidDevice* dev = nullptr;
+};

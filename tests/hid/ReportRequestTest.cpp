@@ -61,23 +61,10 @@ Report Held(int device, uint32_t kind, uint8_t id)
 
 } // namespace
 
-class ReportRequestTest : public HidStackTest {
+class ReportRequestTest : public DescribedDeviceTest {
 protected:
     // The numbered descriptor's device, checked out: input reports 1 and 2, output 3, feature 4.
-    void Connect()
-    {
-        hidsim_identity identity = InstrumentIdentity();
-        identity.descriptor = hiddescriptors::numbered.data();
-        identity.descriptor_size = static_cast<uint32_t>(hiddescriptors::numbered.size());
-        device = Plug(identity);
-        StartController();
-        WaitForArrivals(1);
-        ASSERT_NE(checkedOut, nullptr);
-        dev = AsDevice(checkedOut);
-    }
-
-    int device = 0;
-    THidDevice* dev = nullptr;
+    void Connect() { DescribedDeviceTest::Connect(hiddescriptors::numbered); }
 };
 
 class ReportRequestCaseTest : public ReportRequestTest, public ::testing::WithParamInterface<RequestCase> {};

@@ -209,8 +209,9 @@ TEST_F(ConnectionAlone, ADroppedResumptionReconnectsWithoutResuming)
         connection.Connect(0);
         EXPECT_FALSE(connection.DropResumption()) << "nothing to drop";
         connection.Removal(&device, true);
-        if (beforeTheReturn)
+        if (beforeTheReturn) {
             EXPECT_TRUE(connection.DropResumption());
+        }
         EXPECT_EQ(connection.RemovedWhileRecording(), !beforeTheReturn);
 
         now += 2 / MinsPerDay;

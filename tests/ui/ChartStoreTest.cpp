@@ -105,6 +105,35 @@ TEST(ChartStore, ClearingOneSeriesKeepsTheOthersAndClearingAllDropsTheRows)
 }
 
 // A model of a column next to the store: nullopt where the column has no point in a row.
+// The finite span of a model's cells in [first, last), and whether a gap (a NaN point) lies there,
+// computed plainly.
+struct ModelSpan {
+    TChartStore::Span span;
+    bool gap = false;
+};
+ModelSpan SpanOfCells(const std::vector<std::optional<double>>& cells, int first, int last)
+{
+    ModelSpan expected;
+    TChartStore::Span& span = expected.span;
+    for (int row = first; row < last; ++row) {
+        const std::optional<double>& cell = cells[static_cast<size_t>(row)];
+        if (!cell)
+            continue;
+        expected.gap = expected.gap || std::isnan(*cell);
+        if (std::isnan(*cell))
+            continue;
+        if (span.Empty()) {
+            span.FirstRow = row;
+            span.First = span.Min = span.Max = *cell;
+        }
+        span.LastRow = row;
+        span.Last = *cell;
+        span.Min = std::min(span.Min, *cell);
+        span.Max = std::max(span.Max, *cell);
+    }
+    return expected;
+}
+
 class StoreAgainstModel : public testing::Test {
 protected:
     static constexpr int Columns = 2;
@@ -191,22 +220,7 @@ TEST_F(StoreAgainstModel, SpansAndGapsOfRowRanges)
         // Mostly short ranges (a pixel column), some long ones.
         const int length = static_cast<int>(random() % (trial % 4 == 0 ? 2000 : 200));
         const int last = std::min(store.RowCount(), first + length);
-        TChartStore::Span expected;
-        bool gap = false;
-        for (int row = first; row < last; ++row) {
-            const std::optional<double>& cell = Model(c)[static_cast<size_t>(row)];
-            gap = gap || (cell && std::isnan(*cell));
-            if (!cell || std::isnan(*cell))
-                continue;
-            if (expected.Empty()) {
-                expected.FirstRow = row;
-                expected.First = expected.Min = expected.Max = *cell;
-            }
-            expected.LastRow = row;
-            expected.Last = *cell;
-            expected.Min = std::min(expected.Min, *cell);
-            expected.Max = std::max(expected.Max, *cell);
-        }
+        const auto [expected, gap] = SpanOfCells(Model(c), first, last);
         const TChartStore::Span span = store.FiniteSpan(c, first, last);
         ASSERT_EQ(span.FirstRow, expected.FirstRow) << first << " " << last;
         ASSERT_EQ(store.HasGap(c, first, last), gap) << first << " " << last;
@@ -462,24 +476,7 @@ TEST(ChartStore, ColumnsTakeMemoryOnlyWhereTheyHavePoints)
                     int from = last;
                     while (from < rows && !has(from))
                         ++from;
-                    TChartStore::Span expected;
-                    bool gap = false;
-                    for (int row = first; row < last; ++row) {
-                        const auto& cell = cells[static_cast<size_t>(row)];
-                        if (!cell)
-                            continue;
-                        gap = gap || std::isnan(*cell);
-                        if (std::isnan(*cell))
-                            continue;
-                        if (expected.Empty()) {
-                            expected.FirstRow = row;
-                            expected.First = expected.Min = expected.Max = *cell;
-                        }
-                        expected.LastRow = row;
-                        expected.Last = *cell;
-                        expected.Min = std::min(expected.Min, *cell);
-                        expected.Max = std::max(expected.Max, *cell);
-                    }
+                    const auto [expected, gap] = SpanOfCells(cells, first, last);
                     const TChartStore::Span span = store.FiniteSpan(c, first, last);
                     ASSERT_EQ(span.FirstRow, expected.FirstRow) << c << " " << first << " " << last;
                     ASSERT_EQ(span.LastRow, expected.LastRow) << c << " " << first << " " << last;
