@@ -51,15 +51,23 @@ struct LayoutCase {
     std::vector<uint8_t> data; // as the handler sees it
 };
 
-class ReportLayoutTest : public DeviceTest, public ::testing::WithParamInterface<LayoutCase> {};
+class ReportLayoutTest : public DeviceTest, public ::testing::WithParamInterface<LayoutCase> {
+protected:
+    // The instrument with the case's input report length and numbering, checked out.
+    const LayoutCase& ConnectLayout()
+    {
+        const LayoutCase& c = GetParam();
+        hidsim_identity identity = InstrumentIdentity();
+        identity.input_report_length = c.inputLength;
+        identity.numbered_reports = c.numbered;
+        Connect(identity);
+        return c;
+    }
+};
 
 TEST_P(ReportLayoutTest, InputReportsAreShownAsWindowsShowsThem)
 {
-    const LayoutCase& c = GetParam();
-    hidsim_identity identity = InstrumentIdentity();
-    identity.input_report_length = c.inputLength;
-    identity.numbered_reports = c.numbered;
-    Connect(identity);
+    const LayoutCase& c = ConnectLayout();
     Record();
     ASSERT_TRUE(far->Send(c.wire));
     ASSERT_TRUE(SpinEventLoopUntil([&] { return received.size() == 1; }));
@@ -70,11 +78,7 @@ TEST_P(ReportLayoutTest, InputReportsAreShownAsWindowsShowsThem)
 // A synchronous read on a device without a reader gives the report alike, whole.
 TEST_P(ReportLayoutTest, ReadFileShowsThemAlike)
 {
-    const LayoutCase& c = GetParam();
-    hidsim_identity identity = InstrumentIdentity();
-    identity.input_report_length = c.inputLength;
-    identity.numbered_reports = c.numbered;
-    Connect(identity);
+    const LayoutCase& c = ConnectLayout();
     // Open before the report comes: a node's first opening starts with an empty queue.
     ASSERT_TRUE(AsDevice(checkedOut)->OpenFile());
     ASSERT_TRUE(far->Send(c.wire));
