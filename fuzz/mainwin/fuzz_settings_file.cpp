@@ -120,17 +120,6 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libfontconfig.so\n";
 }
 
-// AddressSanitizer keeps the call stack of every allocation and release, each distinct stack for good. Qt
-// is built without frame pointers, so past the function that allocates, the frames it finds through Qt's
-// code are stale stack words: almost every record is a stack of its own, and they grew the run by some
-// 110 KB an input, on to libFuzzer's memory limit after about 15,000 inputs. Allocations and releases
-// record the allocating or releasing function alone; a failing access still shows its whole stack, and
-// ASAN_OPTIONS=malloc_context_size=30:fast_unwind_on_malloc=0 gives the rest back for a replay.
-extern "C" const char* __asan_default_options()
-{
-    return "malloc_context_size=2";
-}
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
