@@ -67,6 +67,21 @@ QString TtrExtendedItem::LanguageValue(int n, QChar delim) const
     return n < 1 ? QString() : i18n::ExtractLangField(m_values, delim, n - 1);
 }
 
+void TtrExtendedItem::SetLanguageValue(int n, const QString& value, int languages, QChar delim)
+{
+    const QString old = m_values;
+    const i18n::EntryFields fields(old, delim);
+    QString values;
+    for (int language = 1; language <= languages; ++language) {
+        if (language == n)
+            values += value;
+        else
+            values += fields.View(language - 1);
+        values += delim;
+    }
+    SetValues(values);
+}
+
 QByteArray TtrExtendedItem::WriteValuesEx() const
 {
     if (m_values.isEmpty())

@@ -42,6 +42,8 @@ public:
     // Value n (1-based): the text between the (n-1)-th and the n-th delimiter, empty when that
     // delimiter is missing. An empty first value stays empty; it never shifts the others.
     QString LanguageValue(int n, QChar delim) const;
+    // The values rebuilt for that many languages: value n is value, the others as LanguageValue reads them.
+    void SetLanguageValue(int n, const QString& value, int languages, QChar delim);
 
     // The stored form: empty for no values, else FF FE and the values as UTF-16LE. Reading drops a leading
     // 4F 04 4E 00; the rest is UTF-16LE only when it begins with FF FE, otherwise 8-bit text in the system

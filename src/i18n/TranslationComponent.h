@@ -383,6 +383,8 @@ private:
     void ConvertListToUnicode(TStrings* list);
     // The languages' charsets, and the active language's.
     void BuildCharsetArray();
+    // The charset of every language, each as GetCharsetForLanguage gives it.
+    QList<int> LanguageCharsets();
     void UpdateCurrentCharset();
     // This component's record of a binary translation file (the dispatcher reads the file).
     void LoadAllFromBinaryStream(QIODevice& stream);
@@ -433,7 +435,16 @@ private:
     [[noreturn]] void missingKey(const QString& textID) const;
     void updateDlgsCaptions();
     bool listsUseTab() const;
-    QString charsetName(const TtrCustomLang& source, int language) const;
+    // The charsets of languages first to last: this window's CharSets entry (the first entry without an
+    // owner), and for the names it leaves empty the fonts holder's.
+    QList<int> charsetsOfLanguages(int first, int last);
+    // The source's CharSets entry of its window; empty when none.
+    static QString charsetEntry(const TtrCustomLang& source);
+    // The fonts holder; when none is set, the last other window's component linked to the dispatcher.
+    TtrCustomLang* fontsInfoHolder();
+    // The entry GetStringValue reads: the last with that key, or the first when StoreAsUTF8 is on (for
+    // lists other than CharSets and Fonts); -1 when none.
+    int valueEntry(const TStrings* target, const QString& name) const;
 
     // The language switch (TranslationComponentApply.cpp, TranslationComponentPrune.cpp).
     bool testModeActive() const;

@@ -22,21 +22,26 @@ int firstEntryWithKey(const TStrings& list, const QString& key, QChar delim)
 
 } // namespace
 
-QString TtrCustomLang::GetStringValue(const TStrings* target, const QString& name, int lang) const
+int TtrCustomLang::valueEntry(const TStrings* target, const QString& name) const
 {
-    QString result;
     if (!target)
-        return result;
+        return -1;
     const bool firstWins = m_storeAsUTF8 && target != CharSets() && target != Fonts();
+    int found = -1;
     for (int i = 0; i < target->Count(); ++i) {
-        const QString entry = target->Get(i);
-        if (!i18n::SameKey(i18n::ExtractLangField(entry, Delim(), 0), name))
+        if (!i18n::SameKey(i18n::ExtractLangField(target->Get(i), Delim(), 0), name))
             continue;
-        result = i18n::ExtractLangField(entry, Delim(), lang);
+        found = i;
         if (firstWins)
             break;
     }
-    return result;
+    return found;
+}
+
+QString TtrCustomLang::GetStringValue(const TStrings* target, const QString& name, int lang) const
+{
+    const int at = valueEntry(target, name);
+    return at < 0 ? QString() : i18n::ExtractLangField(target->Get(at), Delim(), lang);
 }
 
 void TtrCustomLang::ReplaceStringValue(TStrings* target, const QString& value, const QString& name, int lang)
