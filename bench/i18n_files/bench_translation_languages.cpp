@@ -92,7 +92,8 @@ void BM_LoadFileOfManyLanguages(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("languages.lng"));
-    if (QFile file(path); !file.open(QIODevice::WriteOnly) || file.write(FileText(Languages(state), state.range(1))) < 0)
+    if (QFile file(path);
+        !file.open(QIODevice::WriteOnly) || file.write(FileText(Languages(state), state.range(1))) < 0)
         state.SkipWithError("not written");
     SettingsWindow window;
     for (auto _ : state) {
