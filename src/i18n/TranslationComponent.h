@@ -156,6 +156,9 @@ public:
     void SetOnLanguageChanging(TLanguageChangingEvent handler) { m_onLanguageChanging = std::move(handler); }
     void SetOnChangeLanguage(TNotifyEvent handler) { m_onChangeLanguage = std::move(handler); }
     void SetOnExtendedChanging(TExtendedItemChangingEvent handler) { m_onExtendedChanging = std::move(handler); }
+    // Told each time BuildList replaces a stored text of the active language by the current value of its
+    // property: the window's own caption, hint or font, or, while the owner is designed, a component's.
+    void SetOnDFMDataChangedEvent(TDFMDataChangedEvent handler) { m_onDFMDataChanged = std::move(handler); }
 
     TtrLangDispatcher* LangDispatcher() const;
     // Leaves the current dispatcher. While loading only takes the dispatcher's number of languages and
@@ -422,7 +425,18 @@ private:
     void buildOneList(TStrings* target, TStringsType type);
     void buildOtherStrings();
     void buildCollections();
-    void mergeRule(TStrings* target, const QString& key, const QString& prefix, const QString& value, bool* added);
+    // An entry for the value when the list has none of the prefix; while the owner is designed, an entry
+    // that has one takes the value as its active language's text (not into an untranslated text of a
+    // language after the first). With listText the value is a string list's text, which a stored text
+    // equals also without its last line break.
+    void mergeRule(TStrings* target, const QString& key, const QString& prefix, const QString& value, bool* added,
+                   bool listText = false);
+    // ReplaceStringValue in the active language, and OnDFMDataChangedEvent when the entry changed.
+    void replaceStoredText(TStrings* target, const QString& value, const QString& key);
+    // ReplaceStringValue; whether the entry changed.
+    bool replaceStringValue(TStrings* target, const QString& value, const QString& name, int lang);
+    // The owner is being designed.
+    bool designing() const;
 
     void assignList(TStringsType type, TStrings* value);
     void buildStringsTable() const;
@@ -502,6 +516,7 @@ private:
     TLanguageChangingEvent m_onLanguageChanging;
     TNotifyEvent m_onChangeLanguage;
     TExtendedItemChangingEvent m_onExtendedChanging;
+    TDFMDataChangedEvent m_onDFMDataChanged;
 
     QPointer<TtrLangDispatcher> m_dispatcher;
     QPointer<TtrCustomLang> m_fontsInfoHolder;

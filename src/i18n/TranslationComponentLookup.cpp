@@ -46,8 +46,13 @@ QString TtrCustomLang::GetStringValue(const TStrings* target, const QString& nam
 
 void TtrCustomLang::ReplaceStringValue(TStrings* target, const QString& value, const QString& name, int lang)
 {
+    replaceStringValue(target, value, name, lang);
+}
+
+bool TtrCustomLang::replaceStringValue(TStrings* target, const QString& value, const QString& name, int lang)
+{
     if (!target || lang < 1)
-        return;
+        return false;
     const QChar d = Delim();
     for (int i = 0; i < target->Count(); ++i) {
         const QString entry = target->Get(i);
@@ -59,13 +64,17 @@ void TtrCustomLang::ReplaceStringValue(TStrings* target, const QString& value, c
         for (int n = 0; n < lang; ++n) {
             open = entry.indexOf(d, open + 1);
             if (open < 0)
-                return; // fewer fields: unchanged
+                return false; // fewer fields: unchanged
         }
         const qsizetype close = entry.indexOf(d, open + 1);
         // A field without its closing delimiter gets one, so that it reads back.
-        target->Put(i, entry.left(open) + d + value + (close < 0 ? QString(d) : entry.mid(close)));
-        return;
+        const QString replaced = entry.left(open) + d + value + (close < 0 ? QString(d) : entry.mid(close));
+        if (replaced == entry)
+            return false;
+        target->Put(i, replaced);
+        return true;
     }
+    return false;
 }
 
 bool TtrCustomLang::AddString(const QString& textID, const QStringList& values)
