@@ -95,6 +95,16 @@ QByteArray TtrExtendedItem::WriteValuesEx() const
     return bytes;
 }
 
+bool TtrExtendedItem::HasValuesExData(const TtrExtendedItem* ancestor) const
+{
+    if (!ancestor)
+        return !m_values.isEmpty();
+    const auto* items = qobject_cast<const TtrExtendedItems*>(parent());
+    if (items && items->ReportOwner() && items->ReportOwner()->UseInheritedData())
+        return false;
+    return !m_values.isEmpty() && m_values != ancestor->m_values;
+}
+
 void TtrExtendedItem::ReadValuesEx(const QByteArray& stored)
 {
     QByteArray bytes = stored.startsWith(LegacyPrefix) ? stored.mid(LegacyPrefix.size()) : stored;

@@ -50,6 +50,10 @@ public:
     // code page (whose bytes are kept for a later conversion through each language's charset).
     QByteArray WriteValuesEx() const;
     void ReadValuesEx(const QByteArray& bytes);
+    // Whether the stored form is written: for values that are not empty; against the item of the ancestor
+    // (the same item of the component of the stored window this one's window derives from) only when they
+    // differ from its values, and never when the component uses the inherited data.
+    bool HasValuesExData(const TtrExtendedItem* ancestor) const;
     // The bytes of values read as 8-bit text; empty otherwise.
     const QByteArray& EightBitValues() const { return m_eightBitValues; }
 

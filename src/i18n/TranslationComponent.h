@@ -170,6 +170,14 @@ public:
 
     // Stored data: the binary "TranslationData" and the text form.
     QByteArray WriteTranslationData() const;
+    // Whether the stored data are written: always without an ancestor (the component of the stored window
+    // this one's window derives from); with one, unless UseInheritedData is set, when a list of theirs
+    // differs (compared entry by entry, with case).
+    bool TranslationDataDiffers(const TtrCustomLang* ancestor) const;
+    // A window derived from another stored window stores no translations of its own: neither its lists
+    // nor its extended items' values are written against the ancestor's.
+    bool UseInheritedData() const { return m_useInheritedData; }
+    void SetUseInheritedData(bool on) { m_useInheritedData = on; }
     void ReadTranslationData(const QByteArray& bytes);
     void ReadTextTranslationData(const QString& text);
     void ParseTranslationLines(const QStringList& lines);
@@ -338,6 +346,10 @@ protected:
     bool IsInheritedOwner() const { return m_onInher; }
     bool HandleResourceStrings() const { return m_handleResourceStrings; }
     void SetHandleResourceStrings(bool on) { m_handleResourceStrings = on; }
+    // Whether the component's message dialogs may be shown as the system's task dialogs. Linux has none:
+    // the dialogs are form dialogs whatever this says, and the value is only kept and stored.
+    bool UseTaskMsgDlg() const { return m_useTaskMsgDlg; }
+    void SetUseTaskMsgDlg(bool on) { m_useTaskMsgDlg = on; }
     int ResourceLanguageIndex() const { return m_resourceLanguageIndex; }
     // ELanguageError outside 1..NumOfLanguages (accepted while loading).
     void SetResourceLanguageIndex(int n);
@@ -502,6 +514,8 @@ private:
     bool m_autoSkipEmpties = true;
     bool m_storeAsUTF8 = false;
     bool m_handleResourceStrings = false;
+    bool m_useTaskMsgDlg = true;
+    bool m_useInheritedData = false;
     int m_resourceLanguageIndex = 1;
     bool m_dontHandleFonts = false;
     bool m_forceCurrentLangUpdate = false;

@@ -20,6 +20,23 @@ QByteArray TtrCustomLang::WriteTranslationData() const
     return i18n::WriteTranslationData(lists);
 }
 
+bool TtrCustomLang::TranslationDataDiffers(const TtrCustomLang* ancestor) const
+{
+    if (!ancestor)
+        return true;
+    if (m_useInheritedData)
+        return false;
+    // Entry by entry: the lists' joined texts could be equal while their entries are not, when a text
+    // holds a line break.
+    for (TStringsType type : AllStringsTypes) {
+        const TStrings* own = GetPropListByType(type);
+        const TStrings* inherited = ancestor->GetPropListByType(type);
+        if (own && inherited && own->ToStringList() != inherited->ToStringList())
+            return true;
+    }
+    return false;
+}
+
 void TtrCustomLang::ReadTranslationData(const QByteArray& bytes)
 {
     if (bytes.size() < 2)
