@@ -24,15 +24,9 @@ class SettingsWindow : public QObject, public TComponentOwner {
     Q_PROPERTY(TFont* Font MEMBER font)
 
 public:
+    // The languages come from the file.
     SettingsWindow()
     {
-        BeginLoading();
-        lang = new TtrLangLinked(this, QStringLiteral("trLangLinked"));
-        lang->SetNumOfLanguages(2);
-        TStringList names({"English", "Russian"});
-        lang->SetLangNames(&names);
-        EndLoading();
-        lang->FinishLoading();
         for (const char* name : {"btOk", "cbMod"}) {
             auto* component = new QObject(this);
             component->setObjectName(QString::fromLatin1(name));
@@ -42,7 +36,7 @@ public:
 
     QString caption;
     TFont* font = new TFont(this);
-    TtrLangLinked* lang;
+    TtrLangLinked* lang = new TtrLangLinked(this, QStringLiteral("trLangLinked"));
 };
 
 // key=text of language 1~!@#text of language 2~!@#..., "%1" in the text standing for the language's number.
