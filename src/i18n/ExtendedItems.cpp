@@ -69,8 +69,7 @@ QString TtrExtendedItem::LanguageValue(int n, QChar delim) const
 
 void TtrExtendedItem::SetLanguageValue(int n, const QString& value, int languages, QChar delim)
 {
-    const QString old = m_values;
-    const i18n::EntryFields fields(old, delim);
+    const i18n::EntryFields fields(m_values, delim); // read whole before the values are replaced
     QString values;
     for (int language = 1; language <= languages; ++language) {
         if (language == n)

@@ -275,9 +275,10 @@ QList<int> TtrCustomLang::charsetsOfLanguages(int first, int last)
     for (int language = first; language <= last; ++language) {
         QStringView name = names.View(language);
         if (name.isEmpty() && !heldNames) {
-            if (TtrCustomLang* holder = fontsInfoHolder())
+            const TtrCustomLang* holder = fontsInfoHolder();
+            if (holder)
                 held = charsetEntry(*holder);
-            heldNames.emplace(held, m_fontsInfoHolder ? m_fontsInfoHolder->Delim() : Delim());
+            heldNames.emplace(held, holder ? holder->Delim() : Delim());
         }
         if (name.isEmpty())
             name = heldNames->View(language);
