@@ -4,7 +4,6 @@
 
 #include "SimulatorFixture.h"
 
-#include "i18n/TranslationComponents.h"
 #include "mainwin/AppStrings.h"
 #include "protocol/HidDevice.h"
 #include "support/EventLoop.h"
@@ -107,8 +106,7 @@ TEST_P(InstrumentReplacedBehind, NothingAskedAboutTheFirstReachesIt)
     window->protocol().SendRaw("*idn?\n", [&](int, QByteArray&, int) { answered = true; });
     ASSERT_TRUE(SpinEventLoopUntil([&] { return answered; }));
     EXPECT_TRUE(ReceivedByTheOther(c.command).empty());
-    EXPECT_TRUE(SpinEventLoopUntil(
-        [this] { return Boxes().contains(window->trLang_MainFrm->GetTextOrDefault(QStringLiteral("IDS_128"))); }));
+    EXPECT_EQ(Boxes().filter(QStringLiteral("disconnected while the question was open: nothing was sent")).size(), 1);
     EXPECT_FALSE(window->calibrationPage().Busy());
 }
 

@@ -4,7 +4,6 @@
 
 #include "SimulatorFixture.h"
 
-#include "i18n/TranslationComponents.h"
 #include "mainwin/SettingsForm.h"
 #include "support/EventLoop.h"
 #include "support/PrintQt.h"
@@ -199,8 +198,6 @@ protected:
                       "[Channel4]\nActive=1\n[Channel8]\nActive=1\n");
     }
 
-    QString Text(const char* key) const { return window->trLang_MainFrm->GetTextOrDefault(QString::fromLatin1(key)); }
-
     // The instrument comes back, and the recording it left resumes (and records, unless it is held).
     void Return(bool records)
     {
@@ -262,7 +259,8 @@ TEST_P(InstrumentReturnsBehind, TheActionActsOnTheStateAfterIt)
 
     switch (c.action) {
     case Action::Open:
-        EXPECT_TRUE(Boxes().contains(Text("IDS_127")));
+        EXPECT_EQ(Boxes().filter(QStringLiteral("a file cannot be opened while recording: nothing was opened")).size(),
+                  1);
         EXPECT_TRUE(window->recordFiles().CurrentFile().isEmpty());
         // Refused as soon as the question closes: no file is asked for that would not be opened.
         EXPECT_EQ(dialogs.Journal.filter(QStringLiteral("open: ")).size(), c.shown[0] == 'o' ? 1 : 0);
