@@ -62,7 +62,9 @@ enum class Append { Done, FileChanged, Failed };
 Append AppendNewLines(const SaveJob& job, SaveOutcome& outcome)
 {
     const QByteArray path = QFile::encodeName(job.path);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+    // Should someone have put a pipe or a device under the name, opening it neither waits for a reader nor
+    // takes a terminal (and it is no longer the file that was saved).
+    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return Append::FileChanged;
     struct stat info {};
@@ -247,40 +249,20 @@ QString DecodeNotes(const QByteArray& bytes)
 
 bool ReadNotesFile(const QString& path, QString& text, QString& error)
 {
-    const TRegularFile file(path);
-    if (!file.IsOpen()) {
-        error = file.Error();
+    TFileBytes read = ReadRegularFile(path, MaxNotesBytes);
+    if (!read.ok) {
+        error = read.error;
         return false;
     }
-    const auto fail = [&](const QString& reason) {
+    QString decoded = DecodeNotes(read.bytes);
+    if (const int64_t marks = LongestMarkRun(decoded); marks > MaxCombiningMarks) {
+        const QString reason = QStringLiteral("it holds %1 combining marks (accents and the like) in a row, more "
+                                              "than the %2 notes may hold")
+                                   .arg(marks)
+                                   .arg(MaxCombiningMarks);
         error = QStringLiteral("Unable to read %1: %2").arg(QDir::toNativeSeparators(path), reason);
         return false;
-    };
-    const QString tooLong = QStringLiteral("it is longer than %1 bytes").arg(MaxNotesBytes);
-    if (file.Size() > MaxNotesBytes)
-        return fail(tooLong);
-    // One byte more than allowed tells a file that grew meanwhile.
-    QByteArray bytes(MaxNotesBytes + 1, Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(file.Descriptor(), bytes.data() + got, static_cast<size_t>(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return fail(QString::fromLocal8Bit(std::strerror(errno)));
-        if (n == 0)
-            break;
-        got += n;
     }
-    if (got > MaxNotesBytes)
-        return fail(tooLong);
-    bytes.truncate(got);
-    QString decoded = DecodeNotes(bytes);
-    if (const int64_t marks = LongestMarkRun(decoded); marks > MaxCombiningMarks)
-        return fail(QStringLiteral("it holds %1 combining marks (accents and the like) in a row, more than the %2 "
-                                   "notes may hold")
-                        .arg(marks)
-                        .arg(MaxCombiningMarks));
     text = std::move(decoded);
     return true;
 }
