@@ -202,7 +202,8 @@ QString RecordFiles::NewAutosaveName()
 
 bool RecordFiles::MayNameRecord(const QString& path, bool autosave)
 {
-    if (NotesPathOf(path) != path)
+    // "run.TXT" too: on a medium that ignores letter case, its notes "run.txt" are the same file.
+    if (NotesPathOf(path).compare(path, Qt::CaseInsensitive) != 0)
         return true;
     if (!autosave || !m_autosaveFailing) {
         m_reporter.WriteLogError(QStringLiteral("Not saved as %1: the record's notes are written to that name")

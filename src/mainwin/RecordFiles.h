@@ -168,7 +168,8 @@ private:
     void Save(SaveRequest request);
     // The save writes the record to `path` and its notes beside it (unless they could not be loaded).
     void AimSave(QueuedSave& save, const QString& path);
-    // False (and the user told) when the record would be written over its own notes file.
+    // False (and the user told) when the record would be written over its own notes file (a name ending
+    // in ".txt", in any letter case).
     bool MayNameRecord(const QString& path, bool autosave);
     // "noname_hhnnss.vrx" in the autosave folder, or "noname_hhnnss_2.vrx" and so on when a record or
     // notes file of that name is there already.

@@ -50,7 +50,9 @@ enum class Append { Done, FileChanged, NotOpened, Failed };
 Append AppendNewLines(const SaveJob& job, SaveOutcome& outcome)
 {
     const QByteArray path = QFile::encodeName(job.path);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+    // Should someone have put a pipe or a device under the name, opening it neither waits for a reader nor
+    // takes a terminal (and it is no longer the file that was saved).
+    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return Append::NotOpened;
     if (IdentityOfDescriptor(fd) != job.previous.identity) {
@@ -298,41 +300,21 @@ QByteArray EncodeNotes(const QString& text)
 bool ReadNotesFile(const QString& path, QString& text, QString& error, NotesOnDisk* onDisk)
 {
     const TRegularFile file(path);
-    if (!file.IsOpen()) {
-        error = file.Error();
-        return false;
-    }
     // Before the reading: a change while it reads then shows at the next save.
-    const FileIdentity identity = IdentityOfDescriptor(file.Descriptor());
-    const auto fail = [&](const QString& reason) {
-        error = QStringLiteral("Unable to read %1: %2").arg(QDir::toNativeSeparators(path), reason);
+    const FileIdentity identity = file.IsOpen() ? IdentityOfDescriptor(file.Descriptor()) : FileIdentity{};
+    TFileBytes read = ReadOpenedFile(file, path, MaxNotesBytes);
+    if (!read.ok) {
+        error = read.error;
         return false;
-    };
-    const QString tooLong = QStringLiteral("it is ") + TooLong();
-    if (file.Size() > MaxNotesBytes)
-        return fail(tooLong);
-    // One byte more than allowed tells a file that grew meanwhile.
-    QByteArray bytes(MaxNotesBytes + 1, Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(file.Descriptor(), bytes.data() + got, static_cast<size_t>(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return fail(QString::fromLocal8Bit(std::strerror(errno)));
-        if (n == 0)
-            break;
-        got += n;
     }
-    if (got > MaxNotesBytes)
-        return fail(tooLong);
-    bytes.truncate(got);
-    QString decoded = DecodeNotes(bytes);
-    if (const int64_t marks = LongestMarkRun(decoded); marks > MaxCombiningMarks)
-        return fail(QStringLiteral("it holds ") + MarkRun(marks));
+    QString decoded = DecodeNotes(read.bytes);
+    if (const int64_t marks = LongestMarkRun(decoded); marks > MaxCombiningMarks) {
+        error = QStringLiteral("Unable to read %1: it holds %2").arg(QDir::toNativeSeparators(path), MarkRun(marks));
+        return false;
+    }
     text = std::move(decoded);
     if (onDisk)
-        *onDisk = {std::move(bytes), identity};
+        *onDisk = {std::move(read.bytes), identity};
     return true;
 }
 

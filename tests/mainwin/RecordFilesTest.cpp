@@ -379,7 +379,8 @@ TEST_F(RecordFilesWindow, TheClosingSaveHoldsEveryLineTheWindowShowed)
     EXPECT_EQ(ReadFile(path), StoreBytes());
 }
 
-// A record is never written over its own notes file: a name ending in ".txt" is refused with a message
+// A record is never written over its own notes file: a name ending in ".txt" (in any letter case: on a
+// medium that ignores it, "run.TXT" and its notes "run.txt" are one file) is refused with a message
 // while the dialog asks, before the dialog offers to replace the file of that name, and the dialog asks
 // again; from the save button and from the close question, whose window then stays open with its
 // recording running.
@@ -393,12 +394,17 @@ TEST_F(RecordFilesWindow, ARecordNamedLikeItsNotesIsRefused)
     const QString refused = "The record was not saved: its notes are kept in the .txt file of the same name, so a "
                             "record cannot be named *.txt. Choose another name.";
 
-    dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
-    dialogs.FileAnswers.push_back(std::nullopt);
-    window->recordFiles().SaveGraphBtnClick();
-    EXPECT_FALSE(window->recordFiles().Saving());
-    EXPECT_EQ(dialogs.Journal, (QStringList{"save: Plot save", "message: " + refused, "save: Plot save"}))
-        << "never asked whether to replace it";
+    for (const char* name : {"run.txt", "run.TXT", "run.Txt"}) {
+        SCOPED_TRACE(name);
+        dialogs.Journal.clear();
+        dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{PathOf(name)});
+        dialogs.FileAnswers.push_back(std::nullopt);
+        window->recordFiles().SaveGraphBtnClick();
+        EXPECT_FALSE(window->recordFiles().Saving());
+        EXPECT_EQ(dialogs.Journal, (QStringList{"save: Plot save", "message: " + refused, "save: Plot save"}))
+            << "never asked whether to replace it";
+    }
+    EXPECT_FALSE(QFileInfo::exists(PathOf("run.TXT")) || QFileInfo::exists(PathOf("run.Txt"))) << "nothing written";
 
     dialogs.Journal.clear();
     dialogs.MessageResults.push_back(mrYes);

@@ -3,6 +3,7 @@
 #include "session/RecordWriter.h"
 #include "session/RecordStore.h"
 #include "support/FileSizeLimit.h"
+#include "support/NotAFile.h"
 #include "support/PrintQt.h"
 
 #include <QDir>
@@ -359,6 +360,39 @@ TEST(SaveRecord, WritesOnlyNotesThatReadBack)
         EXPECT_TRUE(ReadNotesFile(job.notesPath, read, error)) << error.toStdString();
         EXPECT_EQ(read, c.notes);
     }
+}
+
+// A pipe put under the record's name after a save is no longer the file that save left: the next save
+// does not wait in its open for a reader that never comes (the save thread would hold the window's close
+// for good). It is named as a file changed by someone else, and once the user chose to write over it the
+// record is written whole in its place.
+TEST(SaveRecord, DoesNotWaitForAPipeInTheRecordsPlace)
+{
+    QTemporaryDir dir;
+    RecordStore store;
+    store.Append(QStringLiteral(">;01/03/2024 10:00:00; I.1.V; I.1.T"));
+    store.Append(QStringLiteral("1;00:00:02; 20.01234;  0.00123"));
+    SaveJob job;
+    job.path = dir.filePath("run.vrx");
+    job.record = store.TakeSnapshot();
+    const SaveOutcome first = SaveRecord(job);
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    ASSERT_TRUE(QFile::remove(job.path));
+    ASSERT_TRUE(MakeNotAFile(NotAFile::Pipe, job.path));
+    store.Append(QStringLiteral("1;00:00:04; 20.01300;  0.00124"));
+    job.record = store.TakeSnapshot();
+    job.previous = first.saved;
+
+    FileWatchdog watchdog("a save over a pipe", job.path);
+    const SaveOutcome asked = SaveRecord(job);
+    EXPECT_FALSE(asked.ok);
+    EXPECT_EQ(asked.changedFile, job.path);
+    job.replace = true;
+    const SaveOutcome second = SaveRecord(job);
+    EXPECT_TRUE(watchdog.Finished()) << "it waited for the pipe's reader";
+    EXPECT_TRUE(second.ok) << second.error.toStdString();
+    EXPECT_TRUE(ReadAll(job.path) == ">;01/03/2024 10:00:00; I.1.V; I.1.T\r\n1;00:00:02; 20.01234;  0.00123\r\n"
+                                     "1;00:00:04; 20.01300;  0.00124\r\n");
 }
 
 // Notes read are text that saves (UTF-8) and reads back as it is: what is malformed after a mark reads as
