@@ -72,8 +72,13 @@ TRegularFile::~TRegularFile()
 
 TFileBytes ReadRegularFile(const QString& path, int64_t maxBytes)
 {
-    TFileBytes result;
     const TRegularFile file(path);
+    return ReadOpenedFile(file, path, maxBytes);
+}
+
+TFileBytes ReadOpenedFile(const TRegularFile& file, const QString& path, int64_t maxBytes)
+{
+    TFileBytes result;
     if (!file.IsOpen()) {
         result.error = file.Error();
         result.reason = file.Reason();

@@ -49,3 +49,6 @@ struct TFileBytes {
 // read is read up to the bound only. Refused with the reason in words: whatever TRegularFile refuses, "it
 // is longer than <maxBytes> bytes", or the system's reason for a read that failed.
 TFileBytes ReadRegularFile(const QString& path, int64_t maxBytes);
+// The same of a file opened already (by a reader that also asks the open file something else, such as
+// its identity before it is read); `path` names it in the refusal.
+TFileBytes ReadOpenedFile(const TRegularFile& file, const QString& path, int64_t maxBytes);
