@@ -9,7 +9,8 @@
 // caret or the selection reaches before the command line, and a key that edits first brings them into
 // it. So whatever is selected, typed or pasted, only what the user put after the prompt is sent. The
 // page takes every paste itself: it goes into the command line (a middle click over it pastes under the
-// pointer, anywhere else where Ctrl+V would), its line breaks shown as the blanks they are sent as.
+// pointer, anywhere else where Ctrl+V would), its line breaks and other control characters (a TAB) shown
+// as the blanks they are sent as.
 //
 // The console takes the keys of its text and the ticks of its prompt timer itself; both are the window's
 // components, handed over.
