@@ -185,6 +185,16 @@ bool CalibrationPage::Failed(int status, int module, const QByteArray& reply, bo
     return true;
 }
 
+bool CalibrationPage::ConnectionChangedSince(uint64_t asked)
+{
+    if (m_protocol.DeviceChanges() == asked)
+        return false;
+    const QString text = m_text(QStringLiteral("IDS_128"));
+    m_reporter.WriteLogError(text);
+    ShowMessageBox({text, {}, TMsgIcon::Warning, TMsgButtons::OK}, m_window);
+    return true;
+}
+
 // --- the calibration log ---
 
 void CalibrationPage::ClbLogReadBtnClick()
@@ -231,8 +241,9 @@ void CalibrationPage::ClbLogDeleteBtnClick()
 {
     if (Busy() || !m_protocol.IsConnected())
         return;
+    const uint64_t asked = m_protocol.DeviceChanges();
     const int answer = ShowMessageBox({AppString(49), {}, TMsgIcon::Confirmation, TMsgButtons::YesNo}, m_window);
-    if (answer != mrYes || !Begin(Action::LogDelete))
+    if (answer != mrYes || ConnectionChangedSince(asked) || !Begin(Action::LogDelete))
         return;
     Heading("IDS_111");
     for (const auto& entry : m_modules)
@@ -333,8 +344,9 @@ void CalibrationPage::ClbCoefWriteBtnClick()
     for (const QString& line : m_allCoefList)
         AddLine(line);
     if (!HeaderFits()) {
+        const uint64_t asked = m_protocol.DeviceChanges();
         const int answer = ShowMessageBox({AppString(48), {}, TMsgIcon::Confirmation, TMsgButtons::YesNo}, m_window);
-        if (answer != mrYes) {
+        if (answer != mrYes || ConnectionChangedSince(asked)) {
             End();
             return;
         }

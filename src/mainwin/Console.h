@@ -63,8 +63,11 @@ public:
     void PageEntered();
     // Leaving it stops the prompt timer and resumes a recording it paused, while an instrument is connected.
     void PageLeft();
-    // Recording was on when the page was last entered.
+    // Recording was on when the page was last entered, or resumed while it was shown.
     bool Paused() const { return m_paused; }
+    // An interrupted recording resumes while the page is shown: it is paused as one running when the page
+    // was entered, and leaving the page starts it.
+    void PauseResumed() { m_paused = true; }
     // The record the paused recording was writing is no longer shown: leaving the page leaves recording
     // off, as if the page had been entered without one.
     void ForgetPause() { m_paused = false; }

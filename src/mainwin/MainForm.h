@@ -242,6 +242,9 @@ private:
     // Stops recording; the status bar, the record button, the instrument calculators, the module page and
     // the console as disconnected.
     void SetDisconnected();
+    // The instrument of a recording interrupted by its removal is back: recording starts again, or, on the
+    // console page, when the page is left.
+    void ResumeInterruptedRecording();
     // The data were cleared or another record opened: a recording interrupted by a removal or paused by
     // the console page is not resumed into a record it was not writing.
     void ForgetInterruptedRecording();

@@ -118,7 +118,7 @@ void TMainFrm::SettingsBtnClick()
             WriteSettingsFile();
     }
     m_recorder->ResumePolling();
-    m_files->UpdateAutosave();
+    m_files->ResumeAutosave();
 }
 
 void TMainFrm::WriteSettingsFile()

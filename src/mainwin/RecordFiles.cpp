@@ -143,7 +143,7 @@ void RecordFiles::SetAutosave(bool on, int minutes)
 
 void RecordFiles::UpdateAutosave()
 {
-    if (!m_recording.Recording() || !m_autosave) {
+    if (m_autosaveHeld || !m_recording.Recording() || !m_autosave) {
         m_ui.AutosaveTimer->SetEnabled(false);
         return;
     }
@@ -161,7 +161,14 @@ void RecordFiles::UpdateAutosave()
 
 void RecordFiles::HoldAutosave()
 {
+    m_autosaveHeld = true;
     m_ui.AutosaveTimer->SetEnabled(false);
+}
+
+void RecordFiles::ResumeAutosave()
+{
+    m_autosaveHeld = false;
+    UpdateAutosave();
 }
 
 void RecordFiles::AutosaveTimerTimer()
@@ -450,6 +457,16 @@ void RecordFiles::ClearBtnClick()
 
 // --- opening ---
 
+bool RecordFiles::RecordingResumed()
+{
+    if (!m_recording.Recording())
+        return false;
+    const QString text = m_services.text(QStringLiteral("IDS_127"));
+    m_reporter.WriteLogError(text);
+    ShowMessageBox({text, {}, TMsgIcon::Warning, TMsgButtons::OK}, m_ui.Window);
+    return true;
+}
+
 void RecordFiles::LoadNotes(const QString& recordPath)
 {
     m_loadingNotes = true;
@@ -485,12 +502,13 @@ void RecordFiles::TellNotesProblem()
 
 void RecordFiles::OpenActionExecute()
 {
-    if (Exporting())
+    // Unavailable while recording: the action is disabled then, and checked again after each dialog.
+    if (Exporting() || m_recording.Recording())
         return;
     CancelOpen();
     if (m_modified && Ask(OpenQuestion, TMsgIcon::Confirmation, TMsgButtons::YesNo, m_ui.Window) != mrYes)
         return;
-    if (!m_ui.OpenDlg->Execute(m_ui.Window))
+    if (RecordingResumed() || !m_ui.OpenDlg->Execute(m_ui.Window) || RecordingResumed())
         return;
     const QString path = QFileInfo(m_ui.OpenDlg->FileName()).absoluteFilePath();
     LoadNotes(path);

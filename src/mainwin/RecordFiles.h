@@ -14,6 +14,11 @@
 // line that a write cut short is left out of an opened record and told in a box; a file that holds no
 // header or data line is refused with the reason, like one that cannot be read.
 //
+// Open is unavailable while recording, and that is checked again as each of its dialogs closes: a
+// recording that resumed behind the question or the file dialog (its instrument came back) refuses the
+// open with a message, so that no record is replaced while it is recorded into. (An export writes the
+// record as it is when its dialog closes, recording or not.)
+//
 // A save that fails shows message 42 and changes neither the flags nor the caption; an automatic save
 // that fails is told once (one log line and one box) until one succeeds again, and its file name becomes
 // the current file only once it has been written. An automatic save never replaces a file it did not
@@ -109,10 +114,11 @@ public:
     // Automatic saves every `minutes` while recording, when `on`.
     void SetAutosave(bool on, int minutes);
     // The autosave timer runs while recording with automatic saves on. HoldAutosave stops it while the
-    // settings dialog is open; the next UpdateAutosave runs it to the end of the period under way (at
-    // once when that end has passed), or a new period when nothing is unsaved.
+    // settings dialog is open, a recording resumed meanwhile included; ResumeAutosave runs it to the end
+    // of the period under way (at once when that end has passed), or a new period when nothing is unsaved.
     void UpdateAutosave();
     void HoldAutosave();
+    void ResumeAutosave();
     // During an open: cancels it, then asks for the file to open.
     void OpenActionExecute();
     // Ends an open under way at once, leaving no data and no current file (the notes stay).
@@ -166,6 +172,10 @@ private:
     };
 
     void Save(SaveRequest request);
+    // Open is unavailable while recording. Its question and its file dialog run nested event loops, in
+    // which an interrupted recording may resume (its instrument came back): checked after each, true
+    // (and the user told) when recording runs now.
+    bool RecordingResumed();
     // The save writes the record to `path` and its notes beside it (unless they could not be loaded).
     void AimSave(QueuedSave& save, const QString& path);
     // False (and the user told) when the record would be written over its own notes file (a name ending
@@ -205,6 +215,7 @@ private:
     QString m_autosaveName;
     bool m_autosaveFailing = false;
     bool m_autosave = false;
+    bool m_autosaveHeld = false;
     int m_autosaveMs = 0;
     // When the autosave period under way began (the last automatic save, or a start with nothing
     // unsaved), on the steady clock; none before the first period.

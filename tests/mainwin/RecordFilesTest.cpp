@@ -211,6 +211,7 @@ TEST_F(RecordFilesWindow, AFailedOpenLeavesNoDataAndNoFile)
 TEST_F(RecordFilesWindow, UnsavedDataAreAskedForBeforeOpening)
 {
     RecordCycles(1);
+    window->RecordBtnClick(); // Open is unavailable while recording
     dialogs.MessageResults.push_back(mrNo);
     window->recordFiles().OpenActionExecute();
     EXPECT_EQ(dialogs.Messages.back().Text, "Data not saved will be lost. Open the file anyway?");
@@ -291,6 +292,8 @@ TEST_P(QueuedSaves, WriteTheRecordTheyWereAskedFor)
     const QString other = PathOf("other.vrx");
     if (c.open) {
         WriteFile(other, TwoSections);
+        // Open is unavailable while recording.
+        window->RecordBtnClick();
         dialogs.MessageResults.push_back(mrYes);
         OpenFile(other);
     } else {
