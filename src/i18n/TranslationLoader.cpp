@@ -1,6 +1,7 @@
 #include "i18n/TranslationLoader.h"
 
 #include "base/Charsets.h"
+#include "base/RegularFile.h"
 #include "base/Strings.h"
 #include "i18n/EntryFields.h"
 #include "i18n/ExtendedItems.h"
@@ -24,10 +25,10 @@ const QString MissingValue = QStringLiteral("\u044F");
 // The file's bytes; none when it does not exist or cannot be read.
 std::optional<QByteArray> ReadFileBytes(const QString& fileName)
 {
-    QFile file(fileName);
-    if (fileName.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly))
+    TFileBytes read = ReadRegularFile(fileName, i18n::MaxTranslationFileBytes);
+    if (!read.ok)
         return std::nullopt;
-    return file.readAll();
+    return std::move(read.bytes);
 }
 
 // The translation text a load reads: the shared file when a batch set one, else the stream's text parsed

@@ -65,12 +65,9 @@ QByteArray ReadFileBeforeSave(const QString& fileName)
         throw ELanguageError(
             QStringLiteral("%1 is a binary translation file: it cannot be saved as a text translation file")
                 .arg(fileName));
-    QFile file(fileName);
-    if (!file.exists())
+    if (!QFile::exists(fileName))
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw ELanguageError(QStringLiteral("Cannot open %1: %2").arg(fileName, file.errorString()));
-    return file.readAll();
+    return ReadBinaryTranslationFile(fileName);
 }
 
 void WriteTranslationFile(const QString& fileName, const QByteArray& bytes)
