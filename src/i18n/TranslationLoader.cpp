@@ -81,10 +81,11 @@ QList<int> TtrTranslationLoader::fileCharsets(const TtrTranslationIniFile& file)
     const QString stored =
         file.ReadString(i18n::TranslationSectionName(TStringsType::stCharSets), owner + u'.' + owner, QString());
     const QStringList names = stored.split(i18n::FileDelimiter(file));
-    QList<int> charsets;
-    for (int n = 1; n <= m_lang.NumOfLanguages(); ++n) {
+    QList<int> charsets = m_lang.LanguageCharsets();
+    for (int n = 1; n <= charsets.size(); ++n) {
         const QString name = n < names.size() ? names[n - 1] : QString();
-        charsets << (name.isEmpty() ? m_lang.GetCharsetForLanguage(n) : i18n::CharsetFromName(name));
+        if (!name.isEmpty())
+            charsets[n - 1] = i18n::CharsetFromName(name);
     }
     return charsets;
 }
