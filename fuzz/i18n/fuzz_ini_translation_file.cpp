@@ -89,9 +89,12 @@ QStringList Texts(const TtrCustomLang& lang)
     const QChar d = lang.Delim();
     const int languages = lang.NumOfLanguages();
     const auto fields = [&](const QString& entry) {
+        const i18n::EntryFields split(entry, d);
         QString texts;
-        for (int n = 1; n <= languages; ++n)
-            texts += i18n::ExtractLangField(entry, d, n) + d;
+        for (int n = 1; n <= languages; ++n) {
+            texts += split.View(n);
+            texts += d;
+        }
         return texts;
     };
     QStringList texts;
@@ -100,8 +103,10 @@ QStringList Texts(const TtrCustomLang& lang)
         if (!list)
             continue;
         FileEntries entries;
-        for (int i = 0; i < list->Count(); ++i)
-            entries.Add(i18n::ExtractLangField(list->Get(i), d, 0), fields(list->Get(i)));
+        for (int i = 0; i < list->Count(); ++i) {
+            const QString entry = list->Get(i);
+            entries.Add(i18n::ExtractLangField(entry, d, 0), fields(entry));
+        }
         texts << StringsTypeName(type) << entries.Lines(d, true);
     }
     for (int n = 1; n <= languages; ++n) {

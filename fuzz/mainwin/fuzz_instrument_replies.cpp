@@ -292,12 +292,13 @@ void CoefficientWrite(Replies& replies)
 {
     Wire wire;
     const ModuleMap modules = DemonstrationModules();
-    CalculatorHandOver handOver(
-        wire.protocol, {[&]() -> const ModuleMap& { return modules; },
-                        [&](int status, int timeout, int error, const QByteArray& reply) {
-                            return wire.reporter.ReportReplyError(status, timeout, error, reply);
-                        },
-                        [&](int message) { wire.reporter.ShowMessage(message); }, [](int) { return int(mrYes); }});
+    CalculatorHandOver handOver(wire.protocol, {[&]() -> const ModuleMap& { return modules; },
+                                                [&](int status, int timeout, int error, const QByteArray& reply) {
+                                                    return wire.reporter.ReportReplyError(status, timeout, error,
+                                                                                          reply);
+                                                },
+                                                [&](int message) { wire.reporter.ShowMessage(message); },
+                                                [](int) { return int(mrYes); }, [] {}});
     handOver.WriteSensorCoefs({"100.0", "3.9083E-3", "-5.775E-7", "-4.183E-12"}, 1, 2);
     replies.AnswerWhile(wire.protocol, wire.device, [] { return true; });
     // The store's reply ends the write with its verdict: success only when every reply said "ok".

@@ -2,8 +2,9 @@
 // than MaxNotesBytes, or whose text holds a run of more than MaxCombiningMarks combining marks, is refused,
 // naming it, and leaves the notes as they were; one that is read gives
 // the text its byte-order mark names (UTF-8, UTF-16 of either order), else the text of valid UTF-8 as
-// it stands, else one character per byte (the 8-bit code page). Whatever is read is text that saves as
-// the record's save writes notes (UTF-8) and reads back the same.
+// it stands, else one character per byte (the 8-bit code page of most of its letters), none of them U+FFFD.
+// Whatever is read is text that saves as the record's save writes notes (UTF-8 with its mark) and reads
+// back the same.
 //
 // The first byte repeats the rest of the input 1 to 8 times (its low three bits), so that files reach
 // past the size limit from inputs of at most 64 KB.
@@ -104,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!utf8.hasError())
             expected = decoded;
         else
-            Check(!read || text.size() == bytes.size());
+            Check(!read || (text.size() == bytes.size() && !text.contains(QChar::ReplacementCharacter)));
     }
     const bool tooManyMarks = expected && LongestMarkRun(*expected) > MaxCombiningMarks;
     Check(read == !tooManyMarks);
@@ -118,6 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // What the notes field shows is what saving writes and the next open reads.
     Check(text.isValidUtf16());
-    Check(DecodeNotes(text.toUtf8()) == text);
+    Check(DecodeNotes(EncodeNotes(text)) == text);
     return 0;
 }

@@ -233,16 +233,25 @@ std::string KindOf(mode_t mode)
     return ": it is not a file";
 }
 
-// The whole text of a regular file; none when it cannot be read, with what the path names when it is no
-// regular file in `refusal`. Anything else is refused before it is opened: opening a pipe waits for a
-// writer (the program would hang before its window appears), and reading a device may never end.
+// A setup is a few lines; a longer file is not one, and is not read.
+constexpr off_t MaxSetupBytes = 1 << 20;
+
+// The whole text of a regular file of at most MaxSetupBytes; none when it cannot be read, with what the
+// path names when it is no regular file, or its length, in `refusal`. Anything else is refused before it
+// is opened: opening a pipe waits for a writer (the program would hang before its window appears), and
+// reading a device may never end.
 std::optional<std::string> ReadRegularFile(const char* path, std::string& refusal)
 {
+    const std::string tooLong = ": it is longer than " + std::to_string(MaxSetupBytes) + " bytes";
     struct stat info {};
     if (::stat(path, &info) != 0)
         return std::nullopt;
     if (!S_ISREG(info.st_mode)) {
         refusal = KindOf(info.st_mode);
+        return std::nullopt;
+    }
+    if (info.st_size > MaxSetupBytes) {
+        refusal = tooLong;
         return std::nullopt;
     }
     // Should the path have become something else meanwhile, opening it neither waits nor takes a terminal.
@@ -264,6 +273,12 @@ std::optional<std::string> ReadRegularFile(const char* path, std::string& refusa
         if (got < 0)
             break;
         text.append(buffer, static_cast<size_t>(got));
+        // One that grew meanwhile.
+        if (text.size() > static_cast<size_t>(MaxSetupBytes)) {
+            refusal = tooLong;
+            got = -1;
+            break;
+        }
     }
     ::close(fd);
     if (got < 0)

@@ -80,7 +80,8 @@ std::optional<SimulationSetup> ReadSimulationSetup(std::string_view text, std::s
 
 // The demonstration instrument with realistic timing, changed by the file VRX_SIM_CONFIG names when it
 // is set. None, with the reason, when that cannot be read, or names a pipe, a device or a folder (refused
-// before it is opened, so that a pipe without a writer does not hold the program).
+// before it is opened, so that a pipe without a writer does not hold the program), or is longer than a
+// megabyte (no setup is).
 std::optional<SimulationSetup> LoadSimulationSetup(std::string& error);
 
 } // namespace vrxsim

@@ -172,6 +172,28 @@ QByteArray WideToAnsi(const QString& text)
     return encode(text, SystemAnsiCodePage);
 }
 
+std::array<char16_t, 256> SingleByteTable(int charset)
+{
+    std::array<char16_t, 256> table{};
+    Converter converter("UTF-16LE", codePageName(charset));
+    for (int byte = 0; byte < 256; ++byte) {
+        const QString decoded = decodeWith(converter, QByteArray(1, char(byte)));
+        const bool defined = decoded.size() == 1 && decoded[0] != QChar::ReplacementCharacter;
+        table[static_cast<size_t>(byte)] = defined ? decoded[0].unicode() : char16_t(byte);
+    }
+    return table;
+}
+
+QString SingleByteToWide(QByteArrayView bytes, int charset)
+{
+    const std::array<char16_t, 256> table = SingleByteTable(charset);
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes)
+        *out++ = QChar(table[static_cast<unsigned char>(byte)]);
+    return text;
+}
+
 struct CodePageConverter::Converters {
     explicit Converters(const char* codePage) : toWide("UTF-16LE", codePage), fromWide(codePage, "UTF-16LE") {}
     Converter toWide;

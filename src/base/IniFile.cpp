@@ -4,8 +4,9 @@
 #include "base/FloatFormat.h"
 #include "base/LocaleFormats.h"
 #include "base/NumberParse.h"
+#include "base/RegularFile.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 #include <limits>
 #include <utility>
@@ -105,24 +106,20 @@ void TCustomIniFile::WriteFloat(const QString& section, const QString& ident, do
 
 QByteArray TCustomIniFile::ReadExisting() const
 {
-    QFile file(m_fileName);
-    if (!file.exists())
+    if (!QFileInfo::exists(m_fileName))
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw EIniFileException(QStringLiteral("Unable to read %1: %2").arg(m_fileName, file.errorString()),
-                                file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EIniFileException(QStringLiteral("Unable to read %1: %2").arg(m_fileName, file.errorString()),
-                                file.errorString());
-    return bytes;
+    TFileBytes read = ReadRegularFile(m_fileName, MaxIniFileBytes);
+    if (!read.ok)
+        throw EIniFileException(read.error, read.reason);
+    return std::move(read.bytes);
 }
 
 IniDocument TCustomIniFile::ReadableDocument(const QByteArray& bytes) const
 {
     IniDocument document = IniDocument::Parse(bytes);
     if (!document.Unreadable().isEmpty())
-        throw EIniFileException(QStringLiteral("Unable to read %1: %2").arg(m_fileName, document.Unreadable()));
+        throw EIniFileException(QStringLiteral("Unable to read %1: %2").arg(m_fileName, document.Unreadable()),
+                                document.Unreadable());
     return document;
 }
 
@@ -136,10 +133,10 @@ void TCustomIniFile::Commit(const IniDocument& document) const
 
 QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
 {
-    QFile file(FileName());
-    if (!file.open(QIODevice::ReadOnly))
+    const TFileBytes read = ReadRegularFile(FileName(), MaxIniFileBytes);
+    if (!read.ok)
         return defaultValue;
-    return IniDocument::Parse(file.readAll()).Value(section, ident).value_or(defaultValue);
+    return IniDocument::Parse(read.bytes).Value(section, ident).value_or(defaultValue);
 }
 
 void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value)

@@ -10,7 +10,12 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <stdexcept>
+
+// Settings files and INI translation files are a few kilobytes; a file beyond this bound is not read (a
+// path naming something endless would otherwise take memory without end).
+inline constexpr int64_t MaxIniFileBytes = 16 << 20;
 
 // A write that did not reach the file; the message names the file and the reason.
 class EIniFileException : public std::runtime_error {
@@ -64,7 +69,8 @@ protected:
     // For a file object that can be given another name.
     void SetFileName(QString fileName) { m_fileName = std::move(fileName); }
     // The file's bytes; empty when it does not exist. Throws EIniFileException when it exists but cannot
-    // be read, so that such a file is never replaced by one holding only the new values.
+    // be read (a folder, pipe or device, or a file longer than MaxIniFileBytes, are not read: RegularFile.h),
+    // so that such a file is never replaced by one holding only the new values.
     QByteArray ReadExisting() const;
     // The file's text; throws EIniFileException when it cannot be read as settings (IniDocument.h), so
     // that such a file is left as it is too.
@@ -89,6 +95,11 @@ public:
     // Reads the file once; a missing file reads as empty, and so does one that cannot be read (UpdateFile
     // then refuses to replace it).
     explicit TMemIniFile(QString fileName);
+
+    // Why the file could not be read when the object was made (naming the file), and the reason alone;
+    // empty when it was read or did not exist.
+    const QString& ReadError() const { return m_readError; }
+    const QString& ReadReason() const { return m_readReason; }
 
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const override;
     void WriteString(const QString& section, const QString& ident, const QString& value) override;

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,6 +37,7 @@ TRegularFile::TRegularFile(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     const auto fail = [&](const QString& reason) {
+        m_reason = reason;
         m_error = QStringLiteral("Unable to open %1: %2").arg(QDir::toNativeSeparators(path), reason);
     };
     struct stat info {};
@@ -65,4 +68,50 @@ TRegularFile::~TRegularFile()
 {
     if (m_descriptor >= 0)
         ::close(m_descriptor);
+}
+
+TFileBytes ReadRegularFile(const QString& path, int64_t maxBytes)
+{
+    const TRegularFile file(path);
+    return ReadOpenedFile(file, path, maxBytes);
+}
+
+TFileBytes ReadOpenedFile(const TRegularFile& file, const QString& path, int64_t maxBytes)
+{
+    TFileBytes result;
+    if (!file.IsOpen()) {
+        result.error = file.Error();
+        result.reason = file.Reason();
+        return result;
+    }
+    const auto fail = [&](const QString& reason) {
+        result.reason = reason;
+        result.error = QStringLiteral("Unable to read %1: %2").arg(QDir::toNativeSeparators(path), reason);
+        return result;
+    };
+    const QString tooLong = QStringLiteral("it is longer than %1 bytes").arg(maxBytes);
+    if (file.Size() > maxBytes)
+        return fail(tooLong);
+    // One byte more than its size tells a file that grew meanwhile: it is read on, up to the bound.
+    QByteArray bytes(static_cast<qsizetype>(file.Size()) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > maxBytes)
+                return fail(tooLong);
+            bytes.resize(static_cast<qsizetype>(std::min<int64_t>(2 * int64_t(got), maxBytes + 1)));
+        }
+        const ssize_t n = ::read(file.Descriptor(), bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(SystemError(errno));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    result.ok = true;
+    result.bytes = std::move(bytes);
+    return result;
 }

@@ -1,6 +1,7 @@
 #include "calc/FitCalculatorForm.h"
 
 #include "base/AtomicFile.h"
+#include "base/RegularFile.h"
 #include "calc/CalculatorHost.h"
 #include "calc/NumberRules.h"
 #include "calibration/Deviations.h"
@@ -17,7 +18,6 @@
 #include "ui/Labels.h"
 #include "ui/StatusBar.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -29,8 +29,8 @@ constexpr int HeaderHeight = 48;
 constexpr int RowHeight = 20;
 constexpr int GridWidth = 400;
 constexpr int ColWidths[] = {30, 24, 0, 0, 84};
-// A calibration file is a few kilobytes; anything beyond this is not one.
-constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+// A calibration file is a few kilobytes; anything beyond this is not one, and is not read.
+constexpr int64_t MaxFileSize = 16 << 20;
 const QString Sign = QStringLiteral(" \u00D7");
 const QString MaxErrorFormat = QStringLiteral("|\u0394max| = %1.3f in line %d");
 const QColor ExcludedColor(128, 128, 128);
@@ -550,10 +550,12 @@ void TFitCalculatorForm::OpenActionExecute()
         return;
     const QString fileName = OpenDlg->FileName();
     // The whole file is read and checked before any control changes.
-    std::optional<TCalibrationSheet> sheet;
-    QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly) && file.size() <= MaxFileSize)
-        sheet = ReadCalibrationFile(file.read(MaxFileSize), FileLayout());
+    const TFileBytes read = ReadRegularFile(fileName, MaxFileSize);
+    if (!read.ok) {
+        ShowMessage(AppString(9) + QLatin1Char('\n') + read.error, TMsgIcon::Error);
+        return;
+    }
+    const std::optional<TCalibrationSheet> sheet = ReadCalibrationFile(read.bytes, FileLayout());
     if (!sheet) {
         ShowMessage(AppString(9), TMsgIcon::Error);
         return;

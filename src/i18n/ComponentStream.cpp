@@ -233,7 +233,7 @@ class ComponentRecord {
 public:
     // ELanguageError for an unknown property, one of another type or a value out of range.
     static void ApplyProperty(TtrCustomLang& lang, const std::pair<const QString, Value>& property);
-    static void WriteProperties(const TtrCustomLang& lang, PropertyWriter& p);
+    static void WriteProperties(const TtrCustomLang& lang, const TtrCustomLang* ancestor, PropertyWriter& p);
 };
 
 void ComponentRecord::ApplyProperty(TtrCustomLang& lang, const std::pair<const QString, Value>& property)
@@ -282,6 +282,7 @@ void ComponentRecord::ApplyProperty(TtrCustomLang& lang, const std::pair<const Q
         {"AutoSkipEmpties", boolean(&TtrCustomLang::SetAutoSkipEmpties)},
         {"StoreAsUTF8", boolean(&TtrCustomLang::SetStoreAsUTF8)},
         {"HandleResourceStrings", boolean(&TtrCustomLang::SetHandleResourceStrings)},
+        {"UseTaskMsgDlg", boolean(&TtrCustomLang::SetUseTaskMsgDlg)},
         {"ResourceLanguageIndex", integer(&TtrCustomLang::SetResourceLanguageIndex)},
         {"NeedAllDlgs", boolean(&TtrCustomLang::SetNeedAllDlgs)},
         {"IsInheritedOwner", boolean(&TtrCustomLang::SetIsInheritedOwner)},
@@ -296,7 +297,7 @@ void ComponentRecord::ApplyProperty(TtrCustomLang& lang, const std::pair<const Q
     found->second(lang, property);
 }
 
-void ComponentRecord::WriteProperties(const TtrCustomLang& lang, PropertyWriter& p)
+void ComponentRecord::WriteProperties(const TtrCustomLang& lang, const TtrCustomLang* ancestor, PropertyWriter& p)
 {
     p.Integer("NumOfLanguages", lang.NumOfLanguages());
     p.Integer("LangDelim", lang.LangDelim());
@@ -314,16 +315,20 @@ void ComponentRecord::WriteProperties(const TtrCustomLang& lang, PropertyWriter&
     p.Integer("DefaultLanguage", lang.DefaultLanguage());
     p.Boolean("AutoSkipEmpties", lang.AutoSkipEmpties());
     p.Boolean("HandleResourceStrings", lang.HandleResourceStrings());
+    p.Boolean("UseTaskMsgDlg", lang.UseTaskMsgDlg());
     p.Integer("ResourceLanguageIndex", lang.ResourceLanguageIndex());
     if (qobject_cast<const TtrLang*>(&lang))
         p.Boolean("NeedAllDlgs", lang.NeedAllDlgs());
-    p.Bytes("TranslationData", lang.WriteTranslationData());
+    if (lang.TranslationDataDiffers(ancestor))
+        p.Bytes("TranslationData", lang.WriteTranslationData());
     std::vector<PropertyWriter> items;
     const TtrExtendedItems& extended = *lang.ExtendedTranslations();
     for (int i = 0; i < extended.Count(); ++i) {
+        const TtrExtendedItem* own = extended.ItemAt(i);
         PropertyWriter& item = items.emplace_back();
-        item.String("Identifier", extended.ItemAt(i)->Identifier());
-        item.Bytes("Values", extended.ItemAt(i)->WriteValuesEx());
+        item.String("Identifier", own->Identifier());
+        if (own->HasValuesExData(ancestor ? ancestor->ExtendedTranslations()->ItemAt(i) : nullptr))
+            item.Bytes("Values", own->WriteValuesEx());
     }
     p.Collection("ExtendedTranslations", items);
     p.Boolean("IsInheritedOwner", lang.IsInheritedOwner());
@@ -362,7 +367,7 @@ std::unique_ptr<TtrCustomLang> CreateTranslationComponent(const QString& classNa
     return nullptr;
 }
 
-QByteArray WriteComponentStream(const TtrCustomLang& lang)
+QByteArray WriteComponentStream(const TtrCustomLang& lang, const TtrCustomLang* ancestor)
 {
     LittleEndianWriter w;
     w.Bytes(Magic);
@@ -376,7 +381,7 @@ QByteArray WriteComponentStream(const TtrCustomLang& lang)
     w.Bytes(name);
 
     PropertyWriter p;
-    ComponentRecord::WriteProperties(lang, p);
+    ComponentRecord::WriteProperties(lang, ancestor, p);
     p.WriteTo(w);
     return w.Data();
 }

@@ -20,8 +20,11 @@ class TtrCustomLang;
 
 namespace i18n {
 
-// ELanguageError when a name or text is too long for the layout.
-QByteArray WriteComponentStream(const TtrCustomLang& lang);
+// ELanguageError when a name or text is too long for the layout. Against an ancestor (the component of the
+// stored window that lang's window derives from) the lists are written only when they differ from the
+// ancestor's, and an extended item's values only when they differ from those of the ancestor's item at the
+// same place (TranslationDataDiffers, HasValuesExData): what is left out is the ancestor's.
+QByteArray WriteComponentStream(const TtrCustomLang& lang, const TtrCustomLang* ancestor = nullptr);
 
 // The stored class's name at offset, without reading further; ELanguageError when it is no record.
 QString ComponentStreamClassName(QByteArrayView bytes, qsizetype offset);

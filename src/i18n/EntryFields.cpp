@@ -20,6 +20,12 @@ QString ExtractLangField(QStringView text, QChar delim, int n)
     }
 }
 
+EntryFields::EntryFields(QStringView text, QChar delim)
+{
+    for (qsizetype start = 0, end; (end = text.indexOf(delim, start)) >= 0; start = end + 1)
+        m_fields.append(text.mid(start, end - start));
+}
+
 int CountDelimiters(QStringView text, QChar delim)
 {
     return static_cast<int>(text.count(delim));

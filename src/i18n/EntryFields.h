@@ -3,8 +3,10 @@
 // character. A field exists only when a delimiter follows it. Also the line-break escapes used when
 // entries are stored one per line.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class TStrings;
 
@@ -12,6 +14,23 @@ namespace i18n {
 
 // Field n (0 = the key) of text; empty when n < 0 or no delimiter follows the field.
 QString ExtractLangField(QStringView text, QChar delim, int n);
+
+// An entry cut into its fields once, so that reading every language costs one pass over the entry, not
+// one pass per language. Field n reads as ExtractLangField gives it. The fields are views into the text,
+// which must outlive them (a temporary is refused).
+class EntryFields {
+public:
+    EntryFields(QStringView text, QChar delim);
+    EntryFields(QString&&, QChar) = delete;
+
+    // The fields that exist: one per delimiter.
+    int Count() const { return static_cast<int>(m_fields.size()); }
+    QStringView View(int n) const { return n >= 0 && n < Count() ? m_fields[n] : QStringView(); }
+    QString operator[](int n) const { return View(n).toString(); }
+
+private:
+    QList<QStringView> m_fields;
+};
 int CountDelimiters(QStringView text, QChar delim);
 // The fields with delimiters appended until they hold at least count of them.
 QString PadFields(QString fields, QChar delim, int count);

@@ -67,6 +67,20 @@ QString TtrExtendedItem::LanguageValue(int n, QChar delim) const
     return n < 1 ? QString() : i18n::ExtractLangField(m_values, delim, n - 1);
 }
 
+void TtrExtendedItem::SetLanguageValue(int n, const QString& value, int languages, QChar delim)
+{
+    const i18n::EntryFields fields(m_values, delim); // read whole before the values are replaced
+    QString values;
+    for (int language = 1; language <= languages; ++language) {
+        if (language == n)
+            values += value;
+        else
+            values += fields.View(language - 1);
+        values += delim;
+    }
+    SetValues(values);
+}
+
 QByteArray TtrExtendedItem::WriteValuesEx() const
 {
     if (m_values.isEmpty())
@@ -78,6 +92,16 @@ QByteArray TtrExtendedItem::WriteValuesEx() const
         bytes.append(static_cast<char>(c.unicode() >> 8));
     }
     return bytes;
+}
+
+bool TtrExtendedItem::HasValuesExData(const TtrExtendedItem* ancestor) const
+{
+    if (!ancestor)
+        return !m_values.isEmpty();
+    const auto* items = qobject_cast<const TtrExtendedItems*>(parent());
+    if (items && items->ReportOwner() && items->ReportOwner()->UseInheritedData())
+        return false;
+    return !m_values.isEmpty() && m_values != ancestor->m_values;
 }
 
 void TtrExtendedItem::ReadValuesEx(const QByteArray& stored)

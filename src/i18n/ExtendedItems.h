@@ -42,12 +42,18 @@ public:
     // Value n (1-based): the text between the (n-1)-th and the n-th delimiter, empty when that
     // delimiter is missing. An empty first value stays empty; it never shifts the others.
     QString LanguageValue(int n, QChar delim) const;
+    // The values rebuilt for that many languages: value n is value, the others as LanguageValue reads them.
+    void SetLanguageValue(int n, const QString& value, int languages, QChar delim);
 
     // The stored form: empty for no values, else FF FE and the values as UTF-16LE. Reading drops a leading
     // 4F 04 4E 00; the rest is UTF-16LE only when it begins with FF FE, otherwise 8-bit text in the system
     // code page (whose bytes are kept for a later conversion through each language's charset).
     QByteArray WriteValuesEx() const;
     void ReadValuesEx(const QByteArray& bytes);
+    // Whether the stored form is written: for values that are not empty; against the item of the ancestor
+    // (the same item of the component of the stored window this one's window derives from) only when they
+    // differ from its values, and never when the component uses the inherited data.
+    bool HasValuesExData(const TtrExtendedItem* ancestor) const;
     // The bytes of values read as 8-bit text; empty otherwise.
     const QByteArray& EightBitValues() const { return m_eightBitValues; }
 

@@ -3,6 +3,7 @@
 
 #include "i18n/LangDispatcher.h"
 
+#include "base/RegularFile.h"
 #include "base/Strings.h"
 #include "i18n/LanguageError.h"
 #include "i18n/TranslationComponent.h"
@@ -10,8 +11,6 @@
 #include "i18n/TranslationMemory.h"
 #include "i18n/TranslationSaver.h"
 #include "i18n/TrbFileManager.h"
-
-#include <QFile>
 
 void TtrLangDispatcher::FinishLoading()
 {
@@ -107,11 +106,11 @@ bool TtrLangDispatcher::LoadAllFromFile(const QString& fileName)
             }
         }
     } else {
-        QFile source(fileName);
-        if (!source.open(QIODevice::ReadOnly))
+        const TFileBytes source = ReadRegularFile(fileName, i18n::MaxTranslationFileBytes);
+        if (!source.ok)
             return false;
         TtrTranslationIniFile file;
-        file.LoadTranslationBytes(source.readAll());
+        file.LoadTranslationBytes(source.bytes);
         {
             const TSharedIniFileScope shared(file);
             for (TtrCustomLang* component : components)

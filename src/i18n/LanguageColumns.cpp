@@ -82,11 +82,15 @@ void TtrLanguageColumns::Delete(int index)
     const TtrExtendedItems& items = *m_lang.ExtendedTranslations();
     for (int i = 0; i < items.Count(); ++i) {
         TtrExtendedItem* item = items.ItemAt(i);
-        QString fields;
+        const QString values = item->Values();
+        const i18n::EntryFields fields(values, d);
+        QString kept;
         for (int n = 1; n <= languages.count; ++n)
-            if (n != index)
-                fields += item->LanguageValue(n, d) + d;
-        item->SetValues(fields);
+            if (n != index) {
+                kept += fields.View(n - 1);
+                kept += d;
+            }
+        item->SetValues(kept);
     }
     TStrings& langNames = *m_lang.LangNames();
     if (index <= langNames.Count())

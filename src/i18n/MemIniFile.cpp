@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/NumberParse.h"
+#include "base/RegularFile.h"
 #include "base/Strings.h"
 #include "i18n/TextDecoding.h"
 
@@ -346,10 +347,10 @@ void TtrMemIniFile::Rename(const QString& fileName, bool reload)
 
 void TtrMemIniFile::LoadFromFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        CannotRead(fileName, file.errorString());
-    LoadFromStream(file);
+    const TFileBytes read = ReadRegularFile(fileName, MaxIniFileBytes);
+    if (!read.ok)
+        throw EIniFileException(read.error, read.reason);
+    LoadBytes(read.bytes);
 }
 
 void TtrMemIniFile::LoadFromStream(QIODevice& stream)

@@ -128,10 +128,12 @@ void TtrStringsCollection::Build(const TStrings& strings, QChar delim, int numLa
     m_items.reserve(static_cast<size_t>(strings.Count()));
     for (int i = 0; i < strings.Count(); ++i) {
         const QString entry = strings.Get(i);
+        const i18n::EntryFields fields(entry, delim);
         TtrStringsCollectionItem& item = m_items.emplace_back();
-        item.ID = i18n::ExtractLangField(entry, delim, 0);
+        item.ID = fields[0];
+        item.Values.reserve(numLang);
         for (int n = 1; n <= numLang; ++n)
-            item.Values << i18n::ExtractLangField(entry, delim, n);
+            item.Values << fields[n];
     }
     m_sortID = sortID;
     m_sorted = false;

@@ -10,15 +10,10 @@ namespace {
 
 // The system ANSI code page byte by byte, and back.
 struct AnsiTable {
-    AnsiTable()
+    AnsiTable() : toText(SingleByteTable(DEFAULT_CHARSET))
     {
-        for (int byte = 0; byte < 256; ++byte) {
-            const QString decoded = AnsiToWide(QByteArray(1, char(byte)));
-            const bool defined = decoded.size() == 1 && decoded[0] != QChar::ReplacementCharacter;
-            toText[byte] = defined ? decoded[0].unicode() : char16_t(byte);
-            if (byte >= 0x80)
-                toByte.insert(toText[byte], char(byte));
-        }
+        for (int byte = 0x80; byte < 256; ++byte)
+            toByte.insert(toText[byte], char(byte));
     }
 
     std::array<char16_t, 256> toText{};

@@ -41,26 +41,31 @@ QString ExtractField(int n, QStringView text, QStringView separators)
 
 QString DeleteLangField(const QString& entry, int n, QChar delim)
 {
-    const int count = CountDelimiters(entry, delim);
-    QString result = ExtractLangField(entry, delim, 0) + delim;
-    for (int i = 1; i <= count; ++i)
-        if (i != n)
-            result += ExtractLangField(entry, delim, i) + delim;
+    const EntryFields fields(entry, delim);
+    QString result = fields[0] + delim;
+    for (int i = 1; i <= fields.Count(); ++i)
+        if (i != n) {
+            result += fields.View(i);
+            result += delim;
+        }
     return result;
 }
 
 QString MoveLangField(const QString& entry, int from, int to, QChar delim)
 {
-    const int fields = CountDelimiters(entry, delim) - 1;
-    if (from == to || from < 1 || to < 1 || from > fields || to > fields)
+    const EntryFields fields(entry, delim);
+    const int languages = fields.Count() - 1;
+    if (from == to || from < 1 || to < 1 || from > languages || to > languages)
         return entry;
-    QStringList values;
-    for (int i = 1; i <= fields; ++i)
-        values << ExtractLangField(entry, delim, i);
+    QList<QStringView> values;
+    for (int i = 1; i <= languages; ++i)
+        values << fields.View(i);
     values.move(from - 1, to - 1);
-    QString result = ExtractLangField(entry, delim, 0) + delim;
-    for (const QString& value : values)
-        result += value + delim;
+    QString result = fields[0] + delim;
+    for (const QStringView value : values) {
+        result += value;
+        result += delim;
+    }
     return result;
 }
 

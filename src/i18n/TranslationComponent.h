@@ -156,6 +156,9 @@ public:
     void SetOnLanguageChanging(TLanguageChangingEvent handler) { m_onLanguageChanging = std::move(handler); }
     void SetOnChangeLanguage(TNotifyEvent handler) { m_onChangeLanguage = std::move(handler); }
     void SetOnExtendedChanging(TExtendedItemChangingEvent handler) { m_onExtendedChanging = std::move(handler); }
+    // Told each time BuildList replaces a stored text of the active language by the current value of its
+    // property: the window's own caption, hint or font, or, while the owner is designed, a component's.
+    void SetOnDFMDataChangedEvent(TDFMDataChangedEvent handler) { m_onDFMDataChanged = std::move(handler); }
 
     TtrLangDispatcher* LangDispatcher() const;
     // Leaves the current dispatcher. While loading only takes the dispatcher's number of languages and
@@ -167,6 +170,14 @@ public:
 
     // Stored data: the binary "TranslationData" and the text form.
     QByteArray WriteTranslationData() const;
+    // Whether the stored data are written: always without an ancestor (the component of the stored window
+    // this one's window derives from); with one, unless UseInheritedData is set, when a list of theirs
+    // differs (compared entry by entry, with case).
+    bool TranslationDataDiffers(const TtrCustomLang* ancestor) const;
+    // A window derived from another stored window stores no translations of its own: neither its lists
+    // nor its extended items' values are written against the ancestor's.
+    bool UseInheritedData() const { return m_useInheritedData; }
+    void SetUseInheritedData(bool on) { m_useInheritedData = on; }
     void ReadTranslationData(const QByteArray& bytes);
     void ReadTextTranslationData(const QString& text);
     void ParseTranslationLines(const QStringList& lines);
@@ -335,6 +346,10 @@ protected:
     bool IsInheritedOwner() const { return m_onInher; }
     bool HandleResourceStrings() const { return m_handleResourceStrings; }
     void SetHandleResourceStrings(bool on) { m_handleResourceStrings = on; }
+    // Whether the component's message dialogs may be shown as the system's task dialogs. Linux has none:
+    // the dialogs are form dialogs whatever this says, and the value is only kept and stored.
+    bool UseTaskMsgDlg() const { return m_useTaskMsgDlg; }
+    void SetUseTaskMsgDlg(bool on) { m_useTaskMsgDlg = on; }
     int ResourceLanguageIndex() const { return m_resourceLanguageIndex; }
     // ELanguageError outside 1..NumOfLanguages (accepted while loading).
     void SetResourceLanguageIndex(int n);
@@ -383,6 +398,8 @@ private:
     void ConvertListToUnicode(TStrings* list);
     // The languages' charsets, and the active language's.
     void BuildCharsetArray();
+    // The charset of every language, each as GetCharsetForLanguage gives it.
+    QList<int> LanguageCharsets();
     void UpdateCurrentCharset();
     // This component's record of a binary translation file (the dispatcher reads the file).
     void LoadAllFromBinaryStream(QIODevice& stream);
@@ -420,7 +437,18 @@ private:
     void buildOneList(TStrings* target, TStringsType type);
     void buildOtherStrings();
     void buildCollections();
-    void mergeRule(TStrings* target, const QString& key, const QString& prefix, const QString& value, bool* added);
+    // An entry for the value when the list has none of the prefix; while the owner is designed, an entry
+    // that has one takes the value as its active language's text (not into an untranslated text of a
+    // language after the first). With listText the value is a string list's text, which a stored text
+    // equals also without its last line break.
+    void mergeRule(TStrings* target, const QString& key, const QString& prefix, const QString& value, bool* added,
+                   bool listText = false);
+    // ReplaceStringValue in the active language, and OnDFMDataChangedEvent when the entry changed.
+    void replaceStoredText(TStrings* target, const QString& value, const QString& key);
+    // ReplaceStringValue; whether the entry changed.
+    bool replaceStringValue(TStrings* target, const QString& value, const QString& name, int lang);
+    // The owner is being designed.
+    bool designing() const;
 
     void assignList(TStringsType type, TStrings* value);
     void buildStringsTable() const;
@@ -433,7 +461,16 @@ private:
     [[noreturn]] void missingKey(const QString& textID) const;
     void updateDlgsCaptions();
     bool listsUseTab() const;
-    QString charsetName(const TtrCustomLang& source, int language) const;
+    // The charsets of languages first to last: this window's CharSets entry (the first entry without an
+    // owner), and for the names it leaves empty the fonts holder's.
+    QList<int> charsetsOfLanguages(int first, int last);
+    // The source's CharSets entry of its window; empty when none.
+    static QString charsetEntry(const TtrCustomLang& source);
+    // The fonts holder; when none is set, the last other window's component linked to the dispatcher.
+    TtrCustomLang* fontsInfoHolder();
+    // The entry GetStringValue reads: the last with that key, or the first when StoreAsUTF8 is on (for
+    // lists other than CharSets and Fonts); -1 when none.
+    int valueEntry(const TStrings* target, const QString& name) const;
 
     // The language switch (TranslationComponentApply.cpp, TranslationComponentPrune.cpp).
     bool testModeActive() const;
@@ -477,6 +514,8 @@ private:
     bool m_autoSkipEmpties = true;
     bool m_storeAsUTF8 = false;
     bool m_handleResourceStrings = false;
+    bool m_useTaskMsgDlg = true;
+    bool m_useInheritedData = false;
     int m_resourceLanguageIndex = 1;
     bool m_dontHandleFonts = false;
     bool m_forceCurrentLangUpdate = false;
@@ -491,6 +530,7 @@ private:
     TLanguageChangingEvent m_onLanguageChanging;
     TNotifyEvent m_onChangeLanguage;
     TExtendedItemChangingEvent m_onExtendedChanging;
+    TDFMDataChangedEvent m_onDFMDataChanged;
 
     QPointer<TtrLangDispatcher> m_dispatcher;
     QPointer<TtrCustomLang> m_fontsInfoHolder;

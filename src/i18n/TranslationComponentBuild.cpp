@@ -76,13 +76,31 @@ QString TtrCustomLang::FindRemovedEntry(const QString& text) const
     return {};
 }
 
+bool TtrCustomLang::designing() const
+{
+    return m_owner && m_owner->Designing();
+}
+
+void TtrCustomLang::replaceStoredText(TStrings* target, const QString& value, const QString& key)
+{
+    if (replaceStringValue(target, value, key, m_actLang) && m_onDFMDataChanged)
+        m_onDFMDataChanged(this);
+}
+
 void TtrCustomLang::mergeRule(TStrings* target, const QString& key, const QString& prefix, const QString& value,
-                              bool* added)
+                              bool* added, bool listText)
 {
     // An entry of the key keeps its texts: outside design time nothing takes them from the property.
     *added = false;
-    if (EntryWithPrefix(*target, prefix) >= 0)
+    if (const int found = EntryWithPrefix(*target, prefix); found >= 0) {
+        if (!designing())
+            return;
+        const QString text = GetTextFromByIndex(target, found, false);
+        const bool same = text == value || (listText && text + QStringLiteral("\r\n") == value);
+        if (!same && (!text.isEmpty() || m_actLang == 1))
+            replaceStoredText(target, value, key);
         return;
+    }
     const QChar d = Delim();
     const QString removed = FindRemovedEntry(value);
     if (!removed.isEmpty()) {
@@ -126,7 +144,7 @@ void TtrCustomLang::buildOwnerText(TStrings* texts, const QString& property, TSt
         texts->Add(fresh);
     }
     if (i18n::ExtractLangField(texts->Get(0), d, m_actLang) != value)
-        ReplaceStringValue(texts, value, ownerClass, m_actLang);
+        replaceStoredText(texts, value, ownerClass);
 }
 
 void TtrCustomLang::buildOwnerFont()
@@ -174,7 +192,7 @@ void TtrCustomLang::buildOwnerFont()
             CharSets()->Add(charset);
     }
     if (i18n::ExtractLangField(Fonts()->Get(0), d, m_actLang) != fontName)
-        ReplaceStringValue(Fonts(), fontName, ownerClass, m_actLang);
+        replaceStoredText(Fonts(), fontName, ownerClass);
 }
 
 void TtrCustomLang::buildOneList(TStrings* target, TStringsType type)
@@ -329,7 +347,7 @@ void TtrCustomLang::buildCollections()
                         continue;
                     const QString key = itemPath + u'.' + itemProp.name;
                     if (const auto* lines = qobject_cast<const TStrings*>(object)) {
-                        mergeRule(target, key, key, lines->Text(), &added);
+                        mergeRule(target, key, key, lines->Text(), &added, true);
                         continue;
                     }
                     for (const rtti::PropInfo& sub : rtti::publishedProps(object, rtti::tkStrings)) {

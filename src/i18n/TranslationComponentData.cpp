@@ -10,12 +10,31 @@
 #include "i18n/LangDispatcher.h"
 #include "i18n/TranslationData.h"
 
+#include <optional>
+
 QByteArray TtrCustomLang::WriteTranslationData() const
 {
     i18n::CategoryLists lists{};
     for (TStringsType type : AllStringsTypes)
         lists[static_cast<size_t>(type)] = GetPropListByType(type);
     return i18n::WriteTranslationData(lists);
+}
+
+bool TtrCustomLang::TranslationDataDiffers(const TtrCustomLang* ancestor) const
+{
+    if (!ancestor)
+        return true;
+    if (m_useInheritedData)
+        return false;
+    // Entry by entry: the lists' joined texts could be equal while their entries are not, when a text
+    // holds a line break.
+    for (TStringsType type : AllStringsTypes) {
+        const TStrings* own = GetPropListByType(type);
+        const TStrings* inherited = ancestor->GetPropListByType(type);
+        if (own && inherited && own->ToStringList() != inherited->ToStringList())
+            return true;
+    }
+    return false;
 }
 
 void TtrCustomLang::ReadTranslationData(const QByteArray& bytes)
@@ -147,19 +166,21 @@ QString TtrCustomLang::ConvertEntryToUnicode(const QString& entry, bool noKey)
     bytes.replace('\0', QByteArray());
     const QString carrier = QString::fromLatin1(bytes); // one character per byte, to cut at delimiters
     const QChar d = Delim();
+    const i18n::EntryFields fields(carrier, d);
     QString result;
-    const auto decodeField = [&](const QString& field, int language) -> QString {
+    const auto decodeField = [&](QStringView field, int language) -> QString {
         const QByteArray fieldBytes = field.toLatin1();
         if (m_storeAsUTF8 && !noKey)
             return QString::fromUtf8(fieldBytes);
         return i18n::AnsiToWideByCharset(fieldBytes, m_csArray.value(language - 1, i18n::DEFAULT_CHARSET));
     };
-    if (!noKey) {
-        const QString key = i18n::ExtractLangField(carrier, d, 0);
-        result = (m_eightBitCarrier ? i18n::AnsiToWide(key.toLatin1()) : i18n::ExtractLangField(entry, d, 0)) + d;
+    if (!noKey)
+        result =
+            (m_eightBitCarrier ? i18n::AnsiToWide(fields.View(0).toLatin1()) : i18n::ExtractLangField(entry, d, 0)) + d;
+    for (int n = 1; n <= m_numLang; ++n) {
+        result += decodeField(fields.View(noKey ? n - 1 : n), n);
+        result += d;
     }
-    for (int n = 1; n <= m_numLang; ++n)
-        result += decodeField(i18n::ExtractLangField(carrier, d, noKey ? n - 1 : n), n) + d;
     return result;
 }
 
@@ -178,13 +199,15 @@ QString TtrCustomLang::ConvertEntryToAnsi(const QString& entry)
     if (m_csArray.size() < m_numLang)
         BuildCharsetArray();
     const QChar d = Delim();
-    QString result = i18n::ExtractLangField(entry, d, 0) + d;
+    const i18n::EntryFields fields(entry, d);
+    QString result = fields[0] + d;
     for (int n = 1; n <= m_numLang; ++n) {
-        const QString field = i18n::ExtractLangField(entry, d, n);
+        const QStringView field = fields.View(n);
         if (m_storeAsUTF8)
             result += field;
         else
-            result += i18n::AnsiToWide(i18n::WideToAnsiByCharset(field, m_csArray.value(n - 1, i18n::DEFAULT_CHARSET)));
+            result += i18n::AnsiToWide(
+                i18n::WideToAnsiByCharset(field.toString(), m_csArray.value(n - 1, i18n::DEFAULT_CHARSET)));
         result += d;
     }
     return result;
@@ -219,37 +242,64 @@ void TtrCustomLang::NormalizeStringLists() const
     NormalizeList(Locales());
 }
 
-QString TtrCustomLang::charsetName(const TtrCustomLang& source, int language) const
+QString TtrCustomLang::charsetEntry(const TtrCustomLang& source)
 {
-    return source.GetStringValue(source.CharSets(), source.GetOwnerClassName(), language);
+    const int at = source.valueEntry(source.CharSets(), source.GetOwnerClassName());
+    return at < 0 ? QString() : source.CharSets()->Get(at);
+}
+
+TtrCustomLang* TtrCustomLang::fontsInfoHolder()
+{
+    if (!m_fontsInfoHolder && m_dispatcher) {
+        // The last other component of a window linked to the same dispatcher.
+        for (TtrCustomLang* other : m_dispatcher->LinkedComponents())
+            if (other != this && other->Owner() && rtti::inheritsFrom(other->m_ownerObject, QStringLiteral("TForm")))
+                m_fontsInfoHolder = other;
+    }
+    return m_fontsInfoHolder;
+}
+
+QList<int> TtrCustomLang::charsetsOfLanguages(int first, int last)
+{
+    // Each entry is cut into its fields once, however many languages are read from it.
+    QString own;
+    if (!m_owner)
+        own = CharSets()->Count() > 0 ? CharSets()->Get(0) : QString();
+    else
+        own = charsetEntry(*this);
+    const i18n::EntryFields names(own, Delim());
+    QString held;
+    std::optional<i18n::EntryFields> heldNames;
+    QList<int> charsets;
+    charsets.reserve(std::max(last - first + 1, 0));
+    for (int language = first; language <= last; ++language) {
+        QStringView name = names.View(language);
+        if (name.isEmpty() && !heldNames) {
+            const TtrCustomLang* holder = fontsInfoHolder();
+            if (holder)
+                held = charsetEntry(*holder);
+            heldNames.emplace(held, holder ? holder->Delim() : Delim());
+        }
+        if (name.isEmpty())
+            name = heldNames->View(language);
+        charsets << i18n::CharsetFromName(name.toString());
+    }
+    return charsets;
 }
 
 int TtrCustomLang::GetCharsetForLanguage(int language)
 {
-    QString name;
-    if (!m_owner)
-        name = CharSets()->Count() > 0 ? i18n::ExtractLangField(CharSets()->Get(0), Delim(), language) : QString();
-    else
-        name = charsetName(*this, language);
-    if (name.isEmpty()) {
-        if (!m_fontsInfoHolder && m_dispatcher) {
-            // The last other component of a window linked to the same dispatcher.
-            for (TtrCustomLang* other : m_dispatcher->LinkedComponents())
-                if (other != this && other->Owner() &&
-                    rtti::inheritsFrom(other->m_ownerObject, QStringLiteral("TForm")))
-                    m_fontsInfoHolder = other;
-        }
-        if (m_fontsInfoHolder)
-            name = charsetName(*m_fontsInfoHolder, language);
-    }
-    return i18n::CharsetFromName(name);
+    return charsetsOfLanguages(language, language).constFirst();
+}
+
+QList<int> TtrCustomLang::LanguageCharsets()
+{
+    return charsetsOfLanguages(1, m_numLang);
 }
 
 void TtrCustomLang::BuildCharsetArray()
 {
-    m_csArray.clear();
-    for (int n = 1; n <= m_numLang; ++n)
-        m_csArray << GetCharsetForLanguage(n);
+    m_csArray = LanguageCharsets();
 }
 
 void TtrCustomLang::UpdateCurrentCharset()

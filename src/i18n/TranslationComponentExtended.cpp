@@ -201,9 +201,6 @@ void TtrCustomLang::RefreshExtendedItems()
         const QString current = GetPropValueByPath(item->Identifier());
         if (current == item->LanguageValue(m_actLang, d))
             continue;
-        QString values;
-        for (int n = 1; n <= m_numLang; ++n)
-            values += (n == m_actLang ? current : item->LanguageValue(n, d)) + d;
-        item->SetValues(values);
+        item->SetLanguageValue(m_actLang, current, m_numLang, d);
     }
 }

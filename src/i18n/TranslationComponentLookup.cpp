@@ -22,27 +22,37 @@ int firstEntryWithKey(const TStrings& list, const QString& key, QChar delim)
 
 } // namespace
 
-QString TtrCustomLang::GetStringValue(const TStrings* target, const QString& name, int lang) const
+int TtrCustomLang::valueEntry(const TStrings* target, const QString& name) const
 {
-    QString result;
     if (!target)
-        return result;
+        return -1;
     const bool firstWins = m_storeAsUTF8 && target != CharSets() && target != Fonts();
+    int found = -1;
     for (int i = 0; i < target->Count(); ++i) {
-        const QString entry = target->Get(i);
-        if (!i18n::SameKey(i18n::ExtractLangField(entry, Delim(), 0), name))
+        if (!i18n::SameKey(i18n::ExtractLangField(target->Get(i), Delim(), 0), name))
             continue;
-        result = i18n::ExtractLangField(entry, Delim(), lang);
+        found = i;
         if (firstWins)
             break;
     }
-    return result;
+    return found;
+}
+
+QString TtrCustomLang::GetStringValue(const TStrings* target, const QString& name, int lang) const
+{
+    const int at = valueEntry(target, name);
+    return at < 0 ? QString() : i18n::ExtractLangField(target->Get(at), Delim(), lang);
 }
 
 void TtrCustomLang::ReplaceStringValue(TStrings* target, const QString& value, const QString& name, int lang)
 {
+    replaceStringValue(target, value, name, lang);
+}
+
+bool TtrCustomLang::replaceStringValue(TStrings* target, const QString& value, const QString& name, int lang)
+{
     if (!target || lang < 1)
-        return;
+        return false;
     const QChar d = Delim();
     for (int i = 0; i < target->Count(); ++i) {
         const QString entry = target->Get(i);
@@ -54,13 +64,17 @@ void TtrCustomLang::ReplaceStringValue(TStrings* target, const QString& value, c
         for (int n = 0; n < lang; ++n) {
             open = entry.indexOf(d, open + 1);
             if (open < 0)
-                return; // fewer fields: unchanged
+                return false; // fewer fields: unchanged
         }
         const qsizetype close = entry.indexOf(d, open + 1);
         // A field without its closing delimiter gets one, so that it reads back.
-        target->Put(i, entry.left(open) + d + value + (close < 0 ? QString(d) : entry.mid(close)));
-        return;
+        const QString replaced = entry.left(open) + d + value + (close < 0 ? QString(d) : entry.mid(close));
+        if (replaced == entry)
+            return false;
+        target->Put(i, replaced);
+        return true;
     }
+    return false;
 }
 
 bool TtrCustomLang::AddString(const QString& textID, const QStringList& values)

@@ -44,7 +44,9 @@ void TtrCustomLang::DelOldNames(TStrings* target, TStringsType type)
     for (int i = 0; i < target->Count(); ++i) {
         QString entry = target->Get(i);
         const qsizetype length = entry.size();
-        while (i18n::CountDelimiters(entry, d) > m_numLang + 1 && entry.endsWith(d))
+        // Surplus delimiters at the end go, counted once.
+        for (int delimiters = i18n::CountDelimiters(entry, d); delimiters > m_numLang + 1 && entry.endsWith(d);
+             --delimiters)
             entry.chop(1);
         if (entry.size() != length)
             target->Put(i, entry);

@@ -34,6 +34,7 @@
     Q_PROPERTY(bool StoreAsUTF8 READ StoreAsUTF8 WRITE SetStoreAsUTF8)                                                 \
     Q_PROPERTY(bool HandleResourceStrings READ HandleResourceStrings WRITE SetHandleResourceStrings)                   \
     Q_PROPERTY(int ResourceLanguageIndex READ ResourceLanguageIndex WRITE SetResourceLanguageIndex)                    \
+    Q_PROPERTY(bool UseTaskMsgDlg READ UseTaskMsgDlg WRITE SetUseTaskMsgDlg)                                           \
     Q_PROPERTY(TtrExtendedItems* ExtendedTranslations READ ExtendedTranslations)
 
 class TtrLang : public TtrCustomLang {

@@ -1,6 +1,7 @@
 #include "i18n/TranslationLoader.h"
 
 #include "base/Charsets.h"
+#include "base/RegularFile.h"
 #include "base/Strings.h"
 #include "i18n/EntryFields.h"
 #include "i18n/ExtendedItems.h"
@@ -24,10 +25,10 @@ const QString MissingValue = QStringLiteral("\u044F");
 // The file's bytes; none when it does not exist or cannot be read.
 std::optional<QByteArray> ReadFileBytes(const QString& fileName)
 {
-    QFile file(fileName);
-    if (fileName.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly))
+    TFileBytes read = ReadRegularFile(fileName, i18n::MaxTranslationFileBytes);
+    if (!read.ok)
         return std::nullopt;
-    return file.readAll();
+    return std::move(read.bytes);
 }
 
 // The translation text a load reads: the shared file when a batch set one, else the stream's text parsed
@@ -80,10 +81,11 @@ QList<int> TtrTranslationLoader::fileCharsets(const TtrTranslationIniFile& file)
     const QString stored =
         file.ReadString(i18n::TranslationSectionName(TStringsType::stCharSets), owner + u'.' + owner, QString());
     const QStringList names = stored.split(i18n::FileDelimiter(file));
-    QList<int> charsets;
-    for (int n = 1; n <= m_lang.NumOfLanguages(); ++n) {
+    QList<int> charsets = m_lang.LanguageCharsets();
+    for (int n = 1; n <= charsets.size(); ++n) {
         const QString name = n < names.size() ? names[n - 1] : QString();
-        charsets << (name.isEmpty() ? m_lang.GetCharsetForLanguage(n) : i18n::CharsetFromName(name));
+        if (!name.isEmpty())
+            charsets[n - 1] = i18n::CharsetFromName(name);
     }
     return charsets;
 }

@@ -7,6 +7,24 @@
 #include "i18n/TranslationComponent.h"
 #include "ui/Published.h"
 
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+// The texts of count languages, the first of them in field first of the text.
+QStringList LanguageTexts(const QString& text, QChar delim, int first, qsizetype count)
+{
+    const i18n::EntryFields fields(text, delim);
+    QStringList texts;
+    texts.reserve(count);
+    for (qsizetype n = 0; n < count; ++n)
+        texts << fields[first + static_cast<int>(n)];
+    return texts;
+}
+
+} // namespace
+
 TtrTranslationMemory::TtrTranslationMemory()
 {
     m_translations.Sort(true); // kept in ID order from the first item on
@@ -29,24 +47,33 @@ int TtrTranslationMemory::languageIndex(const QString& name) const
     return -1;
 }
 
+QList<int> TtrTranslationMemory::languageIndexes(const QStringList& names) const
+{
+    // The memory's languages are looked through once, however many names there are.
+    QHash<QString, int> indexes;
+    for (qsizetype i = OtherLanguages.size() - 1; i >= 0; --i)
+        indexes.insert(OtherLanguages[i].toCaseFolded(), static_cast<int>(i));
+    QList<int> result;
+    result.reserve(names.size());
+    for (const QString& name : names)
+        result << indexes.value(name.toCaseFolded(), -1);
+    return result;
+}
+
 void TtrTranslationMemory::SynchValues(TtrStringsCollectionItem& item) const
 {
     while (item.Values.size() < OtherLanguages.size())
         item.Values << QString();
 }
 
-void TtrTranslationMemory::store(const QString& baseValue, const QStringList& languageNames, const QStringList& texts)
+void TtrTranslationMemory::store(const QList<int>& indexes, const QStringList& texts)
 {
-    TtrStringsCollectionItem& item = m_translations.Add(baseValue);
+    TtrStringsCollectionItem& item = m_translations.Add(texts.first());
     SynchValues(item);
     // Language n of the component (from 2) at the place of its name among the other languages.
-    for (int n = 1; n < languageNames.size() && n < texts.size(); ++n) {
-        if (texts[n].isEmpty())
-            continue;
-        const int index = languageIndex(languageNames[n]);
-        if (index >= 0)
-            item.Values[index] = texts[n];
-    }
+    for (qsizetype n = 1; n < indexes.size() && n < texts.size(); ++n)
+        if (!texts[n].isEmpty() && indexes[n] >= 0)
+            item.Values[indexes[n]] = texts[n];
 }
 
 void TtrTranslationMemory::AddtrLang(TtrCustomLang& trLang)
@@ -63,9 +90,14 @@ void TtrTranslationMemory::AddtrLang(TtrCustomLang& trLang)
         BaseLanguageName = names.first();
     if (names.first() != BaseLanguageName)
         throw ELanguageError(QStringLiteral("Translation Memory: Base language name differs!"));
-    for (int n = 1; n < names.size(); ++n)
-        if (languageIndex(names[n]) < 0)
+    QSet<QString> known;
+    for (const QString& name : std::as_const(OtherLanguages))
+        known.insert(name.toCaseFolded());
+    for (qsizetype n = 1; n < names.size(); ++n)
+        if (const QString folded = names[n].toCaseFolded(); !known.contains(folded)) {
+            known.insert(folded);
             OtherLanguages << names[n];
+        }
 
     for (TStringsType type : AllStringsTypes) {
         if (type == TStringsType::stFonts || type == TStringsType::stCharSets)
@@ -74,15 +106,13 @@ void TtrTranslationMemory::AddtrLang(TtrCustomLang& trLang)
             AddtrLangProperty(*list, trLang);
     }
     const QChar d = trLang.Delim();
+    const QList<int> indexes = languageIndexes(names);
     const TtrExtendedItems& items = *trLang.ExtendedTranslations();
     for (int i = 0; i < items.Count(); ++i) {
         const TtrExtendedItem* item = items.ItemAt(i);
         if (!(rtti::kind(item->PropertyType()) & rtti::tkStrings))
             continue;
-        QStringList texts;
-        for (int n = 1; n <= names.size(); ++n)
-            texts << item->LanguageValue(n, d);
-        store(texts.first(), names, texts);
+        store(indexes, LanguageTexts(item->Values(), d, 0, names.size()));
     }
 }
 
@@ -92,13 +122,9 @@ void TtrTranslationMemory::AddtrLangProperty(const TStrings& propertyList, const
     if (names.isEmpty() || names.first() != BaseLanguageName)
         return;
     const QChar d = trLang.Delim();
-    for (int i = 0; i < propertyList.Count(); ++i) {
-        const QString entry = propertyList.Get(i);
-        QStringList texts;
-        for (int n = 1; n <= names.size(); ++n)
-            texts << i18n::ExtractLangField(entry, d, n);
-        store(texts.first(), names, texts);
-    }
+    const QList<int> indexes = languageIndexes(names);
+    for (int i = 0; i < propertyList.Count(); ++i)
+        store(indexes, LanguageTexts(propertyList.Get(i), d, 1, names.size()));
 }
 
 bool TtrTranslationMemory::GetTranslation(const QString& baseValue, const QString& targetLanguageName,

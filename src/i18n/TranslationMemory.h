@@ -73,7 +73,11 @@ public:
 
 private:
     int languageIndex(const QString& name) const;
-    void store(const QString& baseValue, const QStringList& languageNames, const QStringList& texts);
+    // The index of each name among OtherLanguages, -1 for a name that is not one of them.
+    QList<int> languageIndexes(const QStringList& names) const;
+    // Under the base text texts[0], texts[n] (from 1) at indexes[n] where that is not -1 and the text is
+    // not empty.
+    void store(const QList<int>& indexes, const QStringList& texts);
 
     TtrStringsCollection m_translations;
     QStringList m_ownerNames;

@@ -63,19 +63,22 @@ QString Trimmed(const QStringList& names)
 // column of the same name, or stays empty.
 void Realign(TStrings& target, const QStringList& fileNames, const QStringList& names, QChar d)
 {
+    QHash<QString, int> fileColumns;
+    for (qsizetype i = fileNames.size() - 1; i >= 0; --i)
+        fileColumns.insert(fileNames[i].toCaseFolded(), int(i));
     QList<int> columns;
-    for (const QString& name : names) {
-        int column = -1;
-        for (qsizetype i = 0; i < fileNames.size() && column < 0; ++i)
-            if (fileNames[i].compare(name, Qt::CaseInsensitive) == 0)
-                column = int(i);
-        columns << column;
-    }
+    columns.reserve(names.size());
+    for (const QString& name : names)
+        columns << fileColumns.value(name.toCaseFolded(), -1);
     QStringList entries = target.ToStringList();
     for (QString& entry : entries) {
-        QString rebuilt = i18n::ExtractLangField(entry, d, 0) + d;
-        for (const int column : columns)
-            rebuilt += (column < 0 ? QString() : i18n::ExtractLangField(entry, d, column + 1)) + d;
+        const i18n::EntryFields fields(entry, d);
+        QString rebuilt = fields[0] + d;
+        for (const int column : columns) {
+            if (column >= 0)
+                rebuilt += fields.View(column + 1);
+            rebuilt += d;
+        }
         entry = rebuilt;
     }
     target.Assign(entries);
@@ -308,10 +311,7 @@ void TtrTranslationMerger::loadLanguageFrom(const TtrTranslationIniFile& file, c
             const QString text = textOf(values.Get(i));
             const QString identifier = key.mid(prefix.size());
             if (TtrExtendedItem* item = m_lang.ExtendedTranslations()->Find(identifier)) {
-                QString fields;
-                for (int n = 1; n <= m_lang.NumOfLanguages(); ++n)
-                    fields += (n == language ? text : item->LanguageValue(n, d)) + d;
-                item->SetValues(fields);
+                item->SetLanguageValue(language, text, m_lang.NumOfLanguages(), d);
             } else {
                 item = m_lang.ExtendedTranslations()->Add();
                 item->SetIdentifier(identifier);

@@ -65,12 +65,9 @@ QByteArray ReadFileBeforeSave(const QString& fileName)
         throw ELanguageError(
             QStringLiteral("%1 is a binary translation file: it cannot be saved as a text translation file")
                 .arg(fileName));
-    QFile file(fileName);
-    if (!file.exists())
+    if (!QFile::exists(fileName))
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw ELanguageError(QStringLiteral("Cannot open %1: %2").arg(fileName, file.errorString()));
-    return file.readAll();
+    return ReadBinaryTranslationFile(fileName);
 }
 
 void WriteTranslationFile(const QString& fileName, const QByteArray& bytes)
@@ -107,9 +104,10 @@ void TtrTranslationSaver::saveInto(TtrTranslationIniFile& file, const QList<TStr
     // The language fields 1..N of an entry, each followed by the file delimiter, in the languages' code
     // pages unless the file is UTF-8, line breaks escaped.
     const auto fileValue = [&](const QString& entry, const QString& name) {
+        const i18n::EntryFields fields(entry, d);
         QString value;
         for (int n = 1; n <= numLang; ++n) {
-            QString field = i18n::ExtractLangField(entry, d, n);
+            QString field = fields[n];
             if (field.contains(delimiter))
                 throw ELanguageError(
                     QStringLiteral("The text of \"%1\" holds the file delimiter \"%2\"").arg(name, delimiter));
@@ -166,11 +164,14 @@ void TtrTranslationSaver::saveInto(TtrTranslationIniFile& file, const QList<TStr
             file.EraseSection(i18n::MisspeltLanguageNamesSection);
         }
         file.EraseSection(i18n::LanguageNamesSection);
+        std::vector<TMemIniEntry::Key> names;
+        names.reserve(static_cast<size_t>(numLang));
         for (int n = 1; n <= numLang; ++n) {
             const QString name = langNames.Count() >= n ? langNames.Get(n - 1) : QString();
-            file.WriteString(i18n::LanguageNamesSection, QStringLiteral("Language_%1").arg(n),
-                             name.isEmpty() ? QStringLiteral("Language N%1").arg(n) : name);
+            names.emplace_back(QStringLiteral("Language_%1").arg(n),
+                               name.isEmpty() ? QStringLiteral("Language N%1").arg(n) : name);
         }
+        file.WriteStrings(i18n::LanguageNamesSection, std::move(names));
         // Keys of the older form begin with the owner window's component name.
         const auto* owner = dynamic_cast<const QObject*>(m_lang.Owner());
         const QString olderPrefix = owner ? owner->objectName() + u'.' : QString();

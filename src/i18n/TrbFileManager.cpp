@@ -1,6 +1,7 @@
 #include "i18n/TrbFileManager.h"
 
 #include "base/AtomicFile.h"
+#include "base/RegularFile.h"
 #include "base/Strings.h"
 #include "i18n/ComponentStream.h"
 #include "i18n/EntryFields.h"
@@ -114,10 +115,10 @@ namespace i18n {
 
 QByteArray ReadBinaryTranslationFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ELanguageError(QStringLiteral("Cannot open %1: %2").arg(fileName, file.errorString()));
-    return file.readAll();
+    TFileBytes read = ReadRegularFile(fileName, MaxTranslationFileBytes);
+    if (!read.ok)
+        throw ELanguageError(read.error);
+    return std::move(read.bytes);
 }
 
 } // namespace i18n

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 
 class QIODevice;
@@ -91,6 +92,9 @@ private:
 };
 
 namespace i18n {
-// The whole file; ELanguageError when it cannot be read.
+// Translation files of both kinds are kilobytes to a few megabytes; a file beyond this bound is not read.
+inline constexpr int64_t MaxTranslationFileBytes = 64 << 20;
+// The whole file (of either kind); ELanguageError, saying why, when it cannot be read: a folder, pipe or
+// device is not read (base/RegularFile.h), nor a file longer than MaxTranslationFileBytes.
 QByteArray ReadBinaryTranslationFile(const QString& fileName);
 } // namespace i18n

@@ -54,6 +54,7 @@ std::vector<unsigned> CalculatorHandOver::GetKvluModuleNumbers() const
 
 void CalculatorHandOver::WriteSensorCoefs(const QStringList& coefs, unsigned module, unsigned channel)
 {
+    const uint64_t asked = m_protocol.DeviceChanges();
     const int answer = m_services.askYesNo(WriteQuestion);
     if (!m_protocol.IsConnected()) {
         m_services.showMessage(NotConnectedMessage);
@@ -61,6 +62,12 @@ void CalculatorHandOver::WriteSensorCoefs(const QStringList& coefs, unsigned mod
     }
     if (answer != mrYes)
         return;
+    // The question ran a nested event loop: the instrument the coefficients were meant for may have left,
+    // and another one (or the same one, its modules found anew) been connected in its place.
+    if (m_protocol.DeviceChanges() != asked) {
+        m_services.connectionChanged();
+        return;
+    }
     auto handler = [this](int status, QByteArray& reply, int tag) { OnSetCoef(status, reply, tag); };
     const qsizetype n = std::min(coefs.size(), MaxCoefficientTexts);
     for (qsizetype i = 0; i < MaxCoefficientTexts; ++i) {

@@ -1,8 +1,9 @@
 #pragma once
 // The calculators' services on the main window's side: which modules can take part, the write of fitted
 // sensor coefficients into a module channel (asked first, then six coefficient writes and the module's
-// store, reported once at the end), and the thermocouple and resistance-thermometer calculations the
-// instrument performs, whose answers go back to the window that asked. It knows the main window only
+// store, reported once at the end; nothing is written when the instrument was disconnected while the
+// question was open, even when it is back), and the thermocouple and resistance-thermometer calculations
+// the instrument performs, whose answers go back to the window that asked. It knows the main window only
 // through the services it is given.
 
 #include "calc/CalculatorWindows.h"
@@ -30,6 +31,9 @@ public:
         std::function<void(int index)> showMessage;
         // Asks message `index` with Yes and No; the modal result.
         std::function<int(int index)> askYesNo;
+        // Tells that the instrument was disconnected while the question was open and is connected again (or
+        // another one in its place), so nothing was written.
+        std::function<void()> connectionChanged;
     };
 
     // Tags of the coefficient write: coefficients 1 .. 6 are tags 0 .. 5, the store tag 6.

@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/NumberParse.h"
+#include "base/RegularFile.h"
 #include "mainwin/AppStrings.h"
 #include "protocol/Helper.h"
 #include "protocol/HidDevice.h"
@@ -13,13 +14,12 @@
 #include "ui/Memo.h"
 #include "ui/MessageBoxQueue.h"
 
-#include <QFile>
 #include <QWidget>
 
 namespace {
 
-// Far more than the backup of four modules; a larger file is no backup.
-constexpr qint64 MaxRestoreFileSize = 1 << 20;
+// Far more than the backup of four modules (a few kilobytes); a larger file is no backup, and is not read.
+constexpr int64_t MaxRestoreFileSize = 1 << 20;
 
 // The message of every failure of the page's actions.
 constexpr int OperationFailed = 37;
@@ -185,6 +185,16 @@ bool CalibrationPage::Failed(int status, int module, const QByteArray& reply, bo
     return true;
 }
 
+bool CalibrationPage::ConnectionChangedSince(uint64_t asked)
+{
+    if (m_protocol.DeviceChanges() == asked)
+        return false;
+    const QString text = m_text(QStringLiteral("IDS_128"));
+    m_reporter.WriteLogError(text);
+    ShowMessageBox({text, {}, TMsgIcon::Warning, TMsgButtons::OK}, m_window);
+    return true;
+}
+
 // --- the calibration log ---
 
 void CalibrationPage::ClbLogReadBtnClick()
@@ -231,8 +241,9 @@ void CalibrationPage::ClbLogDeleteBtnClick()
 {
     if (Busy() || !m_protocol.IsConnected())
         return;
+    const uint64_t asked = m_protocol.DeviceChanges();
     const int answer = ShowMessageBox({AppString(49), {}, TMsgIcon::Confirmation, TMsgButtons::YesNo}, m_window);
-    if (answer != mrYes || !Begin(Action::LogDelete))
+    if (answer != mrYes || ConnectionChangedSince(asked) || !Begin(Action::LogDelete))
         return;
     Heading("IDS_111");
     for (const auto& entry : m_modules)
@@ -333,8 +344,9 @@ void CalibrationPage::ClbCoefWriteBtnClick()
     for (const QString& line : m_allCoefList)
         AddLine(line);
     if (!HeaderFits()) {
+        const uint64_t asked = m_protocol.DeviceChanges();
         const int answer = ShowMessageBox({AppString(48), {}, TMsgIcon::Confirmation, TMsgButtons::YesNo}, m_window);
-        if (answer != mrYes) {
+        if (answer != mrYes || ConnectionChangedSince(asked)) {
             End();
             return;
         }
@@ -346,21 +358,12 @@ void CalibrationPage::ClbCoefWriteBtnClick()
 
 bool CalibrationPage::LoadRestoreFile(const QString& fileName)
 {
-    QFile file(fileName);
-    QString error;
-    if (!file.open(QIODevice::ReadOnly))
-        error = file.errorString();
-    else if (file.size() > MaxRestoreFileSize)
-        error = QStringLiteral("%1: %2 bytes").arg(fileName).arg(file.size());
-    if (error.isEmpty()) {
-        const QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) {
-            m_allCoefList = SplitLines(bytes);
-            return true;
-        }
-        error = file.errorString();
+    const TFileBytes read = ReadRegularFile(fileName, MaxRestoreFileSize);
+    if (read.ok) {
+        m_allCoefList = SplitLines(read.bytes);
+        return true;
     }
-    ShowMessageBox({AppString(OperationFailed) + QLatin1Char('\n') + error, {}, TMsgIcon::Error, TMsgButtons::OK},
+    ShowMessageBox({AppString(OperationFailed) + QLatin1Char('\n') + read.error, {}, TMsgIcon::Error, TMsgButtons::OK},
                    m_window);
     return false;
 }

@@ -8,6 +8,9 @@
 // reply, its failure or, for a backup, the end of the save. The page takes its buttons' clicks itself. Each query of an
 // action ends either with its reply or with the engine dropping it (a query before it failed, the device went away);
 // both are counted, so an action always ends, and one that was cut short says so in the page and in a message.
+// What the user agreed to in a question (deleting the log, writing a backup that names another instrument)
+// goes only to the instrument connected when it was asked: one disconnected meanwhile gets nothing, and
+// neither does another one connected in its place.
 
 #include "mainwin/CalibrationPageControls.h"
 #include "session/Connection.h"
@@ -18,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -90,6 +94,10 @@ private:
     void Heading(const char* key);
     // The connected instrument's serial number.
     QString InstrumentSerial() const;
+    // A question runs a nested event loop: true (and the user told) when the instrument asked about was
+    // disconnected meanwhile, another one perhaps connected in its place (`asked`: the engine's
+    // DeviceChanges when the question was asked). Nothing the user agreed to for one goes to another.
+    bool ConnectionChangedSince(uint64_t asked);
 
     Vrx& m_protocol;
     const ModuleMap& m_modules;

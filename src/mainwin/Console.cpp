@@ -288,11 +288,13 @@ void Console::Paste(const QString& text, std::optional<int> pointer)
 {
     if (!m_connected)
         return;
-    // The lines of a paste make one command, as Enter sends it: shown as that one line.
+    // The lines of a paste make one command, as Enter sends it: shown as that one line. Every other
+    // control character (a TAB, say) becomes a blank too: the instrument takes none in a command.
     QString line = text;
     line.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    for (const char16_t lineBreak : {u'\r', u'\n', char16_t(QChar::ParagraphSeparator), char16_t(QChar::LineSeparator)})
-        line.replace(QChar(lineBreak), u' ');
+    for (QChar& c : line)
+        if (c.category() == QChar::Other_Control || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u' ';
     QTextCursor at = m_edit.textCursor();
     if (pointer) {
         // A middle click pastes beside the selection (usually the text it pastes), never over it.

@@ -9,7 +9,8 @@
 // caret or the selection reaches before the command line, and a key that edits first brings them into
 // it. So whatever is selected, typed or pasted, only what the user put after the prompt is sent. The
 // page takes every paste itself: it goes into the command line (a middle click over it pastes under the
-// pointer, anywhere else where Ctrl+V would), its line breaks shown as the blanks they are sent as.
+// pointer, anywhere else where Ctrl+V would), its line breaks and other control characters (a TAB) shown
+// as the blanks they are sent as.
 //
 // The console takes the keys of its text and the ticks of its prompt timer itself; both are the window's
 // components, handed over.
@@ -62,8 +63,11 @@ public:
     void PageEntered();
     // Leaving it stops the prompt timer and resumes a recording it paused, while an instrument is connected.
     void PageLeft();
-    // Recording was on when the page was last entered.
+    // Recording was on when the page was last entered, or resumed while it was shown.
     bool Paused() const { return m_paused; }
+    // An interrupted recording resumes while the page is shown: it is paused as one running when the page
+    // was entered, and leaving the page starts it.
+    void PauseResumed() { m_paused = true; }
     // The record the paused recording was writing is no longer shown: leaving the page leaves recording
     // off, as if the page had been entered without one.
     void ForgetPause() { m_paused = false; }

@@ -241,6 +241,11 @@ void TMainFrm::MakeSubjects()
             [this](int index) { m_log.ShowMessage(index); },
             [this](int index) {
                 return ShowMessageBox({::AppString(index), {}, TMsgIcon::Confirmation, TMsgButtons::YesNo}, this);
+            },
+            [this] {
+                const QString text = trLang_MainFrm->GetTextOrDefault(QStringLiteral("IDS_128"));
+                m_log.WriteLogError(text);
+                ShowMessageBox({text, {}, TMsgIcon::Warning, TMsgButtons::OK}, this);
             }});
     m_recordPageControls.Memo->SetRecord(&m_recorder->Record());
     RecordFiles::Services services;
@@ -297,10 +302,7 @@ void TMainFrm::WireEvents()
     connect(m_connection.get(), &Connection::ModulesFound, m_modulePage.get(), &ModulePage::ShowModules);
     connect(m_connection.get(), &Connection::IdentityRead, this,
             [this](const QString& identity) { StatusBar->Panels(1)->SetText(identity); });
-    connect(m_connection.get(), &Connection::ResumeRecording, this, [this] {
-        if (!m_recorder->Recording())
-            RecordBtnClick();
-    });
+    connect(m_connection.get(), &Connection::ResumeRecording, this, &TMainFrm::ResumeInterruptedRecording);
     connect(m_recorder.get(), &Recorder::RecordingChanged, this,
             [this](bool recording) { RecordingChanged(recording); });
     connect(m_recorder.get(), &Recorder::LineRecorded, m_files.get(), &RecordFiles::SetModified);

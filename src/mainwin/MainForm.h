@@ -35,6 +35,7 @@
 #include "session/Connection.h"
 #include "session/ProgramSettings.h"
 #include "session/Recorder.h"
+#include "ui/DialogService.h"
 #include "ui/Form.h"
 
 #include <QString>
@@ -224,6 +225,12 @@ private:
     // Everything the settings file keeps, committed in one atomic write. A failure is told when it
     // happens, once until a write succeeds again (each change tries again).
     void WriteSettingsFile();
+    // A settings file that could not be read is told once, at start: the window shows the default
+    // settings, and the file is left as it is (the later writes refuse it, and say nothing more).
+    void TellUnreadableSettingsFile();
+    // A message about the settings file in the interface language: the text of `key`, then the file and
+    // the reason.
+    TMessageBoxRequest SettingsFileMessage(const QString& key, const QString& reason) const;
     // Writes the settings file once the changes of this pass of the event loop are all made.
     void ChannelSettingChanged();
     void LoadChannelSettings(const TCustomIniFile& ini);
@@ -235,6 +242,9 @@ private:
     // Stops recording; the status bar, the record button, the instrument calculators, the module page and
     // the console as disconnected.
     void SetDisconnected();
+    // The instrument of a recording interrupted by its removal is back: recording starts again, or, on the
+    // console page, when the page is left.
+    void ResumeInterruptedRecording();
     // The data were cleared or another record opened: a recording interrupted by a removal or paused by
     // the console page is not resumed into a record it was not writing.
     void ForgetInterruptedRecording();
@@ -281,6 +291,6 @@ private:
     TCalculatorWindows m_calculators;
     bool m_closed = false;
     bool m_settingsWriteDue = false;
-    // The last write of the settings file failed, and the user was told.
+    // The last write of the settings file failed, or the file could not be read, and the user was told.
     bool m_settingsWriteFailed = false;
 };

@@ -51,6 +51,26 @@ void TMainFrm::FormCreate()
 
     // From here on a channel's polling or colour is written to the settings file as soon as it changes.
     connect(&m_channels, &ChannelTable::SettingChanged, this, [this] { ChannelSettingChanged(); });
+    TellUnreadableSettingsFile();
+}
+
+void TMainFrm::TellUnreadableSettingsFile()
+{
+    if (m_iniFile->ReadError().isEmpty())
+        return;
+    m_settingsWriteFailed = true;
+    const QString& reason = m_iniFile->ReadReason().isEmpty() ? m_iniFile->ReadError() : m_iniFile->ReadReason();
+    // From the event loop, once the window is on screen.
+    ShowMessageBoxDeferred(SettingsFileMessage(QStringLiteral("IDS_122"), reason), {}, this);
+}
+
+TMessageBoxRequest TMainFrm::SettingsFileMessage(const QString& key, const QString& reason) const
+{
+    return {trLang_MainFrm->GetTextOrDefault(key) + QLatin1Char('\n') +
+                QDir::toNativeSeparators(m_iniFile->FileName()) + QStringLiteral(": ") + reason,
+            {},
+            TMsgIcon::Error,
+            TMsgButtons::OK};
 }
 
 void TMainFrm::LoadChannelSettings(const TCustomIniFile& ini)
@@ -98,7 +118,7 @@ void TMainFrm::SettingsBtnClick()
             WriteSettingsFile();
     }
     m_recorder->ResumePolling();
-    m_files->UpdateAutosave();
+    m_files->ResumeAutosave();
 }
 
 void TMainFrm::WriteSettingsFile()
@@ -119,13 +139,9 @@ void TMainFrm::WriteSettingsFile()
         // again.
         if (std::exchange(m_settingsWriteFailed, true))
             return;
-        const QString reason = error.Reason().isEmpty() ? error.Message() : error.Reason();
-        ShowMessageBox({trLang_MainFrm->GetTextOrDefault(QStringLiteral("IDS_116")) + QLatin1Char('\n') +
-                            QDir::toNativeSeparators(m_iniFile->FileName()) + QStringLiteral(": ") + reason,
-                        {},
-                        TMsgIcon::Error,
-                        TMsgButtons::OK},
-                       this);
+        ShowMessageBox(
+            SettingsFileMessage(QStringLiteral("IDS_116"), error.Reason().isEmpty() ? error.Message() : error.Reason()),
+            this);
     } catch (const std::invalid_argument& error) {
         ShowMessageBox({QString::fromUtf8(error.what()), {}, TMsgIcon::Error, TMsgButtons::OK}, this);
     }

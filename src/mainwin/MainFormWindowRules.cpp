@@ -1,7 +1,8 @@
 // The main window's own reactions that belong to no page: when recording may start, the connected and
-// disconnected state, the resumptions a replaced record cancels, the interface language and the texts
-// the window composes itself, the status bar with its language zone, the window's keys, the rules of
-// moving between pages, the calibration page's key, and the button that shows or hides the channel grid.
+// disconnected state, the resumption of an interrupted recording and the resumptions a replaced record
+// cancels, the interface language and the texts the window composes itself, the status bar with its
+// language zone, the window's keys, the rules of moving between pages, the calibration page's key, and the
+// button that shows or hides the channel grid.
 
 #include "mainwin/MainForm.h"
 
@@ -130,6 +131,17 @@ void TMainFrm::SetDisconnected()
     }
     m_console->SetEnabled(false);
     m_connection->Disconnected();
+}
+
+void TMainFrm::ResumeInterruptedRecording()
+{
+    if (m_recorder->Recording())
+        return;
+    // The console page pauses recording while it is shown: leaving it starts the resumed recording.
+    if (Tabs->ActivePage() == ConsoleTab)
+        m_console->PauseResumed();
+    else
+        RecordBtnClick();
 }
 
 void TMainFrm::ForgetInterruptedRecording()

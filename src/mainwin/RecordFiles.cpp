@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -112,6 +113,7 @@ void RecordFiles::NotesMemoChange()
 void RecordFiles::ResetFileNames()
 {
     m_currentFile.clear();
+    m_saved = {};
     m_autosaveName.clear();
     m_ui.SaveDlg->SetFileName(QString());
     m_ui.OpenDlg->SetFileName(QString());
@@ -124,7 +126,7 @@ void RecordFiles::SaveGraphBtnClick()
 {
     if (Opening() || !m_ui.SaveDlg->Execute(m_ui.Window))
         return;
-    Save({m_ui.SaveDlg->FileName(), false, {}});
+    Save({m_ui.SaveDlg->FileName(), false, {}, true});
 }
 
 void RecordFiles::SaveActionExecute()
@@ -141,7 +143,7 @@ void RecordFiles::SetAutosave(bool on, int minutes)
 
 void RecordFiles::UpdateAutosave()
 {
-    if (!m_recording.Recording() || !m_autosave) {
+    if (m_autosaveHeld || !m_recording.Recording() || !m_autosave) {
         m_ui.AutosaveTimer->SetEnabled(false);
         return;
     }
@@ -159,7 +161,14 @@ void RecordFiles::UpdateAutosave()
 
 void RecordFiles::HoldAutosave()
 {
+    m_autosaveHeld = true;
     m_ui.AutosaveTimer->SetEnabled(false);
+}
+
+void RecordFiles::ResumeAutosave()
+{
+    m_autosaveHeld = false;
+    UpdateAutosave();
 }
 
 void RecordFiles::AutosaveTimerTimer()
@@ -184,27 +193,24 @@ void RecordFiles::AutosaveTimerTimer()
 
 QString RecordFiles::NewAutosaveName()
 {
-    const QDir folder(m_services.autosaveDir());
-    const QString stem = QStringLiteral("noname_") + FormatDateTime(u"hhnnss", m_services.now(), DisplayFormat);
-    const QString first = folder.filePath(stem + QStringLiteral(".vrx"));
+    const QString first =
+        QDir(m_services.autosaveDir())
+            .filePath(QStringLiteral("noname_") + FormatDateTime(u"hhnnss", m_services.now(), DisplayFormat) +
+                      QStringLiteral(".vrx"));
     // The name holds no date: an earlier run's record of the same time of day, often its only copy,
     // may be there already.
-    const auto taken = [](const QString& path) {
-        const QFileInfo info(path);
-        return info.exists() || info.isSymLink();
-    };
-    QString name = first;
-    for (int n = 2; taken(name) || taken(NotesPathOf(name)); ++n)
-        name = folder.filePath(stem + QStringLiteral("_%1.vrx").arg(n));
-    if (name != first)
-        m_reporter.WriteLog(QStringLiteral("%1 exists: the record is saved automatically as %2")
-                                .arg(QDir::toNativeSeparators(first), QDir::toNativeSeparators(name)));
+    if (!RecordNameTaken(first))
+        return first;
+    const QString name = FreeNameBeside(first);
+    m_reporter.WriteLog(QStringLiteral("%1 exists: the record is saved automatically as %2")
+                            .arg(QDir::toNativeSeparators(first), QDir::toNativeSeparators(name)));
     return name;
 }
 
 bool RecordFiles::MayNameRecord(const QString& path, bool autosave)
 {
-    if (NotesPathOf(path) != path)
+    // "run.TXT" too: on a medium that ignores letter case, its notes "run.txt" are the same file.
+    if (NotesPathOf(path).compare(path, Qt::CaseInsensitive) != 0)
         return true;
     if (!autosave || !m_autosaveFailing) {
         m_reporter.WriteLogError(QStringLiteral("Not saved as %1: the record's notes are written to that name")
@@ -229,18 +235,34 @@ void RecordFiles::Save(SaveRequest request)
         if (!m_ui.SaveDlg->Execute(m_ui.Window))
             return refuse();
         request.path = m_ui.SaveDlg->FileName();
+        // The dialog asked before it took the name of a file that is there.
+        request.replace = true;
     }
-    request.path = QFileInfo(request.path).absoluteFilePath();
-    if (!MayNameRecord(request.path, request.autosave))
+    const QString path = QFileInfo(request.path).absoluteFilePath();
+    if (!MayNameRecord(path, request.autosave))
         return refuse();
     // What the save writes is fixed now: a save waiting behind another one must not write a record
     // cleared or opened meanwhile under the name given to this one.
     QueuedSave save;
-    save.job.path = request.path;
     save.job.record = m_record.Store().TakeSnapshot();
-    save.job.notesPath = NotesPathOf(request.path);
     save.job.hasNotes = m_ui.NotesMemo->Lines()->Count() >= 1;
     save.job.notes = NotesText(*m_ui.NotesMemo);
+    if (m_notesAsRead && m_ui.NotesMemo->Text() == m_notesAsRead->shown)
+        save.job.notesAsRead = m_notesAsRead->bytes;
+    save.changes = m_changes;
+    save.request = std::move(request);
+    AimSave(save, path);
+    m_saves.push_back(std::move(save));
+    if (!Saving())
+        StartNextSave();
+}
+
+void RecordFiles::AimSave(QueuedSave& save, const QString& path)
+{
+    save.request.path = path;
+    save.job.path = path;
+    save.job.replace = save.request.replace;
+    save.job.notesPath = NotesPathOf(path);
     if (m_notesNotLoaded.contains(save.job.notesPath)) {
         if (save.job.hasNotes)
             m_reporter.WriteLogError(QStringLiteral("The notes are not written to %1: that file could not be loaded "
@@ -248,16 +270,11 @@ void RecordFiles::Save(SaveRequest request)
                                          .arg(QDir::toNativeSeparators(save.job.notesPath)));
         save.job.notesPath.clear();
     }
-    save.changes = m_changes;
-    save.request = std::move(request);
-    m_saves.push_back(std::move(save));
-    if (!Saving())
-        StartNextSave();
 }
 
 void RecordFiles::StartNextSave()
 {
-    if (m_saves.empty())
+    if (m_saves.empty() || Saving())
         return;
     auto save = std::make_shared<QueuedSave>(std::move(m_saves.front()));
     m_saves.pop_front();
@@ -265,28 +282,39 @@ void RecordFiles::StartNextSave()
     m_saveThread = std::thread([this, save] {
         const SaveOutcome outcome = SaveRecord(save->job);
         QMetaObject::invokeMethod(
-            this, [this, outcome, save] { SaveFinished(outcome, *save); }, Qt::QueuedConnection);
+            this, [this, outcome, save] { SaveFinished(outcome, std::move(*save)); }, Qt::QueuedConnection);
     });
 }
 
-void RecordFiles::SaveFinished(const SaveOutcome& outcome, const QueuedSave& save)
+void RecordFiles::SaveFinished(const SaveOutcome& outcome, QueuedSave save)
 {
-    const SaveRequest& request = save.request;
     m_saveThread.join();
+    if (!outcome.changedFile.isEmpty()) {
+        if (save.request.autosave)
+            SaveBesideChangedFile(std::move(save), outcome.changedFile);
+        else
+            AskAboutChangedFile(std::move(save), outcome.changedFile);
+        return;
+    }
+    const SaveRequest& request = save.request;
     if (outcome.ok) {
-        m_saved = outcome.saved;
         if (request.autosave)
             m_autosaveFailing = false;
         // Unless the record was cleared or replaced meanwhile, it now has this file; it stays modified
-        // when lines or notes came after the save was asked for.
+        // when lines or notes came after the save was asked for, or its notes were not saved.
         if (outcome.saved.generation == m_record.Store().Generation()) {
+            m_saved = outcome.saved;
             m_currentFile = request.path;
-            if (save.changes == m_changes) {
+            if (save.changes == m_changes && outcome.notesRefused.isEmpty()) {
                 m_modified = false;
                 m_ui.NotesMemo->SetModified(false);
             }
             UpdateCaption();
         }
+        if (!outcome.notesRefused.isEmpty())
+            TellNotesRefused(outcome.notesRefused, request.autosave);
+        else
+            m_notesRefusalTold = false;
     } else if (!request.autosave || !m_autosaveFailing) {
         m_reporter.WriteLogError(outcome.error);
         // Which file, and why, as the log line says.
@@ -297,8 +325,74 @@ void RecordFiles::SaveFinished(const SaveOutcome& outcome, const QueuedSave& sav
             m_autosaveFailing = true;
     }
     if (request.done)
-        request.done(outcome.ok);
+        request.done(outcome.ok && outcome.notesRefused.isEmpty());
     StartNextSave();
+}
+
+void RecordFiles::SaveBesideChangedFile(QueuedSave save, const QString& changed)
+{
+    const QString beside = FreeNameBeside(save.request.path);
+    m_reporter.WriteLogError(QStringLiteral("%1 was changed by another program after this program read or saved "
+                                            "it: the record is saved automatically as %2 from now on, with its "
+                                            "notes beside it")
+                                 .arg(QDir::toNativeSeparators(changed), QDir::toNativeSeparators(beside)));
+    AimSave(save, beside);
+    m_saves.push_front(std::move(save));
+    StartNextSave();
+}
+
+void RecordFiles::AskAboutChangedFile(QueuedSave save, const QString& changed)
+{
+    // No other save starts before the answer.
+    m_askingAboutChangedFile = true;
+    const auto text = [this](const char* key) { return m_services.text(QLatin1String(key)); };
+    const QString question = text("IDS_117") + QLatin1Char('\n') + QDir::toNativeSeparators(changed) +
+                             QStringLiteral("\n\n") + text("IDS_118") + QLatin1Char('\n') + text("IDS_119") +
+                             QLatin1Char('\n') + text("IDS_120");
+    ShowMessageBoxDeferred(
+        {question, {}, TMsgIcon::Warning, TMsgButtons::YesNoCancel},
+        [self = QPointer<RecordFiles>(this), save = std::make_shared<QueuedSave>(std::move(save)),
+         changed](int answer) {
+            if (self)
+                self->AnswerAboutChangedFile(std::move(*save), changed, answer);
+        },
+        m_ui.Window);
+}
+
+void RecordFiles::AnswerAboutChangedFile(QueuedSave save, const QString& changed, int answer)
+{
+    // The save writes what it was asked to, whatever changed while the question was shown; another name
+    // is asked for only while no file is being opened.
+    bool again = answer == mrYes;
+    if (answer == mrNo && !Opening() && m_ui.SaveDlg->Execute(m_ui.Window)) {
+        // The dialog refused a name the record may not have, and asked before it took an existing file's.
+        AimSave(save, QFileInfo(m_ui.SaveDlg->FileName()).absoluteFilePath());
+        again = true;
+    }
+    m_askingAboutChangedFile = false;
+    if (again) {
+        save.request.replace = true;
+        save.job.replace = true;
+        m_saves.push_front(std::move(save));
+    } else {
+        m_reporter.WriteLog(QStringLiteral("Not saved: %1 was changed by another program after this program read "
+                                           "or saved it")
+                                .arg(QDir::toNativeSeparators(changed)));
+        if (save.request.done)
+            save.request.done(false);
+    }
+    StartNextSave();
+}
+
+void RecordFiles::TellNotesRefused(const QString& reason, bool autosave)
+{
+    if (autosave && m_notesRefusalTold)
+        return;
+    m_notesRefusalTold = true;
+    m_reporter.WriteLogError(reason);
+    const QString limits = m_services.text(QStringLiteral("IDS_121")).arg(MaxNotesBytes).arg(MaxCombiningMarks);
+    ShowMessageBoxDeferred({limits + QLatin1Char('\n') + reason, {}, TMsgIcon::Warning, TMsgButtons::OK}, {},
+                           m_ui.Window);
 }
 
 bool RecordFiles::FormCloseQuery(std::function<void()> closeAgain)
@@ -308,6 +402,8 @@ bool RecordFiles::FormCloseQuery(std::function<void()> closeAgain)
     switch (Ask(CloseQuestion, TMsgIcon::Confirmation, TMsgButtons::YesNoCancel, m_ui.Window)) {
     case mrYes: {
         QString path = m_currentFile;
+        // The save dialog asks before it takes the name of a file that is there.
+        const bool replace = path.isEmpty();
         if (path.isEmpty()) {
             if (Opening() || !m_ui.SaveDlg->Execute(m_ui.Window))
                 return false;
@@ -319,10 +415,12 @@ bool RecordFiles::FormCloseQuery(std::function<void()> closeAgain)
         m_recording.Stop();
         // The window closes only once the data are safe; a failed save keeps it open, and what changed
         // while the save ran is asked about again.
-        Save({path, false, [closeAgain = std::move(closeAgain)](bool saved) {
+        Save({path, false,
+              [closeAgain = std::move(closeAgain)](bool saved) {
                   if (saved)
                       closeAgain();
-              }});
+              },
+              replace});
         return false;
     }
     case mrNo:
@@ -359,20 +457,35 @@ void RecordFiles::ClearBtnClick()
 
 // --- opening ---
 
+bool RecordFiles::RecordingResumed()
+{
+    if (!m_recording.Recording())
+        return false;
+    const QString text = m_services.text(QStringLiteral("IDS_127"));
+    m_reporter.WriteLogError(text);
+    ShowMessageBox({text, {}, TMsgIcon::Warning, TMsgButtons::OK}, m_ui.Window);
+    return true;
+}
+
 void RecordFiles::LoadNotes(const QString& recordPath)
 {
     m_loadingNotes = true;
     QString notes;
+    NotesOnDisk onDisk;
     const QString notesPath = NotesPathOf(recordPath);
     // A record named like a notes file has no notes of its own: its text is not its notes.
-    const bool loaded =
-        notesPath == recordPath || !QFileInfo::exists(notesPath) || ReadNotesFile(notesPath, notes, m_notesProblem);
+    const bool loaded = notesPath == recordPath || !QFileInfo::exists(notesPath) ||
+                        ReadNotesFile(notesPath, notes, m_notesProblem, &onDisk);
     if (loaded)
         m_notesNotLoaded.remove(notesPath);
     else
         m_notesNotLoaded.insert(notesPath);
     m_ui.NotesMemo->SetText(notes);
     m_ui.NotesMemo->SetReadOnly(!loaded);
+    m_notesAsRead.reset();
+    if (onDisk.identity.exists)
+        m_notesAsRead = NotesAsRead{m_ui.NotesMemo->Text(), std::move(onDisk.bytes)};
+    m_openedNotes = onDisk.identity;
     m_loadingNotes = false;
 }
 
@@ -389,12 +502,13 @@ void RecordFiles::TellNotesProblem()
 
 void RecordFiles::OpenActionExecute()
 {
-    if (Exporting())
+    // Unavailable while recording: the action is disabled then, and checked again after each dialog.
+    if (Exporting() || m_recording.Recording())
         return;
     CancelOpen();
     if (m_modified && Ask(OpenQuestion, TMsgIcon::Confirmation, TMsgButtons::YesNo, m_ui.Window) != mrYes)
         return;
-    if (!m_ui.OpenDlg->Execute(m_ui.Window))
+    if (RecordingResumed() || !m_ui.OpenDlg->Execute(m_ui.Window) || RecordingResumed())
         return;
     const QString path = QFileInfo(m_ui.OpenDlg->FileName()).absoluteFilePath();
     LoadNotes(path);
@@ -480,6 +594,8 @@ void RecordFiles::OpenFinished(RecordReadResult result, const QString& path)
     m_ui.NotesMemo->SetModified(false);
     if (read) {
         m_currentFile = path;
+        // No line of the record was written to it: the next save writes it whole.
+        m_saved = SavedRecord{path, 0, 0, result.identity, m_openedNotes};
         m_ui.SaveDlg->SetFileName(path);
     }
     UpdateCaption();

@@ -14,10 +14,23 @@
 // line that a write cut short is left out of an opened record and told in a box; a file that holds no
 // header or data line is refused with the reason, like one that cannot be read.
 //
+// Open is unavailable while recording, and that is checked again as each of its dialogs closes: a
+// recording that resumed behind the question or the file dialog (its instrument came back) refuses the
+// open with a message, so that no record is replaced while it is recorded into. (An export writes the
+// record as it is when its dialog closes, recording or not.)
+//
 // A save that fails shows message 42 and changes neither the flags nor the caption; an automatic save
 // that fails is told once (one log line and one box) until one succeeds again, and its file name becomes
 // the current file only once it has been written. An automatic save never replaces a file it did not
 // write, and no record is saved under its own notes file's name.
+//
+// A record file or notes file that another program changed after this program last read or wrote it is
+// never written over unasked: Ctrl+S (and the save before closing) asks, naming the file, whether to
+// write over it, to save under another name or not to save; an automatic save saves the record under a
+// free name beside it instead (FreeNameBeside), which becomes the record's file, with its notes beside
+// it, and says so in the log. Notes the next open would refuse are not saved: the record is, the old notes
+// file stays, and the user is told which limit they passed (an automatic save tells it once). Notes the
+// user did not change are written back as the bytes that were read.
 //
 // The autosave period counts from the last automatic save, across every pause of the timer (a
 // reconnection, a console visit, the settings dialog): a pause never puts the next automatic save off,
@@ -101,10 +114,11 @@ public:
     // Automatic saves every `minutes` while recording, when `on`.
     void SetAutosave(bool on, int minutes);
     // The autosave timer runs while recording with automatic saves on. HoldAutosave stops it while the
-    // settings dialog is open; the next UpdateAutosave runs it to the end of the period under way (at
-    // once when that end has passed), or a new period when nothing is unsaved.
+    // settings dialog is open, a recording resumed meanwhile included; ResumeAutosave runs it to the end
+    // of the period under way (at once when that end has passed), or a new period when nothing is unsaved.
     void UpdateAutosave();
     void HoldAutosave();
+    void ResumeAutosave();
     // During an open: cancels it, then asks for the file to open.
     void OpenActionExecute();
     // Ends an open under way at once, leaving no data and no current file (the notes stay).
@@ -126,7 +140,8 @@ public:
     const QString& CurrentFile() const { return m_currentFile; }
     // What the last save that succeeded wrote.
     const SavedRecord& LastSaved() const { return m_saved; }
-    bool Saving() const { return m_saveThread.joinable(); }
+    // A save is being written, or waits for the user's answer about a file another program changed.
+    bool Saving() const { return m_saveThread.joinable() || m_askingAboutChangedFile; }
     bool Opening() const { return m_openThread.joinable(); }
     bool Exporting() const { return m_exportThread.joinable(); }
     bool Busy() const { return Saving() || Opening() || Exporting(); }
@@ -143,7 +158,11 @@ private:
     struct SaveRequest {
         QString path;
         bool autosave = false;
+        // Whether the record and its notes were saved whole.
         std::function<void(bool saved)> done;
+        // The user chose to write over what is there (the save dialog asked, or the question about a file
+        // another program changed).
+        bool replace = false;
     };
     // A save asked for: what it writes is the record and the notes as they were then.
     struct QueuedSave {
@@ -153,13 +172,26 @@ private:
     };
 
     void Save(SaveRequest request);
-    // False (and the user told) when the record would be written over its own notes file.
+    // Open is unavailable while recording. Its question and its file dialog run nested event loops, in
+    // which an interrupted recording may resume (its instrument came back): checked after each, true
+    // (and the user told) when recording runs now.
+    bool RecordingResumed();
+    // The save writes the record to `path` and its notes beside it (unless they could not be loaded).
+    void AimSave(QueuedSave& save, const QString& path);
+    // False (and the user told) when the record would be written over its own notes file (a name ending
+    // in ".txt", in any letter case).
     bool MayNameRecord(const QString& path, bool autosave);
     // "noname_hhnnss.vrx" in the autosave folder, or "noname_hhnnss_2.vrx" and so on when a record or
     // notes file of that name is there already.
     QString NewAutosaveName();
     void StartNextSave();
-    void SaveFinished(const SaveOutcome& outcome, const QueuedSave& save);
+    void SaveFinished(const SaveOutcome& outcome, QueuedSave save);
+    // A save that found `changed` changed by another program: an automatic one goes to a free name beside
+    // the record's file; one the user asked for asks what to do.
+    void SaveBesideChangedFile(QueuedSave save, const QString& changed);
+    void AskAboutChangedFile(QueuedSave save, const QString& changed);
+    void AnswerAboutChangedFile(QueuedSave save, const QString& changed, int answer);
+    void TellNotesRefused(const QString& reason, bool autosave);
     void OpenFinished(RecordReadResult result, const QString& path);
     void ExportFinished(bool ok, const QString& error);
     void LoadNotes(const QString& recordPath);
@@ -183,6 +215,7 @@ private:
     QString m_autosaveName;
     bool m_autosaveFailing = false;
     bool m_autosave = false;
+    bool m_autosaveHeld = false;
     int m_autosaveMs = 0;
     // When the autosave period under way began (the last automatic save, or a start with nothing
     // unsaved), on the steady clock; none before the first period.
@@ -191,7 +224,19 @@ private:
     // Notes files that could not be loaded: no save writes over them.
     QSet<QString> m_notesNotLoaded;
     QString m_notesProblem;
+    // The notes as the last open read them: the text the notes field showed then, and the file's bytes.
+    struct NotesAsRead {
+        QString shown;
+        QByteArray bytes;
+    };
+    std::optional<NotesAsRead> m_notesAsRead;
+    // The notes file of the record being opened, as it was read.
+    FileIdentity m_openedNotes;
+    // The current file as the last save or open left it.
     SavedRecord m_saved;
+    bool m_askingAboutChangedFile = false;
+    // Notes refused by an automatic save were told; told again once notes have been saved.
+    bool m_notesRefusalTold = false;
 
     std::deque<QueuedSave> m_saves;
     std::thread m_saveThread;

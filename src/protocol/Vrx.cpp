@@ -96,6 +96,7 @@ void Vrx::SetDevice(HidDevice* newDevice)
     if (HidDevice* old = std::exchange(m_device, nullptr))
         old->SetOnData(nullptr);
     m_device = newDevice;
+    ++m_deviceChanges;
     if (m_device) {
         m_report.Resize(m_device->Caps().OutputReportByteLength);
         m_device->SetOnData([this](HidDevice* sender, uint8_t reportId, const uint8_t* data, uint16_t size) {

@@ -89,6 +89,9 @@ public:
     void SetDevice(HidDevice* newDevice);
     HidDevice* GetDevice() const { return m_device; }
     bool IsConnected() const { return m_device != nullptr; }
+    // Counts the changes of device, disconnections included. A requester that asks the user before it
+    // sends compares it before acting on the answer: nothing asked about one connection goes to the next.
+    uint64_t DeviceChanges() const { return m_deviceChanges; }
 
     // Queues a query and writes it when the line is free.
     void Send(Query query);
@@ -175,6 +178,7 @@ private:
                                 ReplyHandler&& handler, int tag, DropHandler&& dropped);
 
     HidDevice* m_device = nullptr;
+    uint64_t m_deviceChanges = 0;
     QByteArray m_reply;
     Timer m_timer;
     std::deque<Query> m_queue;

@@ -819,6 +819,8 @@ RecordReadResult ReadRecordFile(const QString& path, const RecordReadOptions& op
     }
     const int fd = file.Descriptor();
     const int64_t size = file.Size();
+    // Before the reading: a change while it reads then shows at the next save.
+    const FileIdentity identity = IdentityOfDescriptor(fd);
     RecordStore::Block bytes;
     bytes.capacity = size + LineEndRoom;
     bytes.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(bytes.capacity));
@@ -871,6 +873,7 @@ RecordReadResult ReadRecordFile(const QString& path, const RecordReadOptions& op
             break;
     }
     RecordReadResult result = ParseRecord(std::move(bytes), options);
+    result.identity = identity;
     if (!result.failure.isEmpty())
         result.failure = QStringLiteral("Unable to read %1: %2").arg(QDir::toNativeSeparators(path), result.failure);
     return result;

@@ -16,6 +16,7 @@
 
 #include "session/ChannelRows.h"
 #include "session/ChartStore.h"
+#include "session/FileIdentity.h"
 #include "session/RecordFormat.h"
 #include "session/RecordStore.h"
 
@@ -40,6 +41,8 @@ struct RecordReadResult {
     int64_t tornLine = 0;
     int64_t lines = 0;
     bool cancelled = false;
+    // The file as it was when the reading began (ReadRecordFile).
+    FileIdentity identity;
 };
 
 struct RecordReadOptions {

@@ -15,24 +15,12 @@
 #include <optional>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 // Written in slices of this many bytes, so that progress moves on a large piece too.
 constexpr int64_t SliceBytes = 8 << 20;
-
-FileIdentity IdentityOfStat(const struct stat& info)
-{
-    FileIdentity identity;
-    identity.exists = true;
-    identity.device = static_cast<uint64_t>(info.st_dev);
-    identity.inode = static_cast<uint64_t>(info.st_ino);
-    identity.size = static_cast<int64_t>(info.st_size);
-    identity.modifiedNs = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    return identity;
-}
 
 QString SystemError(const QString& what, const QString& path)
 {
@@ -55,18 +43,19 @@ bool WriteAll(int fd, const char* data, int64_t size, int64_t offset)
     return true;
 }
 
-enum class Append { Done, FileChanged, Failed };
+enum class Append { Done, FileChanged, NotOpened, Failed };
 
 // The lines added since the last save, appended to the file that save left. A failed append cuts the
 // file back to its old length.
 Append AppendNewLines(const SaveJob& job, SaveOutcome& outcome)
 {
     const QByteArray path = QFile::encodeName(job.path);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+    // Should someone have put a pipe or a device under the name, opening it neither waits for a reader nor
+    // takes a terminal (and it is no longer the file that was saved).
+    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return Append::FileChanged;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !(IdentityOfStat(info) == job.previous.identity)) {
+        return Append::NotOpened;
+    if (IdentityOfDescriptor(fd) != job.previous.identity) {
         ::close(fd);
         return Append::FileChanged;
     }
@@ -78,7 +67,9 @@ Append AppendNewLines(const SaveJob& job, SaveOutcome& outcome)
         offset += piece.size();
         return true;
     });
-    ok = ok && ::fdatasync(fd) == 0 && ::fstat(fd, &info) == 0;
+    ok = ok && ::fdatasync(fd) == 0;
+    const FileIdentity written = IdentityOfDescriptor(fd);
+    ok = ok && written.exists;
     if (!ok) {
         outcome.error = SystemError(QStringLiteral("Unable to write to"), job.path);
         if (::ftruncate(fd, old) == 0)
@@ -90,7 +81,7 @@ Append AppendNewLines(const SaveJob& job, SaveOutcome& outcome)
     }
     if (!ok)
         return Append::Failed;
-    outcome.saved.identity = IdentityOfStat(info);
+    outcome.saved.identity = written;
     return Append::Done;
 }
 
@@ -173,39 +164,94 @@ int64_t LongestMarkRun(QStringView text)
     return longest;
 }
 
-} // namespace
-
-FileIdentity IdentityOf(const QString& path)
+QString TooLong()
 {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return {};
-    return IdentityOfStat(info);
+    return QStringLiteral("longer than %1 bytes").arg(MaxNotesBytes);
 }
+
+QString MarkRun(int64_t marks)
+{
+    return QStringLiteral("%1 combining marks (accents and the like) in a row, more than the %2 notes may hold")
+        .arg(marks)
+        .arg(MaxCombiningMarks);
+}
+
+// Why notes of this text, `bytes` long in their file, would not be read back; empty when they would.
+QString NotesBeyondLimits(int64_t bytes, QStringView text)
+{
+    if (bytes > MaxNotesBytes)
+        return QStringLiteral("are ") + TooLong();
+    if (const int64_t marks = LongestMarkRun(text); marks > MaxCombiningMarks)
+        return QStringLiteral("hold ") + MarkRun(marks);
+    return {};
+}
+
+// Code page 1251 when more of the letters are Russian letters there than Latin letters, else 1252.
+int EightBitNotesCharset(QByteArrayView bytes)
+{
+    int64_t russian = 0;
+    int64_t latin = 0;
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b >= 0xC0 || b == 0xA8 || b == 0xB8)
+            ++russian;
+        else if ((b | 0x20) >= 'a' && (b | 0x20) <= 'z')
+            ++latin;
+    }
+    return russian > latin ? i18n::RUSSIAN_CHARSET : i18n::ANSI_CHARSET;
+}
+
+} // namespace
 
 SaveOutcome SaveRecord(const SaveJob& job)
 {
     SaveOutcome outcome;
+    const SavedRecord& previous = job.previous;
+    // Empty notes are written only over an older notes file, so that deleted notes do not come back.
+    const FileIdentity notesFound = job.notesPath.isEmpty() ? FileIdentity{} : IdentityOf(job.notesPath);
+    const bool writesNotes = !job.notesPath.isEmpty() && (job.hasNotes || notesFound.exists);
+    // What another program wrote into the file since it was last read or saved here would be lost.
+    const bool guarded = !job.replace && !previous.path.isEmpty() && previous.path == job.path;
+    if (guarded) {
+        if (IdentityOf(job.path) != previous.identity)
+            outcome.changedFile = job.path;
+        else if (writesNotes && notesFound != previous.notes)
+            outcome.changedFile = job.notesPath;
+        if (!outcome.changedFile.isEmpty())
+            return outcome;
+    }
     // The notes go to their temporary file first, and take their place only once the record is saved: a
     // record that cannot be written (a read-only file, a full disk) leaves the notes as they were, and
-    // notes that cannot be written leave the record. Empty notes are written only over an older notes
-    // file, so that deleted notes do not come back.
+    // notes that cannot be written leave the record. Notes the next open would refuse are not written.
     std::optional<TAtomicFile> notes;
-    if (!job.notesPath.isEmpty() && (job.hasNotes || QFileInfo::exists(job.notesPath))) {
-        notes.emplace(job.notesPath);
-        if (!notes->Open() || !notes->Write(job.notes.toUtf8())) {
-            outcome.error = notes->ErrorString();
-            return outcome;
+    if (writesNotes) {
+        const QByteArray bytes = job.notesAsRead ? *job.notesAsRead : EncodeNotes(job.notes);
+        const QString beyond = NotesBeyondLimits(bytes.size(), job.notes);
+        if (!beyond.isEmpty()) {
+            outcome.notesRefused = QStringLiteral("The notes are not written to %1: they %2, and the program does "
+                                                  "not read such notes back. The record is saved; that notes file "
+                                                  "is left as it was.")
+                                       .arg(QDir::toNativeSeparators(job.notesPath), beyond);
+        } else {
+            notes.emplace(job.notesPath);
+            if (!notes->Open() || !notes->Write(bytes)) {
+                outcome.error = notes->ErrorString();
+                return outcome;
+            }
         }
     }
-    const SavedRecord& previous = job.previous;
     const bool unchangedFile = previous.path == job.path && previous.generation == job.record.Generation() &&
                                previous.bytes <= job.record.Bytes() && previous.identity.exists;
-    Append append = Append::FileChanged;
+    Append append = Append::NotOpened;
     if (unchangedFile)
         append = AppendNewLines(job, outcome);
     if (append == Append::Failed)
         return outcome;
+    if (append == Append::FileChanged && guarded) {
+        // Changed between the look above and the append.
+        outcome.changedFile = job.path;
+        return outcome;
+    }
     outcome.appended = append == Append::Done;
     if (!outcome.appended && !WriteWhole(job, outcome))
         return outcome;
@@ -218,6 +264,7 @@ SaveOutcome SaveRecord(const SaveJob& job)
     outcome.saved.path = job.path;
     outcome.saved.generation = job.record.Generation();
     outcome.saved.bytes = job.record.Bytes();
+    outcome.saved.notes = IdentityOf(NotesPathOf(job.path));
     return outcome;
 }
 
@@ -242,46 +289,32 @@ QString DecodeNotes(const QByteArray& bytes)
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? i18n::AnsiToWide(bytes) : text;
+    return utf8.hasError() ? i18n::SingleByteToWide(bytes, EightBitNotesCharset(bytes)) : text;
 }
 
-bool ReadNotesFile(const QString& path, QString& text, QString& error)
+QByteArray EncodeNotes(const QString& text)
+{
+    return text.isEmpty() ? QByteArray() : QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+bool ReadNotesFile(const QString& path, QString& text, QString& error, NotesOnDisk* onDisk)
 {
     const TRegularFile file(path);
-    if (!file.IsOpen()) {
-        error = file.Error();
+    // Before the reading: a change while it reads then shows at the next save.
+    const FileIdentity identity = file.IsOpen() ? IdentityOfDescriptor(file.Descriptor()) : FileIdentity{};
+    TFileBytes read = ReadOpenedFile(file, path, MaxNotesBytes);
+    if (!read.ok) {
+        error = read.error;
         return false;
     }
-    const auto fail = [&](const QString& reason) {
-        error = QStringLiteral("Unable to read %1: %2").arg(QDir::toNativeSeparators(path), reason);
+    QString decoded = DecodeNotes(read.bytes);
+    if (const int64_t marks = LongestMarkRun(decoded); marks > MaxCombiningMarks) {
+        error = QStringLiteral("Unable to read %1: it holds %2").arg(QDir::toNativeSeparators(path), MarkRun(marks));
         return false;
-    };
-    const QString tooLong = QStringLiteral("it is longer than %1 bytes").arg(MaxNotesBytes);
-    if (file.Size() > MaxNotesBytes)
-        return fail(tooLong);
-    // One byte more than allowed tells a file that grew meanwhile.
-    QByteArray bytes(MaxNotesBytes + 1, Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(file.Descriptor(), bytes.data() + got, static_cast<size_t>(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return fail(QString::fromLocal8Bit(std::strerror(errno)));
-        if (n == 0)
-            break;
-        got += n;
     }
-    if (got > MaxNotesBytes)
-        return fail(tooLong);
-    bytes.truncate(got);
-    QString decoded = DecodeNotes(bytes);
-    if (const int64_t marks = LongestMarkRun(decoded); marks > MaxCombiningMarks)
-        return fail(QStringLiteral("it holds %1 combining marks (accents and the like) in a row, more than the %2 "
-                                   "notes may hold")
-                        .arg(marks)
-                        .arg(MaxCombiningMarks));
     text = std::move(decoded);
+    if (onDisk)
+        *onDisk = {std::move(read.bytes), identity};
     return true;
 }
 
@@ -293,6 +326,28 @@ QString NotesPathOf(const QString& recordPath)
     const QString base = dot > 0 ? name.left(dot) : name;
     const QString dir = recordPath.left(recordPath.size() - name.size());
     return dir + base + QStringLiteral(".txt");
+}
+
+bool RecordNameTaken(const QString& recordPath)
+{
+    const auto taken = [](const QString& path) {
+        const QFileInfo file(path);
+        return file.exists() || file.isSymLink();
+    };
+    return taken(recordPath) || taken(NotesPathOf(recordPath));
+}
+
+QString FreeNameBeside(const QString& recordPath)
+{
+    const QString name = QFileInfo(recordPath).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = recordPath.left(recordPath.size() - name.size()) + (dot > 0 ? name.left(dot) : name);
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    for (int n = 2;; ++n) {
+        const QString free = base + QStringLiteral("_%1").arg(n) + extension;
+        if (!RecordNameTaken(free))
+            return free;
+    }
 }
 
 bool ExportRecord(const ExportJob& job, QString& error)

@@ -47,11 +47,13 @@ void Recorder::SetPollPeriod(int ms)
 
 void Recorder::HoldPolling()
 {
+    m_pollingHeld = true;
     m_pollTimer.SetEnabled(false);
 }
 
 void Recorder::ResumePolling()
 {
+    m_pollingHeld = false;
     m_pollTimer.SetEnabled(m_recording);
 }
 
@@ -70,7 +72,7 @@ void Recorder::Start()
     m_sectionPending = m_modulesPending;
     if (!m_sectionPending)
         BeginSection();
-    m_pollTimer.SetEnabled(true);
+    m_pollTimer.SetEnabled(!m_pollingHeld);
     emit RecordingChanged(true);
 }
 

@@ -67,7 +67,8 @@ public:
     // The poll period in ms.
     void SetPollPeriod(int ms);
     // No poll cycle starts until ResumePolling, which starts the period anew while recording (the
-    // settings dialog is open meanwhile).
+    // settings dialog is open meanwhile); a recording started meanwhile (resumed on its instrument's
+    // return) begins its section and waits for it.
     void HoldPolling();
     void ResumePolling();
     // The poll timer's tick: a poll cycle while the timer runs.
@@ -115,6 +116,7 @@ private:
 
     RecordModel m_record;
     bool m_recording = false;
+    bool m_pollingHeld = false;
     bool m_modulesPending = false;
     bool m_sectionPending = false;
     TDateTime m_recordStart = 0;

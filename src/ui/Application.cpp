@@ -3,6 +3,7 @@
 #include "ui/DialogService.h"
 #include "ui/MessageBoxQueue.h"
 
+#include <csignal>
 #include <exception>
 
 namespace {
@@ -27,7 +28,12 @@ void ShowFatal(const QString& message)
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
-{}
+{
+    // A write past the file size limit (ulimit -f) would otherwise end the program, and the recording not
+    // yet saved with it. Ignored, the write fails with EFBIG, and the save says "File too large" as it
+    // says "No space left on device" on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {

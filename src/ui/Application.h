@@ -2,6 +2,8 @@
 // The program's application object. An exception that an event handler lets out never crosses Qt's
 // event loop: it is caught where Qt delivers the event, shown in a message box once the handler has
 // returned, and the loop goes on, as the Windows application object shows an exception of a handler.
+// Made, it ignores the signal of a write past the file size limit (SIGXFSZ): such a write fails as on a
+// full disk, and the program lives on.
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 #pragma once
 // What a window keeps of the components it owns: every component created with the window as owner, in
-// creation order, found by name without regard to case, and the loading state raised while the window's
-// stored values are set. A component leaves the list when it is removed or destroyed, and the owner tells
-// whoever asked to hear of it.
+// creation order, found by name without regard to case, the loading state raised while the window's
+// stored values are set, and the designing state. A component leaves the list when it is removed or destroyed, and the
+// owner tells whoever asked to hear of it.
 
 #include <QList>
 #include <QObject>
@@ -36,6 +36,11 @@ public:
     // Lowers the flag and calls Loaded on the owner.
     void EndLoading();
 
+    // The owner is being designed: the values given to its components are the texts to store. The
+    // running program designs none of its windows.
+    bool Designing() const { return m_designing; }
+    void SetDesigning(bool on) { m_designing = on; }
+
 protected:
     // After the stored values are set; the default does nothing.
     virtual void Loaded() {}
@@ -53,4 +58,5 @@ private:
     // above go.
     QObject m_guard;
     bool m_loading = false;
+    bool m_designing = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/DialogFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -67,10 +68,12 @@ bool ExecuteFileDialog(TFileDialogKind kind, TFileDialogRequest& request, QWidge
         if (canClose && !canClose(name))
             continue;
         if (kind == TFileDialogKind::Save && (request.Options & ofOverwritePrompt) && info.exists()) {
-            const int answer = service.MessageBox(
-                FileProblem(request, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name),
-                            TMsgIcon::Warning, TMsgButtons::YesNo),
-                parent);
+            // Qt's own file dialog asks this in these words: the question follows Qt's translation, which
+            // follows the interface language.
+            const QString question =
+                QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?").arg(name);
+            const int answer =
+                service.MessageBox(FileProblem(request, question, TMsgIcon::Warning, TMsgButtons::YesNo), parent);
             if (answer != mrYes)
                 continue;
         }

@@ -19,7 +19,8 @@ using TFileNameCheck = std::function<bool(const QString& fileName)>;
 // Runs the dialog through the current service until the user gives an acceptable name or cancels:
 // adds the default extension, reports a missing file or folder (then asks again), lets `canClose`
 // refuse the name (then asks again), and according to the options asks before overwriting an existing
-// file (a "No" asks again): a name the program refuses is never offered to be replaced. On acceptance
-// the request holds the final name and the chosen filter index.
+// file (a "No" asks again): a name the program refuses is never offered to be replaced. The overwrite
+// question is Qt's file dialog's own, in the language of Qt's translation (i18n/QtTranslation.h). On
+// acceptance the request holds the final name and the chosen filter index.
 bool ExecuteFileDialog(TFileDialogKind kind, TFileDialogRequest& request, QWidget* parent = nullptr,
                        const TFileNameCheck& canClose = {});

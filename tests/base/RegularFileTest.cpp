@@ -1,5 +1,6 @@
 // Opening a file to read it: a regular file opens with its size; anything else a path may name is
 // refused before it is opened (a pipe would make the open wait for a writer), with the reason in words.
+// Reading one whole: never more than the reader's bound.
 
 #include "base/RegularFile.h"
 
@@ -50,6 +51,46 @@ TEST(RegularFile, RefusesWhatIsNoFileBeforeOpeningIt)
         const TRegularFile opened(c.path);
         EXPECT_FALSE(opened.IsOpen()) << c.path.toStdString();
         EXPECT_EQ(opened.Error(), QStringLiteral("Unable to open %1: %2").arg(c.path, QLatin1String(c.reason)));
+        EXPECT_EQ(opened.Reason(), QLatin1String(c.reason));
+    }
+}
+
+// The whole file up to the bound; one byte more is refused, and so is whatever is no file (a link to
+// /dev/zero would read without end).
+TEST(RegularFile, ReadsAWholeFileWithinItsBound)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    const QString zero = dir.filePath(QStringLiteral("zero.ini"));
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(zero).constData()), 0);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int64_t bound;
+        QString error; // empty: read
+    } cases[] = {
+        {"empty", QByteArray(), 0, {}},
+        {"at the bound", QByteArray(5000, 'x'), 5000, {}},
+        {"a byte past the bound", QByteArray(5001, 'x'), 5000,
+         QStringLiteral("Unable to read %1: it is longer than 5000 bytes").arg(path)},
+        {"a link to /dev/zero", QByteArray(), 5000,
+         QStringLiteral("Unable to open %1: it is a device, not a file").arg(zero)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool link = c.error.contains(zero);
+        if (!link) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+        }
+        const TFileBytes read = ReadRegularFile(link ? zero : path, c.bound);
+        EXPECT_EQ(read.ok, c.error.isEmpty());
+        EXPECT_EQ(read.error, c.error);
+        EXPECT_TRUE(read.ok ? read.bytes == c.bytes : read.bytes.isEmpty());
+        if (!read.ok) {
+            EXPECT_TRUE(c.error.endsWith(": " + read.reason)) << read.reason.toStdString();
+        }
     }
 }
 

@@ -63,7 +63,8 @@ protected:
                                  [this](int index) {
                                      asked.push_back(index);
                                      return answer;
-                                 }}};
+                                 },
+                                 [] { ADD_FAILURE() << "no connection changes while these tests ask"; }}};
     FakeCalculatorHost host;
     TCalcTCFrm tc{host};
     TCalcRtdFrm rtd{host};

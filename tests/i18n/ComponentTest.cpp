@@ -14,6 +14,23 @@
 #include <memory>
 #include <stdexcept>
 
+TEST(Component, CharsetsOfAllLanguagesTakeTheHoldersNamesWhereTheWindowHasNone)
+{
+    CalcWindow holder;
+    holder.lang->SetNumOfLanguages(3);
+    holder.lang->CharSets()->Assign(
+        QStringList{Entry({"TCalcFrm", "DEFAULT_CHARSET", "RUSSIAN_CHARSET", "GREEK_CHARSET"})});
+    SettingsWindow window;
+    window.lang->SetNumOfLanguages(3);
+    window.lang->CharSets()->Assign(QStringList{Entry({"TSettingsFrm", "EASTEUROPE_CHARSET", "", ""})});
+    window.lang->SetFontsInfoHolder(holder.lang);
+    window.lang->SetActiveLanguage(3);
+    EXPECT_EQ(window.lang->CharsetArray(), (QList<int>{238, 204, 161}));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(window.lang->GetCharsetForLanguage(n), window.lang->CharsetArray()[n - 1]);
+    EXPECT_EQ(window.lang->GetCharsetForLanguage(4), 1); // no such language anywhere
+}
+
 TEST(Component, OneTranslationComponentPerOwner)
 {
     TestRtdOwner owner;

@@ -18,7 +18,12 @@ class ExtractLangFieldTest : public ::testing::TestWithParam<FieldCase> {};
 TEST_P(ExtractLangFieldTest, ReadsOnlyFieldsFollowedByADelimiter)
 {
     const FieldCase& c = GetParam();
-    EXPECT_EQ(ExtractLangField(QString::fromUtf16(c.text), u'|', c.n), QString::fromUtf16(c.expected));
+    const QString text = QString::fromUtf16(c.text);
+    EXPECT_EQ(ExtractLangField(text, u'|', c.n), QString::fromUtf16(c.expected));
+    // The entry cut once reads every field as the single reads do.
+    const EntryFields fields(text, u'|');
+    EXPECT_EQ(fields[c.n], QString::fromUtf16(c.expected));
+    EXPECT_EQ(fields.Count(), CountDelimiters(text, u'|'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, ExtractLangFieldTest,

@@ -345,6 +345,17 @@ TEST_F(ConsoleAlone, PastedLinesMakeOneCommandAndEarlierTextTakesNoPaste)
     EXPECT_FALSE(edit.textCursor().selectedText().isEmpty()) << "it can still be copied";
 }
 
+// A control character pasted (a TAB between words, an escape) is no part of any command the instrument
+// takes: it becomes a blank, as line ends do, and the command is sent as shown.
+TEST_F(ConsoleAlone, PastedControlCharactersBecomeBlanks)
+{
+    QApplication::clipboard()->setText(QStringLiteral("sens1:func\t1\x1b\x7f;\u0085x"));
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(), ">sens1:func 1  ; x");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Sent(), QStringList({"sens1:func 1  ; x"}));
+}
+
 // A middle click pastes the desktop's selection (often text selected in an earlier reply) where Ctrl+V
 // pastes: into the command line. Over the command line it pastes under the pointer; over an earlier line
 // or the prompt, at the caret when that is in the command line, else at its end. Earlier lines and the

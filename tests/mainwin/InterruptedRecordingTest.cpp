@@ -1,12 +1,13 @@
 // A recording interrupted by the instrument's removal, or paused by the console page or the settings
-// dialog, against the simulated instrument: what it resumes into once the record shown is another, and
-// the automatic saves across the pauses.
+// dialog, against the simulated instrument: what it resumes into once the record shown is another, what
+// an action whose dialog was on screen when it resumed does, and the automatic saves across the pauses.
 
 #include "SimulatorFixture.h"
 
 #include "mainwin/SettingsForm.h"
 #include "support/EventLoop.h"
 #include "support/PrintQt.h"
+#include "ui/Action.h"
 #include "ui/Buttons.h"
 #include "ui/DialogComponents.h"
 #include "ui/PageControl.h"
@@ -25,6 +26,21 @@ QByteArray FileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
 }
 
+// Every data line holds one value per label of the header above it; none comes before the first header.
+::testing::AssertionResult LinesMatchTheirHeaders(const QStringList& lines)
+{
+    qsizetype labels = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const qsizetype fields = lines[i].split(u';').size();
+        if (lines[i].startsWith(QLatin1String(">;")))
+            labels = fields - 2;
+        else if (fields - 2 != labels)
+            return ::testing::AssertionFailure()
+                   << "line " << i + 1 << " '" << lines[i].toStdString() << "' under " << labels << " labels";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // --- the record a resumption records into ---
 
 const QByteArray Archive = ">;01/03/2024 10:00:00; I.1.V; I.1.T\r\n"
@@ -33,6 +49,34 @@ const QByteArray Archive = ">;01/03/2024 10:00:00; I.1.V; I.1.T\r\n"
 
 const QString NotResumed =
     QStringLiteral("The interrupted recording will not resume: the record it was writing is no longer shown");
+
+// The window recording from the instrument, an archived record beside it.
+class Interrupted : public OnTheSimulator {
+protected:
+    QString PathOf(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QString ArchivePath() const { return PathOf("archive.vrx"); }
+
+    // The archive written, the instrument connected, two lines recorded.
+    void Record()
+    {
+        QFile archive(ArchivePath());
+        ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+        ASSERT_EQ(archive.write(Archive), Archive.size());
+        PlugInstrument(0);
+        OpenWindow(400);
+        WaitUntilDiscovered();
+        window->show();
+        RecordLines(2);
+    }
+
+    // The instrument leaves while recording.
+    void Unplug()
+    {
+        driver->Unplug();
+        ASSERT_TRUE(SpinEventLoopUntil([this] { return window->connection().Devices().empty(); }));
+        ASSERT_TRUE(window->connection().RemovedWhileRecording());
+    }
+};
 
 enum class Interruption {
     Removal,     // the record is replaced while the instrument is away
@@ -51,10 +95,8 @@ void PrintTo(const ReplacedCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ReplacedRecord : public OnTheSimulator, public ::testing::WithParamInterface<ReplacedCase> {
+class ReplacedRecord : public Interrupted, public ::testing::WithParamInterface<ReplacedCase> {
 protected:
-    QString ArchivePath() const { return dir.filePath(QStringLiteral("archive.vrx")); }
-
     // The user opens the archive, giving up the unsaved lines, or clears the data.
     void Replace(bool opened)
     {
@@ -76,16 +118,7 @@ protected:
 TEST_P(ReplacedRecord, IsNeverRecordedIntoByAResumption)
 {
     const ReplacedCase& c = GetParam();
-    {
-        QFile archive(ArchivePath());
-        ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
-        ASSERT_EQ(archive.write(Archive), Archive.size());
-    }
-    PlugInstrument(0);
-    OpenWindow(400);
-    WaitUntilDiscovered();
-    window->show();
-    RecordLines(2);
+    Record();
 
     if (c.interruption == Interruption::ConsolePage) {
         ClickTab(*window, window->ConsoleTab);
@@ -93,9 +126,7 @@ TEST_P(ReplacedRecord, IsNeverRecordedIntoByAResumption)
         Replace(c.opened);
         ClickTab(*window, window->GraphTab);
     } else {
-        driver->Unplug();
-        ASSERT_TRUE(SpinEventLoopUntil([this] { return window->connection().Devices().empty(); }));
-        ASSERT_TRUE(window->connection().RemovedWhileRecording());
+        Unplug();
         if (c.interruption == Interruption::Removal) {
             Replace(c.opened);
         } else {
@@ -141,6 +172,171 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplacedRecord,
                                            ReplacedCase{"OpenedOnTheConsolePage", Interruption::ConsolePage, true},
                                            ReplacedCase{"ClearedOnTheConsolePage", Interruption::ConsolePage, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- the interrupted recording resumes while an action's dialog is shown ---
+
+enum class Action { Open, Export, SaveAs, Clear, Settings };
+
+struct ReturnCase {
+    const char* name;
+    Action action;
+    const char* shown; // the start of the dialog's journal line
+};
+
+void PrintTo(const ReturnCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InstrumentReturnsBehind : public Interrupted, public ::testing::WithParamInterface<ReturnCase> {
+protected:
+    void SetUp() override
+    {
+        Interrupted::SetUp();
+        // Automatic saves every minute; four quantities polled.
+        WriteSettings("[App]\nLog=1\nPollTime=100\nAutosave=1\nSaveTime=1\n[Channel1]\nActive=1\n[Channel2]\nActive=1\n"
+                      "[Channel4]\nActive=1\n[Channel8]\nActive=1\n");
+    }
+
+    // The instrument comes back, and the recording it left resumes (and records, unless it is held).
+    void Return(bool records)
+    {
+        ASSERT_TRUE(driver->Plug());
+        ASSERT_TRUE(SpinEventLoopUntil([this] { return window->recorder().Recording(); }, 10000));
+        if (!records)
+            return;
+        const int lines = static_cast<int>(DataLines().size());
+        ASSERT_TRUE(SpinEventLoopUntil([&] { return static_cast<int>(DataLines().size()) > lines; }, 10000))
+            << "a line recorded behind the dialog";
+    }
+};
+
+// The resumption behind the dialog goes on into the record it was writing. Open, which may not run while
+// recording, is refused when it would act, and says why; the others (Save As, Export, Clear) act on the
+// record as it is then. A pause of recording (the settings dialog) holds the resumed recording
+// too. No line is ever recorded under another section's header, and the archive is never written.
+TEST_P(InstrumentReturnsBehind, TheActionActsOnTheStateAfterIt)
+{
+    const ReturnCase& c = GetParam();
+    Record();
+    Unplug();
+    const QStringList interrupted = ::RecordLines(*window);
+
+    bool pollingHeld = false;
+    dialogs.WhileShown.push_back({QString::fromLatin1(c.shown), [&] {
+                                      Return(c.action != Action::Settings);
+                                      pollingHeld = !window->DataTimer->Enabled() && !window->AutosaveTimer->Enabled();
+                                  }});
+    switch (c.action) {
+    case Action::Open:
+        dialogs.MessageResults.push_back(mrYes);
+        dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{ArchivePath()});
+        window->OpenAction->trigger();
+        break;
+    case Action::Export:
+        dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{PathOf("record.csv")});
+        window->ExportAction->trigger();
+        break;
+    case Action::SaveAs:
+        dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{PathOf("record.vrx")});
+        window->SaveGraphBtn->click();
+        break;
+    case Action::Clear:
+        dialogs.MessageResults.push_back(mrYes);
+        window->ClearBtn->click();
+        break;
+    case Action::Settings:
+        new TSettingsFrm(window.get());
+        dialogs.FormActions.push_back({}); // closed without a change
+        window->SettingsBtn->click();
+        break;
+    }
+    ASSERT_TRUE(dialogs.WhileShown.empty()) << "the dialog was shown";
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return !window->recordFiles().Busy(); }));
+    EXPECT_TRUE(window->recorder().Recording());
+    EXPECT_EQ(window->RecordBtn->Caption(), "Stop");
+    EXPECT_FALSE(window->OpenAction->Enabled());
+
+    switch (c.action) {
+    case Action::Open:
+        EXPECT_EQ(Boxes().filter(QStringLiteral("a file cannot be opened while recording: nothing was opened")).size(),
+                  1);
+        EXPECT_TRUE(window->recordFiles().CurrentFile().isEmpty());
+        // Refused as soon as the question closes: no file is asked for that would not be opened.
+        EXPECT_EQ(dialogs.Journal.filter(QStringLiteral("open: ")).size(), c.shown[0] == 'o' ? 1 : 0);
+        break;
+    case Action::Export:
+    case Action::SaveAs: {
+        if (c.action == Action::SaveAs) {
+            EXPECT_EQ(window->recordFiles().CurrentFile(), PathOf("record.vrx"));
+        }
+        // The record as it was when the dialog closed, the lines recorded behind it included.
+        const QStringList written =
+            QString::fromLatin1(FileBytes(PathOf(c.action == Action::SaveAs ? "record.vrx" : "record.csv")))
+                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        EXPECT_GT(written.size(), interrupted.size());
+        EXPECT_EQ(::RecordLines(*window).mid(0, written.size()), written);
+        break;
+    }
+    case Action::Clear:
+        EXPECT_TRUE(window->recordFiles().CurrentFile().isEmpty());
+        EXPECT_TRUE(::RecordLines(*window).value(0).startsWith(QLatin1String(">;")));
+        break;
+    case Action::Settings:
+        EXPECT_TRUE(pollingHeld) << "no poll cycle and no automatic save while the dialog is open";
+        EXPECT_TRUE(window->DataTimer->Enabled());
+        EXPECT_TRUE(window->AutosaveTimer->Enabled());
+        break;
+    }
+    const QStringList lines = ::RecordLines(*window);
+    if (c.action != Action::Clear) {
+        EXPECT_EQ(lines.mid(0, interrupted.size()), interrupted) << "the record it was writing";
+    }
+    EXPECT_TRUE(LinesMatchTheirHeaders(lines));
+
+    // The next automatic save writes the record shown, never the archive.
+    window->recordFiles().AutosaveTimerTimer();
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return !window->recordFiles().LastSaved().path.isEmpty(); }));
+    EXPECT_NE(window->recordFiles().LastSaved().path, ArchivePath());
+    EXPECT_EQ(FileBytes(ArchivePath()), Archive);
+    EXPECT_TRUE(LinesMatchTheirHeaders(QString::fromLatin1(FileBytes(window->recordFiles().LastSaved().path))
+                                           .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstrumentReturnsBehind,
+    ::testing::Values(ReturnCase{"OpensQuestion", Action::Open, "message: Data not saved will be lost"},
+                      ReturnCase{"OpensFileDialog", Action::Open, "open: Plot open"},
+                      ReturnCase{"ExportsFileDialog", Action::Export, "save: Plot export"},
+                      ReturnCase{"SaveAsFileDialog", Action::SaveAs, "save: Plot save"},
+                      ReturnCase{"ClearsQuestion", Action::Clear, "message: All measured data will be deleted"},
+                      ReturnCase{"TheSettingsDialog", Action::Settings, "form: "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The console page pauses recording while it is shown: a recording that resumes meanwhile waits until the
+// page is left, and then goes on.
+TEST_F(Interrupted, ARecordingResumingOnTheConsolePageWaitsUntilItIsLeft)
+{
+    Record();
+    Unplug();
+    ClickTab(*window, window->ConsoleTab);
+    const QStringList interrupted = ::RecordLines(*window);
+
+    ASSERT_TRUE(driver->Plug());
+    ASSERT_TRUE(SpinEventLoopUntil(
+        [this] {
+            return window->connection().DiscoveryState() == Connection::Discovery::Done &&
+                   !window->connection().ResumeDue() && !window->OneShortConnectTimer->Enabled();
+        },
+        10000));
+    EXPECT_FALSE(window->recorder().Recording());
+    EXPECT_EQ(::RecordLines(*window), interrupted);
+
+    ClickTab(*window, window->GraphTab);
+    EXPECT_TRUE(window->recorder().Recording());
+    RecordLines(static_cast<int>(DataLines().size()) + 1);
+    EXPECT_TRUE(window->recorder().Recording());
+}
 
 // --- automatic saves across pauses ---
 

@@ -229,6 +229,30 @@ TEST_F(LanguageSwitch, QtsOwnTextsFollowTheInterfaceLanguage)
     EXPECT_EQ(QtTexts(), english) << "the windows took their translation with them";
 }
 
+// The save dialog's question before it replaces a file is asked in the interface language, as Qt's own
+// file dialog asks it.
+TEST_F(LanguageSwitch, TheQuestionBeforeReplacingAFileFollowsTheInterfaceLanguage)
+{
+    OpenWindows("[App]\nEn=0\n");
+    const QString path = dir.filePath(QStringLiteral("run.vrx"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QStringList asked;
+    for (bool en : {false, true}) {
+        mainFrm->settings().En = en;
+        mainFrm->OnLangChange();
+        dialogs.Messages.clear();
+        dialogs.FileAnswers = {AnsweringDialogService::FileAnswer{path}, std::nullopt};
+        dialogs.MessageResults = {mrNo};
+        mainFrm->recordFiles().SaveGraphBtnClick();
+        ASSERT_EQ(dialogs.Messages.size(), 1u);
+        asked << dialogs.Messages[0].Text;
+    }
+    EXPECT_TRUE(asked[0].startsWith(path) && asked[0].contains(QStringLiteral("существует"))) << asked[0].toStdString();
+    EXPECT_EQ(asked[1], path + " already exists.\nDo you want to replace it?");
+}
+
 TEST_F(LanguageSwitch, ClosingInAnyOrderLeavesNothingLinked)
 {
     OpenWindows();

@@ -166,13 +166,16 @@ TEST_F(RecordFilesWindow, AnOpenedRecordFillsTheWindowAndSavesBackUnchanged)
     EXPECT_EQ(Caption(), DesignedCaption + " [" + path + "]");
     EXPECT_EQ(window->SaveDlg->FileName(), path);
 
-    // Ctrl+S writes it back without asking, byte for byte.
+    // Ctrl+S writes it back byte for byte; the file another program changed meanwhile only once the user
+    // has chosen to write over it.
     WriteFile(path, "changed");
+    dialogs.MessageResults.push_back(mrYes);
     window->recordFiles().SaveActionExecute();
     WaitForSaves();
     EXPECT_EQ(ReadFile(path), TwoSections);
     EXPECT_EQ(ReadFile(PathOf("plot.txt")), "Bath 3\r\nОпыт\r\n");
-    EXPECT_EQ(dialogs.Journal.size(), 1);
+    ASSERT_EQ(dialogs.Journal.size(), 2);
+    EXPECT_TRUE(dialogs.Journal[1].contains(path)) << dialogs.Journal[1].toStdString();
 }
 
 TEST_F(RecordFilesWindow, AFailedOpenLeavesNoDataAndNoFile)
@@ -208,6 +211,7 @@ TEST_F(RecordFilesWindow, AFailedOpenLeavesNoDataAndNoFile)
 TEST_F(RecordFilesWindow, UnsavedDataAreAskedForBeforeOpening)
 {
     RecordCycles(1);
+    window->RecordBtnClick(); // Open is unavailable while recording
     dialogs.MessageResults.push_back(mrNo);
     window->recordFiles().OpenActionExecute();
     EXPECT_EQ(dialogs.Messages.back().Text, "Data not saved will be lost. Open the file anyway?");
@@ -288,6 +292,8 @@ TEST_P(QueuedSaves, WriteTheRecordTheyWereAskedFor)
     const QString other = PathOf("other.vrx");
     if (c.open) {
         WriteFile(other, TwoSections);
+        // Open is unavailable while recording.
+        window->RecordBtnClick();
         dialogs.MessageResults.push_back(mrYes);
         OpenFile(other);
     } else {
@@ -298,7 +304,8 @@ TEST_P(QueuedSaves, WriteTheRecordTheyWereAskedFor)
     WaitForSaves();
     EXPECT_EQ(ReadFile(PathOf("first.vrx")), record);
     EXPECT_EQ(ReadFile(second), record);
-    EXPECT_EQ(ReadFile(NotesPathOf(second)), "bath 3\r\n");
+    EXPECT_EQ(ReadFile(NotesPathOf(second)), "\xEF\xBB\xBF"
+                                             "bath 3\r\n");
     EXPECT_EQ(window->recordFiles().CurrentFile(), c.open ? other : QString());
     EXPECT_EQ(Caption(), c.open ? DesignedCaption + " [" + other + "]" : DesignedCaption);
     EXPECT_FALSE(window->recordFiles().Modified());
@@ -375,7 +382,8 @@ TEST_F(RecordFilesWindow, TheClosingSaveHoldsEveryLineTheWindowShowed)
     EXPECT_EQ(ReadFile(path), StoreBytes());
 }
 
-// A record is never written over its own notes file: a name ending in ".txt" is refused with a message
+// A record is never written over its own notes file: a name ending in ".txt" (in any letter case: on a
+// medium that ignores it, "run.TXT" and its notes "run.txt" are one file) is refused with a message
 // while the dialog asks, before the dialog offers to replace the file of that name, and the dialog asks
 // again; from the save button and from the close question, whose window then stays open with its
 // recording running.
@@ -389,12 +397,17 @@ TEST_F(RecordFilesWindow, ARecordNamedLikeItsNotesIsRefused)
     const QString refused = "The record was not saved: its notes are kept in the .txt file of the same name, so a "
                             "record cannot be named *.txt. Choose another name.";
 
-    dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
-    dialogs.FileAnswers.push_back(std::nullopt);
-    window->recordFiles().SaveGraphBtnClick();
-    EXPECT_FALSE(window->recordFiles().Saving());
-    EXPECT_EQ(dialogs.Journal, (QStringList{"save: Plot save", "message: " + refused, "save: Plot save"}))
-        << "never asked whether to replace it";
+    for (const char* name : {"run.txt", "run.TXT", "run.Txt"}) {
+        SCOPED_TRACE(name);
+        dialogs.Journal.clear();
+        dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{PathOf(name)});
+        dialogs.FileAnswers.push_back(std::nullopt);
+        window->recordFiles().SaveGraphBtnClick();
+        EXPECT_FALSE(window->recordFiles().Saving());
+        EXPECT_EQ(dialogs.Journal, (QStringList{"save: Plot save", "message: " + refused, "save: Plot save"}))
+            << "never asked whether to replace it";
+    }
+    EXPECT_FALSE(QFileInfo::exists(PathOf("run.TXT")) || QFileInfo::exists(PathOf("run.Txt"))) << "nothing written";
 
     dialogs.Journal.clear();
     dialogs.MessageResults.push_back(mrYes);
@@ -477,10 +490,12 @@ TEST_P(NotesFiles, FollowTheNotes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NotesFiles,
-                         ::testing::Values(NotesCase{"Written", "a\nb", nullptr, "a\r\nb\r\n"},
+                         ::testing::Values(NotesCase{"Written", "a\nb", nullptr,
+                                                     "\xEF\xBB\xBF"
+                                                     "a\r\nb\r\n"},
                                            NotesCase{"EmptyMakeNoFile", "", nullptr, nullptr},
                                            NotesCase{"EmptyOverAnOlderFile", "", "old notes\r\n", ""},
-                                           NotesCase{"NameFromTheRecord", "x", "", "x\r\n"}),
+                                           NotesCase{"NameFromTheRecord", "x", "", "\xEF\xBB\xBFx\r\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Closing with unsaved data: the window closes only once the data are safe or the user gave them up.
@@ -587,7 +602,7 @@ TEST_F(RecordFilesWindow, AFailedSaveLeavesTheOldFile)
 }
 
 // A save to the file last written appends the new lines to it; a file changed by someone else is
-// written whole again.
+// written whole again once the user chose to write over it.
 TEST_F(RecordFilesWindow, SavesAppendToTheFileTheyWrote)
 {
     RecordCycles(2);
@@ -609,10 +624,158 @@ TEST_F(RecordFilesWindow, SavesAppendToTheFileTheyWrote)
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QFile::rename(other, path));
     RecordCycles(1);
+    dialogs.MessageResults.push_back(mrYes);
     window->recordFiles().SaveActionExecute();
     WaitForSaves();
     EXPECT_EQ(ReadFile(path), StoreBytes());
 }
+
+void AppendToFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Two lines as another program recording into the same file writes them.
+const QByteArray LinesOfAnotherRecorder = "1;01:00:06;  1.00001;  2.00001\r\n1;01:00:08;  1.00002;  2.00002\r\n";
+
+const QString ChangedFileQuestion =
+    "This file was changed by another program after this program read or saved it:\n%1\n\nYes: write the record "
+    "over it; what the other program wrote there is lost.\nNo: save the record under another name.\nCancel: do not "
+    "save now.";
+
+// A record or its notes changed by another program after the record was opened (lines another recorder
+// appended, a line added to the notes) are never written over unasked: Ctrl+S, and the save before
+// closing, ask, naming the file. Yes writes over it; No saves the record and its notes under the name the
+// save dialog is given, which becomes the record's file; Cancel writes nothing and keeps a closing window
+// open.
+struct ChangedFileCase {
+    const char* name;
+    bool notes; // the notes file changed, else the record file
+    int answer;
+    bool closing; // the save before closing, else Ctrl+S
+};
+
+class ChangedByAnotherProgram : public RecordFilesWindow, public ::testing::WithParamInterface<ChangedFileCase> {};
+
+TEST_P(ChangedByAnotherProgram, IsWrittenOverOnlyWhenTheUserSaysSo)
+{
+    const ChangedFileCase& c = GetParam();
+    window->show();
+    const QString path = PathOf("plot.vrx");
+    const QString notes = PathOf("plot.txt");
+    WriteFile(path, TwoSections);
+    WriteFile(notes, "Bath 3\r\n");
+    OpenFile(path);
+    if (c.closing)
+        RecordCycles(1);
+    const QByteArray record = StoreBytes();
+    AppendToFile(c.notes ? notes : path, c.notes ? QByteArray("added by hand\r\n") : LinesOfAnotherRecorder);
+    const QByteArray recordThen = ReadFile(path);
+    const QByteArray notesThen = ReadFile(notes);
+    const QString other = PathOf("other.vrx");
+    if (c.closing)
+        dialogs.MessageResults.push_back(mrYes); // save the changes
+    dialogs.MessageResults.push_back(c.answer);
+    if (c.answer == mrNo)
+        dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{other});
+    if (c.closing)
+        window->close();
+    else
+        window->recordFiles().SaveActionExecute();
+    WaitForSaves();
+
+    const QString question = ChangedFileQuestion.arg(c.notes ? notes : path);
+    ASSERT_EQ(dialogs.Messages.size(), c.closing ? 2u : 1u);
+    EXPECT_EQ(dialogs.Messages.back().Text, question);
+    EXPECT_EQ(dialogs.Messages.back().Buttons, TMsgButtons::YesNoCancel);
+    switch (c.answer) {
+    case mrYes:
+        EXPECT_EQ(ReadFile(path), record);
+        EXPECT_EQ(ReadFile(notes), "Bath 3\r\n");
+        EXPECT_EQ(window->recordFiles().CurrentFile(), path);
+        break;
+    case mrNo:
+        EXPECT_EQ(ReadFile(path), recordThen);
+        EXPECT_EQ(ReadFile(notes), notesThen);
+        EXPECT_EQ(ReadFile(other), record);
+        EXPECT_EQ(ReadFile(PathOf("other.txt")), "Bath 3\r\n");
+        EXPECT_EQ(window->recordFiles().CurrentFile(), other);
+        EXPECT_EQ(Caption(), DesignedCaption + " [" + other + "]");
+        break;
+    default:
+        EXPECT_EQ(ReadFile(path), recordThen);
+        EXPECT_EQ(ReadFile(notes), notesThen);
+        EXPECT_EQ(window->recordFiles().CurrentFile(), path);
+        EXPECT_EQ(window->recordFiles().Modified(), c.closing);
+        EXPECT_TRUE(window->isVisible()) << "a closing window stays open";
+        // Asked again at the next save.
+        dialogs.MessageResults.push_back(mrCancel);
+        window->recordFiles().SaveActionExecute();
+        WaitForSaves();
+        EXPECT_EQ(dialogs.Messages.back().Text, question);
+        EXPECT_EQ(ReadFile(path), recordThen);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangedByAnotherProgram,
+                         ::testing::Values(ChangedFileCase{"RecordWrittenOver", false, mrYes, false},
+                                           ChangedFileCase{"RecordSavedUnderAnotherName", false, mrNo, false},
+                                           ChangedFileCase{"RecordLeft", false, mrCancel, false},
+                                           ChangedFileCase{"NotesWrittenOver", true, mrYes, false},
+                                           ChangedFileCase{"NotesLeft", true, mrCancel, false},
+                                           ChangedFileCase{"RecordLeftByTheClosingSave", false, mrCancel, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An automatic save never writes over a record or notes file another program changed since it was last
+// saved: the record goes to the next free name beside it, with its notes, and that is its file from then
+// on (the title shows it, the log says why); the changed files stay as the other program left them.
+class AutosaveOfAChangedFile : public RecordFilesWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AutosaveOfAChangedFile, GoesToAFreeNameBesideIt)
+{
+    const bool notesChanged = GetParam();
+    RecordCycles(2);
+    window->plotPageControls().NotesMemo->SetText("bath 3");
+    const QString path = PathOf("run.vrx");
+    SaveAs(path);
+    // The first free name beside it is the third.
+    WriteFile(PathOf("run_2.txt"), "another record's notes\r\n");
+    RecordCycles(2);
+    AppendToFile(notesChanged ? PathOf("run.txt") : path,
+                 notesChanged ? QByteArray("added by hand\r\n") : LinesOfAnotherRecorder);
+    const QByteArray recordThen = ReadFile(path);
+    const QByteArray notesThen = ReadFile(PathOf("run.txt"));
+    window->recordFiles().AutosaveTimerTimer();
+    WaitForSaves();
+
+    const QString beside = PathOf("run_3.vrx");
+    EXPECT_EQ(ReadFile(path), recordThen);
+    EXPECT_EQ(ReadFile(PathOf("run.txt")), notesThen);
+    EXPECT_EQ(ReadFile(PathOf("run_2.txt")), "another record's notes\r\n");
+    EXPECT_EQ(ReadFile(beside), StoreBytes());
+    EXPECT_EQ(ReadFile(PathOf("run_3.txt")), "\xEF\xBB\xBF"
+                                             "bath 3\r\n");
+    EXPECT_EQ(window->recordFiles().CurrentFile(), beside);
+    EXPECT_EQ(Caption(), DesignedCaption + " [" + beside + "]");
+    EXPECT_FALSE(window->recordFiles().Modified());
+    const QStringList told = LogLinesWith(*window, beside);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith((notesChanged ? PathOf("run.txt") : path) + " was changed by another program"))
+        << told[0].toStdString();
+    EXPECT_TRUE(dialogs.Messages.empty()) << "nothing asked";
+
+    RecordCycles(1);
+    window->recordFiles().AutosaveTimerTimer();
+    WaitForSaves();
+    EXPECT_EQ(ReadFile(beside), StoreBytes());
+    EXPECT_EQ(ReadFile(path), recordThen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AutosaveOfAChangedFile, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "NotesChanged" : "RecordChanged"; });
 
 // Automatic saves go to the program's folder under a name of their own, which becomes the current file
 // only once a save has succeeded; a failing folder is told once, and tried again at every tick.

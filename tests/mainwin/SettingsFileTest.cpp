@@ -284,22 +284,40 @@ TEST_F(SettingsFile, AFileInUtf16IsReadAndStaysUtf16)
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
-// A file that mixes encodings (8-bit lines after UTF-16) is not read; the user is told when the settings
-// are to be written, and the file is left as it was.
-TEST_F(SettingsFile, AFileOfMixedEncodingsIsLeftAsItWas)
+// A file that cannot be read (it mixes encodings, 8-bit lines after UTF-16, or holds NUL bytes) is told
+// at start, once, with the file and why: the window shows the default settings. The file is left as it
+// was, and the changes and the close that cannot write it say nothing more.
+TEST_F(SettingsFile, AFileThatCannotBeReadIsToldAtStartAndLeftAsItWas)
 {
     QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
-    const QByteArray mixed = utf16.encode(QStringLiteral("[App]\r\nLog=1\r\n")) + "\n[App]\nPollTime=1000\n";
-    WriteFile(mixed);
-    {
-        auto window = MakeWindow();
-        EXPECT_EQ(window->settings().PollTime, 2000);
-        EXPECT_FALSE(window->settings().Log);
-        window->close();
+    const struct {
+        QByteArray bytes;
+        const char* reason;
+    } files[] = {
+        {utf16.encode(QStringLiteral("[App]\r\nLog=1\r\n")) + "\n[App]\nPollTime=1000\n",
+         "it is UTF-16 text with bytes of another encoding in it"},
+        {QByteArray("[App]\nLog=1\nPollTime=1000\n\0\0", 28), "it holds NUL characters, which no settings text holds"},
+    };
+    for (const auto& [unreadable, reason] : files) {
+        SCOPED_TRACE(reason);
+        dialogs.Messages.clear();
+        WriteFile(unreadable);
+        {
+            auto window = MakeWindow();
+            EXPECT_EQ(window->settings().PollTime, 2000);
+            EXPECT_FALSE(window->settings().Log);
+            ASSERT_TRUE(SpinEventLoopUntil([&] { return !dialogs.Messages.empty(); })) << "told at start";
+            EXPECT_EQ(dialogs.Messages[0].Text, "The settings file could not be read: the program runs on the default "
+                                                "settings, and leaves the file as it is.\n" +
+                                                    QDir::toNativeSeparators(Path()) + ": " + reason);
+            EXPECT_EQ(dialogs.Messages[0].Icon, TMsgIcon::Error);
+            window->channelTable().SetPolled(5, true);
+            QCoreApplication::processEvents();
+            window->close();
+        }
+        EXPECT_EQ(ReadFile(), unreadable);
+        EXPECT_EQ(dialogs.Messages.size(), 1u) << "told once";
     }
-    EXPECT_EQ(ReadFile(), mixed);
-    ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_TRUE(dialogs.Messages[0].Text.contains("vrx.ini")) << dialogs.Messages[0].Text.toStdString();
 }
 
 // The main window's geometry, section "MainFrm": restored first at start and written at close; closed

@@ -1,14 +1,17 @@
 // What the README tells a newcomer, held against the program: where the settings file and the automatic
 // saves go when the program's folder cannot be written, the key that offers the instrument's
-// calculators, and the record's header and data lines as its examples show them.
+// calculators, the record's header and data lines as its examples show them, the names an automatic save
+// takes beside a file another program changed, and the limits of the notes.
 
 #include "base/IniFile.h"
 #include "session/ProgramSettings.h"
 #include "session/RecordLines.h"
+#include "session/RecordWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -75,6 +78,27 @@ TEST(ReadmeFacts, WhereTheSettingsAndTheAutomaticSavesGo)
     EXPECT_TRUE(readme.contains(told(settings))) << told(settings).toStdString();
     EXPECT_TRUE(readme.contains(told(saves))) << told(saves).toStdString();
     EXPECT_TRUE(readme.contains(QStringLiteral("`noname_hhmmss.vrx`")));
+}
+
+TEST(ReadmeFacts, TheNamesBesideAChangedFileAndTheNotesLimits)
+{
+    const QString readme = Readme();
+    QTemporaryDir dir;
+    const QString run = dir.filePath(QStringLiteral("run.vrx"));
+    QFile file(run);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString second = FreeNameBeside(run);
+    QFile made(second);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    const QString third = FreeNameBeside(run);
+    const auto told = [](const QString& path) {
+        return QLatin1Char('`') + QFileInfo(path).fileName() + QLatin1Char('`');
+    };
+    EXPECT_TRUE(readme.contains(told(second) + QStringLiteral(", ") + told(third) + QStringLiteral(" and so on for ") +
+                                told(run)));
+    EXPECT_TRUE(readme.contains(QStringLiteral("longer than %1 bytes").arg(MaxNotesBytes)));
+    EXPECT_TRUE(readme.contains(QStringLiteral("more than %1 combining marks").arg(MaxCombiningMarks)));
 }
 
 TEST(ReadmeFacts, TheKeyThatOffersTheInstrumentsCalculators)

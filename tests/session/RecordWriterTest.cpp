@@ -3,6 +3,7 @@
 #include "session/RecordWriter.h"
 #include "session/RecordStore.h"
 #include "support/FileSizeLimit.h"
+#include "support/NotAFile.h"
 #include "support/PrintQt.h"
 
 #include <QDir>
@@ -31,6 +32,41 @@ TEST(NotesText, IsReadInTheEncodingItWasWrittenIn)
     EXPECT_EQ(DecodeNotes(QByteArray("\xFF\xFEt\0x\0", 6)), "tx");
     EXPECT_EQ(DecodeNotes("\xD0\x9E\xD0\xBF\xD1\x8B\xD1\x82"), QString::fromUtf8("Опыт"));
     EXPECT_EQ(DecodeNotes("caf\xE9"), QString::fromUtf8("café")) << "not UTF-8: the 8-bit code page";
+}
+
+// 8-bit notes, as the Windows program writes them, are read in the code page of most of their letters:
+// 1251 when they are Russian letters there, 1252 (Western European) otherwise. A byte the code page
+// leaves undefined reads as the character of the same number, never as U+FFFD, and what is read saves
+// (UTF-8 with its mark) and reads back the same.
+TEST(NotesText, EightBitIsReadInTheCodePageOfMostOfItsLetters)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"1251",
+         "\xCF\xF0\xE8\xE2\xE5\xF2, \xE4\xE0\xF2\xF7\xE8\xEA \xB9"
+         "3\r\n",
+         QString::fromUtf8("Привет, датчик №3\r\n")},
+        {"1251 with channel labels and Ё", "\xA8\xEC\xEA\xEE\xF1\xF2\xFC I.1.V, II.3.T",
+         QString::fromUtf8("Ёмкость I.1.V, II.3.T")},
+        {"1251 byte it leaves undefined", "\xC1\xE0\xED\xFF \x98", QString::fromUtf8("Баня \u0098")},
+        {"1252",
+         "Caf\xE9 cr\xE8me \x80 5, Gr\xF6\xDF"
+         "e",
+         QString::fromUtf8("Café crème € 5, Größe")},
+        {"1252 bytes it leaves undefined", "Bath \x81\x8D\x8F\x90\x9D \xE9t\xE9",
+         QString::fromUtf8("Bath \u0081\u008D\u008F\u0090\u009D été")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = DecodeNotes(c.bytes);
+        EXPECT_EQ(text, c.text);
+        EXPECT_FALSE(text.contains(QChar::ReplacementCharacter));
+        EXPECT_TRUE(EncodeNotes(text).startsWith("\xEF\xBB\xBF"));
+        EXPECT_EQ(DecodeNotes(EncodeNotes(text)), text);
+    }
 }
 
 // Notes whose text holds a run of combining marks longer than any language writes are not read: laying
@@ -135,7 +171,8 @@ TEST(SaveRecord, WritesTheRecordAndItsNotesBothOrNeither)
                 job.previous = first.saved;
         }
         if (c.olderNotes) {
-            ASSERT_TRUE(ReadAll(job.notesPath) == "first notes\r\n");
+            ASSERT_TRUE(ReadAll(job.notesPath) == "\xEF\xBB\xBF"
+                                                  "first notes\r\n");
         } else {
             QFile::remove(job.notesPath);
         }
@@ -166,6 +203,196 @@ TEST(SaveRecord, WritesTheRecordAndItsNotesBothOrNeither)
                   c.olderNotes ? QStringList({"run.txt", "run.vrx"}) : QStringList{"run.vrx"})
             << "no temporary file is left";
     }
+}
+
+QByteArray SnapshotBytes(const RecordStore& store)
+{
+    QByteArray bytes;
+    store.TakeSnapshot().ForEachPiece(0, [&](QByteArrayView piece) {
+        bytes += piece;
+        return true;
+    });
+    return bytes;
+}
+
+void Append(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// A save into the file it last wrote leaves a record or notes file that another program changed since
+// (lines appended by another recorder, an editor's save, a file removed or made) as that program left it,
+// names it, and writes neither file. Once the user chose to write over it, both are written.
+TEST(SaveRecord, LeavesAFileAnotherProgramChangedAsItIs)
+{
+    enum class Change { None, RecordLinesAppended, RecordReplaced, RecordRemoved, NotesLineAppended, NotesMade };
+    const struct {
+        const char* name;
+        Change change;
+        bool notesBefore; // the first save wrote notes
+    } cases[] = {
+        {"nothing changed", Change::None, true},
+        {"two lines appended to the record", Change::RecordLinesAppended, true},
+        {"the record replaced by one of the same size", Change::RecordReplaced, true},
+        {"the record removed", Change::RecordRemoved, true},
+        {"a line appended to the notes", Change::NotesLineAppended, true},
+        {"a notes file made where there was none", Change::NotesMade, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        RecordStore store;
+        store.Append(QStringLiteral(">;01/03/2024 10:00:00; I.1.V"));
+        store.Append(QStringLiteral("1;00:00:02; 20.01234"));
+        SaveJob job;
+        job.path = dir.filePath("run.vrx");
+        job.notesPath = dir.filePath("run.txt");
+        job.hasNotes = c.notesBefore;
+        job.notes = c.notesBefore ? QStringLiteral("bath 3\r\n") : QString();
+        job.record = store.TakeSnapshot();
+        const SaveOutcome first = SaveRecord(job);
+        ASSERT_TRUE(first.ok) << first.error.toStdString();
+        job.previous = first.saved;
+        store.Append(QStringLiteral("1;00:00:04; 20.01300"));
+        job.record = store.TakeSnapshot();
+        job.hasNotes = true;
+        job.notes = QStringLiteral("bath 3, stirred\r\n");
+        QString changed = job.path;
+        switch (c.change) {
+        case Change::None:
+            break;
+        case Change::RecordLinesAppended:
+            Append(job.path, "1;00:00:04; 21.00000\r\n1;00:00:06; 21.00001\r\n");
+            break;
+        case Change::RecordReplaced: {
+            const QByteArray same = ReadAll(job.path);
+            ASSERT_TRUE(QFile::remove(job.path));
+            QFile file(job.path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(QByteArray(same.size(), 'x')), same.size());
+            break;
+        }
+        case Change::RecordRemoved:
+            ASSERT_TRUE(QFile::remove(job.path));
+            break;
+        case Change::NotesLineAppended:
+        case Change::NotesMade:
+            Append(job.notesPath, "added by hand\r\n");
+            changed = job.notesPath;
+            break;
+        }
+        const QByteArray recordThen = ReadAll(job.path);
+        const QByteArray notesThen = ReadAll(job.notesPath);
+
+        SaveOutcome outcome = SaveRecord(job);
+        if (c.change == Change::None) {
+            EXPECT_TRUE(outcome.ok);
+            EXPECT_TRUE(outcome.appended);
+            EXPECT_TRUE(outcome.changedFile.isEmpty());
+            EXPECT_TRUE(ReadAll(job.path) == SnapshotBytes(store));
+            continue;
+        }
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.changedFile, changed);
+        EXPECT_TRUE(ReadAll(job.path) == recordThen);
+        EXPECT_TRUE(ReadAll(job.notesPath) == notesThen);
+
+        job.replace = true;
+        outcome = SaveRecord(job);
+        EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
+        EXPECT_TRUE(ReadAll(job.path) == SnapshotBytes(store));
+        EXPECT_TRUE(ReadAll(job.notesPath) == EncodeNotes(job.notes));
+        EXPECT_EQ(outcome.saved.identity, IdentityOf(job.path));
+        EXPECT_EQ(outcome.saved.notes, IdentityOf(job.notesPath));
+    }
+}
+
+// Notes the next open would refuse are not written: the record is saved, the old notes file stays as it
+// was, and the reason names the file and the limit. Notes as long as a notes file may be, or with as many
+// marks in a row as notes may hold, are written and read back as they were.
+TEST(SaveRecord, WritesOnlyNotesThatReadBack)
+{
+    // One line of `n` letters: the file holds the mark, the letters and the line end.
+    const auto letters = [](qsizetype n) { return QString(n, u'n') + QStringLiteral("\r\n"); };
+    const auto accents = [](int n) { return u'a' + QString(n, QChar(0x0301)) + QStringLiteral("\r\n"); };
+    const struct {
+        const char* name;
+        QString notes;
+        const char* refused; // null: written
+    } cases[] = {
+        {"as long as they may be", letters(MaxNotesBytes - 5), nullptr},
+        {"a byte longer", letters(MaxNotesBytes - 4), "they are longer than 262144 bytes"},
+        {"30 accents on a letter", accents(30), nullptr},
+        {"31 accents on a letter", accents(31),
+         "they hold 31 combining marks (accents and the like) in a row, more than the 30 notes may hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        RecordStore store;
+        store.Append(QStringLiteral(">;01/03/2024 10:00:00; I.1.V"));
+        SaveJob job;
+        job.path = dir.filePath("run.vrx");
+        job.notesPath = dir.filePath("run.txt");
+        job.record = store.TakeSnapshot();
+        job.hasNotes = true;
+        job.notes = QStringLiteral("old notes\r\n");
+        ASSERT_TRUE(SaveRecord(job).ok);
+        store.Append(QStringLiteral("1;00:00:02; 20.01234"));
+        job.record = store.TakeSnapshot();
+        job.notes = c.notes;
+        const SaveOutcome outcome = SaveRecord(job);
+        EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
+        EXPECT_TRUE(ReadAll(job.path) == SnapshotBytes(store)) << "the record is saved";
+        QString read;
+        QString error;
+        if (c.refused) {
+            EXPECT_EQ(outcome.notesRefused,
+                      QStringLiteral("The notes are not written to %1: %2, and the program does not read such "
+                                     "notes back. The record is saved; that notes file is left as it was.")
+                          .arg(job.notesPath, QString::fromUtf8(c.refused)));
+            EXPECT_TRUE(ReadAll(job.notesPath) == EncodeNotes(QStringLiteral("old notes\r\n")));
+            continue;
+        }
+        EXPECT_TRUE(outcome.notesRefused.isEmpty()) << outcome.notesRefused.toStdString();
+        EXPECT_TRUE(ReadNotesFile(job.notesPath, read, error)) << error.toStdString();
+        EXPECT_EQ(read, c.notes);
+    }
+}
+
+// A pipe put under the record's name after a save is no longer the file that save left: the next save
+// does not wait in its open for a reader that never comes (the save thread would hold the window's close
+// for good). It is named as a file changed by someone else, and once the user chose to write over it the
+// record is written whole in its place.
+TEST(SaveRecord, DoesNotWaitForAPipeInTheRecordsPlace)
+{
+    QTemporaryDir dir;
+    RecordStore store;
+    store.Append(QStringLiteral(">;01/03/2024 10:00:00; I.1.V; I.1.T"));
+    store.Append(QStringLiteral("1;00:00:02; 20.01234;  0.00123"));
+    SaveJob job;
+    job.path = dir.filePath("run.vrx");
+    job.record = store.TakeSnapshot();
+    const SaveOutcome first = SaveRecord(job);
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    ASSERT_TRUE(QFile::remove(job.path));
+    ASSERT_TRUE(MakeNotAFile(NotAFile::Pipe, job.path));
+    store.Append(QStringLiteral("1;00:00:04; 20.01300;  0.00124"));
+    job.record = store.TakeSnapshot();
+    job.previous = first.saved;
+
+    FileWatchdog watchdog("a save over a pipe", job.path);
+    const SaveOutcome asked = SaveRecord(job);
+    EXPECT_FALSE(asked.ok);
+    EXPECT_EQ(asked.changedFile, job.path);
+    job.replace = true;
+    const SaveOutcome second = SaveRecord(job);
+    EXPECT_TRUE(watchdog.Finished()) << "it waited for the pipe's reader";
+    EXPECT_TRUE(second.ok) << second.error.toStdString();
+    EXPECT_TRUE(ReadAll(job.path) == ">;01/03/2024 10:00:00; I.1.V; I.1.T\r\n1;00:00:02; 20.01234;  0.00123\r\n"
+                                     "1;00:00:04; 20.01300;  0.00124\r\n");
 }
 
 // Notes read are text that saves (UTF-8) and reads back as it is: what is malformed after a mark reads as

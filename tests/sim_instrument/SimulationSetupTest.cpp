@@ -384,20 +384,25 @@ TEST(SimulationSetup, FileNamedByTheEnvironmentChangesTheDemonstration)
 }
 
 // A path that names no regular file is refused before it is opened: a pipe without a writer would hold
-// the program before its window appears, a device or a folder would read as no statement at all.
+// the program before its window appears, a device or a folder would read as no statement at all (or, as
+// /dev/zero, take memory without end). A file longer than any setup is not read either.
 TEST(SimulationSetup, FileNamedByTheEnvironmentMustBeARegularFile)
 {
     std::string folder = ::testing::TempDir() + "vrx-sim-setup-XXXXXX";
     ASSERT_NE(::mkdtemp(folder.data()), nullptr);
     const std::string fifo = folder + "/setup.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = folder + "/zero";
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    const std::string large = folder + "/large";
+    std::ofstream(large) << std::string((1 << 20) + 1, '#');
     const struct {
         std::string path;
         const char* refusal;
     } cases[] = {
-        {fifo, "it is a pipe, not a file"},
-        {"/dev/null", "it is a device, not a file"},
-        {folder, "it is a folder, not a file"},
+        {fifo, "it is a pipe, not a file"},         {"/dev/null", "it is a device, not a file"},
+        {zero, "it is a device, not a file"},       {folder, "it is a folder, not a file"},
+        {large, "it is longer than 1048576 bytes"},
     };
     for (const auto& c : cases) {
         ::setenv("VRX_SIM_CONFIG", c.path.c_str(), 1);
@@ -412,7 +417,8 @@ TEST(SimulationSetup, FileNamedByTheEnvironmentMustBeARegularFile)
         EXPECT_EQ(error, c.path + ": cannot be read: " + c.refusal);
     }
     ::unsetenv("VRX_SIM_CONFIG");
-    ::unlink(fifo.c_str());
+    for (const std::string& file : {fifo, zero, large})
+        ::unlink(file.c_str());
     ::rmdir(folder.c_str());
 }
 

@@ -6,8 +6,12 @@
 #include "support/ui/ScopedService.h"
 #include "ui/FileFilters.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +132,29 @@ TEST_F(FileDialogFlow, OverwritePromptChecksTheNameWithItsExtensionAndAsksAgainO
     EXPECT_EQ(answers.Messages[0].Caption, "Plot save");
     // The dialog comes back showing the name the user had chosen.
     EXPECT_EQ(answers.FileRequests[1].FileName, Path("record.vrx"));
+}
+
+// The overwrite question is the one Qt's file dialog asks: in the language of Qt's translation, which
+// follows the interface language.
+TEST_F(FileDialogFlow, TheOverwriteQuestionSpeaksQtsLanguage)
+{
+    QTranslator russian;
+    ASSERT_TRUE(russian.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        << "tools/install-deps installs Qt's translations";
+    QCoreApplication::installTranslator(&russian);
+    Create("record.vrx");
+    answers.FileAnswers.push_back(AnsweringDialogService::FileAnswer{Path("record.vrx"), 1});
+    answers.MessageResults = {mrYes};
+    TFileDialogRequest request = SaveRequest();
+    const bool chosen = ExecuteFileDialog(TFileDialogKind::Save, request);
+    QCoreApplication::removeTranslator(&russian);
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(answers.Messages.size(), 1u);
+    const QString question = answers.Messages[0].Text;
+    EXPECT_TRUE(question.startsWith(Path("record.vrx") + " ")) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("существует"))) << question.toStdString();
+    EXPECT_EQ(answers.Messages[0].Buttons, TMsgButtons::YesNo);
 }
 
 // The program's own check sees the final name before the overwrite question: a name it refuses is never

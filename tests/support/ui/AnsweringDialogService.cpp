@@ -4,6 +4,8 @@
 
 #include "ui/Form.h"
 
+#include <algorithm>
+
 namespace {
 
 template <typename T> std::optional<T> Next(std::deque<T>& queue, const QString& question)
@@ -19,11 +21,28 @@ template <typename T> std::optional<T> Next(std::deque<T>& queue, const QString&
 
 } // namespace
 
+QString AnsweringDialogService::Shown(const QString& journalLine)
+{
+    Journal << journalLine;
+    const auto waiting = std::find_if(WhileShown.begin(), WhileShown.end(), [&](const StepWhileShown& step) {
+        return journalLine.startsWith(step.question);
+    });
+    if (waiting == WhileShown.end())
+        return journalLine;
+    // Taken off first: the step may show questions of its own.
+    const std::function<void()> step = std::move(waiting->step);
+    WhileShown.erase(waiting);
+    if (step)
+        step();
+    return journalLine;
+}
+
 bool AnsweringDialogService::AskFileName(TFileDialogKind kind, TFileDialogRequest& request, QWidget*)
 {
-    Journal << (kind == TFileDialogKind::Open ? QStringLiteral("open: ") : QStringLiteral("save: ")) + request.Title;
     FileRequests.push_back(request);
-    const std::optional<FileAnswer> answer = Next(FileAnswers, Journal.back()).value_or(std::nullopt);
+    const QString line =
+        Shown((kind == TFileDialogKind::Open ? QStringLiteral("open: ") : QStringLiteral("save: ")) + request.Title);
+    const std::optional<FileAnswer> answer = Next(FileAnswers, line).value_or(std::nullopt);
     if (!answer)
         return false;
     request.FileName = answer->FileName;
@@ -33,8 +52,8 @@ bool AnsweringDialogService::AskFileName(TFileDialogKind kind, TFileDialogReques
 
 bool AnsweringDialogService::ChooseColor(int& color, QWidget*)
 {
-    Journal << QStringLiteral("color: %1").arg(color);
-    const std::optional<int> answer = Next(ColorAnswers, Journal.back()).value_or(std::nullopt);
+    const QString line = Shown(QStringLiteral("color: %1").arg(color));
+    const std::optional<int> answer = Next(ColorAnswers, line).value_or(std::nullopt);
     if (!answer)
         return false;
     color = *answer;
@@ -43,25 +62,24 @@ bool AnsweringDialogService::ChooseColor(int& color, QWidget*)
 
 bool AnsweringDialogService::PrinterSetup(QPrinter&, QWidget*)
 {
-    Journal << QStringLiteral("printer");
-    return Next(PrinterAnswers, Journal.back()).value_or(false);
+    return Next(PrinterAnswers, Shown(QStringLiteral("printer"))).value_or(false);
 }
 
 int AnsweringDialogService::MessageBox(const TMessageBoxRequest& request, QWidget*)
 {
-    Journal << QStringLiteral("message: ") + request.Text;
     Messages.push_back(request);
+    const QString line = Shown(QStringLiteral("message: ") + request.Text);
     if (WhileMessageBoxOpen)
         WhileMessageBoxOpen(request);
     if (request.Buttons == TMsgButtons::OK && MessageResults.empty())
         return mrOk;
-    return Next(MessageResults, Journal.back()).value_or(mrCancel);
+    return Next(MessageResults, line).value_or(mrCancel);
 }
 
 int AnsweringDialogService::ShowModal(TDialogForm& form)
 {
-    Journal << QStringLiteral("form: ") + form.Caption();
-    const std::optional<std::function<void(TDialogForm&)>> action = Next(FormActions, Journal.back());
+    const QString line = Shown(QStringLiteral("form: ") + form.Caption());
+    const std::optional<std::function<void(TDialogForm&)>> action = Next(FormActions, line);
     if (!action)
         return mrCancel;
     form.show();

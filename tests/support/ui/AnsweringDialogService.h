@@ -30,6 +30,15 @@ public:
     // happen that a real nested event loop would let happen.
     std::function<void(const TMessageBoxRequest&)> WhileMessageBoxOpen;
 
+    // What happens while a given question is on screen, as a real nested event loop would let it happen:
+    // the instrument leaving or coming back, a save finishing, the language switched. The step runs once,
+    // before the first question whose journal line (below) starts with `question` is answered.
+    struct StepWhileShown {
+        QString question;
+        std::function<void()> step;
+    };
+    std::vector<StepWhileShown> WhileShown;
+
     // A dialog form is shown (off screen) while the next action acts on it as the user would: clicks a
     // button, presses keys, types, or spins the event loop until a timer closes it. The form's
     // ModalResult afterwards is the answer; none (or an empty action) counts as its close box: mrCancel.
@@ -46,4 +55,8 @@ public:
     bool PrinterSetup(QPrinter& printer, QWidget* parent) override;
     int MessageBox(const TMessageBoxRequest& request, QWidget* parent) override;
     int ShowModal(TDialogForm& form) override;
+
+private:
+    // Journals the question, runs the step that waits for it, and returns the journal line.
+    QString Shown(const QString& journalLine);
 };

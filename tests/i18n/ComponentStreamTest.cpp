@@ -1,0 +1,137 @@
+// The stored record of a translation component: its published settings kept, and a component written
+// against the component of the window its window derives from (the ancestor), where only what differs
+// from the ancestor is stored, unless the component uses the inherited data.
+
+#include "i18n/ComponentStream.h"
+#include "FileTestWindows.h"
+#include "i18n/ExtendedItems.h"
+
+#include <QVariant>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ComponentStream, KeepsWhetherTaskDialogsAreUsed)
+{
+    for (const bool use : {true, false}) {
+        SettingsWindow window;
+        EXPECT_TRUE(window.lang->property("UseTaskMsgDlg").toBool()) << "on for a new component";
+        ASSERT_TRUE(window.lang->setProperty("UseTaskMsgDlg", use));
+        const auto read = i18n::ReadComponentStream(i18n::WriteComponentStream(*window.lang), 0);
+        EXPECT_EQ(read->property("UseTaskMsgDlg").toBool(), use);
+    }
+}
+
+// Two windows' components with the same texts: the derived window's and its ancestor's.
+struct DerivedAndAncestor {
+    DerivedAndAncestor()
+    {
+        for (TtrCustomLang* lang : {derived.lang, ancestor.lang}) {
+            lang->Captions()->Assign(QStringList{Entry({"TSettingsFrm", "Settings", "Настройки"})});
+            lang->Strings()->Assign(QStringList{Entry({"IDS_1", "one", "один"})});
+            TtrExtendedItem* item = lang->ExtendedTranslations()->Add();
+            item->SetIdentifier(QStringLiteral("btOk.Left"));
+            item->SetValues(Entry({"10", "20"}));
+        }
+    }
+    TtrExtendedItem* DerivedItem() const { return derived.lang->ExtendedTranslations()->ItemAt(0); }
+    TtrExtendedItem* AncestorItem() const { return ancestor.lang->ExtendedTranslations()->ItemAt(0); }
+
+    SettingsWindow derived;
+    SettingsWindow ancestor;
+};
+
+TEST(ComponentStream, TranslationsAreWrittenAgainstAnAncestorOnlyWhereTheyDiffer)
+{
+    struct Case {
+        const char* what;
+        std::function<void(DerivedAndAncestor&)> change;
+        bool listsWritten;
+        bool valuesWritten;
+    };
+    const Case cases[] = {
+        {"equal", [](DerivedAndAncestor&) {}, false, false},
+        {"a list differs",
+         [](DerivedAndAncestor& w) {
+             w.derived.lang->Strings()->Add(Entry({"IDS_2", "two", "два"}));
+         },
+         true, false},
+        {"an entry differs in letter case",
+         [](DerivedAndAncestor& w) {
+             w.derived.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "One", "один"})});
+         },
+         true, false},
+        // Joined by line breaks these two lists would read the same.
+        {"entries that join to the same text",
+         [](DerivedAndAncestor& w) {
+             w.derived.lang->Strings()->Assign(QStringList{"a\r\nb"});
+             w.ancestor.lang->Strings()->Assign(QStringList{"a", "b"});
+         },
+         true, false},
+        {"an item's values differ",
+         [](DerivedAndAncestor& w) {
+             w.DerivedItem()->SetValues(Entry({"10", "30"}));
+         },
+         false, true},
+        {"using the inherited data, everything differs",
+         [](DerivedAndAncestor& w) {
+             w.derived.lang->Strings()->Clear();
+             w.DerivedItem()->SetValues(Entry({"10", "30"}));
+             w.derived.lang->SetUseInheritedData(true);
+         },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DerivedAndAncestor w;
+        EXPECT_FALSE(w.derived.lang->UseInheritedData()) << "off for a new component";
+        c.change(w);
+        EXPECT_EQ(w.derived.lang->TranslationDataDiffers(w.ancestor.lang), c.listsWritten);
+        EXPECT_EQ(w.DerivedItem()->HasValuesExData(w.AncestorItem()), c.valuesWritten);
+
+        // What the record leaves out reads back empty: the ancestor's record holds it.
+        const auto read = i18n::ReadComponentStream(i18n::WriteComponentStream(*w.derived.lang, w.ancestor.lang), 0);
+        EXPECT_EQ(Lines(read->Strings()), c.listsWritten ? Lines(w.derived.lang->Strings()) : QStringList());
+        EXPECT_EQ(Lines(read->Captions()), c.listsWritten ? Lines(w.derived.lang->Captions()) : QStringList());
+        ASSERT_EQ(read->ExtendedTranslations()->Count(), 1);
+        EXPECT_EQ(read->ExtendedTranslations()->ItemAt(0)->Values(),
+                  c.valuesWritten ? w.DerivedItem()->Values() : QString());
+
+        // Without an ancestor everything is written, whatever UseInheritedData says.
+        EXPECT_TRUE(w.derived.lang->TranslationDataDiffers(nullptr));
+        EXPECT_EQ(w.DerivedItem()->HasValuesExData(nullptr), !w.DerivedItem()->Values().isEmpty());
+        const auto whole = i18n::ReadComponentStream(i18n::WriteComponentStream(*w.derived.lang), 0);
+        EXPECT_EQ(Lines(whole->Strings()), Lines(w.derived.lang->Strings()));
+        EXPECT_EQ(whole->ExtendedTranslations()->ItemAt(0)->Values(), w.DerivedItem()->Values());
+    }
+}
+
+TEST(ComponentStream, OnlyTheListsBothComponentsHaveAreCompared)
+{
+    // The main window's component has dialog captions; a secondary window's has none to compare them with.
+    StandInWindow<SettingsStandIn, TtrLang> derived;
+    SettingsWindow ancestor;
+    derived.lang->DlgsCaptions()->Add(Entry({"Extra", "Extra"}));
+    EXPECT_FALSE(derived.lang->TranslationDataDiffers(ancestor.lang));
+    derived.lang->Hints()->Add(Entry({"btOk", "Close", "Закрыть"}));
+    EXPECT_TRUE(derived.lang->TranslationDataDiffers(ancestor.lang));
+}
+
+TEST(ComponentStream, AnItemBeyondTheAncestorsItemsIsWrittenWhenItHasValues)
+{
+    DerivedAndAncestor w;
+    TtrExtendedItem* added = w.derived.lang->ExtendedTranslations()->Add();
+    added->SetIdentifier(QStringLiteral("cbMod.Left"));
+    added->SetValues(Entry({"5", "6"}));
+    w.derived.lang->ExtendedTranslations()->Add()->SetIdentifier(QStringLiteral("btOk.Width"));
+    const auto read = i18n::ReadComponentStream(i18n::WriteComponentStream(*w.derived.lang, w.ancestor.lang), 0);
+    ASSERT_EQ(read->ExtendedTranslations()->Count(), 3);
+    EXPECT_EQ(read->ExtendedTranslations()->ItemAt(0)->Values(), QString()) << "as the ancestor's";
+    EXPECT_EQ(read->ExtendedTranslations()->ItemAt(1)->Values(), Entry({"5", "6"}));
+    EXPECT_EQ(read->ExtendedTranslations()->ItemAt(2)->Values(), QString());
+}
+
+} // namespace
