@@ -67,6 +67,14 @@ ssize_t vrxhid_device_control(int fd, unsigned long code, const void* in, size_t
 {
     return Bus::Instance().DeviceControl(fd, code, in, in_size, out, out_size);
 }
+int vrxhid_input_queue_length(int fd)
+{
+    return Bus::Instance().InputQueueLength(fd);
+}
+int vrxhid_driver_version(char* buffer, size_t size)
+{
+    return Bus::Instance().DriverVersion(buffer, size);
+}
 
 int hidsim_plug(const hidsim_identity* identity)
 {
@@ -91,6 +99,10 @@ int hidsim_refuse_open(int device, int error)
 void hidsim_set_write_timeout(int milliseconds)
 {
     Bus::Instance().SetWriteTimeout(milliseconds);
+}
+void hidsim_set_driver_version(const char* release)
+{
+    Bus::Instance().SetDriverVersion(release);
 }
 int hidsim_set_report(int device, uint32_t kind, const void* report, size_t size)
 {

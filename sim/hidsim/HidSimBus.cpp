@@ -165,6 +165,12 @@ void Bus::SetWriteTimeout(int milliseconds)
     m_writeTimeoutMs = milliseconds;
 }
 
+void Bus::SetDriverVersion(const char* release)
+{
+    std::lock_guard lock(m_mutex);
+    m_driverVersion = release != nullptr ? std::optional<std::string>(release) : std::nullopt;
+}
+
 int Bus::FarFd(int device)
 {
     std::lock_guard lock(m_mutex);
@@ -198,6 +204,7 @@ void Bus::Reset()
 {
     std::lock_guard lock(m_mutex);
     m_writeTimeoutMs = DefaultWriteTimeoutMs;
+    m_driverVersion = DefaultDriverVersion;
     if (m_devices.empty())
         return;
     for (Device& d : m_devices)
@@ -352,6 +359,28 @@ ssize_t Bus::DeviceControl(int fd, unsigned long code, const void* in, size_t in
     if (d == nullptr)
         return -ENODEV;
     return AnswerDeviceControl(d->info, d->controlPipe, code, in, inSize, out, outSize);
+}
+
+int Bus::InputQueueLength(int fd)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_openFds.count(fd) == 0)
+        return -EBADF;
+    // As hidraw answers requests on a node whose device has gone.
+    return FindByFd(fd) != nullptr ? InputQueueReports : -ENODEV;
+}
+
+int Bus::DriverVersion(char* buffer, size_t size)
+{
+    if (buffer == nullptr)
+        return -EINVAL;
+    std::lock_guard lock(m_mutex);
+    if (!m_driverVersion)
+        return -ENOENT;
+    if (m_driverVersion->size() >= size)
+        return -ERANGE;
+    std::memcpy(buffer, m_driverVersion->c_str(), m_driverVersion->size() + 1);
+    return static_cast<int>(m_driverVersion->size());
 }
 
 } // namespace hidsim

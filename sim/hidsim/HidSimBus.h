@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ public:
     int FailNextOpen(int device, int error);
     int RefuseOpen(int device, int error);
     void SetWriteTimeout(int milliseconds);
+    void SetDriverVersion(const char* release);
     int FarFd(int device);
     int SetReport(int device, uint32_t kind, const void* report, size_t size);
     int GetReport(int device, uint32_t kind, uint8_t reportId, void* buffer, size_t size);
@@ -41,6 +43,8 @@ public:
     ssize_t RequestReport(int fd, uint32_t kind, void* buffer, size_t size);
     ssize_t SendReport(int fd, uint32_t kind, const void* report, size_t size);
     ssize_t DeviceControl(int fd, unsigned long code, const void* in, size_t inSize, void* out, size_t outSize);
+    int InputQueueLength(int fd);
+    int DriverVersion(char* buffer, size_t size);
 
 private:
     struct Device {
@@ -69,8 +73,13 @@ private:
     int m_nextId = 1;
     int m_monitor = -1;
     int m_writeTimeoutMs = DefaultWriteTimeoutMs;
+    std::optional<std::string> m_driverVersion = DefaultDriverVersion;
 
     static constexpr int DefaultWriteTimeoutMs = 5000;
+    static constexpr const char* DefaultDriverVersion = "hidsim";
+    // The queue hidraw keeps for each open file. The bus's nodes share one socket per device, whose
+    // buffer holds more; the program is told what it would be told on the machine.
+    static constexpr int InputQueueReports = 64;
 };
 
 } // namespace hidsim

@@ -56,6 +56,10 @@ int hidsim_refuse_open(int device, int error);
  * ETIMEDOUT as a USB write does (5000 ms unless set). */
 void hidsim_set_write_timeout(int milliseconds);
 
+/* The release the bus gives as that of the layer serving its nodes ("hidsim" unless set). Null makes the
+ * request fail with ENOENT, as when the system's release cannot be read. */
+void hidsim_set_driver_version(const char* release);
+
 /* A new descriptor on the far end of the device's node, owned by the caller (close it). Blocking, so
  * that a reader can wait in read() or poll(). Returns -ENOENT for a device not plugged in. */
 int hidsim_far_fd(int device);
@@ -74,7 +78,7 @@ int hidsim_set_report(int device, uint32_t kind, const void* report, size_t size
  * -ENOENT for a device not plugged in, -ENODATA when it holds none, or -EINVAL for an unknown kind. */
 int hidsim_get_report(int device, uint32_t kind, uint8_t report_id, void* buffer, size_t size);
 
-/* Unplugs every device and clears every fault knob and the write time-out. */
+/* Unplugs every device and clears every fault knob, the write time-out and the driver's release. */
 void hidsim_reset(void);
 
 #ifdef __cplusplus

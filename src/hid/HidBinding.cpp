@@ -51,6 +51,8 @@ bool BindAll(void* module, HidPlatformApi& api)
     BindSymbol(module, "vrxhid_get_input_report", api.get_input_report, ok);
     BindSymbol(module, "vrxhid_set_output_report", api.set_output_report, ok);
     BindSymbol(module, "vrxhid_device_control", api.device_control, ok);
+    BindSymbol(module, "vrxhid_input_queue_length", api.input_queue_length, ok);
+    BindSymbol(module, "vrxhid_driver_version", api.driver_version, ok);
     BindSymbol(module, "vrxhid_parse_descriptor", api.parse_descriptor, ok);
     BindSymbol(module, "vrxhid_free_preparsed", api.free_preparsed, ok);
     BindSymbol(module, "vrxhid_get_caps", api.get_caps, ok);

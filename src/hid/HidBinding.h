@@ -22,6 +22,8 @@ struct HidPlatformApi {
     decltype(&vrxhid_get_input_report) get_input_report = nullptr;
     decltype(&vrxhid_set_output_report) set_output_report = nullptr;
     decltype(&vrxhid_device_control) device_control = nullptr;
+    decltype(&vrxhid_input_queue_length) input_queue_length = nullptr;
+    decltype(&vrxhid_driver_version) driver_version = nullptr;
     // The report parser.
     decltype(&vrxhid_parse_descriptor) parse_descriptor = nullptr;
     decltype(&vrxhid_free_preparsed) free_preparsed = nullptr;

@@ -8,6 +8,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <memory>
 
@@ -57,6 +58,20 @@ THidDeviceController::~THidDeviceController()
         device.reset();
     }
     UnbindHid();
+}
+
+QString THidDeviceController::HidVersion()
+{
+    // The library is bound for the question alone when no controller holds it.
+    QString version;
+    if (BindHid()) {
+        std::array<char, 256> release{};
+        const int length = HidApi().driver_version(release.data(), release.size());
+        if (length > 0)
+            version = QString::fromUtf8(release.data(), length);
+    }
+    UnbindHid();
+    return version;
 }
 
 void THidDeviceController::MonitorActivated()

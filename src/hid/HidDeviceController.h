@@ -55,6 +55,11 @@ public:
     QString Version() const { return QStringLiteral("1.0.35"); }
     void SetVersion(const QString&) {}
 
+    // The release of the layer that serves HID devices, as the platform library gives it: on Linux the
+    // running kernel's, whose hidraw and usbhid drivers do. Empty when it cannot be read or the library
+    // cannot be bound. On the GUI thread.
+    static QString HidVersion();
+
     // Re-enumerates: departures from the last listed device to the first, then arrivals in enumeration
     // order, then OnDeviceChange when anything changed (or always, for the first enumeration).
     void DeviceChange();

@@ -83,8 +83,10 @@ bool THidDevice::OpenFile()
 {
     if (FHidFileHandle < 0 && CanAccess()) {
         const int fd = OpenNode();
-        if (fd >= 0)
+        if (fd >= 0) {
             FHidFileHandle = fd;
+            FNumInputBuffers = QueueLength(fd, FNumInputBuffers);
+        }
     }
     return FHidFileHandle >= 0;
 }
@@ -94,6 +96,7 @@ void THidDevice::CloseFile()
     if (FHidFileHandle >= 0)
         HidApi().close(FHidFileHandle);
     FHidFileHandle = -1;
+    FNumInputBuffers = 0;
 }
 
 bool THidDevice::CheckOut()
@@ -276,8 +279,8 @@ void THidDevice::HandleUnplug()
     // The reader keeps its own descriptor: it sees the hang-up and reports read failures until its
     // user stops it. Pending overlapped requests end as failed.
     CloseFile();
-    FHidOverlappedRead.Close(ENODEV);
-    FHidOverlappedWrite.Close(ENODEV);
+    CloseOverlapped(omhRead, ENODEV);
+    CloseOverlapped(omhWrite, ENODEV);
     FIsPluggedIn = false;
     if (THidPlugEvent handler = std::move(FOnUnplug)) {
         FOnUnplug = nullptr;

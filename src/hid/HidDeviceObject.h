@@ -24,6 +24,14 @@ class THidDeviceReadThread;
 // A read failed: the errno of the failure (ENODEV once the device is gone).
 using THidDataErrorEvent = std::function<void(HidDevice* HidDev, uint32_t Error)>;
 
+// The HID driver's configuration of a descriptor on a device: RingBufferSize is how many unread input
+// reports it keeps. The first two fields are the driver's own and stay zero.
+struct HIDD_CONFIGURATION {
+    void* cookie = nullptr;
+    uint32_t size = 0;
+    uint32_t RingBufferSize = 0;
+};
+
 class THidDevice final : public HidDevice {
 public:
     // Only the controller makes devices. Fails with EControllerError "Device cannot be opened" when
@@ -42,8 +50,11 @@ public:
     QString ProductName() override { return FProductName; }
     QString SerialNumber() override { return FSerialNumber; }
     HIDP_CAPS Caps() override { return FCaps; }
-    void SetNumInputBuffers(int32_t count) override { FNumInputBuffers = count; }
-    void SetNumOverlappedBuffers(int32_t count) override { FNumOverlappedBuffers = count; }
+    // hidraw keeps a queue of fixed length for each open descriptor, which no request changes: a count
+    // other than the one held opens the descriptor, when the device is accessible, and reads back the
+    // count the system keeps; the count already held changes nothing.
+    void SetNumInputBuffers(int32_t count) override;
+    void SetNumOverlappedBuffers(int32_t count) override;
     bool WriteFile(const void* report, uint32_t size, uint32_t& bytesWritten) override;
     bool FlushQueue() override;
     void SetOnData(THidDataEvent handler) override;
@@ -64,9 +75,13 @@ public:
     int HidFileHandle() const { return FHidFileHandle; }
     bool HasReader() const { return FDataThread != nullptr; }
 
-    // hidraw keeps a queue of fixed length per open descriptor: the counts are remembered, no more.
+    // How many unread input reports the system keeps for the plain descriptor and for the overlapped read
+    // handle: the count read back when it was opened, 0 while it is closed.
     int32_t NumInputBuffers() const { return FNumInputBuffers; }
     int32_t NumOverlappedBuffers() const { return FNumOverlappedBuffers; }
+    // The driver's configuration of the plain descriptor, which is opened for it; all zeros when it cannot
+    // be opened. It cannot be written: the length of hidraw's queue is fixed.
+    HIDD_CONFIGURATION Configuration();
 
     // The reader's pause after each delivered report, 0 to 10000 ms, and its wait before it tries a
     // failed read again, 10 to 10000 ms. Other values are ignored.
@@ -163,6 +178,9 @@ private:
 
     bool CanAccess() const { return FIsPluggedIn && (FIsCheckedOut || FIsEnumerated); }
     int OpenNode();
+    // The input queue's length the system keeps for an open descriptor; `kept` when it does not tell.
+    static int32_t QueueLength(int fd, int32_t kept);
+    void CloseOverlapped(THidOpenExMode Mode, uint32_t error);
     // Starts the reader when the device is lent out with a data handler and has none. A node that refused
     // to open before is tried again: its access rule may have been applied since.
     void StartReadThread();

@@ -15,15 +15,25 @@ bool THidDevice::OpenFileEx(THidOpenExMode Mode)
     HidOverlappedHandle& handle = OverlappedHandle(Mode);
     if (!handle.IsOpen() && CanAccess() && HidBound()) {
         const int fd = HidApi().open(FPnPInfo.DevicePath.toLocal8Bit().constData());
-        if (fd >= 0)
+        if (fd >= 0) {
             handle.Open(fd);
+            if (Mode == omhRead)
+                FNumOverlappedBuffers = QueueLength(fd, FNumOverlappedBuffers);
+        }
     }
     return handle.IsOpen();
 }
 
 void THidDevice::CloseFileEx(THidOpenExMode Mode)
 {
-    OverlappedHandle(Mode).Close(ECANCELED);
+    CloseOverlapped(Mode, ECANCELED);
+}
+
+void THidDevice::CloseOverlapped(THidOpenExMode Mode, uint32_t error)
+{
+    OverlappedHandle(Mode).Close(error);
+    if (Mode == omhRead)
+        FNumOverlappedBuffers = 0;
 }
 
 bool THidDevice::ReadFileEx(void* Report, uint32_t ToRead, THidOverlappedCompletion CallBack)

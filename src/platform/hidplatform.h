@@ -16,7 +16,7 @@
 extern "C" {
 #endif
 
-#define VRXHID_API_VERSION 4
+#define VRXHID_API_VERSION 5
 
 #define VRXHID_KEY_MAX 512
 #define VRXHID_NODE_MAX 128
@@ -94,6 +94,16 @@ ssize_t vrxhid_set_output_report(int fd, const void* report, size_t size);
  * one); the buffer on the side the request fills must hold the size its code carries. Returns the bytes
  * the request gave back (or sent), -ENOTTY for any other code, or -errno. */
 ssize_t vrxhid_device_control(int fd, unsigned long code, const void* in, size_t in_size, void* out, size_t out_size);
+
+/* How many unread input reports the system keeps for a descriptor vrxhid_open gave. hidraw keeps a fixed
+ * 64 for each open file, which no request changes. Returns the count, or -errno (-EBADF for a descriptor
+ * that is not open, -ENOTTY for one that is no HID node). */
+int vrxhid_input_queue_length(int fd);
+
+/* The release of the layer that serves HID nodes, zero-terminated into buffer: on Linux the running
+ * kernel's, whose hidraw and usbhid drivers do. Returns its length without the terminator, or -errno
+ * (-ERANGE when it does not fit into size bytes). */
+int vrxhid_driver_version(char* buffer, size_t size);
 
 #ifdef __cplusplus
 }

@@ -68,6 +68,9 @@ TEST_F(HidrawIoTest, ErrorsComeBackAsNegativeErrno)
     for (const auto request :
          {ReportRequest::GetFeature, ReportRequest::SetFeature, ReportRequest::GetInput, ReportRequest::SetOutput})
         EXPECT_EQ(requestReport(ends[0], request, buffer.data(), buffer.size()), -ENOTTY);
+    // So is the input queue: other descriptors have none to tell of.
+    EXPECT_EQ(inputQueueLength(ends[0]), -ENOTTY);
+    EXPECT_EQ(inputQueueLength(-1), -EBADF);
 }
 
 TEST_F(HidrawIoTest, ARequestTooLongForTheRequestCodeIsRefused)

@@ -29,6 +29,8 @@ const std::set<std::string> api = {
     "vrxhid_get_input_report",
     "vrxhid_set_output_report",
     "vrxhid_device_control",
+    "vrxhid_input_queue_length",
+    "vrxhid_driver_version",
     "vrxhid_parse_descriptor",
     "vrxhid_free_preparsed",
     "vrxhid_get_caps",

@@ -11,6 +11,10 @@
 namespace vrx::platform {
 namespace {
 
+// The kernel's own queue length for each open hidraw file (HIDRAW_BUFFER_SIZE); it is not exported to
+// user space, nor can a request change it.
+constexpr int HidrawQueueLength = 64;
+
 template <typename Call> ssize_t retryInterrupted(Call call)
 {
     for (;;) {
@@ -78,6 +82,14 @@ ssize_t deviceControl(int fd, unsigned long code, const void* in, size_t inSize,
     return runDeviceControl(code, in, inSize, out, outSize, [fd, code](ControlRequest, void* buffer, size_t) {
         return retryInterrupted([=] { return ::ioctl(fd, code, buffer); });
     });
+}
+
+int inputQueueLength(int fd)
+{
+    // Asking the node for its descriptor's size tells a hidraw node from any other descriptor.
+    int descriptorSize = 0;
+    const ssize_t result = retryInterrupted([&] { return ::ioctl(fd, HIDIOCGRDESCSIZE, &descriptorSize); });
+    return result < 0 ? static_cast<int>(result) : HidrawQueueLength;
 }
 
 } // namespace vrx::platform

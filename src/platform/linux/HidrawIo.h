@@ -20,4 +20,8 @@ ssize_t requestReport(int fd, ReportRequest request, void* buffer, size_t size);
 // One of the node's device-control requests (see vrxhid_device_control).
 ssize_t deviceControl(int fd, unsigned long code, const void* in, size_t inSize, void* out, size_t outSize);
 
+// The input reports hidraw keeps unread for each open file of a node: a fixed number, which no request
+// changes. -ENOTTY for a descriptor that is no hidraw node.
+int inputQueueLength(int fd);
+
 } // namespace vrx::platform

@@ -6,6 +6,7 @@
 #pragma GCC visibility pop
 
 #include "platform/linux/HidrawIo.h"
+#include "platform/linux/KernelRelease.h"
 #include "platform/linux/SysfsEnumeration.h"
 #include "platform/linux/UdevMonitor.h"
 
@@ -127,4 +128,14 @@ ssize_t vrxhid_device_control(int fd, unsigned long code, const void* in, size_t
     } catch (const std::bad_alloc&) {
         return -ENOMEM;
     }
+}
+
+int vrxhid_input_queue_length(int fd)
+{
+    return inputQueueLength(fd);
+}
+
+int vrxhid_driver_version(char* buffer, size_t size)
+{
+    return kernelRelease(buffer, size);
 }
