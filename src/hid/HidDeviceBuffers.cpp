@@ -9,16 +9,18 @@ int32_t THidDevice::QueueLength(int fd, int32_t kept)
     return length >= 0 ? length : kept;
 }
 
+// Opening a descriptor reads back the count the system keeps for it (OpenFile, OpenFileEx); one open
+// already holds that count, which no request changes.
 void THidDevice::SetNumInputBuffers(int32_t count)
 {
-    if (count != FNumInputBuffers && OpenFile())
-        FNumInputBuffers = QueueLength(FHidFileHandle, FNumInputBuffers);
+    if (count != FNumInputBuffers)
+        OpenFile();
 }
 
 void THidDevice::SetNumOverlappedBuffers(int32_t count)
 {
-    if (count != FNumOverlappedBuffers && OpenFileEx(omhRead))
-        FNumOverlappedBuffers = QueueLength(FHidOverlappedRead.Fd(), FNumOverlappedBuffers);
+    if (count != FNumOverlappedBuffers)
+        OpenFileEx(omhRead);
 }
 
 HIDD_CONFIGURATION THidDevice::Configuration()

@@ -4,6 +4,7 @@
 #include "base/NumberParse.h"
 #include "base/RegularFile.h"
 #include "mainwin/AppStrings.h"
+#include "mainwin/ReportedWarning.h"
 #include "protocol/Helper.h"
 #include "protocol/HidDevice.h"
 #include "protocol/Vrx.h"
@@ -189,9 +190,7 @@ bool CalibrationPage::ConnectionChangedSince(uint64_t asked)
 {
     if (m_protocol.DeviceChanges() == asked)
         return false;
-    const QString text = m_text(QStringLiteral("IDS_128"));
-    m_reporter.WriteLogError(text);
-    ShowMessageBox({text, {}, TMsgIcon::Warning, TMsgButtons::OK}, m_window);
+    ShowReportedWarning(m_reporter, m_text(QStringLiteral("IDS_128")), m_window);
     return true;
 }
 

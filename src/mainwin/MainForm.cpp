@@ -12,6 +12,7 @@
 #include "mainwin/ChartPanel.h"
 #include "mainwin/RecordButton.h"
 #include "mainwin/RecordView.h"
+#include "mainwin/ReportedWarning.h"
 #include "protocol/Helper.h"
 #include "session/ChannelRows.h"
 #include "session/Recorder.h"
@@ -242,11 +243,7 @@ void TMainFrm::MakeSubjects()
             [this](int index) {
                 return ShowMessageBox({::AppString(index), {}, TMsgIcon::Confirmation, TMsgButtons::YesNo}, this);
             },
-            [this] {
-                const QString text = trLang_MainFrm->GetTextOrDefault(QStringLiteral("IDS_128"));
-                m_log.WriteLogError(text);
-                ShowMessageBox({text, {}, TMsgIcon::Warning, TMsgButtons::OK}, this);
-            }});
+            [this] { ShowReportedWarning(m_log, trLang_MainFrm->GetTextOrDefault(QStringLiteral("IDS_128")), this); }});
     m_recordPageControls.Memo->SetRecord(&m_recorder->Record());
     RecordFiles::Services services;
     services.text = [this](const QString& key) { return trLang_MainFrm->GetTextOrDefault(key); };

@@ -3,6 +3,7 @@
 #include "base/LocaleFormats.h"
 #include "mainwin/AppStrings.h"
 #include "mainwin/RecordFilesChart.h"
+#include "mainwin/ReportedWarning.h"
 #include "session/ChannelTable.h"
 #include "session/RecordModel.h"
 #include "session/RecordingState.h"
@@ -461,9 +462,7 @@ bool RecordFiles::RecordingResumed()
 {
     if (!m_recording.Recording())
         return false;
-    const QString text = m_services.text(QStringLiteral("IDS_127"));
-    m_reporter.WriteLogError(text);
-    ShowMessageBox({text, {}, TMsgIcon::Warning, TMsgButtons::OK}, m_ui.Window);
+    ShowReportedWarning(m_reporter, m_services.text(QStringLiteral("IDS_127")), m_ui.Window);
     return true;
 }
 
