@@ -15,6 +15,7 @@
 #include "ui/Edits.h"
 #include "ui/FormGeometry.h"
 #include "ui/GridEditing.h"
+#include "ui/GuiPause.h"
 #include "ui/Labels.h"
 #include "ui/StatusBar.h"
 
@@ -29,6 +30,9 @@ constexpr int HeaderHeight = 48;
 constexpr int RowHeight = 20;
 constexpr int GridWidth = 400;
 constexpr int ColWidths[] = {30, 24, 0, 0, 84};
+// After a calculation the window rests this long with its results shown: it paints, and what the user
+// types or clicks meanwhile is taken afterwards.
+constexpr int ResultPauseMs = 150;
 // A calibration file is a few kilobytes; anything beyond this is not one, and is not read.
 constexpr int64_t MaxFileSize = 16 << 20;
 const QString Sign = QStringLiteral(" \u00D7");
@@ -426,8 +430,9 @@ void TFitCalculatorForm::CalcBtnClick()
         m_deviations.Clear();
         return;
     }
+    // Too few points: the deviations shown still belong to the points and coefficients, which are as
+    // they were.
     if (TRef.size() < MinPoints || TRef.size() != Values.size()) {
-        m_deviations.Clear();
         Warn(8);
         return;
     }
@@ -447,21 +452,28 @@ void TFitCalculatorForm::CalcBtnClick()
     }
     Clipboard::Current().SetText(clipboard);
     StatusBar->Panels(1)->SetText(AppString(51));
-    ErrorBtnClick();
+    CheckErrors();
+    GuiPause::Current().Wait(ResultPauseMs);
 }
 
 void TFitCalculatorForm::ErrorBtnClick()
 {
+    if (CheckErrors())
+        GuiPause::Current().Wait(ResultPauseMs);
+}
+
+bool TFitCalculatorForm::CheckErrors()
+{
     if (!CheckInput()) {
         m_deviations.Clear();
-        return;
+        return false;
     }
     const int bad = ReadCoefEdits(CoefEdits, Coefs);
     if (bad >= 0) {
         m_deviations.Clear();
         CoefEdits[static_cast<size_t>(bad)]->setFocus();
         Warn(7);
-        return;
+        return false;
     }
     ClearErrors();
     std::vector<double> computed;
@@ -475,6 +487,7 @@ void TFitCalculatorForm::ErrorBtnClick()
     MaxErrorRow = deviations.MaxIndex >= 0 ? Rows[static_cast<size_t>(deviations.MaxIndex)] : 0;
     StatusBar->Panels(0)->SetText(FormatTranslated(Text(MaxErrorKey()), MaxErrorFormat, {MaxError, MaxErrorRow}));
     m_deviations.Computed();
+    return true;
 }
 
 void TFitCalculatorForm::WriteCoefBtnClick()

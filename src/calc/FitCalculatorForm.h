@@ -44,7 +44,10 @@ public:
     void GridKeyDown(int& key, Qt::KeyboardModifiers shift);
     void GridKeyPress(QChar key);
     void GridDrawCell(QPainter& canvas, int col, int row, const QRect& rect, TGridDrawState state);
+    // Fits the coefficients, then checks the deviations and pauses.
     void CalcBtnClick();
+    // The Error button: checks the deviations of the coefficients in the edits, and pauses once they are
+    // shown.
     void ErrorBtnClick();
     void SaveBtnClick();
     void SaveActionExecute();
@@ -64,6 +67,9 @@ public:
     bool CheckInput();
     void ClearCoefs();
     void ClearErrors();
+    // The deviation of every point from the coefficients in the edits into column 4, the largest into
+    // status panel 0; false after a warning.
+    bool CheckErrors();
 
     // --- components ---
     TToolBar* ToolBar1;

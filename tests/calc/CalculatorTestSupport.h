@@ -1,11 +1,12 @@
 #pragma once
-// What the calculator window tests share: an answering dialog service, an in-memory clipboard, the
-// fake main window, and helpers that fill and read the fitting windows' grids.
+// What the calculator window tests share: an answering dialog service, an in-memory clipboard, a pause
+// that returns at once, the fake main window, and helpers that fill and read the fitting windows' grids.
 
 #include "FakeCalculatorHost.h"
 
 #include "support/ui/AnsweringDialogService.h"
 #include "support/ui/MemoryClipboard.h"
+#include "support/ui/RecordingPause.h"
 #include "support/ui/ScopedService.h"
 
 #include <QString>
@@ -30,6 +31,8 @@ protected:
     ScopedService<DialogService> scopedDialogs{dialogs};
     MemoryClipboard clipboard;
     ScopedService<Clipboard> scopedClipboard{clipboard};
+    RecordingPause pause;
+    ScopedService<GuiPause> scopedPause{pause};
     FakeCalculatorHost host;
 };
 

@@ -155,6 +155,21 @@ TEST_F(RtdCalculator, ActivationChoosesTheFirstModuleAgain)
     EXPECT_TRUE(window.CalcTempBtn->isEnabled());
 }
 
+TEST_F(RtdCalculator, ADoubleClickStartsEditingAndASingleClickEndsIt)
+{
+    window.show();
+    ClickCell(*window.Grid, 1, 2);
+    EXPECT_FALSE(window.Grid->Editing());
+    ClickCell(*window.Grid, 1, 2);
+    EXPECT_FALSE(window.Grid->EditorMode()) << "a click on the selected cell";
+    ClickCell(*window.Grid, 1, 2, true);
+    EXPECT_TRUE(window.Grid->Editing());
+    EXPECT_TRUE(window.Grid->EditorMode());
+    ClickCell(*window.Grid, 1, 0);
+    EXPECT_FALSE(window.Grid->Editing());
+    EXPECT_FALSE(window.Grid->EditorMode());
+}
+
 TEST_F(RtdCalculator, GridKeysPasteCopySelectAndClear)
 {
     window.show();

@@ -114,6 +114,23 @@ TEST_F(GridEditing, PasteTable)
     EXPECT_EQ(grid.Cells(2, 25), "2");
 }
 
+// A paste starts only in the data columns 2 and 3, whatever the grid's width.
+TEST_F(GridEditing, PastingStartsOnlyInTheDataColumns)
+{
+    const std::pair<int, int> cases[] = {{5, 4}, {7, 4}, {7, 5}, {7, 6}}; // columns of the grid, column pasted at
+    for (auto [cols, at] : cases) {
+        SCOPED_TRACE(std::to_string(cols) + " columns, pasted at column " + std::to_string(at));
+        grid.SetColCount(cols);
+        Clear();
+        clipboard.SetText("a\tb\r\nc\td\r\n");
+        grid.SetSelection({at, 1, at, 1});
+        GridPaste(grid, false);
+        for (int row = 1; row <= 2; ++row)
+            for (int col = 1; col < cols; ++col)
+                EXPECT_EQ(grid.Cells(col, row), "") << "column " << col << ", row " << row;
+    }
+}
+
 struct CopyCase {
     const char* what;
     TGridRect selection;
@@ -169,6 +186,81 @@ TEST_F(GridEditing, KeysOfTheCalculatorGrid)
     EXPECT_EQ(Key(Qt::Key_Insert, Qt::ShiftModifier), 0);
     EXPECT_EQ(Row(3), (QStringList{"", "p", "q", ""}));
 }
+
+// The clipboard, selection and clearing keys, from cell (2, 3) with (3, 3) selected too; cells (2, 3) and
+// (3, 3) hold "x" and "y", the clipboard "p TAB q".
+struct EditingKey {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers shift;
+    // Without a cell editor open, afterwards:
+    TGridRect selection;
+    QStringList row3; // columns 1 .. 4
+    QString clipboard;
+};
+
+void PrintTo(const EditingKey& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const QStringList XY{"", "x", "y", ""};
+const TGridRect Picked{2, 3, 3, 3};
+
+const EditingKey EditingKeys[] = {
+    {"CtrlV", Qt::Key_V, Qt::ControlModifier, Picked, {"", "p", "q", ""}, "p\tq"},
+    {"ShiftInsert", Qt::Key_Insert, Qt::ShiftModifier, Picked, {"", "p", "q", ""}, "p\tq"},
+    {"CtrlC", Qt::Key_C, Qt::ControlModifier, Picked, XY, "x\ty\r\n"},
+    {"CtrlInsert", Qt::Key_Insert, Qt::ControlModifier, Picked, XY, "x\ty\r\n"},
+    {"Home", Qt::Key_Home, Qt::NoModifier, {1, 3, 1, 3}, XY, "p\tq"},
+    {"CtrlHome", Qt::Key_Home, Qt::ControlModifier, {1, 1, 1, 1}, XY, "p\tq"},
+    {"End", Qt::Key_End, Qt::NoModifier, {4, 3, 4, 3}, XY, "p\tq"},
+    {"CtrlEnd", Qt::Key_End, Qt::ControlModifier, {4, 25, 4, 25}, XY, "p\tq"},
+    {"CtrlA", Qt::Key_A, Qt::ControlModifier, {1, 1, 4, 25}, XY, "p\tq"},
+    {"Backspace", Qt::Key_Backspace, Qt::NoModifier, Picked, {"", "", "", ""}, "p\tq"},
+    {"Delete", Qt::Key_Delete, Qt::NoModifier, Picked, {"", "", "", ""}, "p\tq"},
+};
+
+class GridEditingKeys : public GridEditing, public ::testing::WithParamInterface<EditingKey> {
+protected:
+    GridEditingKeys()
+    {
+        grid.SetCells(2, 3, "x");
+        grid.SetCells(3, 3, "y");
+        clipboard.SetText("p\tq");
+        grid.SetSelection(Picked);
+    }
+
+    QString Clipboard() const { return clipboard.Contents()->text(); }
+};
+
+TEST_P(GridEditingKeys, ActAndAreConsumedWithoutACellEditor)
+{
+    const EditingKey& c = GetParam();
+    EXPECT_EQ(Key(c.key, c.shift), 0);
+    EXPECT_EQ(grid.Selection(), c.selection);
+    EXPECT_EQ(Row(3), c.row3);
+    EXPECT_EQ(Clipboard(), c.clipboard);
+    EXPECT_FALSE(grid.Editing());
+}
+
+// With the editor open the key belongs to the editor.
+TEST_P(GridEditingKeys, DoNothingWhileACellEditorIsOpen)
+{
+    const EditingKey& c = GetParam();
+    grid.SetEditing(true);
+    grid.edit(grid.model()->index(3, 2));
+    ASSERT_TRUE(grid.EditorMode());
+    const TGridRect selection = grid.Selection();
+    EXPECT_EQ(Key(c.key, c.shift), c.key);
+    EXPECT_EQ(grid.Selection(), selection);
+    EXPECT_EQ(Row(3), XY);
+    EXPECT_EQ(Clipboard(), "p\tq");
+    EXPECT_TRUE(grid.EditorMode());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, GridEditingKeys, ::testing::ValuesIn(EditingKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GridEditing, OtherKeysSwitchCellEditingOutsideTheSignColumn)
 {
