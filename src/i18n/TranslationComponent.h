@@ -431,12 +431,23 @@ private:
     // The translation memory may answer for an empty text of language lang.
     bool mayAskMemory(int lang) const;
     QString askMemory(const QString& baseText, int lang) const;
-    // BuildList's passes (TranslationComponentBuild.cpp).
+    // BuildList's passes (TranslationComponentBuild.cpp; what a component's "Properties" sub-object adds, in
+    // TranslationComponentBuildSubObject.cpp).
     void buildOwnerText(TStrings* texts, const QString& property, TStringsType type);
     void buildOwnerFont();
-    void buildOneList(TStrings* target, TStringsType type);
+    void BuildOneList(TStrings* target, TStringsType type);
+    void BuildPropertiesMultiLines();
     void buildOtherStrings();
+    void buildSubObjectStrings(const QObject* object, const QString& keyName);
     void buildCollections();
+    void buildSubObjectCollections(const QObject* component);
+    // A string property of a collection item (or of an object an item holds) under path: its entry deleted
+    // when the component's excludedPath is excluded, else merged.
+    void buildCollectionText(const QString& component, const QString& excludedPath, const QString& path,
+                             const QObject* object, const rtti::PropInfo& prop);
+    // The owner's components the passes visit: no translation component, none DoNotTranslate names by its
+    // Name or by "!" + its class.
+    QList<QObject*> translatedComponents() const;
     // An entry for the value when the list has none of the prefix; while the owner is designed, an entry
     // that has one takes the value as its active language's text (not into an untranslated text of a
     // language after the first). With listText the value is a string list's text, which a stored text

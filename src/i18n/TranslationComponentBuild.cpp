@@ -39,11 +39,6 @@ bool IsTranslationComponent(const QObject* component)
     return qobject_cast<const TtrCustomLang*>(component) || qobject_cast<const TtrLangDispatcher*>(component);
 }
 
-bool IsStringKind(TypeKind kind)
-{
-    return (rtti::kind(kind) & rtti::tkStrings) != 0;
-}
-
 QObject* FontOf(const QObject* component)
 {
     if (!component)
@@ -195,14 +190,21 @@ void TtrCustomLang::buildOwnerFont()
         replaceStoredText(Fonts(), fontName, ownerClass);
 }
 
-void TtrCustomLang::buildOneList(TStrings* target, TStringsType type)
+QList<QObject*> TtrCustomLang::translatedComponents() const
+{
+    QList<QObject*> components;
+    for (QObject* component : m_owner->Components())
+        if (!IsTranslationComponent(component) && m_doNotTranslate->IndexOf(component->objectName()) < 0 &&
+            m_doNotTranslate->IndexOf(u'!' + rtti::delphiClassName(component)) < 0)
+            components.append(component);
+    return components;
+}
+
+void TtrCustomLang::BuildOneList(TStrings* target, TStringsType type)
 {
     const QChar d = Delim();
-    for (QObject* component : m_owner->Components()) {
+    for (QObject* component : translatedComponents()) {
         const QString name = component->objectName();
-        if (IsTranslationComponent(component) || m_doNotTranslate->IndexOf(name) >= 0 ||
-            m_doNotTranslate->IndexOf(u'!' + rtti::delphiClassName(component)) >= 0)
-            continue;
         const QString className = rtti::delphiClassName(component);
         for (const rtti::PropInfo& prop : rtti::publishedProps(component)) {
             const bool selected =
@@ -285,15 +287,18 @@ void TtrCustomLang::buildOtherStrings()
     QList<std::pair<QObject*, QString>> visited;
     if (m_doNotTranslate->IndexOf(ownerClass) < 0)
         visited.append({m_ownerObject, ownerClass});
-    for (QObject* component : m_owner->Components())
-        if (!IsTranslationComponent(component) && m_doNotTranslate->IndexOf(component->objectName()) < 0 &&
-            m_doNotTranslate->IndexOf(u'!' + rtti::delphiClassName(component)) < 0)
-            visited.append({component, component->objectName()});
+    for (QObject* component : translatedComponents())
+        visited.append({component, component->objectName()});
     static const QStringList ownLists{QStringLiteral("Caption"), QStringLiteral("Hint"),
                                       QStringLiteral("DisplayLabel")};
     for (const auto& [object, keyName] : visited) {
-        for (const rtti::PropInfo& prop : rtti::publishedProps(object, rtti::tkStrings)) {
-            if (prop.name == QLatin1String("Name") || ownLists.contains(prop.name, Qt::CaseInsensitive))
+        for (const rtti::PropInfo& prop : rtti::publishedProps(object)) {
+            if (prop.kind == TypeKind::tkClass && prop.name == QLatin1String("Properties")) {
+                buildSubObjectStrings(object, keyName);
+                continue;
+            }
+            if (!(rtti::tkStrings & rtti::kind(prop.kind)) || prop.name == QLatin1String("Name") ||
+                ownLists.contains(prop.name, Qt::CaseInsensitive))
                 continue;
             if (IsPropertyExcluded(keyName, prop.name)) {
                 DeleteEntry(target, keyName, TStringsType::stOtherStrings, prop.name);
@@ -308,14 +313,24 @@ void TtrCustomLang::buildOtherStrings()
     }
 }
 
+void TtrCustomLang::buildCollectionText(const QString& component, const QString& excludedPath, const QString& path,
+                                        const QObject* object, const rtti::PropInfo& prop)
+{
+    TStrings* target = Collections();
+    if (IsPropertyExcluded(component, excludedPath)) {
+        DeleteEntry(target, path, TStringsType::stCollections, prop.name);
+        return;
+    }
+    const QString key = path + u'.' + prop.name;
+    bool added = false;
+    mergeRule(target, key, key, GetStringPropValue(object, prop), &added);
+}
+
 void TtrCustomLang::buildCollections()
 {
     TStrings* target = Collections();
-    for (QObject* component : m_owner->Components()) {
+    for (QObject* component : translatedComponents()) {
         const QString name = component->objectName();
-        if (IsTranslationComponent(component) || m_doNotTranslate->IndexOf(name) >= 0 ||
-            m_doNotTranslate->IndexOf(u'!' + rtti::delphiClassName(component)) >= 0)
-            continue;
         for (const rtti::PropInfo& prop : rtti::publishedProps(component, rtti::kind(TypeKind::tkClass))) {
             const auto* collection = qobject_cast<const TCollection*>(rtti::readObject(component, prop.name));
             if (!collection)
@@ -330,39 +345,29 @@ void TtrCustomLang::buildCollections()
                     continue;
                 const QString itemPath = QStringLiteral("%1.%2[%3]").arg(name, prop.name).arg(k);
                 for (const rtti::PropInfo& itemProp : rtti::publishedProps(item)) {
-                    bool added = false;
-                    if (IsStringKind(itemProp.kind) && itemProp.readable() && itemProp.writable()) {
-                        if (IsPropertyExcluded(name, itemProp.name)) {
-                            DeleteEntry(target, itemPath, TStringsType::stCollections, itemProp.name);
-                            continue;
-                        }
-                        const QString key = itemPath + u'.' + itemProp.name;
-                        mergeRule(target, key, key, GetStringPropValue(item, itemProp), &added);
+                    if ((rtti::tkStrings & rtti::kind(itemProp.kind)) && itemProp.readable() && itemProp.writable()) {
+                        buildCollectionText(name, itemProp.name, itemPath, item, itemProp);
                         continue;
                     }
                     if (itemProp.kind != TypeKind::tkClass)
                         continue;
+                    // A component of the window is translated under its own name.
                     QObject* object = rtti::readObject(item, itemProp.name);
-                    if (!object || IsPropertyExcluded(name, itemProp.name) || (m_owner->Components().contains(object)))
+                    if (!object || IsPropertyExcluded(name, itemProp.name) || m_owner->Components().contains(object))
                         continue;
-                    const QString key = itemPath + u'.' + itemProp.name;
+                    const QString path = itemPath + u'.' + itemProp.name;
                     if (const auto* lines = qobject_cast<const TStrings*>(object)) {
-                        mergeRule(target, key, key, lines->Text(), &added, true);
+                        bool added = false;
+                        mergeRule(target, path, path, lines->Text(), &added, true);
                         continue;
                     }
-                    for (const rtti::PropInfo& sub : rtti::publishedProps(object, rtti::tkStrings)) {
-                        if (!sub.readable() || !sub.writable())
-                            continue;
-                        if (IsPropertyExcluded(name, sub.name)) {
-                            DeleteEntry(target, key, TStringsType::stCollections, sub.name);
-                            continue;
-                        }
-                        const QString subKey = key + u'.' + sub.name;
-                        mergeRule(target, subKey, subKey, GetStringPropValue(object, sub), &added);
-                    }
+                    for (const rtti::PropInfo& sub : rtti::publishedProps(object, rtti::tkStrings))
+                        if (sub.readable() && sub.writable())
+                            buildCollectionText(name, sub.name, path, object, sub);
                 }
             }
         }
+        buildSubObjectCollections(component);
     }
 }
 
@@ -397,11 +402,13 @@ void TtrCustomLang::BuildList()
               std::pair{TStringsType::stDisplayLabels, "DisplayLabel"}})
             if (!excluded(property))
                 category(GetPropListByType(type), type,
-                         [&, type = type] { buildOneList(GetPropListByType(type), type); });
+                         [&, type = type] { BuildOneList(GetPropListByType(type), type); });
         if (!excluded("Font") && !m_dontHandleFonts)
-            category(Fonts(), TStringsType::stFonts, [this] { buildOneList(Fonts(), TStringsType::stFonts); });
-        category(MultiLines(), TStringsType::stMultiLines,
-                 [this] { buildOneList(MultiLines(), TStringsType::stMultiLines); });
+            category(Fonts(), TStringsType::stFonts, [this] { BuildOneList(Fonts(), TStringsType::stFonts); });
+        category(MultiLines(), TStringsType::stMultiLines, [this] {
+            BuildOneList(MultiLines(), TStringsType::stMultiLines);
+            BuildPropertiesMultiLines();
+        });
         category(OtherStrings(), TStringsType::stOtherStrings, [this] { buildOtherStrings(); });
         category(Collections(), TStringsType::stCollections, [this] { buildCollections(); });
         PurgeInvalidEntries();

@@ -2,48 +2,13 @@
 // translations carried over by text) and removed; the skipped cases; the stored texts that follow the
 // window's own values, and the components' while the window is designed, each replacement told.
 
-#include "../I18nTestSupport.h"
+#include "BuildWindow.h"
 #include "SwitchTestComponents.h"
-#include "i18n/TranslationComponents.h"
-#include "ui/Buttons.h"
 #include "ui/Edits.h"
-#include "ui/Form.h"
-#include "ui/Labels.h"
-#include "ui/Menus.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class BuildWindow : public TToolForm {
-    Q_OBJECT
-    Q_CLASSINFO("DelphiClass", "TBuildFrm")
-
-public:
-    BuildWindow() : TToolForm(QStringLiteral("BuildFrm"))
-    {
-        BeginLoading();
-        SetCaption(QStringLiteral("Window"));
-        Label1 = new TLabel(this, QStringLiteral("Label1"), this);
-        Label1->SetCaption(QStringLiteral("Label"));
-        OkBtn = new TButton(this, QStringLiteral("OkBtn"), this);
-        OkBtn->SetCaption(QStringLiteral("OK"));
-        lang = new TtrLangLinked(this, QStringLiteral("trLangLinked"));
-        lang->SetNumOfLanguages(2);
-        TStringList names({"English", "Russian"});
-        lang->SetLangNames(&names);
-        lang->Captions()->Assign(QStringList{Entry({"TBuildFrm", "Window", "Окно"}),
-                                             Entry({"Label1", "Label", "Метка"}), Entry({"OkBtn", "OK", "Готово"})});
-        EndLoading();
-    }
-
-    TtrLangLinked* lang;
-    TLabel* Label1;
-    TButton* OkBtn;
-
-protected:
-    void Loaded() override { lang->FinishLoading(); }
-};
 
 QStringList Sorted(const TStrings* list)
 {
@@ -239,5 +204,3 @@ TEST(BuildList, ADesignedStringListsTextEqualsItsStoredTextWithoutTheLastLineBre
 }
 
 } // namespace
-
-#include "BuildListTest.moc"
