@@ -4,6 +4,7 @@
 #include "i18n/EntryFields.h"
 #include "i18n/KeyCompare.h"
 #include "i18n/TranslationComponent.h"
+#include "ui/ComponentOwner.h"
 
 #include <cctype>
 #include <optional>
@@ -42,11 +43,27 @@ void TtrExtendedItem::SetValues(const QString& values)
     m_eightBitValues.clear();
 }
 
-bool TtrExtendedItem::IsRoot() const
+const TtrCustomLang* TtrExtendedItem::component() const
 {
     const auto* items = qobject_cast<const TtrExtendedItems*>(parent());
-    const TtrCustomLang* owner = items ? items->ReportOwner() : nullptr;
-    return owner && m_identifier.startsWith(owner->GetOwnerClassName() + u'.');
+    return items ? items->ReportOwner() : nullptr;
+}
+
+QString TtrExtendedItem::Identifier() const
+{
+    if (!m_relComponent)
+        return m_identifier;
+    const TtrCustomLang* lang = component();
+    const bool owner = lang && m_relComponent == dynamic_cast<const QObject*>(lang->Owner());
+    const qsizetype dot = m_identifier.indexOf(u'.');
+    return (owner ? lang->GetOwnerClassName() : m_relComponent->objectName()) +
+           (dot < 0 ? QString() : m_identifier.mid(dot));
+}
+
+bool TtrExtendedItem::IsRoot() const
+{
+    const TtrCustomLang* lang = component();
+    return lang && Identifier().startsWith(lang->GetOwnerClassName() + u'.');
 }
 
 QString TtrExtendedItem::DisplayText() const
@@ -98,8 +115,7 @@ bool TtrExtendedItem::HasValuesExData(const TtrExtendedItem* ancestor) const
 {
     if (!ancestor)
         return !m_values.isEmpty();
-    const auto* items = qobject_cast<const TtrExtendedItems*>(parent());
-    if (items && items->ReportOwner() && items->ReportOwner()->UseInheritedData())
+    if (const TtrCustomLang* lang = component(); lang && lang->UseInheritedData())
         return false;
     return !m_values.isEmpty() && m_values != ancestor->m_values;
 }

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 class TtrCustomLang;
@@ -25,8 +26,14 @@ class TtrExtendedItem : public QObject {
 public:
     explicit TtrExtendedItem(TtrExtendedItems* collection);
 
-    QString Identifier() const { return m_identifier; }
+    // The path as stored; with a related component, its first segment is that component's current name
+    // (the owner window's class name for the owner), so that the path follows a rename.
+    QString Identifier() const;
     void SetIdentifier(const QString& identifier) { m_identifier = identifier; }
+    // The component the path's first segment names, set while the owner window is designed; none at run
+    // time, and none once that component is gone.
+    QObject* RelComponent() const { return m_relComponent; }
+    void SetRelComponent(QObject* component) { m_relComponent = component; }
     QString Values() const { return m_values; }
     void SetValues(const QString& values);
     // The kind of the property the path names, as stored; informative only.
@@ -36,7 +43,7 @@ public:
     bool IsRoot() const;
     // The identifier, or the item class's name when it is empty.
     QString DisplayText() const;
-    // Identifier, values and property type.
+    // Identifier, values and property type (not the related component).
     void CopyInto(TtrExtendedItem& dest) const;
 
     // Value n (1-based): the text between the (n-1)-th and the n-th delimiter, empty when that
@@ -58,10 +65,14 @@ public:
     const QByteArray& EightBitValues() const { return m_eightBitValues; }
 
 private:
+    // The translation component whose ExtendedTranslations hold the item; null when none.
+    const TtrCustomLang* component() const;
+
     QString m_identifier;
     QString m_values;
     QByteArray m_eightBitValues;
     rtti::TypeKind m_propertyType = rtti::TypeKind::tkUnknown;
+    QPointer<QObject> m_relComponent;
 };
 
 // The component's ExtendedTranslations: its items in order.

@@ -33,4 +33,9 @@ bool SameKey(QStringView a, QStringView b)
     return a.size() == b.size() && CompareKeys(a, b) == 0;
 }
 
+int CompareValues(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseSensitive);
+}
+
 } // namespace i18n

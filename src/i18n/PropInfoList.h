@@ -6,6 +6,12 @@
 
 #include <QList>
 
+// The property's published name, as its class declares it.
+inline QString PropInfoName(const rtti::PropInfo& prop)
+{
+    return prop.name;
+}
+
 class TtrPropInfoList {
 public:
     // std::runtime_error for no object, or an object whose class publishes nothing of its own (no
@@ -14,7 +20,7 @@ public:
 
     int Count() const { return static_cast<int>(m_list.size()); }
     const rtti::PropInfo& ItemAt(int index) const { return m_list.at(index); }
-    QString GetItemName(int index) const { return m_list.at(index).name; }
+    QString GetItemName(int index) const { return PropInfoName(m_list.at(index)); }
     // An entry of the same type and name (letter case ignored).
     bool Contains(const rtti::PropInfo& prop) const;
     // The first entry of that name (letter case ignored); null when none.

@@ -15,6 +15,14 @@ void SetStringHook(TSetStringHook hook)
     setStringHook() = std::move(hook);
 }
 
+QString HookedString(QObject* object, const QString& property, const QString& text)
+{
+    QString value = text;
+    if (const TSetStringHook& hook = setStringHook())
+        hook(object, property, value);
+    return value;
+}
+
 bool HasProperty(const QObject* component, const QString& name, rtti::TypeKinds kinds, const QString& typeName)
 {
     if (!component)
@@ -45,9 +53,7 @@ void SetStringPropValue(QObject* object, const rtti::PropInfo& prop, const QStri
 {
     if (!object)
         return;
-    QString value = text;
-    if (const TSetStringHook& hook = setStringHook())
-        hook(object, prop.name, value);
+    const QString value = HookedString(object, prop.name, text);
     // A character property takes the text's first character.
     if (prop.kind == rtti::TypeKind::tkWChar)
         prop.meta.write(object, value.isEmpty() ? QChar() : value.front());

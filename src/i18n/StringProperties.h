@@ -22,3 +22,6 @@ void SetStringPropValue(QObject* object, const rtti::PropInfo& prop, const QStri
 // and the text, which it may change. The program installs none; an empty hook removes it.
 using TSetStringHook = std::function<void(QObject* object, const QString& property, QString& text)>;
 void SetStringHook(TSetStringHook hook);
+// The text as the hook leaves it (the text itself when none is installed): what a translation component
+// sets, also for each line of a string list property it replaces.
+QString HookedString(QObject* object, const QString& property, const QString& text);

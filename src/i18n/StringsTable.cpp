@@ -74,8 +74,9 @@ void TtrStringsCollection::Sort(bool forceSort)
         m_items = std::move(sorted);
     } else {
         const int lang0 = m_sortID - 1;
-        std::sort(m_items.begin(), m_items.end(),
-                  [lang0](const auto& a, const auto& b) { return text(a, lang0) < text(b, lang0); });
+        std::sort(m_items.begin(), m_items.end(), [lang0](const auto& a, const auto& b) {
+            return i18n::CompareValues(text(a, lang0), text(b, lang0)) < 0;
+        });
     }
     m_sorted = true;
 }
@@ -96,8 +97,9 @@ int TtrStringsCollection::FindByLang(const QString& langValue) const
     if (m_sortID < 1)
         return -1;
     const int lang0 = m_sortID - 1;
-    auto it = std::lower_bound(m_items.begin(), m_items.end(), langValue,
-                               [lang0](const auto& item, const QString& v) { return text(item, lang0) < v; });
+    auto it = std::lower_bound(m_items.begin(), m_items.end(), langValue, [lang0](const auto& item, const QString& v) {
+        return i18n::CompareValues(text(item, lang0), v) < 0;
+    });
     if (it == m_items.end() || text(*it, lang0) != langValue)
         return -1;
     return static_cast<int>(it - m_items.begin());

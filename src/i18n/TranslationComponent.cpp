@@ -115,10 +115,12 @@ void TtrCustomLang::HandleComponentNotice(QObject* removed)
         return;
     }
     const QString name = removed->objectName();
-    if (name.isEmpty() || qobject_cast<TtrCustomLang*>(removed))
+    if (name.isEmpty() || qobject_cast<TtrCustomLang*>(removed) || (IgnoreRemoval && designing()))
         return;
     for (int i = m_doNotTranslate->IndexOf(name); i >= 0; i = m_doNotTranslate->IndexOf(name))
         m_doNotTranslate->Delete(i);
+    removeEntriesOf(removed);
+    RemoveComponentEntries(m_smartExcludeProps, removed, TStringsType::stOtherStrings);
     // Paths find their first component by name without regard to case.
     const QString prefix = name + u'.';
     for (int i = m_extendedTranslations->Count() - 1; i >= 0; --i)
@@ -207,6 +209,8 @@ void TtrCustomLang::SetExcludedProperties(TStrings* v)
 void TtrCustomLang::SetDoNotTranslate(TStrings* v)
 {
     v ? m_doNotTranslate->Assign(*v) : m_doNotTranslate->Clear();
+    if (!m_loading)
+        ReBuildDoNotList();
 }
 void TtrCustomLang::SetSmartExcludeProps(TStrings* v)
 {
@@ -349,6 +353,18 @@ void TtrCustomLang::keepActiveLanguageInRange()
     m_csArray.clear();
 }
 
+void TtrCustomLang::SetOptions(TtrLangOptions o)
+{
+    if (o == m_options)
+        return;
+    m_options = o;
+    // A designer who takes the common strings from the other components keeps no copy of them here.
+    if (o.testFlag(TtrLangOption::loUseExtCommonStrings) && designing()) {
+        DlgsCaptions()->Clear();
+        Locales()->Clear();
+    }
+}
+
 void TtrCustomLang::SetNeedAllDlgs(bool on)
 {
     if (on == m_needAllDlgs)
@@ -427,18 +443,24 @@ void TtrCustomLang::FinishLoading()
             Locales()->Add(i18n::LocaleKeys()[k] + Delim() + m_myLocales.value(k) + Delim());
     }
     ExcludeProperties();
-    buildStringsTable();
+    // A designed window's lookups read the lists themselves, which the designer edits.
+    if (designing())
+        NormalizeStringLists();
+    else
+        buildStringsTable();
     if (m_dispatcher)
         m_dispatcher->LinkComponent(this);
     if (m_onInher) {
         ChangeLanguage();
-        return;
+    } else {
+        UpdateCurrentCharset();
+        if (m_forceCurrentLangUpdate) {
+            m_forceCurrentLangUpdate = false;
+            ChangeLanguage();
+        }
     }
-    UpdateCurrentCharset();
-    if (m_forceCurrentLangUpdate) {
-        m_forceCurrentLangUpdate = false;
-        ChangeLanguage();
-    }
+    if (designing())
+        relateExtendedItems();
 }
 
 void TtrCustomLang::updateDlgsCaptions()

@@ -15,6 +15,8 @@
 #include <QStringList>
 
 #include <array>
+#include <string>
+#include <utility>
 
 class QIODevice;
 class TComponentOwner;
@@ -59,8 +61,11 @@ public:
     virtual void FinishLoading();
     // A component left the owner (removed, or destroyed: only its address and name are used). The
     // dispatcher or fonts holder is left; any other component but a translation component leaves
-    // DoNotTranslate, and its extended items (those whose path starts with its name) are freed.
+    // DoNotTranslate, and its extended items (those whose path starts with its name) are freed; while the
+    // owner is designed its entries leave the lists too. While the owner is designed with IgnoreRemoval
+    // set, a component leaves nothing behind it.
     void HandleComponentNotice(QObject* removed);
+    bool IgnoreRemoval = false;
 
     // The lists; none for a category the class does not publish.
     virtual TStrings* GetPropListByType(TStringsType type) const;
@@ -112,6 +117,7 @@ public:
     // (BuildList), as they are after a change of StringsTypes or SmartExcludeProps.
     void SetExcludedProperties(TStrings* v);
     TStrings* DoNotTranslate() const;
+    // Outside loading, the listed components' entries are purged at once (ReBuildDoNotList).
     void SetDoNotTranslate(TStrings* v);
     TStrings* SmartExcludeProps() const;
     void SetSmartExcludeProps(TStrings* v);
@@ -122,7 +128,9 @@ public:
     TTranslateType TranslateType() const { return m_translateType; }
     void SetTranslateType(TTranslateType t) { m_translateType = t; }
     TtrLangOptions Options() const { return m_options; }
-    void SetOptions(TtrLangOptions o) { m_options = o; }
+    // While the owner is designed, taking the common strings from other components empties DlgsCaptions
+    // and Locales.
+    void SetOptions(TtrLangOptions o);
     // Outside loading, completes or cuts DlgsCaptions at once.
     void SetNeedAllDlgs(bool on);
     void SetDoRaiseExceptions(bool on) { m_raiseExc = on; }
@@ -206,8 +214,18 @@ public:
     QString GetTextOrDefault(const QString& textID) const;
     QString GetTextbyInt(int id) const;
     QString GetTextOrDefined(const QString& textID, int defined) const;
+    // The same lookups in the platform's wide characters.
+    std::wstring GetTextFromW(const TStrings* list, const QString& textID, bool getDefault) const;
+    std::wstring GetTextW(const QString& textID) const;
+    std::wstring GetTextOrDefaultW(const QString& textID) const;
+    std::wstring GetTextOrDefinedW(const QString& textID, int defined) const;
+    // Null for an empty text; otherwise the text in one buffer that every component's C lookups share,
+    // valid until the next of them.
+    const wchar_t* GetTextC(const QString& textID) const;
+    const wchar_t* GetTextOrDefaultC(const QString& textID) const;
     // Field lang of the entry; when it is empty, with useMemory, the translation memory's text of field 1
-    // (when the dispatcher lets components ask it), then the default language's field.
+    // (when the dispatcher lets components ask it, and the owner is not being designed), then the default
+    // language's field.
     QString GetLangValue(const QString& entry, QChar delim, int lang, bool useMemory = true) const;
 
     // The language switch: every list in its order, the owner's own caption, hint and font; then
@@ -244,6 +262,14 @@ public:
     // The keys of a component renamed in every list, DoNotTranslate, SmartExcludeProps and extended item.
     void ComponentRenamed(const QString& oldName, const QString& newName);
     bool IsStringsTypeClass(const QString& className) const;
+    // While the owner is designed: the entries of the component (of the owner, keyed by its class name)
+    // removed from the list.
+    virtual void RemoveComponentEntries(TStrings* list, const QObject* component, TStringsType type);
+    // While the owner is designed: the entries of the components DoNotTranslate names removed from the
+    // lists; a line "!" + class name names every component of that class, the owner's class name the owner.
+    void ReBuildDoNotList();
+    // The text without its leading and trailing delimiters.
+    QString TrimDelimiters(const QString& text) const;
 
     // The Strings entries by position and by key. EListError for a position out of range; -1 for a
     // missing key.
@@ -470,6 +496,16 @@ private:
     QString textFromByIndex(const TStrings* list, int id, bool getDefault, int lang) const;
     const TStrings* sharedList(const TStrings* list, bool* noDonor) const;
     [[noreturn]] void missingKey(const QString& textID) const;
+    // GetText in language lang.
+    QString textIn(const QString& textID, int lang) const;
+    // The lists whose entries are keyed by a component, each with the category its keys are read as
+    // (CharSets as Fonts).
+    std::array<std::pair<TStrings*, TStringsType>, 8> componentEntryLists() const;
+    // RemoveComponentEntries on every list the component's entries may be in.
+    void removeEntriesOf(const QObject* component);
+    // While the owner is designed, each extended item follows the component its path starts with; an item
+    // whose component the owner lacks is freed.
+    void relateExtendedItems();
     void updateDlgsCaptions();
     bool listsUseTab() const;
     // The charsets of languages first to last: this window's CharSets entry (the first entry without an

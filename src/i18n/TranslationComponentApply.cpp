@@ -91,16 +91,17 @@ bool parentFontOn(const QObject* target)
     return rtti::readEnumeration(target, QStringLiteral("ParentFont")) == QLatin1String("True");
 }
 
-// Overwrites the list line by line from lines, appends what is missing and deletes from the end what
-// is left over; the list is never cleared, so a list control keeps its choice.
-void replaceInPlace(TStrings& target, const QStringList& lines)
+// Overwrites the list (the property of holder) line by line from lines, each line as the set-string hook
+// leaves it, appends what is missing and deletes from the end what is left over; the list is never
+// cleared, so a list control keeps its choice.
+void replaceInPlace(TStrings& target, QObject* holder, const QString& property, const QStringList& lines)
 {
     auto* sortable = qobject_cast<TStringList*>(&target);
     const bool wasSorted = sortable && sortable->Sorted();
     if (wasSorted)
         sortable->SetSorted(false);
     for (qsizetype k = 0; k < lines.size(); ++k) {
-        QString line = lines[k];
+        const QString line = HookedString(holder, property, lines[k]);
         if (k < target.Count()) {
             if (target.Get(static_cast<int>(k)) != line)
                 target.Put(static_cast<int>(k), line);
@@ -143,7 +144,7 @@ void applyMultiLines(QObject* component, const rtti::PropInfo& prop, const QStri
     if (!subProperty.isEmpty()) {
         auto* lines = qobject_cast<TStrings*>(object ? rtti::readObject(object, subProperty) : nullptr);
         if (lines && lines->CommaText() != value)
-            replaceInPlace(*lines, commaTextLines(value));
+            replaceInPlace(*lines, object, subProperty, commaTextLines(value));
         return;
     }
     auto* lines = qobject_cast<TStrings*>(object);
@@ -156,7 +157,7 @@ void applyMultiLines(QObject* component, const rtti::PropInfo& prop, const QStri
     const bool wordWrap = memo && rtti::readEnumeration(component, QStringLiteral("WordWrap")) == u"True";
     if (wordWrap)
         rtti::writeEnumeration(component, QStringLiteral("WordWrap"), QStringLiteral("False"));
-    replaceInPlace(*lines, commaTextLines(value));
+    replaceInPlace(*lines, component, prop.name, commaTextLines(value));
     if (itemIndex)
         rtti::writeInteger(component, QStringLiteral("ItemIndex"), *itemIndex);
     if (wordWrap)
@@ -201,7 +202,11 @@ void TtrCustomLang::SetActiveLanguage(int n)
         CheckActiveLanguage(n);
     }
     m_propForChange = -1;
-    const ChangingCursorScope cursor(m_changingCursor);
+    const bool designed = designing();
+    const ChangingCursorScope cursor(designed ? -1 : m_changingCursor);
+    // What the designer set in the window is kept as the texts of the language it leaves.
+    if (designed && (m_dispatcher || !m_loading))
+        BuildList();
     if (!m_loading && !m_dontFireChanging && m_onLanguageChanging) {
         bool allowChange = true;
         m_onLanguageChanging(this, n, allowChange);
@@ -440,7 +445,7 @@ void TtrCustomLang::applyCollections(TStrings* target)
                     return false;
                 auto* lines = qobject_cast<TStrings*>(object);
                 if (lines && !value.isEmpty() && lines->Text() != value)
-                    replaceInPlace(*lines, textLines(value));
+                    replaceInPlace(*lines, item, prop->name, textLines(value));
                 return true;
             }
             if (!prop->readable() || !prop->writable())

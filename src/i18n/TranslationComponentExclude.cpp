@@ -183,9 +183,9 @@ void TtrCustomLang::purgeInvalid(TStrings* target, TStringsType type)
     }
 }
 
-void TtrCustomLang::PurgeInvalidEntries()
+std::array<std::pair<TStrings*, TStringsType>, 8> TtrCustomLang::componentEntryLists() const
 {
-    const std::pair<TStrings*, TStringsType> lists[] = {
+    return {{
         {Captions(), TStringsType::stCaptions},
         {Hints(), TStringsType::stHints},
         {DisplayLabels(), TStringsType::stDisplayLabels},
@@ -194,8 +194,12 @@ void TtrCustomLang::PurgeInvalidEntries()
         {MultiLines(), TStringsType::stMultiLines},
         {OtherStrings(), TStringsType::stOtherStrings},
         {Collections(), TStringsType::stCollections},
-    };
-    for (const auto& [target, type] : lists)
+    }};
+}
+
+void TtrCustomLang::PurgeInvalidEntries()
+{
+    for (const auto& [target, type] : componentEntryLists())
         purgeInvalid(target, type);
 }
 
@@ -224,6 +228,43 @@ void TtrCustomLang::ComponentRenamed(const QString& oldName, const QString& newN
         TtrExtendedItem* item = m_extendedTranslations->ItemAt(i);
         if (item->Identifier().startsWith(oldName + u'.'))
             item->SetIdentifier(newName + item->Identifier().mid(oldName.size()));
+    }
+}
+
+void TtrCustomLang::RemoveComponentEntries(TStrings* target, const QObject* component, TStringsType type)
+{
+    if (!designing() || !target || !component || target->Count() == 0 || target->Get(0).isEmpty())
+        return;
+    const bool dotted = type == TStringsType::stMultiLines || type == TStringsType::stOtherStrings ||
+                        type == TStringsType::stCollections;
+    const QString prefix =
+        (component == m_ownerObject ? GetOwnerClassName() : component->objectName()) + (dotted ? QChar(u'.') : Delim());
+    for (int i = target->Count() - 1; i >= 0; --i)
+        if (target->Get(i).startsWith(prefix))
+            target->Delete(i);
+}
+
+void TtrCustomLang::removeEntriesOf(const QObject* component)
+{
+    for (const auto& [target, type] : componentEntryLists())
+        RemoveComponentEntries(target, component, type);
+}
+
+void TtrCustomLang::ReBuildDoNotList()
+{
+    if (!m_owner)
+        return;
+    const QString ownerClass = GetOwnerClassName();
+    for (const QString& line : m_doNotTranslate->ToStringList()) {
+        if (const QObject* component = m_owner->FindComponent(line)) {
+            removeEntriesOf(component);
+        } else if (line == ownerClass) {
+            removeEntriesOf(m_ownerObject);
+        } else if (line.startsWith(QLatin1String("!T"))) {
+            for (const QObject* component : m_owner->Components())
+                if (rtti::delphiClassName(component) == QStringView(line).mid(1))
+                    removeEntriesOf(component);
+        }
     }
 }
 

@@ -204,3 +204,17 @@ void TtrCustomLang::RefreshExtendedItems()
         item->SetLanguageValue(m_actLang, current, m_numLang, d);
     }
 }
+
+void TtrCustomLang::relateExtendedItems()
+{
+    const QString ownerClass = GetOwnerClassName();
+    for (int i = m_extendedTranslations->Count() - 1; i >= 0; --i) {
+        TtrExtendedItem* item = m_extendedTranslations->ItemAt(i);
+        const QString first = item->Identifier().section(u'.', 0, 0);
+        QObject* related = first == ownerClass ? m_ownerObject : m_owner->FindComponent(first);
+        if (related)
+            item->SetRelComponent(related);
+        else
+            m_extendedTranslations->Delete(i);
+    }
+}

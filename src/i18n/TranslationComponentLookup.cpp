@@ -120,7 +120,8 @@ const TtrStringsCollection& TtrCustomLang::StringsTable() const
 
 bool TtrCustomLang::mayAskMemory(int lang) const
 {
-    return lang > 1 && m_dispatcher && m_dispatcher->TranslationMemoryOptions()->Active() &&
+    // A designer sees only the texts stored in the window.
+    return lang > 1 && !designing() && m_dispatcher && m_dispatcher->TranslationMemoryOptions()->Active() &&
            m_dispatcher->TranslationMemoryOptions()->AutoUseForComponents();
 }
 
@@ -181,7 +182,7 @@ QString TtrCustomLang::textFrom(const TStrings* target, const QString& textID, b
         return textFrom(donor, textID, getDefault, lang);
     if (noDonor)
         return {};
-    if (target == Strings()) {
+    if (target == Strings() && !designing()) {
         const TtrStringsCollection& table = StringsTable();
         if (m_raiseExc && table.GetIDIndex(textID) < 0)
             missingKey(textID);
@@ -194,7 +195,8 @@ QString TtrCustomLang::textFrom(const TStrings* target, const QString& textID, b
             result = table.GetTranslationByID(textID, 1);
         return result;
     }
-    // Other lists: the first entry with that key, read within its own bounds.
+    // Other lists, and Strings while the owner is designed: the first entry with that key, read within its
+    // own bounds.
     const QChar d = Delim();
     for (int i = 0; i < target->Count(); ++i) {
         const QString entry = target->Get(i);
@@ -243,25 +245,27 @@ QString TtrCustomLang::GetTextFromByIndex(const TStrings* target, int id, bool g
     return textFromByIndex(target, id, getDefault, m_actLang);
 }
 
+QString TtrCustomLang::textIn(const QString& textID, int lang) const
+{
+    const QString text = textFrom(Strings(), textID, m_translateType == TTranslateType::ttGetDefault, lang);
+    return UsedInCPP ? i18n::UnescapeCString(text) : text;
+}
+
 QString TtrCustomLang::GetText(const QString& textID) const
 {
-    const QString text = textFrom(Strings(), textID, m_translateType == TTranslateType::ttGetDefault, m_actLang);
-    return UsedInCPP ? i18n::UnescapeCString(text) : text;
+    return textIn(textID, m_actLang);
 }
 
 QString TtrCustomLang::GetTextOrDefault(const QString& textID) const
 {
-    if (!m_useDefaultLanguage) {
-        const QString text = textFrom(Strings(), textID, true, m_actLang);
-        return UsedInCPP ? i18n::UnescapeCString(text) : text;
+    if (m_useDefaultLanguage) {
+        if (QString result = GetText(textID); !result.isEmpty())
+            return result;
     }
-    const bool getDefault = m_translateType == TTranslateType::ttGetDefault;
-    QString result = textFrom(Strings(), textID, getDefault, m_actLang);
-    if (result.isEmpty())
-        result = textFrom(Strings(), textID, getDefault, m_defaultLanguage);
-    if (!result.isEmpty())
-        return UsedInCPP ? i18n::UnescapeCString(result) : result;
-    return textFrom(Strings(), textID, true, m_defaultLanguage);
+    // The text of the default language (the active one without UseDefaultLanguage), else language 1's,
+    // undone from its C escapes as every other text is.
+    const QString result = textFrom(Strings(), textID, true, m_useDefaultLanguage ? m_defaultLanguage : m_actLang);
+    return UsedInCPP ? i18n::UnescapeCString(result) : result;
 }
 
 QString TtrCustomLang::GetTextbyInt(int id) const
@@ -273,6 +277,18 @@ QString TtrCustomLang::GetTextOrDefined(const QString& textID, int defined) cons
 {
     QString result = GetText(textID);
     if (result.isEmpty() && defined >= 1 && defined <= m_numLang)
-        result = textFrom(Strings(), textID, m_translateType == TTranslateType::ttGetDefault, defined);
+        result = textIn(textID, defined);
     return result;
+}
+
+QString TtrCustomLang::TrimDelimiters(const QString& text) const
+{
+    const QChar d = Delim();
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text[from] == d)
+        ++from;
+    while (to > from && text[to - 1] == d)
+        --to;
+    return text.mid(from, to - from);
 }

@@ -1,6 +1,7 @@
 #include "i18n/TranslationComponents.h"
 
 #include "ui/ClassRegistry.h"
+#include "ui/ComponentOwner.h"
 
 TtrLang::TtrLang(TComponentOwner* owner, const QString& name) : TtrCustomLang(owner, name)
 {
@@ -24,6 +25,12 @@ void TtrLangLinked::SetCommonContainer(TtrCustomLang* container)
 void TtrLangLinked::FinishLoading()
 {
     TtrCustomLang::FinishLoading();
+    // A designed window keeps no copy of the container's lists: they are taken when the program runs.
+    if (Owner() && Owner()->Designing()) {
+        DlgsCaptions()->Clear();
+        Locales()->Clear();
+        return;
+    }
     if (!m_container)
         return;
     const QChar from = m_container->Delim();

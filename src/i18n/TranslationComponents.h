@@ -63,7 +63,8 @@ public:
     TtrCustomLang* CommonContainer() const { return m_container; }
     // Outside loading, the end of loading runs again with the new container.
     void SetCommonContainer(TtrCustomLang* container);
-    // Then, with a container, copies its DlgsCaptions and Locales in this component's delimiter.
+    // Then, with a container, copies its DlgsCaptions and Locales in this component's delimiter; while the
+    // owner is designed, empties them instead.
     void FinishLoading() override;
 
 private:

@@ -457,3 +457,25 @@ TEST(Component, ALinkedComponentForgetsAContainerThatIsGone)
     lang.FinishLoading();
     EXPECT_EQ(Lines(lang.Locales()), QStringList{Entry({"Decimal Separator", ","})}) << "what it took stays";
 }
+
+TEST(Component, TrimDelimitersStripsOnlyTheComponentsDelimitersAtEitherEnd)
+{
+    const QChar d(1);
+    const QChar tab(u'\t');
+    const struct {
+        int delimiter;
+        QString text;
+        QString expected;
+    } cases[] = {
+        {1, QString(d) + d + "a" + d + "b" + d + d, QString("a") + d + "b"},
+        {1, QString(d) + d, ""},
+        {1, "", ""},
+        {1, QString(tab) + "a" + tab, QString(tab) + "a" + tab},
+        {9, QString(tab) + "a" + d + tab, QString("a") + d},
+    };
+    for (const auto& c : cases) {
+        TtrLang lang(nullptr);
+        lang.SetLangDelim(c.delimiter);
+        EXPECT_EQ(lang.TrimDelimiters(c.text), c.expected) << c.text.toStdString();
+    }
+}

@@ -42,3 +42,33 @@ TEST(AsciiUpperCase, LeavesEverythingButAsciiLettersAlone)
 {
     EXPECT_EQ(AsciiUpperCase(u"ids_68 Ключ é"), QString::fromUtf16(u"IDS_68 Ключ é"));
 }
+
+struct ValueCase {
+    const char16_t* a;
+    const char16_t* b;
+    int sign; // of CompareValues(a, b)
+};
+
+void PrintTo(const ValueCase& c, std::ostream* os)
+{
+    *os << QString::fromUtf16(c.a).toStdString() << " vs " << QString::fromUtf16(c.b).toStdString();
+}
+
+class CompareValuesTest : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(CompareValuesTest, OrdersByCodeUnitWithCase)
+{
+    const ValueCase& c = GetParam();
+    const QString a = QString::fromUtf16(c.a);
+    const QString b = QString::fromUtf16(c.b);
+    const int r = CompareValues(a, b);
+    EXPECT_EQ((r > 0) - (r < 0), c.sign) << a.toStdString() << " vs " << b.toStdString();
+    const int back = CompareValues(b, a);
+    EXPECT_EQ((back > 0) - (back < 0), -c.sign);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, CompareValuesTest,
+                         ::testing::Values(ValueCase{u"Close", u"Close", 0}, ValueCase{u"close", u"Close", 1},
+                                           ValueCase{u"Close", u"Closed", -1}, ValueCase{u"", u"a", -1},
+                                           ValueCase{u"_", u"a", -1}, ValueCase{u"ключ", u"КЛЮЧ", 1},
+                                           ValueCase{u"Z", u"a", -1}));

@@ -208,3 +208,148 @@ TEST(Lookup, SharedCommonListsNeedADispatcher)
     dispatcher.LinkComponent(&lang);
     EXPECT_EQ(lang.GetTextFrom(lang.DlgsCaptions(), "OK", true), "OK");
 }
+
+// With UsedInCPP, every text GetText, GetTextOrDefault and GetTextOrDefined find in Strings is undone
+// from its C escapes, whichever language gave it; GetTextFrom and the text itself stay as stored.
+TEST_F(LookupTest, UsedInCppUndoesTheEscapesOfEveryTextFoundByKey)
+{
+    lang.Strings()->Add(Entry({"IDS_C", "a\\nb", "c\\td"}));
+    lang.Strings()->Add(Entry({"IDS_R", "", "a\\nb"}));
+    lang.Strings()->Add(Entry({"IDS_E", "e\\x41", ""}));
+    const struct {
+        const char* what;
+        std::function<QString()> lookup;
+        int language;
+        bool usedInCpp;
+        QString expected;
+    } cases[] = {
+        {"GetText", [this] { return lang.GetText("IDS_C"); }, 1, true, "a\nb"},
+        {"GetText in language 2", [this] { return lang.GetText("IDS_C"); }, 2, true, "c\td"},
+        {"GetText, off", [this] { return lang.GetText("IDS_C"); }, 1, false, "a\\nb"},
+        {"GetTextOrDefault, language 1's text", [this] { return lang.GetTextOrDefault("IDS_E"); }, 2, true, "eA"},
+        {"GetTextOrDefault, off", [this] { return lang.GetTextOrDefault("IDS_E"); }, 2, false, "e\\x41"},
+        // The text of the defined language is looked up as GetText in that language would look it up.
+        {"GetTextOrDefined, the defined language's text", [this] { return lang.GetTextOrDefined("IDS_R", 2); }, 1, true,
+         "a\nb"},
+        {"GetTextOrDefined, off", [this] { return lang.GetTextOrDefined("IDS_R", 2); }, 1, false, "a\\nb"},
+        {"GetTextFrom gives the stored text", [this] { return lang.GetTextFrom(lang.Strings(), "IDS_C", true); }, 1,
+         true, "a\\nb"},
+    };
+    for (const auto& c : cases) {
+        lang.UsedInCPP = c.usedInCpp;
+        lang.SetActiveLanguage(c.language);
+        EXPECT_EQ(c.lookup(), c.expected) << c.what;
+    }
+    // The same entry, looked up in language 2 and defined as language 2 from language 1, agrees.
+    lang.UsedInCPP = true;
+    lang.SetActiveLanguage(2);
+    const QString inLanguage2 = lang.GetText("IDS_R");
+    lang.SetActiveLanguage(1);
+    EXPECT_EQ(lang.GetTextOrDefined("IDS_R", 2), inLanguage2);
+}
+
+// With UseDefaultLanguage a text missing in the active language is taken from the default language,
+// then from language 1; the active language stays as it was, and with UsedInCPP every one of them is
+// undone from its C escapes.
+TEST(Lookup, GetTextOrDefaultFallsBackToTheDefaultLanguageThenToLanguageOne)
+{
+    TestRtdOwner owner;
+    TtrLangLinked lang(&owner, "trLangLinked");
+    lang.SetNumOfLanguages(3);
+    lang.Strings()->Assign(QStringList{
+        Entry({"IDS_3", "one\\t", "two\\t", "three\\t"}),
+        Entry({"IDS_2", "one\\t", "two\\t", ""}),
+        Entry({"IDS_1", "one\\t", "", ""}),
+        Entry({"IDS_0", "", "", ""}),
+    });
+    lang.FinishLoading();
+    lang.SetUseDefaultLanguage(true);
+    lang.SetDefaultLanguage(2);
+    lang.SetActiveLanguage(3);
+    const struct {
+        const char* key;
+        bool usedInCpp;
+        TTranslateType type;
+        QString expected;
+    } cases[] = {
+        {"IDS_3", false, TTranslateType::ttNoChange, "three\\t"},
+        {"IDS_2", false, TTranslateType::ttNoChange, "two\\t"},
+        {"IDS_1", false, TTranslateType::ttNoChange, "one\\t"},
+        {"IDS_0", false, TTranslateType::ttNoChange, ""},
+        {"IDS_9", false, TTranslateType::ttNoChange, ""},
+        {"IDS_3", true, TTranslateType::ttNoChange, "three\t"},
+        {"IDS_2", true, TTranslateType::ttNoChange, "two\t"},
+        {"IDS_1", true, TTranslateType::ttNoChange, "one\t"},
+        // The active language's lookup comes first, and with ttGetDefault it falls back to language 1 itself.
+        {"IDS_2", false, TTranslateType::ttGetDefault, "one\\t"},
+    };
+    for (const auto& c : cases) {
+        lang.UsedInCPP = c.usedInCpp;
+        lang.SetTranslateType(c.type);
+        EXPECT_EQ(lang.GetTextOrDefault(c.key), c.expected) << c.key << (c.usedInCpp ? " in C" : "");
+        EXPECT_EQ(lang.ActiveLanguage(), 3);
+    }
+}
+
+TEST_F(LookupTest, AMissingKeyRaisesInEveryListWhenAskedTo)
+{
+    lang.OtherStrings()->Assign(QStringList{Entry({"Label1.Text", "", ""})});
+    lang.SetDoRaiseExceptions(true);
+    for (const TStrings* list : {lang.OtherStrings(), lang.DlgsCaptions(), lang.Strings()}) {
+        try {
+            lang.GetTextFrom(list, "Missing", true);
+            ADD_FAILURE() << "no error raised";
+        } catch (const ELanguageError& e) {
+            EXPECT_EQ(e.Message(), "String identifier \"Missing\" not found!");
+        }
+    }
+    EXPECT_EQ(lang.GetTextFrom(lang.OtherStrings(), "Label1.Text", true), "") << "present, all texts empty";
+    lang.SetDoRaiseExceptions(false);
+    EXPECT_EQ(lang.GetTextFrom(lang.OtherStrings(), "Missing", true), "");
+}
+
+// By position, DlgsCaptions and Locales come from the first other linked component whose list has
+// entries when the component takes the common strings from the others; Strings always from its own.
+TEST(Lookup, ByIndexTheCommonListsComeFromAnotherLinkedComponent)
+{
+    const struct {
+        const char* what;
+        TtrLangOptions options;
+        bool dispatcher;
+        bool donorHasEntries;
+        TStringsType list;
+        QString expected;
+    } cases[] = {
+        {"dialog words", TtrLangOption::loUseExtCommonStrings, true, true, TStringsType::stDlgsCaptions, "donor OK"},
+        {"locales", TtrLangOption::loUseExtCommonStrings, true, true, TStringsType::stLocales, "donor ,"},
+        {"without the option", {}, true, true, TStringsType::stDlgsCaptions, "own OK"},
+        {"without a dispatcher", TtrLangOption::loUseExtCommonStrings, false, true, TStringsType::stDlgsCaptions, ""},
+        {"the others' lists empty", TtrLangOption::loUseExtCommonStrings, true, false, TStringsType::stLocales,
+         "own ,"},
+        {"message texts are never shared by position", TtrLangOption::loUseExtUDStrings, true, true,
+         TStringsType::stStrings, "own text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TtrLangDispatcher dispatcher(nullptr);
+        TtrLang donor(nullptr);
+        TtrLang asking(nullptr);
+        const auto fill = [](TtrLang& lang, const QString& who, bool entries) {
+            lang.DlgsCaptions()->Assign(entries ? QStringList{Entry({"OK", who + " OK"})} : QStringList{});
+            lang.Locales()->Assign(entries ? QStringList{Entry({"Decimal Separator", who + " ,"})} : QStringList{});
+            lang.Strings()->Assign(entries ? QStringList{Entry({"IDS_1", who + " text"})} : QStringList{});
+        };
+        fill(donor, "donor", c.donorHasEntries);
+        fill(asking, "own", true);
+        if (c.dispatcher) {
+            for (TtrLang* lang : {&donor, &asking}) {
+                lang->SetLangDispatcher(&dispatcher);
+                dispatcher.LinkComponent(lang);
+            }
+        }
+        asking.SetOptions(c.options);
+        const TStrings* list = asking.GetPropListByType(c.list);
+        EXPECT_EQ(asking.GetTextFromByIndex(list, 0, true), c.expected);
+        EXPECT_EQ(asking.GetTextFromByIndex(list, 1, true), "") << "beyond the list answering";
+    }
+}

@@ -31,6 +31,7 @@ TEST(PropInfoList, ListsFindsAndIntersects)
     TtrPropInfoList list(&button);
     ASSERT_NE(list.Find("caption"), nullptr);
     EXPECT_EQ(list.Find("caption")->name, "Caption");
+    EXPECT_EQ(PropInfoName(*list.Find("caption")), "Caption") << "the name as declared";
     EXPECT_EQ(list.Find("font") ? list.Find("font")->typeName : QString(), "TFont");
     EXPECT_EQ(list.Find("toolTip"), nullptr) << "Qt's own properties are not published";
     for (int i = 1; i < list.Count(); ++i)
