@@ -14,6 +14,12 @@ TAction::TAction(TComponentOwner* owner, const QString& name, QWidget* window) :
         owner->InsertComponent(this);
 }
 
+void TAction::SetHint(const QString& hint)
+{
+    m_hint = hint;
+    setToolTip(hint);
+}
+
 void TAction::SetChecked(bool on)
 {
     if (on)
@@ -48,7 +54,7 @@ void LinkButtonToAction(QAbstractButton* button, TAction* action)
     button->setProperty(kLinkProperty, QVariant::fromValue(link));
     auto follow = [button, action] {
         button->setText(action->text());
-        button->setToolTip(action->toolTip());
+        button->setToolTip(action->Hint());
         button->setEnabled(action->isEnabled());
         button->setVisible(action->isVisible());
     };

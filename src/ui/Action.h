@@ -25,8 +25,9 @@ public:
 
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
-    QString Hint() const { return toolTip(); }
-    void SetHint(const QString& hint) { setToolTip(hint); }
+    // The hint as set: Qt's tool tip of an action falls back to its text, which is no hint.
+    QString Hint() const { return m_hint; }
+    void SetHint(const QString& hint);
     bool Enabled() const { return isEnabled(); }
     void SetEnabled(bool on) { setEnabled(on); }
     bool Visible() const { return isVisible(); }
@@ -40,6 +41,7 @@ public:
     bool Execute();
 
 private:
+    QString m_hint;
     int m_tag = 0;
 };
 

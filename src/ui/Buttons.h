@@ -67,6 +67,9 @@ public:
 
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
+    // A linked button's hint is its action's: Qt gives the button the action's text as a tool tip when
+    // the action has no hint.
+    QString Hint() const { return m_action ? m_action->Hint() : toolTip(); }
     TAction* Action() const { return m_action; }
     void SetAction(TAction* action);
     // The button shows image ImageIndex of its images; an index outside them shows none.

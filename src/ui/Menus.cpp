@@ -23,6 +23,12 @@ void TMenuItem::SetCaption(const QString& caption)
         setText(caption);
 }
 
+void TMenuItem::SetHint(const QString& hint)
+{
+    m_hint = hint;
+    setToolTip(hint);
+}
+
 void TMenuItem::SetChecked(bool on)
 {
     if (on)

@@ -50,8 +50,9 @@ public:
     // "-" makes the item a separator, as on Windows.
     QString Caption() const { return isSeparator() ? QStringLiteral("-") : text(); }
     void SetCaption(const QString& caption);
-    QString Hint() const { return toolTip(); }
-    void SetHint(const QString& hint) { setToolTip(hint); }
+    // The hint as set: Qt's tool tip of an action falls back to its text, which is no hint.
+    QString Hint() const { return m_hint; }
+    void SetHint(const QString& hint);
     bool Checked() const { return isChecked(); }
     void SetChecked(bool on);
     bool Enabled() const { return isEnabled(); }
@@ -65,5 +66,6 @@ public:
 
 private:
     QPointer<TPopupMenu> m_menu;
+    QString m_hint;
     int m_tag = 0;
 };

@@ -48,6 +48,33 @@ TEST(Actions, LinkedButtonsFollowAndRunTheAction)
     EXPECT_EQ(runs, 1);
 }
 
+TEST(Actions, AHintIsOnlyWhatWasSetNeverTheCaption)
+{
+    // Qt's tool tip of an action falls back to its text; read as a hint it would be listed and
+    // translated as one.
+    TForm form("MainFrm");
+    TAction open(&form, "OpenAction", &form);
+    TMenuItem item(&form, "OpenItem", nullptr);
+    TButton button(&form, "OpenBtn", &form);
+    TToolButton tool(&form, "ToolButton2", &form);
+    open.SetCaption("Open");
+    item.SetCaption("Open");
+    button.SetAction(&open);
+    tool.SetAction(&open);
+    EXPECT_EQ(rtti::readString(&open, "Hint"), "");
+    EXPECT_EQ(rtti::readString(&item, "Hint"), "");
+    EXPECT_EQ(button.Hint(), "");
+    EXPECT_EQ(rtti::readString(&tool, "Hint"), "");
+
+    EXPECT_TRUE(rtti::writeString(&open, "Hint", "Open a record"));
+    EXPECT_TRUE(rtti::writeString(&item, "Hint", "Open a record"));
+    EXPECT_EQ(rtti::readString(&item, "Hint"), "Open a record");
+    EXPECT_EQ(button.Hint(), "Open a record");
+    EXPECT_EQ(rtti::readString(&tool, "Hint"), "Open a record");
+    open.SetHint("");
+    EXPECT_EQ(button.Hint(), "");
+}
+
 TEST(Actions, ShortcutsReachTheWindowUnlessDisabled)
 {
     TForm form("MainFrm");
