@@ -33,6 +33,7 @@ private:
 
 TtrLangDispatcher::TtrLangDispatcher(TComponentOwner* owner, const QString& name)
     : QObject(dynamic_cast<QObject*>(owner)),
+      m_owner(owner),
       m_memoryOptions(new TtrTranslationMemoryOptions(this)),
       m_memory(std::make_unique<TtrTranslationMemory>()),
       m_langNames(new TStringList(this)),
@@ -41,8 +42,23 @@ TtrLangDispatcher::TtrLangDispatcher(TComponentOwner* owner, const QString& name
 {
     setObjectName(name);
     m_langNames->Add(languageName(1));
-    if (owner)
-        owner->InsertComponent(this);
+    if (!owner)
+        return;
+    owner->InsertComponent(this);
+    // A component destroyed unlinks itself; one only taken out of the window is unlinked here. Compared by
+    // address: a component being destroyed is no translation component any more.
+    owner->NotifyRemovals(this, [this](QObject* removed) {
+        for (TtrCustomLang* component : m_components)
+            if (static_cast<QObject*>(component) == removed) {
+                UnlinkComponent(component);
+                return;
+            }
+    });
+}
+
+bool TtrLangDispatcher::designing() const
+{
+    return m_owner && m_owner->Designing();
 }
 
 TtrLangDispatcher::~TtrLangDispatcher()
@@ -156,16 +172,18 @@ void TtrLangDispatcher::LinkComponent(TtrCustomLang* component)
     component->SetNumOfLanguages(m_numOfLanguages);
     component->LangNames()->Assign(*m_langNames);
     component->m_language = m_language;
-    if (m_onLinkToDispatcher)
+    const bool atRunTime = !designing() && !component->designing();
+    if (atRunTime && m_onLinkToDispatcher)
         m_onLinkToDispatcher(this, component);
-    if (!m_fileName.isEmpty() && QFile::exists(m_fileName)) {
+    if (atRunTime && !m_fileName.isEmpty() && QFile::exists(m_fileName)) {
         loadLinkedFile(component);
     } else {
         // A component stored with another language switches now; one stored with this language stays as
         // its window was designed.
         component->SetActiveLanguage(m_activeLanguage);
     }
-    addToMemory(component);
+    if (atRunTime)
+        addToMemory(component);
     component->UpdateCurrentCharset();
 }
 

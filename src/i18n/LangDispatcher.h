@@ -39,14 +39,15 @@ class TtrLangDispatcher : public QObject {
     Q_PROPERTY(TtrTranslationMemoryOptions* TranslationMemoryOptions READ TranslationMemoryOptions)
 
 public:
-    // Joins the owner (which may be null) under that name; loading while the owner is loading.
+    // Joins the owner (which may be null) under that name; loading while the owner is loading. A
+    // translation component that leaves the owner (removed or destroyed) is unlinked.
     explicit TtrLangDispatcher(TComponentOwner* owner, const QString& name = QString());
     // Every component still linked is left without a dispatcher first.
     ~TtrLangDispatcher() override;
 
     bool Loading() const { return m_loading; }
     void BeginLoading() { m_loading = true; }
-    // Then the translation memory takes the language names.
+    // Then, unless the owner is designed, the translation memory takes the language names.
     void FinishLoading();
 
     int ActiveLanguage() const { return m_activeLanguage; }
@@ -71,6 +72,11 @@ public:
     // Ignored unless 1 <= language <= NumOfLanguages.
     void SetDefaultLanguage(int language);
     TTestModeInfo* TestModeInfo() const { return m_testModeInfo; }
+    // Kept for whoever sets them; no operation consults them (the pseudo-translations follow TestModeInfo).
+    bool TestMode() const { return m_testMode; }
+    void SetTestMode(bool on) { m_testMode = on; }
+    int TestPercentage() const { return m_testPercentage; }
+    void SetTestPercentage(int percent) { m_testPercentage = percent; }
     // A translation file every component linked later loads (a ".TRB" name: the binary kind).
     QString FileName() const { return m_fileName; }
     void SetFileName(const QString& fileName) { m_fileName = fileName; }
@@ -97,7 +103,10 @@ public:
     void SetOnLanguageChanged(TNotifyEvent handler) { m_onLanguageChanged = std::move(handler); }
     void SetOnLinkToDispatcher(TLinkToDispatcherEvent handler) { m_onLinkToDispatcher = std::move(handler); }
 
-    // Appends the component (once) and gives it the dispatcher's languages and active language.
+    // Appends the component (once) and gives it the dispatcher's languages and active language. At run
+    // time it is then told to OnLinkToDispatcher, loads the dispatcher's file and joins the translation
+    // memory; a component linked while its window or the dispatcher's is designed only takes the active
+    // language.
     void LinkComponent(TtrCustomLang* component);
     // Removes it; nothing when it is not linked.
     void UnlinkComponent(TtrCustomLang* component);
@@ -107,10 +116,12 @@ public:
     const QList<TtrCustomLang*>& LinkedComponents() const { return m_components; }
 
 private:
+    bool designing() const;
     void loadLinkedFile(TtrCustomLang* component);
     void addToMemory(TtrCustomLang* component);
     void takeFirstComponentsLanguages(bool throughProperties);
 
+    TComponentOwner* m_owner;
     QList<TtrCustomLang*> m_components;
     QString m_fileName;
     std::unique_ptr<TTRBFileManager> m_trbManager;
@@ -121,6 +132,8 @@ private:
     QString m_language;
     TStringList* m_langNames;
     TTestModeInfo* m_testModeInfo;
+    bool m_testMode = false;
+    int m_testPercentage = 0;
     bool m_useDefaultLanguage = false;
     int m_defaultLanguage = 1;
     bool m_loading = false;

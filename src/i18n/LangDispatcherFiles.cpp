@@ -15,7 +15,8 @@
 void TtrLangDispatcher::FinishLoading()
 {
     m_loading = false;
-    PrepareTranslationMemory();
+    if (!designing())
+        PrepareTranslationMemory();
 }
 
 TTRBFileManager& TtrLangDispatcher::TRBManager()

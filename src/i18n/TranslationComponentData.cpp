@@ -90,7 +90,9 @@ void TtrCustomLang::parseLines(const QStringList& lines, bool eightBitCarrier)
         TStrings* target = GetPropListByType(header->type);
         if (target) {
             target->BeginUpdate();
-            if (!m_onInher)
+            // Merging into what an ancestor's data left belongs to the running window; a designed window's
+            // data are the texts to store, and replace what the list held.
+            if (!m_onInher || designing())
                 target->Clear();
         }
         for (; i < count && !i18n::ParseSectionHeader(lines[i]); ++i)

@@ -113,7 +113,9 @@ void TtrCustomLang::UpdateStrCollections()
 
 const TtrStringsCollection& TtrCustomLang::StringsTable() const
 {
-    if (m_tableStale && !m_loading)
+    // While the window is designed its texts change with every edit and nothing running looks them up:
+    // the table is built again only once designing ends (lookups meanwhile answer from it as it stood).
+    if (m_tableStale && !m_loading && !designing())
         buildStringsTable();
     return m_stringsColl;
 }
@@ -137,7 +139,8 @@ QString TtrCustomLang::askMemory(const QString& baseText, int lang) const
 QString TtrCustomLang::GetLangValue(const QString& entry, QChar delim, int lang, bool useMemory) const
 {
     QString value = i18n::ExtractLangField(entry, delim, lang);
-    if (value.isEmpty() && useMemory && mayAskMemory(lang))
+    // A designed window's texts are the ones to store: none comes from another window.
+    if (value.isEmpty() && useMemory && !designing() && mayAskMemory(lang))
         value = askMemory(i18n::ExtractLangField(entry, delim, 1), lang);
     if (value.isEmpty() && m_useDefaultLanguage && lang != m_defaultLanguage)
         value = i18n::ExtractLangField(entry, delim, m_defaultLanguage);

@@ -175,7 +175,7 @@ bool TtrTranslationMerger::mergeFromSource(TStringsType type, const Source& sour
     if (source.binary) {
         if (source.stored)
             if (const TStrings* stored = source.stored->GetPropListByType(type))
-                target->Assign(*stored);
+                target->Assign(i18n::StoredListForOwner(type, *stored, m_lang.GetOwnerClassName(), m_lang.Delim()));
     } else if (TtrTranslationLoader(m_lang).ReadList(type, source.ini, true) < 0) {
         return false;
     }

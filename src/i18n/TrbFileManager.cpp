@@ -78,24 +78,11 @@ void TakeStoredTranslations(TtrCustomLang& dest, TtrCustomLang& stored)
     dest.SetStoreAsUTF8(stored.StoreAsUTF8());
     if (stored.LangDelim() != dest.LangDelim())
         stored.SetLangDelim(dest.LangDelim());
-    const QChar d = dest.Delim();
-    const QString ownerKey = dest.GetOwnerClassName();
     for (TStringsType type : AllStringsTypes) {
         TStrings* target = dest.GetPropListByType(type);
         const TStrings* source = stored.GetPropListByType(type);
-        if (!target || !source)
-            continue;
-        QStringList entries = source->ToStringList();
-        const bool ownerFirst = type == TStringsType::stCaptions || type == TStringsType::stHints ||
-                                type == TStringsType::stFonts || type == TStringsType::stCharSets;
-        if (ownerFirst && entries.size() >= 2) {
-            for (qsizetype i = 1; i < entries.size(); ++i)
-                if (i18n::StartsWithKey(entries[i], ownerKey, d)) {
-                    entries.move(i, 0);
-                    break;
-                }
-        }
-        target->Assign(entries);
+        if (target && source)
+            target->Assign(i18n::StoredListForOwner(type, *source, dest.GetOwnerClassName(), dest.Delim()));
     }
     dest.SetLangNames(stored.LangNames());
     TtrExtendedItems& items = *dest.ExtendedTranslations();
@@ -112,6 +99,21 @@ void TakeStoredTranslations(TtrCustomLang& dest, TtrCustomLang& stored)
 } // namespace
 
 namespace i18n {
+
+QStringList StoredListForOwner(TStringsType type, const TStrings& stored, const QString& ownerClassName, QChar delim)
+{
+    QStringList entries = stored.ToStringList();
+    const bool ownerFirst = type == TStringsType::stCaptions || type == TStringsType::stHints ||
+                            type == TStringsType::stFonts || type == TStringsType::stCharSets;
+    if (!ownerFirst)
+        return entries;
+    for (qsizetype i = 1; i < entries.size(); ++i)
+        if (StartsWithKey(entries[i], ownerClassName, delim)) {
+            entries.move(i, 0);
+            break;
+        }
+    return entries;
+}
 
 QByteArray ReadBinaryTranslationFile(const QString& fileName)
 {
@@ -354,7 +356,7 @@ void TTRBFileManager::LoadPropFromFile(TStringsType type, const QString& fileNam
     TStrings* target = component.GetPropListByType(type);
     const TStrings* source = stored->GetPropListByType(type);
     if (target && source)
-        target->Assign(*source);
+        target->Assign(i18n::StoredListForOwner(type, *source, component.GetOwnerClassName(), component.Delim()));
 }
 
 void TTRBFileManager::CopyInto(TTRBFileManager& destination) const

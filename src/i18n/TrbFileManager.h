@@ -92,6 +92,11 @@ private:
 };
 
 namespace i18n {
+// One list of a stored component as the window's component takes it: in Captions, Hints, Fonts and
+// CharSets the first entry keyed by the owner's class moves to the top, where the applier and the tidying
+// look for the window's own entry (tidying drops it anywhere else).
+QStringList StoredListForOwner(TStringsType type, const TStrings& stored, const QString& ownerClassName, QChar delim);
+
 // Translation files of both kinds are kilobytes to a few megabytes; a file beyond this bound is not read.
 inline constexpr int64_t MaxTranslationFileBytes = 64 << 20;
 // The whole file (of either kind); ELanguageError, saying why, when it cannot be read: a folder, pipe or

@@ -2,11 +2,20 @@
 
 #include "ui/DialogQt.h"
 
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
 namespace {
 
 DialogService* installedService = nullptr;
 
 } // namespace
+
+bool DialogService::OpenDocument(const QString& fileName, QWidget*)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
+}
 
 DialogService& DialogService::Current()
 {

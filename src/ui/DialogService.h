@@ -85,6 +85,9 @@ public:
     // Shows a dialog form the program built (TDialogForm::ShowModal) until a button or the program sets
     // its ModalResult; returns that result, mrCancel when the form was closed with its close box.
     virtual int ShowModal(TDialogForm& form) = 0;
+    // Opens a document, such as a help file, in the desktop's viewer for its kind and returns at once;
+    // false when no viewer could be started. A service that answers for the user opens nothing.
+    virtual bool OpenDocument(const QString& fileName, QWidget* parent);
 
     // The installed service, or the Qt one when none is installed.
     static DialogService& Current();

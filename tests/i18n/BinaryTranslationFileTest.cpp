@@ -100,6 +100,46 @@ TEST(BinaryTranslationFile, WindowsShareOneFileAndLoadTheirOwnPart)
     EXPECT_EQ(Lines(calcBack.lang->Strings()), Lines(calc.lang->Strings()));
 }
 
+// One list taken from a binary file, alone or merged, keeps the window's own entry at the top, as loading
+// the whole component does: stored later, it would be dropped as a stray entry by the tidying.
+TEST(BinaryTranslationFile, OneListTakenPutsTheWindowsOwnEntryFirst)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("one.trb"));
+    const QString own = Entry({"TSettingsFrm", "Settings", "Настройки"});
+    const QString button = Entry({"btOk", "OK", "Да"});
+    SettingsWindow stored;
+    for (TStrings* list :
+         {stored.lang->Captions(), stored.lang->Hints(), stored.lang->CharSets(), stored.lang->Strings()})
+        list->Assign(QStringList{button, own});
+    stored.lang->SaveAllToBinaryFile(path);
+
+    const QString held = Entry({"TSettingsFrm", "old", "старое"});
+    const QString grid = Entry({"Grid", "grid", "сетка"});
+    const struct {
+        const char* what;
+        TStringsType type;
+        bool merge;
+        QStringList expected;
+    } cases[] = {
+        {"Captions loaded", TStringsType::stCaptions, false, {own, button}},
+        {"Captions merged", TStringsType::stCaptions, true, {own, button, grid}},
+        {"Hints loaded", TStringsType::stHints, false, {own, button}},
+        {"CharSets loaded", TStringsType::stCharSets, false, {own, button}},
+        {"Strings keep their stored order", TStringsType::stStrings, false, {button, own}},
+    };
+    for (const auto& c : cases) {
+        SettingsWindow w;
+        TStrings* list = w.lang->GetPropListByType(c.type);
+        list->Assign(QStringList{held, grid});
+        if (c.merge)
+            EXPECT_TRUE(w.lang->MergeFromFile(c.type, path)) << c.what;
+        else
+            w.lang->LoadPropFromBinaryFile(c.type, path);
+        EXPECT_EQ(Lines(list), c.expected) << c.what;
+    }
+}
+
 // A manager's entries moved and removed, written into a stream of the caller's and read back whole from
 // a file: owners in their order, each component's lists, the fixed languages (sorted, once each) and the
 // comments file name. Entries out of range move and remove nothing.

@@ -263,3 +263,47 @@ TEST(Dispatcher, AComponentThatFailsIsAskedAgainNextTime)
     component.lang->SetActiveLanguage(1);
     EXPECT_EQ(asked, 2) << "the component asks its own handler again once the dispatcher is done";
 }
+
+// The test-mode number and flag are kept for whoever sets them; the pseudo-translations follow only the
+// test-mode settings.
+TEST(Dispatcher, TestModeAndPercentageAreKeptAndChangeNoText)
+{
+    auto dispatcher = TwoLanguages();
+    EXPECT_FALSE(dispatcher->TestMode());
+    EXPECT_EQ(dispatcher->TestPercentage(), 0);
+    CountingComponent component;
+    component.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "one", ""})});
+    component.lang->SetLangDispatcher(dispatcher.get());
+    dispatcher->SetTestMode(true);
+    dispatcher->SetTestPercentage(50);
+    dispatcher->SetActiveLanguage(2);
+    EXPECT_TRUE(dispatcher->TestMode());
+    EXPECT_EQ(dispatcher->TestPercentage(), 50);
+    EXPECT_EQ(component.lang->GetText("IDS_1"), "") << "no pseudo-translation";
+    dispatcher->TestModeInfo()->SetKind(TTestModeInfo::tmFlipCase);
+    dispatcher->TestModeInfo()->SetActive(true);
+    EXPECT_EQ(component.lang->GetText("IDS_1"), "ONE") << "the test-mode settings decide";
+}
+
+// A translation component taken out of the dispatcher's window, not destroyed, is unlinked as a destroyed
+// one is; another component leaving changes nothing.
+TEST(Dispatcher, AComponentLeavingTheDispatchersWindowIsUnlinked)
+{
+    for (const bool translation : {true, false}) {
+        TestRtdOwner owner;
+        TtrLangDispatcher dispatcher(&owner, QStringLiteral("trLangDispatcher"));
+        dispatcher.SetNumOfLanguages(2);
+        auto* lang = new TtrLangLinked(&owner, QStringLiteral("trLangLinked"));
+        lang->SetNumOfLanguages(2);
+        lang->SetLangDispatcher(&dispatcher);
+        auto* other = new QObject(&owner);
+        other->setObjectName(QStringLiteral("btOk"));
+        owner.InsertComponent(other);
+        ASSERT_EQ(dispatcher.TrLangsCount(), 1);
+
+        owner.RemoveComponent(translation ? static_cast<QObject*>(lang) : other);
+        EXPECT_EQ(dispatcher.TrLangsCount(), translation ? 0 : 1) << (translation ? "translation" : "other");
+        dispatcher.SetActiveLanguage(2);
+        EXPECT_EQ(lang->ActiveLanguage(), translation ? 1 : 2) << (translation ? "translation" : "other");
+    }
+}

@@ -117,6 +117,39 @@ TEST(IniTranslationFile, OneListSavedIntoAnEmptyStreamIsExactlyTheKnownText)
     EXPECT_TRUE(back.lang->StoreAsUTF8());
 }
 
+// A single list saved with DoNotEmptyStream follows the text it read instead of replacing it, so the
+// stream then holds that text and after it the whole new one.
+TEST(IniTranslationFile, ASingleListSavedWithDoNotEmptyStreamFollowsTheTextItRead)
+{
+    const QByteArray existing = Crlf({"", "[Captions]", "TCalcFrm.btOk=OK~!@#Yes~!@#"});
+    SettingsWindow replacing;
+    replacing.lang->Captions()->Assign(QStringList{Entry({"TSettingsFrm", "Settings", "Options"})});
+    const QByteArray replaced = SaveList(*replacing.lang, TStringsType::stCaptions, existing);
+    EXPECT_TRUE(replaced.startsWith(
+        Crlf({"", "[Captions]", "TCalcFrm.btOk=OK~!@#Yes~!@#", "TSettingsFrm.TSettingsFrm=Settings~!@#Options~!@#"})));
+
+    SettingsWindow following;
+    following.lang->Captions()->Assign(QStringList{Entry({"TSettingsFrm", "Settings", "Options"})});
+    following.lang->DoNotEmptyStream = true;
+    EXPECT_EQ(SaveList(*following.lang, TStringsType::stCaptions, existing), existing + replaced);
+}
+
+// The key of a collection item's entry is written with "-" for "[" and "+" for "]", and read back as it was.
+TEST(IniTranslationFile, CollectionItemKeysAreWrittenWithoutBracketsAndReadBack)
+{
+    const QStringList entries{Entry({"Grid.Columns[0].Title", "Title", "Titel"}),
+                              Entry({"Grid.Columns[12].Caption", "Name", "Name"})};
+    SettingsWindow w;
+    w.lang->Collections()->Assign(entries);
+    const QByteArray saved = SaveList(*w.lang, TStringsType::stCollections);
+    EXPECT_TRUE(saved.contains(Crlf({"[Collections]", "TSettingsFrm.Grid.Columns-0+.Title=Title~!@#Titel~!@#",
+                                     "TSettingsFrm.Grid.Columns-12+.Caption=Name~!@#Name~!@#"})));
+    SettingsWindow back;
+    back.lang->FDontChange = true; // no tidying: the stand-in window has no grid columns
+    EXPECT_EQ(LoadList(*back.lang, TStringsType::stCollections, saved), 2);
+    EXPECT_EQ(Lines(back.lang->Collections()), entries);
+}
+
 struct LoadCase {
     const char* what;
     QByteArray file;

@@ -2,6 +2,7 @@
 
 #include "i18n/TranslationData.h"
 #include "I18nTestSupport.h"
+#include "i18n/ExtendedItems.h"
 #include "i18n/TranslationComponents.h"
 
 #include <gtest/gtest.h>
@@ -294,5 +295,42 @@ TEST(ConvertEntryToAnsi, EachLanguageInItsCharsetsCodePage)
         lang.CharSets()->Add(Entry({"TCalcRtdFrm", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"}));
         lang.SetStoreAsUTF8(c.utf8);
         EXPECT_EQ(lang.ConvertEntryToAnsi(c.entry), c.expected) << c.what;
+    }
+}
+
+// 8-bit data whose headers say "_Unicode" (one such header is enough for the whole data) are text of the
+// system code page throughout: no field is decoded by its language's charset, and an 8-bit extended item
+// stays as that code page read it. Under plain headers only, each language takes its charset.
+TEST(ReadTranslationData, EightBitDataUnderUnicodeHeadersStayInTheSystemCodePage)
+{
+    const QByteArray captions = "CalcTempBtn\x01"
+                                "Calcul\xE9\x01\xD0\xE0\xF1\x01\r\n";
+    const QByteArray charsets = "TCalcRtdFrm\x01"
+                                "DEFAULT_CHARSET\x01RUSSIAN_CHARSET\x01\r\n";
+    const QString systemPage = QString::fromUtf16(u"Ðàñ"); // the three bytes in windows-1252
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString russian, item;
+    } cases[] = {
+        {"every header \"_Unicode\"", "stCaptions_Unicode\r\n" + captions + "stCharSets_Unicode\r\n" + charsets,
+         systemPage, QString::fromUtf16(u"Îì")},
+        {"one header \"_Unicode\"", "stCaptions_Unicode\r\n" + captions + "stCharSets\r\n" + charsets, systemPage,
+         QString::fromUtf16(u"Îì")},
+        {"plain headers", "stCaptions\r\n" + captions + "stCharSets\r\n" + charsets, QString::fromUtf16(u"Рас"),
+         QString::fromUtf16(u"Ом")},
+    };
+    for (const auto& c : cases) {
+        TestRtdOwner owner;
+        TtrLangLinked lang(&owner, "trLangLinked");
+        lang.SetNumOfLanguages(2);
+        TtrExtendedItem* item = lang.ExtendedTranslations()->Add();
+        item->ReadValuesEx(QByteArray("Ohm\x01\xCE\xEC\x01"));
+        lang.ReadTranslationData(c.bytes);
+        EXPECT_EQ(Lines(lang.Captions()), QStringList{Entry({"CalcTempBtn", "Calculé", c.russian})}) << c.what;
+        EXPECT_EQ(Lines(lang.CharSets()), QStringList{Entry({"TCalcRtdFrm", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"})})
+            << c.what;
+        EXPECT_EQ(lang.CharsetArray(), (QList<int>{1, 204})) << c.what;
+        EXPECT_EQ(item->Values(), Entry({"Ohm", c.item})) << c.what;
     }
 }

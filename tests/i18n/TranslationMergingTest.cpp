@@ -3,6 +3,7 @@
 
 #include "FileTestWindows.h"
 
+#include "i18n/ExtendedItems.h"
 #include "i18n/LangDispatcher.h"
 #include "i18n/LanguageError.h"
 #include "i18n/TranslationMemory.h"
@@ -238,6 +239,54 @@ TEST_F(Files, ALanguageTheComponentLacksIsAddedAndReadsBack)
     // A language the file lacks: nothing.
     w.lang->LoadLanguage(path, QStringLiteral("French"));
     EXPECT_EQ(w.lang->NumOfLanguages(), 3);
+}
+
+// One language taken from an 8-bit file reads its column in the code page of that language's charset:
+// the file's own charset name for this window where it gives one, else the component's; and the key of a
+// collection item is read with its brackets.
+TEST_F(Files, OneLanguageOfAnEightBitFileInItsCharsetsCodePage)
+{
+    const QByteArray names = Names({"English", "Russian"});
+    const QByteArray fileCharsets =
+        "[CharSets]\r\nTSettingsFrm.TSettingsFrm=DEFAULT_CHARSET~!@#RUSSIAN_CHARSET~!@#\r\n";
+    const QStringList ownCharsets{Entry({"TSettingsFrm", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"})};
+    const struct {
+        const char* what;
+        QByteArray file;
+        QStringList componentCharsets;
+        TStringsType type;
+        QStringList expected;
+    } cases[] = {
+        {"the file's charset",
+         names + fileCharsets + "[Captions]\r\nTSettingsFrm.btOk=OK~!@#\xC4\xE0~!@#\r\n",
+         {},
+         TStringsType::stCaptions,
+         {Entry({"btOk", "", "Да"})}},
+        {"the component's charset",
+         names + "[Captions]\r\nTSettingsFrm.btOk=OK~!@#\xC4\xE0~!@#\r\n",
+         ownCharsets,
+         TStringsType::stCaptions,
+         {Entry({"btOk", "", "Да"})}},
+        {"no charset: the system code page",
+         names + "[Captions]\r\nTSettingsFrm.btOk=OK~!@#\xC4\xE0~!@#\r\n",
+         {},
+         TStringsType::stCaptions,
+         {Entry({"btOk", "", "Äà"})}},
+        {"a collection item's key",
+         names + fileCharsets + "[Collections]\r\nTSettingsFrm.Grid.Columns-0+.Title=Title~!@#\xC8\xEC\xFF~!@#\r\n",
+         {},
+         TStringsType::stCollections,
+         {Entry({"Grid.Columns[0].Title", "", "Имя"})}},
+    };
+    for (const auto& c : cases) {
+        SettingsWindow w;
+        w.lang->SetAutoSkipEmpties(false);
+        w.lang->FDontChange = true; // no tidying: the stand-in window has no grid columns
+        w.lang->CharSets()->Assign(c.componentCharsets);
+        const QString path = Write("russian.lng", c.file);
+        w.lang->LoadLanguageByProp(c.type, path, QStringLiteral("Russian"));
+        EXPECT_EQ(Lines(w.lang->GetPropListByType(c.type)), c.expected) << c.what;
+    }
 }
 
 // One language taken from a file reads a key with escaped line breaks as a load of the whole file does,
@@ -528,6 +577,57 @@ TEST(TranslationMemory, RemembersTranslationsAcrossWindows)
 
     StandInWindow<TestRtdOwner> russianFirst({}, {"Russian", "English"});
     EXPECT_THROW(memory.AddtrLang(*russianFirst.lang), ELanguageError);
+}
+
+// Extended items of a text kind join the memory by their first-language value, those of other kinds do
+// not; a window added later overwrites an earlier window's translation of the same text, an empty text
+// of it overwrites nothing; the first window names the base language, and a later window's other
+// language is added to the memory's.
+TEST(TranslationMemory, TakesTextItemsAndTheLaterWindowsTranslations)
+{
+    TtrTranslationMemory memory;
+    StandInWindow<TestRtdOwner> first({"edRx", "cbMod"});
+    first.lang->Captions()->Assign(QStringList{Entry({"btCancel", "Cancel", "Отмена"}), Entry({"btOk", "OK", "Да"})});
+    const struct {
+        const char* identifier;
+        rtti::TypeKind kind;
+        QString values;
+    } items[] = {
+        {"edRx.EditLabel.Caption", rtti::TypeKind::tkUString, Entry({"R, Ohm", "R, Ом"})},
+        {"cbMod.Hint", rtti::TypeKind::tkString, Entry({"Module", "Модуль"})},
+        {"cbMod.Left", rtti::TypeKind::tkInteger, Entry({"115", "68"})},
+    };
+    for (const auto& i : items) {
+        TtrExtendedItem* item = first.lang->ExtendedTranslations()->Add();
+        item->SetIdentifier(QString::fromLatin1(i.identifier));
+        item->SetPropertyType(i.kind);
+        item->SetValues(i.values);
+    }
+    StandInWindow<SettingsStandIn> later({"btCancel"}, {"English", "Russian", "Deutsch"});
+    later.lang->Captions()->Assign(
+        QStringList{Entry({"btCancel", "Cancel", "Отменить", "Abbrechen"}), Entry({"btOk", "OK", "", "Gut"})});
+    memory.AddtrLang(*first.lang);
+    memory.AddtrLang(*later.lang);
+    EXPECT_EQ(memory.BaseLanguageName, QStringLiteral("English"));
+    EXPECT_EQ(memory.OtherLanguages, (QStringList{"Russian", "Deutsch"}));
+
+    const struct {
+        const char* base;
+        const char* language;
+        bool found;
+        const char* translation;
+    } cases[] = {
+        {"R, Ohm", "Russian", true, "R, Ом"},     {"Module", "Russian", true, "Модуль"},
+        {"115", "Russian", false, "115"},         {"Cancel", "Russian", true, "Отменить"},
+        {"Cancel", "Deutsch", true, "Abbrechen"}, {"OK", "Russian", true, "Да"},
+        {"OK", "Deutsch", true, "Gut"},
+    };
+    for (const auto& c : cases) {
+        QString translation;
+        EXPECT_EQ(memory.GetTranslation(QString::fromUtf8(c.base), QString::fromUtf8(c.language), translation), c.found)
+            << c.base << " " << c.language;
+        EXPECT_EQ(translation, QString::fromUtf8(c.translation)) << c.base << " " << c.language;
+    }
 }
 
 TEST(TranslationMemory, TheLookupsAskItOnlyWhenTheDispatcherLetsThem)

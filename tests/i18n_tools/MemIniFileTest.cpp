@@ -473,4 +473,29 @@ TEST_F(MemIniFileTest, FailedUpdateLeavesOldFileWholeAndIsReported)
     EXPECT_THROW(ini.UpdateFile(), EIniFileException);
 }
 
+// A file loaded into an object replaces its sections with the file's, decoded as a load by name decodes
+// it, and leaves the object's own file name alone.
+TEST_F(MemIniFileTest, LoadFromFileTakesTheFilesSectionsAndKeepsTheName)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QStringList image;
+    } cases[] = {
+        {"8-bit", "[b]\r\ny=caf\xE9\r\n[a]\r\nx=1\r\n", {"[a]", "x=1", "", "[b]", "y=café", ""}},
+        {"UTF-8 saying so",
+         "[OPTIONS]\r\nIsUTF8File=1\r\n[s]\r\nk=\xD0\xB4\xD0\xB0\r\n",
+         {"[OPTIONS]", "IsUTF8File=1", "", "[s]", "k=да", ""}},
+    };
+    for (const auto& c : cases) {
+        Store(c.bytes, "other.lng");
+        TtrMemIniFile ini(Path());
+        SetLines(ini, {"[old]", "k=1"});
+        ini.LoadFromFile(Path("other.lng"));
+        EXPECT_EQ(Image(ini), c.image) << c.what;
+        EXPECT_EQ(ini.FileName(), Path()) << c.what;
+        EXPECT_TRUE(ini.Changed()) << c.what;
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "i18n/tools/InputDialogs.h"
 
+#include "i18n/StringProperties.h"
 #include "i18n/TranslationComponent.h"
 #include "i18n/tools/DialogLayout.h"
 #include "ui/Buttons.h"
@@ -19,7 +20,8 @@ bool InputQuery(const TtrCustomLang& lang, const QString& caption, const QString
     TDialogForm form{QString()};
     const QFont font = form.font();
     const i18n::DialogUnits units = i18n::GetAverageCharSize(font);
-    form.SetCaption(caption);
+    // Every caption and text goes through the set-string hook, as a translation component sets them.
+    SetStringPropByName(&form, QStringLiteral("Caption"), caption);
 
     const QString okText = lang.GetTextFrom(lang.DlgsCaptions(), QStringLiteral("OK"), true);
     const QString cancelText = lang.GetTextFrom(lang.DlgsCaptions(), QStringLiteral("Cancel"), true);
@@ -35,7 +37,7 @@ bool InputQuery(const TtrCustomLang& lang, const QString& caption, const QString
 
     auto* label = new TLabel(&form, QString(), &form);
     label->setWordWrap(true);
-    label->SetCaption(prompt);
+    SetStringPropByName(label, QStringLiteral("Caption"), prompt);
     const int labelWidth = std::min(promptSize.width(), clientWidth - 2 * margin);
     label->setGeometry(margin, i18n::MulDiv(8, units.Y, 8), labelWidth,
                        i18n::MeasureText(font, prompt, labelWidth).height());
@@ -43,7 +45,7 @@ bool InputQuery(const TtrCustomLang& lang, const QString& caption, const QString
     auto* edit = new TEdit(&form, QString(), &form);
     // A longer value than the limit is kept whole: the limit only stops typing beyond it.
     edit->setMaxLength(std::max<int>(InputQueryMaxLength, static_cast<int>(value.size())));
-    edit->SetText(value);
+    SetStringPropByName(edit, QStringLiteral("Text"), value);
     edit->SetPasswordChar(passwordChar);
     edit->selectAll();
     edit->setGeometry(margin, label->y() + label->height() + 5, clientWidth - 2 * margin, edit->sizeHint().height());
@@ -52,12 +54,12 @@ bool InputQuery(const TtrCustomLang& lang, const QString& caption, const QString
     const int buttonTop = edit->y() + edit->height() + 15;
     const int buttonHeight = i18n::MulDiv(14, units.Y, 8);
     auto* ok = new TButton(&form, QString(), &form);
-    ok->SetCaption(okText);
+    SetStringPropByName(ok, QStringLiteral("Caption"), okText);
     ok->SetModalResult(mrOk);
     ok->SetDefault(true);
     ok->setGeometry(clientWidth / 2 - buttonWidth - 4, buttonTop, buttonWidth, buttonHeight);
     auto* cancel = new TButton(&form, QString(), &form);
-    cancel->SetCaption(cancelText);
+    SetStringPropByName(cancel, QStringLiteral("Caption"), cancelText);
     cancel->SetModalResult(mrCancel);
     cancel->SetCancel(true);
     cancel->setGeometry(clientWidth / 2 + 4, buttonTop, buttonWidth, buttonHeight);

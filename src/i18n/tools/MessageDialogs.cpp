@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "base/LocaleFormats.h"
+#include "i18n/StringProperties.h"
 #include "i18n/TranslationComponent.h"
 #include "i18n/tools/DialogLayout.h"
 #include "i18n/tools/MessageForm.h"
@@ -143,13 +144,18 @@ QFont InstructionFont(QFont font)
 }
 
 // The form dialog; a main instruction, when there is one, stands in a larger bold font above the message.
+// Every caption and text is set as a translation component sets a property, so that the application's
+// set-string hook sees it and may change it. Read right to left (the application's layout), the icon and the texts
+// change sides; the buttons keep their row.
 std::unique_ptr<TDialogForm> BuildMessageDialog(const TtrCustomLang& lang, const QString& instruction,
                                                 const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
-                                                TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn)
+                                                TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn,
+                                                const QString& helpFile = QString())
 {
     auto form = std::make_unique<TDialogForm>(QString());
     form->setFont(QApplication::font("QMessageBox"));
-    new TMessageForm(*form);
+    auto* helper = new TMessageForm(*form);
+    helper->SetHelpFile(helpFile);
 
     const QFont font = form->font();
     const i18n::DialogUnits units = i18n::GetAverageCharSize(font);
@@ -186,27 +192,31 @@ std::unique_ptr<TDialogForm> BuildMessageDialog(const TtrCustomLang& lang, const
                        iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin);
     form->setFixedSize(client);
     form->move(i18n::CentredOn(screen, client));
-    form->SetCaption(TypeCaption(lang, dlgType));
+    SetStringPropByName(form.get(), QStringLiteral("Caption"), TypeCaption(lang, dlgType));
 
+    const bool rightToLeft = form->layoutDirection() == Qt::RightToLeft;
+    const auto place = [&](QWidget* widget, int left, int top, int width, int height) {
+        widget->setGeometry(rightToLeft ? client.width() - left - width : left, top, width, height);
+    };
     if (!icon.isNull()) {
         auto* image = new TImage(form.get(), QStringLiteral("Image"), form.get());
         image->setPixmap(icon);
-        image->setGeometry(horzMargin, vertMargin, IconSize, IconSize);
+        place(image, horzMargin, vertMargin, IconSize, IconSize);
     }
     const int textLeft = iconTextWidth - textWidth + horzMargin;
     if (!instruction.isEmpty()) {
         auto* label = new TLabel(form.get(), QStringLiteral("MainInstruction"), form.get());
         label->setFont(instructionFont);
         label->setWordWrap(true);
-        label->SetCaption(instruction);
-        label->setGeometry(textLeft, vertMargin, textWidth, instructionText.height());
+        SetStringPropByName(label, QStringLiteral("Caption"), instruction);
+        place(label, textLeft, vertMargin, textWidth, instructionText.height());
     }
     auto* message = new TLabel(form.get(), QStringLiteral("Message"), form.get());
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    message->SetCaption(msg);
-    message->setGeometry(textLeft, vertMargin + instructionHeight, textWidth,
-                         std::max(text.height(), iconTextHeight - instructionHeight));
+    SetStringPropByName(message, QStringLiteral("Caption"), msg);
+    place(message, textLeft, vertMargin + instructionHeight, textWidth,
+          std::max(text.height(), iconTextHeight - instructionHeight));
 
     const TMsgDlgBtn defaultButton = ChooseDefault(buttons, defaultBtn);
     const TMsgDlgBtn cancelButton = ChooseCancel(buttons, cancelBtn);
@@ -215,9 +225,11 @@ std::unique_ptr<TDialogForm> BuildMessageDialog(const TtrCustomLang& lang, const
         if (!buttons.Contains(kind))
             continue;
         auto* button = new TButton(form.get(), QString::fromLatin1(Info(kind).name), form.get());
-        button->SetCaption(DialogText(lang, kind));
-        // Help has no result: it leaves the dialog open (there is no help system to show).
+        SetStringPropByName(button, QStringLiteral("Caption"), DialogText(lang, kind));
+        // Help has no result: it shows the help and leaves the dialog open.
         button->SetModalResult(Info(kind).modalResult);
+        if (kind == TMsgDlgBtn::mbHelp)
+            QObject::connect(button, &QAbstractButton::clicked, helper, &TMessageForm::OnHelpClick);
         if (kind == defaultButton) {
             button->SetDefault(true);
             form->SetActiveControl(button);
@@ -227,6 +239,24 @@ std::unique_ptr<TDialogForm> BuildMessageDialog(const TtrCustomLang& lang, const
         x += buttonWidth + buttonSpacing;
     }
     return form;
+}
+
+// The form dialog at x, y (where not negative) with its help file, answered by its default button when
+// timeOutMs (none: 0) and 100 ms more have passed.
+int ShowMessageDialog(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int x,
+                      int y, const QString& helpFile, unsigned timeOutMs, TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn)
+{
+    const std::unique_ptr<TDialogForm> form =
+        BuildMessageDialog(lang, QString(), msg, dlgType, buttons, defaultBtn, cancelBtn, helpFile);
+    PlaceAt(*form, x, y);
+    if (timeOutMs != 0) {
+        auto* timer = new TTimer(form.get(), QString(), form.get());
+        timer->SetInterval(static_cast<int>(std::min<unsigned long long>(timeOutMs + 100ull, INT_MAX)));
+        TDialogForm* dialog = form.get();
+        QObject::connect(timer, &TTimer::Timer, dialog, [dialog] { DialogTimeOut(*dialog); });
+        timer->SetEnabled(true);
+    }
+    return form->ShowModal();
 }
 
 } // namespace
@@ -258,17 +288,15 @@ std::unique_ptr<TDialogForm> CreateMessageDialog(const TtrCustomLang& lang, cons
 int MessageDlgPos(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int x,
                   int y, TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn)
 {
-    const std::unique_ptr<TDialogForm> form = CreateMessageDialog(lang, msg, dlgType, buttons, defaultBtn, cancelBtn);
-    PlaceAt(*form, x, y);
-    return form->ShowModal();
+    return ShowMessageDialog(lang, msg, dlgType, buttons, x, y, QString(), 0, defaultBtn, cancelBtn);
 }
 
-// No help system on Linux: the help context and file have nothing to reach.
+// A help context number means nothing on Linux; the help file is what the Help button opens.
 int MessageDlgPosHelp(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
-                      int /*helpCtx*/, int x, int y, const QString& /*helpFileName*/, TMsgDlgBtn defaultBtn,
+                      int /*helpCtx*/, int x, int y, const QString& helpFileName, TMsgDlgBtn defaultBtn,
                       TMsgDlgBtn cancelBtn)
 {
-    return MessageDlgPos(lang, msg, dlgType, buttons, x, y, defaultBtn, cancelBtn);
+    return ShowMessageDialog(lang, msg, dlgType, buttons, x, y, helpFileName, 0, defaultBtn, cancelBtn);
 }
 
 int MessageDlg(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
@@ -280,24 +308,17 @@ int MessageDlg(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgTyp
 int MessageDlgPosTimeOut(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                          int x, int y, unsigned timeOutMs, TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn)
 {
-    if (timeOutMs == 0)
-        return MessageDlgPos(lang, msg, dlgType, buttons, -1, -1, defaultBtn, cancelBtn);
-    const std::unique_ptr<TDialogForm> form = CreateMessageDialog(lang, msg, dlgType, buttons, defaultBtn, cancelBtn);
-    PlaceAt(*form, x, y);
-    auto* timer = new TTimer(form.get(), QString(), form.get());
-    timer->SetInterval(static_cast<int>(std::min<unsigned long long>(timeOutMs + 100ull, INT_MAX)));
-    TDialogForm* dialog = form.get();
-    QObject::connect(timer, &TTimer::Timer, dialog, [dialog] { DialogTimeOut(*dialog); });
-    timer->SetEnabled(true);
-    return form->ShowModal();
+    return MessageDlgPosHelpTimeOut(lang, msg, dlgType, buttons, 0, x, y, QString(), timeOutMs, defaultBtn, cancelBtn);
 }
 
-// No help system on Linux: the help context and file have nothing to reach.
+// Without a time-out: centred and without the help file, whatever the place and file asked.
 int MessageDlgPosHelpTimeOut(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
-                             int /*helpCtx*/, int x, int y, const QString& /*helpFileName*/, unsigned timeOutMs,
+                             int /*helpCtx*/, int x, int y, const QString& helpFileName, unsigned timeOutMs,
                              TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn)
 {
-    return MessageDlgPosTimeOut(lang, msg, dlgType, buttons, x, y, timeOutMs, defaultBtn, cancelBtn);
+    if (timeOutMs == 0)
+        return MessageDlgPos(lang, msg, dlgType, buttons, -1, -1, defaultBtn, cancelBtn);
+    return ShowMessageDialog(lang, msg, dlgType, buttons, x, y, helpFileName, timeOutMs, defaultBtn, cancelBtn);
 }
 
 int MessageDlgTimeOut(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,

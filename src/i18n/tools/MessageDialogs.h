@@ -1,8 +1,9 @@
 #pragma once
 // The translation component's own message dialogs: they look like the standard ones, but every caption
 // and button text comes from the component's DlgsCaptions list in the active language (an empty text
-// when the key is missing). Each dialog is a form of the component layer shown through the dialog
-// service, so that tests answer it off screen.
+// when the key is missing), set through the set-string hook. Each dialog is a form of the component layer
+// shown through the dialog service, so that tests answer it off screen. An application that reads right
+// to left gets the icon and the texts on the other side, the buttons in the same row.
 //
 // There is no task dialog on Linux: the calls that would show one show the form dialog.
 
@@ -65,7 +66,8 @@ int MessageDlg(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgTyp
 int MessageDlgPos(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int x,
                   int y, TMsgDlgBtn defaultBtn = TMsgDlgBtn::mbOK, TMsgDlgBtn cancelBtn = TMsgDlgBtn::mbCancel);
 
-// As MessageDlgPos; helpCtx and helpFileName are accepted and not used: Linux has no Windows help system.
+// As MessageDlgPos, with a Help button (when buttons hold it) that opens helpFileName in the desktop's
+// viewer and leaves the dialog open; it opens nothing without a file. helpCtx means nothing on Linux.
 int MessageDlgPosHelp(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                       int helpCtx, int x, int y, const QString& helpFileName, TMsgDlgBtn defaultBtn = TMsgDlgBtn::mbOK,
                       TMsgDlgBtn cancelBtn = TMsgDlgBtn::mbCancel);
@@ -76,7 +78,8 @@ int MessageDlgPosHelp(const TtrCustomLang& lang, const QString& msg, TMsgDlgType
 int MessageDlgPosTimeOut(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                          int x, int y, unsigned timeOutMs, TMsgDlgBtn defaultBtn = TMsgDlgBtn::mbOK,
                          TMsgDlgBtn cancelBtn = TMsgDlgBtn::mbCancel);
-// As MessageDlgPosTimeOut; the help context and help file are accepted and not used.
+// As MessageDlgPosTimeOut, with the help file as MessageDlgPosHelp has it; without a time-out the dialog
+// has no help file either.
 int MessageDlgPosHelpTimeOut(const TtrCustomLang& lang, const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                              int helpCtx, int x, int y, const QString& helpFileName, unsigned timeOutMs,
                              TMsgDlgBtn defaultBtn = TMsgDlgBtn::mbOK, TMsgDlgBtn cancelBtn = TMsgDlgBtn::mbCancel);

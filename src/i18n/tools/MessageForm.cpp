@@ -2,6 +2,7 @@
 
 #include "ui/Buttons.h"
 #include "ui/Clipboard.h"
+#include "ui/DialogService.h"
 #include "ui/Form.h"
 #include "ui/Labels.h"
 
@@ -26,6 +27,19 @@ QString TMessageForm::DialogAsText() const
     const QString lineEnd = QStringLiteral("\r\n");
     return divider + lineEnd + m_form.Caption() + lineEnd + divider + lineEnd +
            (message ? message->Caption() : QString()) + lineEnd + divider + lineEnd + buttons + lineEnd + divider;
+}
+
+void TMessageForm::OnHelpClick()
+{
+    if (m_helpFile.isEmpty())
+        return;
+    if (DialogService::Current().OpenDocument(m_helpFile, &m_form))
+        return;
+    TMessageBoxRequest request;
+    request.Text = QStringLiteral("The help file \"%1\" cannot be opened.").arg(m_helpFile);
+    request.Caption = QGuiApplication::applicationDisplayName();
+    request.Icon = TMsgIcon::Error;
+    DialogService::Current().MessageBox(request, &m_form);
 }
 
 bool TMessageForm::eventFilter(QObject* watched, QEvent* event)

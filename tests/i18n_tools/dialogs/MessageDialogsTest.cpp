@@ -194,7 +194,8 @@ TEST_F(MessageDialogTest, NoTimeOutShowsTheDialogCentredWithoutTimer)
     EXPECT_EQ(Seen.Geometry.topLeft(), QPoint(10, 20)) << "screen coordinates";
 }
 
-// The help context and file reach nothing on Linux: the dialog is the one without them.
+// The help context means nothing on Linux and the help file only matters to the Help button: the
+// dialog is the one without them.
 TEST_F(MessageDialogTest, HelpVariantsShowTheSameDialogAtItsPlace)
 {
     const TMsgDlgButtons buttons{B::mbYes, B::mbNo, B::mbHelp};

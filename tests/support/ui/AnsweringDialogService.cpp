@@ -88,3 +88,13 @@ int AnsweringDialogService::ShowModal(TDialogForm& form)
     form.hide();
     return form.ModalResult() != mrNone ? form.ModalResult() : mrCancel;
 }
+
+bool AnsweringDialogService::OpenDocument(const QString& fileName, QWidget*)
+{
+    Shown(QStringLiteral("document: ") + fileName);
+    if (DocumentAnswers.empty())
+        return true;
+    const bool opened = DocumentAnswers.front();
+    DocumentAnswers.pop_front();
+    return opened;
+}

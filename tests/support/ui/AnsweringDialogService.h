@@ -43,8 +43,12 @@ public:
     // button, presses keys, types, or spins the event loop until a timer closes it. The form's
     // ModalResult afterwards is the answer; none (or an empty action) counts as its close box: mrCancel.
     std::deque<std::function<void(TDialogForm&)>> FormActions;
+    // Whether the desktop could open each document asked for; opened when the queue is empty. Nothing
+    // is ever started.
+    std::deque<bool> DocumentAnswers;
 
-    // "open: <title>", "save: <title>", "color: <int>", "printer", "message: <text>", "form: <caption>";
+    // "open: <title>", "save: <title>", "color: <int>", "printer", "message: <text>", "form: <caption>",
+    // "document: <file name>";
     // a test may add its own lines to see what happened in between.
     QStringList Journal;
     std::vector<TFileDialogRequest> FileRequests;
@@ -55,6 +59,7 @@ public:
     bool PrinterSetup(QPrinter& printer, QWidget* parent) override;
     int MessageBox(const TMessageBoxRequest& request, QWidget* parent) override;
     int ShowModal(TDialogForm& form) override;
+    bool OpenDocument(const QString& fileName, QWidget* parent) override;
 
 private:
     // Journals the question, runs the step that waits for it, and returns the journal line.

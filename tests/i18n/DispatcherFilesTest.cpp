@@ -1,0 +1,92 @@
+// The dispatcher's translation file: loaded into each component as it is linked, and into every linked
+// component at once, in either kind of file (a ".TRB" name, in any letter case, is the binary kind).
+
+#include "FileTestWindows.h"
+
+#include "i18n/EntryFields.h"
+#include "i18n/LangDispatcher.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A file of each kind holding the translations of the window TCalcRtdFrm in English and German.
+class DispatcherFiles : public ::testing::Test {
+protected:
+    DispatcherFiles()
+    {
+        StandInWindow<TestRtdOwner> stored({}, {"English", "Deutsch"});
+        stored.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "one", "eins"})});
+        stored.lang->SaveAllToFile(Path("rtd.lng"), QStringLiteral("~!@#"));
+        stored.lang->SaveAllToBinaryFile(Path("rtd.trb"));
+        QFile::copy(Path("rtd.trb"), Path("upper.TRB"));
+        QFile damaged(Path("damaged.trb"));
+        if (damaged.open(QIODevice::WriteOnly))
+            damaged.write("TRB file: not one");
+    }
+    QString Path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir m_dir;
+};
+
+const QStringList English{"English", "Russian"};
+const QStringList German{"English", "Deutsch"};
+
+TEST_F(DispatcherFiles, ALinkedComponentLoadsTheDispatchersFile)
+{
+    const struct {
+        const char* file;
+        QStringList strings, names;
+    } cases[] = {
+        {"rtd.lng", {Entry({"IDS_1", "one", "eins"})}, German},
+        {"rtd.trb", {Entry({"IDS_1", "one", "eins"})}, German},
+        {"upper.TRB", {Entry({"IDS_1", "one", "eins"})}, German},
+        {"damaged.trb", {Entry({"IDS_1", "own", "свой"})}, English},
+    };
+    for (const auto& c : cases) {
+        TtrLangDispatcher dispatcher(nullptr);
+        TStringList names(English);
+        dispatcher.SetLangNames(&names);
+        dispatcher.SetActiveLanguage(2);
+        dispatcher.SetFileName(Path(c.file));
+        CountingComponent component;
+        component.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "own", "свой"})});
+        component.lang->SetLangDispatcher(&dispatcher);
+
+        EXPECT_EQ(Lines(component.lang->Strings()), c.strings) << c.file;
+        EXPECT_EQ(component.lang->ActiveLanguage(), 2) << c.file;
+        EXPECT_EQ(component.lang->GetText("IDS_1"), i18n::ExtractLangField(c.strings.first(), QChar(1), 2)) << c.file;
+        EXPECT_EQ(Lines(dispatcher.LangNames()), c.names) << c.file;
+        EXPECT_EQ(dispatcher.NumOfLanguages(), 2) << c.file;
+    }
+}
+
+TEST_F(DispatcherFiles, EveryLinkedComponentLoadsAFileOfEitherKind)
+{
+    const struct {
+        const char* file;
+        bool loaded;
+        QStringList strings, names;
+    } cases[] = {
+        {"rtd.lng", true, {Entry({"IDS_1", "one", "eins"})}, German},
+        {"upper.TRB", true, {Entry({"IDS_1", "one", "eins"})}, German},
+        {"damaged.trb", false, {Entry({"IDS_1", "own", "свой"})}, English},
+    };
+    for (const auto& c : cases) {
+        TtrLangDispatcher dispatcher(nullptr);
+        TStringList names(English);
+        dispatcher.SetLangNames(&names);
+        CountingComponent component;
+        component.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "own", "свой"})});
+        component.lang->SetLangDispatcher(&dispatcher);
+
+        EXPECT_EQ(dispatcher.LoadAllFromFile(Path(c.file)), c.loaded) << c.file;
+        EXPECT_EQ(Lines(component.lang->Strings()), c.strings) << c.file;
+        EXPECT_EQ(Lines(dispatcher.LangNames()), c.names) << c.file;
+    }
+}
+
+} // namespace
