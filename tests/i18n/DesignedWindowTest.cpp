@@ -67,16 +67,17 @@ TEST(DesignedWindow, NoTranslationIsTakenFromTheMemory)
     }
 }
 
-TEST(DesignedWindow, TheTableOfMessagesIsBuiltAgainOnlyOnceDesigningEnds)
+TEST(DesignedWindow, LookupsReadTheListWhileDesignedAndTheTableFollowsOnceDesigningEnds)
 {
     CountingComponent component;
     component.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "one", "один"})});
     EXPECT_EQ(component.lang->GetTextOrDefault("IDS_1"), "one");
     component.owner.SetDesigning(true);
     component.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "uno", "один"})});
-    EXPECT_EQ(component.lang->GetTextOrDefault("IDS_1"), "one") << "the table as it stood";
+    EXPECT_EQ(component.lang->GetTextOrDefault("IDS_1"), "uno") << "the list as the designer left it";
+    component.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "eins", "один"})});
     component.owner.SetDesigning(false);
-    EXPECT_EQ(component.lang->GetTextOrDefault("IDS_1"), "uno");
+    EXPECT_EQ(component.lang->GetTextOrDefault("IDS_1"), "eins") << "the table made anew";
 }
 
 TEST(DesignedWindow, LinkingGivesOnlyTheActiveLanguage)
