@@ -178,9 +178,12 @@ void Console::ReplaceLastLine(const QString& text)
 
 void Console::ShowCommand(const QString& command)
 {
-    // After a reply or Enter the prompt comes first: the page's own lines stay as they are.
-    if (!m_afterPrompt)
+    // After a reply or Enter the prompt comes first: the page's own lines stay as they are. It is the
+    // prompt that was due: written behind the command, it would take the command off the command line.
+    if (!m_afterPrompt) {
+        m_promptTimer.SetEnabled(false);
         Prompt();
+    }
     m_writing = true;
     QTextCursor commandLine(m_edit.document());
     commandLine.setPosition(m_commandStart);

@@ -28,6 +28,9 @@ TChart::TChart(QWidget* parent) : QCustomPlot(parent)
 {
     setInteractions({});
     setMouseTracking(true);
+    // A click leaves the keyboard focus where it was: the window decides where it goes (the main window
+    // takes it off the track bar, whose arrow keys would change the scale).
+    setFocusPolicy(Qt::NoFocus);
     legend->setVisible(false);
     yAxis->setVisible(false);
     yAxis->grid()->setVisible(false);

@@ -267,6 +267,54 @@ TEST_F(CalibrationAlone, BackupThatGotNoDumpOffersNoFile)
     EXPECT_EQ(Sent(), QStringList({"pass1 'mem:allcoef?'"})) << "only the first backup's query";
 }
 
+// A cancelled save dialog writes nothing (not even to the file the dialog remembers); a file that cannot
+// be written is told with its reason. Either way the backup stays shown and the page is free again.
+struct BackupSaveCase {
+    const char* name;
+    bool cancelled;
+    const char* file; // chosen, in the test's folder
+    const char* box;  // the start of the message shown, none when empty
+};
+
+void PrintTo(const BackupSaveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BackupSave : public CalibrationAlone, public ::testing::WithParamInterface<BackupSaveCase> {};
+
+TEST_P(BackupSave, ThatDoesNotHappenLeavesNoFile)
+{
+    const BackupSaveCase& c = GetParam();
+    replies = {{"pass1 'mem:allcoef?'", "v1;a"}, {"pass3 'mem:allcoef?'", "v1;b"}};
+    const QString remembered = dir.filePath(QStringLiteral("remembered.txt"));
+    const QString chosen = dir.filePath(QString::fromLatin1(c.file));
+    save.SetFileName(remembered);
+    dialogs.FileAnswers = {c.cancelled ? std::nullopt : std::optional(AnsweringDialogService::FileAnswer{chosen, 1})};
+    page.ClbCoefReadBtnClick();
+    Serve();
+    ASSERT_TRUE(WaitUntilEnded());
+    EXPECT_TRUE(ButtonsEnabled());
+    EXPECT_FALSE(QFile::exists(remembered));
+    EXPECT_FALSE(QFile::exists(chosen));
+    EXPECT_EQ(PageLines().mid(2), QStringList({"VRX00123, U0451, I0088", "1: v1;a", "3: v1;b"}));
+    if (*c.box) {
+        ASSERT_EQ(dialogs.Messages.size(), 1u);
+        const QString text = dialogs.Messages[0].Text;
+        const QString told = QString::fromLatin1(c.box) + QLatin1Char('\n');
+        EXPECT_TRUE(text.startsWith(told)) << text.toStdString();
+        EXPECT_GT(text.size(), told.size()) << "the reason follows";
+    } else {
+        EXPECT_TRUE(dialogs.Messages.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BackupSave,
+                         ::testing::Values(BackupSaveCase{"Cancelled", true, "chosen.txt", ""},
+                                           BackupSaveCase{"FolderMissing", false, "missing/backup.txt",
+                                                          "Failed to safe file"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Every way a log read can be cut short ends the action, and says so once: a box and a line in the page.
 struct CutShort {
     const char* name;
@@ -402,6 +450,110 @@ const HeaderCase HeaderCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RestoreHeader, ::testing::ValuesIn(HeaderCases));
+
+// A header that does not fit, answered Yes: the lines are written all the same.
+TEST_F(CalibrationAlone, RestoreWithAForeignHeaderAnsweredYesWritesTheLines)
+{
+    const QString path = WriteFile("VRX00999, U0451, I0088\r\n1: v1;a\r\n3: v1;b\r\n");
+    dialogs.FileAnswers = {AnsweringDialogService::FileAnswer{path, 1}};
+    dialogs.MessageResults = {mrYes};
+    replies = {{"pass1 'mem:allcoef  v1;a'", "0"}, {"pass3 'mem:allcoef  v1;b'", "0"}};
+    page.ClbCoefWriteBtnClick();
+    Serve();
+    ASSERT_TRUE(WaitUntilEnded());
+    EXPECT_EQ(Boxes(), QStringList{AppString(48)});
+    EXPECT_EQ(sent, QStringList({"pass1 'mem:allcoef  v1;a'", "pass3 'mem:allcoef  v1;b'"}));
+    EXPECT_EQ(PageLines().mid(PageLines().size() - 2),
+              QStringList({"1: " + AppString(47) + "0", "3: " + AppString(47) + "0"}));
+    EXPECT_TRUE(ButtonsEnabled());
+}
+
+// The open dialog cancelled: nothing is read, written or shown, not even the file the dialog remembers.
+TEST_F(CalibrationAlone, RestoreWhoseOpenDialogIsCancelledDoesNothing)
+{
+    open.SetFileName(WriteFile("VRX00123, U0451, I0088\r\n1: v1;a\r\n"));
+    dialogs.FileAnswers = {std::nullopt};
+    page.ClbCoefWriteBtnClick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.Journal, QStringList{"open: "});
+    EXPECT_FALSE(page.Busy());
+    EXPECT_TRUE(ButtonsEnabled());
+    EXPECT_TRUE(PageLines().isEmpty());
+    EXPECT_TRUE(page.AllCoefList().isEmpty());
+    EXPECT_TRUE(Sent().isEmpty());
+}
+
+// A log delete or a restore write that fails for one module: message 37 in a box and a red log line,
+// that module's line in the page, and the other module's step still done. (A time-out drops the queries
+// behind it, so it is the last module's here.)
+struct StepFailureCase {
+    const char* name;
+    bool restore; // else a log delete
+    int failing;  // module
+    bool refused; // an error reply; else no reply at all
+};
+
+void PrintTo(const StepFailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StepFailures : public CalibrationAlone, public ::testing::WithParamInterface<StepFailureCase> {
+protected:
+    void SetUp() override
+    {
+        CalibrationAlone::SetUp();
+        settings.Log = true;
+        log.Attach(&logMemo);
+    }
+    TRichEdit logMemo{&owner, QStringLiteral("LogMemo")};
+};
+
+TEST_P(StepFailures, EndThatModulesStepOnly)
+{
+    const StepFailureCase& c = GetParam();
+    const int other = c.failing == 1 ? 3 : 1;
+    const auto command = [&](int module) {
+        return c.restore ? QStringLiteral("pass%1 'mem:allcoef  v1;%2'").arg(module).arg(module)
+                         : QStringLiteral("pass%1 'mem:log:clr'").arg(module);
+    };
+    replies = {{command(other), "0"}};
+    if (c.refused)
+        replies[command(c.failing)] = "!E2 locked";
+    if (c.restore) {
+        dialogs.FileAnswers = {
+            AnsweringDialogService::FileAnswer{WriteFile("VRX00123, U0451, I0088\r\n1: v1;1\r\n3: v1;3\r\n"), 1}};
+        page.ClbCoefWriteBtnClick();
+    } else {
+        dialogs.MessageResults = {mrYes};
+        page.ClbLogDeleteBtnClick();
+    }
+    Serve();
+    ASSERT_TRUE(WaitUntilEnded());
+    EXPECT_TRUE(ButtonsEnabled());
+    const QString told = c.refused ? Failed37 + "'!E2 locked'" : Failed37;
+    const QStringList boxes = Boxes();
+    EXPECT_EQ(boxes.mid(c.restore ? 0 : 1), QStringList{told}) << "after the question to delete";
+    const std::vector<LogLine> lines = LogLines(logMemo);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, told);
+    EXPECT_TRUE(lines[0].red);
+    const auto done = [&](int module) {
+        return c.restore ? QStringLiteral("%1: ").arg(module) + AppString(47)
+                         : CalibrationPage::ModulePrefix(static_cast<unsigned>(module)) + "<IDS_108>";
+    };
+    const QStringList shown = PageLines();
+    EXPECT_TRUE(shown.contains(CalibrationPage::ModulePrefix(static_cast<unsigned>(c.failing)) + told));
+    EXPECT_TRUE(shown.filter(done(c.failing)).isEmpty()) << "the failed step ends there";
+    EXPECT_TRUE(shown.contains(done(other) + "0")) << shown.join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StepFailures,
+                         ::testing::Values(StepFailureCase{"DeleteRefused", false, 1, true},
+                                           StepFailureCase{"DeleteTimesOut", false, 3, false},
+                                           StepFailureCase{"WriteRefused", true, 1, true},
+                                           StepFailureCase{"WriteTimesOut", true, 3, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Each line sends the rest of the line after its first ":" back, as it was read; lines without a
 // module number 1 to 4 are skipped; a text with a quote or a control character is refused and never sent.

@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,112 @@ TEST_F(ChartWindow, FollowingRecentresTheYAxisOnTheTrackedCurve)
     EXPECT_DOUBLE_EQ(Right().Minimum(), 5000);
 }
 
+struct RecentringCase {
+    const char* name;
+    double newest; // the tracked curve's newest value; the axis shows -15000 to 15000
+    double minimum;
+    double maximum;
+};
+
+void PrintTo(const RecentringCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Recentring : public ChartWindow, public ::testing::WithParamInterface<RecentringCase> {};
+
+// A newest value outside the right axis, above or below it, puts it in the middle, the span kept.
+TEST_P(Recentring, KeepsTheSpan)
+{
+    const RecentringCase& c = GetParam();
+    Fill(2, 100, Second, 3, [&](int i) { return i == 2 ? c.newest : 0.0; });
+    window->channelTable().SetTrackedRow(3);
+    window->chartPanel().AutoScroll();
+    EXPECT_DOUBLE_EQ(Right().Minimum(), c.minimum);
+    EXPECT_DOUBLE_EQ(Right().Maximum(), c.maximum);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Recentring,
+                         ::testing::Values(RecentringCase{"Below", -20000, -35000, -5000},
+                                           RecentringCase{"JustBelow", -15001, -30001, -1},
+                                           RecentringCase{"OnTheLowerEnd", -15000, -15000, 15000},
+                                           RecentringCase{"Inside", 14999, -15000, 15000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Clearing brings the frame back to the record's end and applies the Y scale of the check box again:
+// automatic, or the track bar's step.
+class ClearingTheChart : public ChartWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ClearingTheChart, PutsTheScrollBarBackAndAppliesTheYScaleAgain)
+{
+    const bool automaticY = GetParam();
+    Fill(0, 100, 10 / MinsPerDay, 145, [](int i) { return 20000 + i; });
+    window->plotPageControls().ScrollBar->SetPosition(0);
+    ASSERT_EQ(window->chartPanel().ScrollPos(), 0);
+    window->plotPageControls().cbYAuto->SetChecked(automaticY);
+    // The tracked curve set the right axis (the automatic tick, or following its newest value); then it
+    // is tracked no more and the axis stays where it was.
+    window->channelTable().SetTrackedRow(1);
+    if (automaticY)
+        window->chartPanel().YAutoTimerTimer();
+    else
+        window->chartPanel().AutoScroll();
+    window->channelTable().SetTrackedRow(0);
+    ASSERT_FALSE(Right().Automatic());
+    ASSERT_GT(Right().Maximum(), 15000);
+    window->YAutoTimer->SetEnabled(false);
+
+    dialogs.MessageResults = {mrYes};
+    window->ClearBtn->click();
+    EXPECT_EQ(dialogs.Journal, QStringList{"message: All measured data will be deleted. Proceed?"});
+    EXPECT_EQ(window->chartPanel().Series(0)->Count(), 0);
+    EXPECT_EQ(window->plotPageControls().ScrollBar->Position(), 100);
+    EXPECT_EQ(window->chartPanel().ScrollPos(), 100);
+    EXPECT_EQ(Right().Automatic(), automaticY);
+    EXPECT_EQ(window->YAutoTimer->Enabled(), automaticY);
+    if (!automaticY) {
+        EXPECT_DOUBLE_EQ(Right().Minimum(), -15000);
+        EXPECT_DOUBLE_EQ(Right().Maximum(), 15000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(YScales, ClearingTheChart, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Automatic" : "Fixed"); });
+
+struct ChartClickCase {
+    const char* name;
+    bool trackBarFocused; // else the whole-record box has the focus
+};
+
+void PrintTo(const ChartClickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ChartClicks : public ChartWindow, public ::testing::WithParamInterface<ChartClickCase> {};
+
+// A click on the chart takes the focus from the track bar (whose arrow keys would change the Y scale)
+// to the frame button; any other control keeps it.
+TEST_P(ChartClicks, TakeTheFocusFromTheTrackBarOnly)
+{
+    const ChartClickCase& c = GetParam();
+    window->activateWindow();
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return window->isActiveWindow(); }));
+    QWidget* focused = c.trackBarFocused ? static_cast<QWidget*>(window->plotPageControls().TrackBar)
+                                         : static_cast<QWidget*>(window->plotPageControls().cbXAuto);
+    focused->setFocus();
+    ASSERT_TRUE(focused->hasFocus());
+    TChart* chart = window->plotPageControls().Chart;
+    QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(chart->width() / 2, chart->height() / 2));
+    EXPECT_EQ(window->plotPageControls().FrameBtn->hasFocus(), c.trackBarFocused);
+    EXPECT_EQ(focused->hasFocus(), !c.trackBarFocused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChartClicks,
+                         ::testing::Values(ChartClickCase{"FromTheTrackBar", true},
+                                           ChartClickCase{"FromAnotherControl", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ChartWindow, UndoZoomPutsTheFrameAtTheNewestPoint)
 {
     Fill(0, 100, Second, 100, [](int i) { return i; });
@@ -387,6 +494,33 @@ TEST_F(ChartWindow, LeftClickShowsThePoint)
     EXPECT_TRUE(window->StatisticTimer->Enabled());
     EXPECT_EQ(window->StatisticTimer->Interval(), 250);
 }
+
+class OtherButtonClick : public ChartWindow, public ::testing::WithParamInterface<Qt::MouseButton> {};
+
+// A click with another button than left or right clears the statistics panel and shows the text of the
+// last click again, with nothing new worked out or copied.
+TEST_P(OtherButtonClick, ShowsTheLastTextAgain)
+{
+    TChartSeries* series = window->chartPanel().Series(3);
+    Fill(3, EncodeTime(1, 2, 3, 0), Second, 5, [](int i) { return 20 + i; });
+    window->chartPanel().SeriesClick(series, 0, Qt::LeftButton);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->StatisticTimer->Enabled(); }, 5000));
+    const QString shown = "X = 1:02:03, Y = 20";
+    ASSERT_EQ(window->StatusBar->Panels(2)->Text(), shown);
+
+    emit window->plotPageControls().Chart->SeriesClick(series, 4, GetParam(), Qt::NoModifier, QPoint());
+    EXPECT_EQ(window->StatusBar->Panels(2)->Text(), "");
+    EXPECT_EQ(window->chartPanel().StatusText(), shown);
+    ASSERT_TRUE(window->StatisticTimer->Enabled());
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->StatisticTimer->Enabled(); }, 5000));
+    EXPECT_EQ(window->StatusBar->Panels(2)->Text(), shown);
+    EXPECT_EQ(clipboard.Contents(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, OtherButtonClick, ::testing::Values(Qt::MiddleButton, Qt::BackButton),
+                         [](const auto& info) {
+                             return std::string(info.param == Qt::MiddleButton ? "Middle" : "Back");
+                         });
 
 TEST_F(ChartWindow, FindXIndexGivesTheFirstPointNotBelow)
 {

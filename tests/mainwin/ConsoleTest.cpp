@@ -210,6 +210,49 @@ TEST_F(ConsoleAlone, UpAndDownRecallTheHistoryOnTheCommandLine)
     EXPECT_EQ(Sent(), QStringList({"a", "b", "c", "b"}));
 }
 
+// A command recalled before the prompt was written (right after Enter, or after the reply) comes after
+// a prompt of its own, below what the page wrote; the prompt that was due is not written behind it, so
+// the command stays on the command line and Enter sends it.
+struct EarlyRecallCase {
+    const char* name;
+    bool answered; // the reply came before the key
+    int key;
+    QString text; // after the key
+};
+
+void PrintTo(const EarlyRecallCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EarlyRecall : public ConsoleAlone, public ::testing::WithParamInterface<EarlyRecallCase> {};
+
+TEST_P(EarlyRecall, ComesAfterAPromptOfItsOwn)
+{
+    const EarlyRecallCase& c = GetParam();
+    promptTimer.SetInterval(50);
+    Command(QStringLiteral("*idn?"));
+    if (c.answered)
+        Answer("NORVAD VRX");
+    ASSERT_TRUE(promptTimer.Enabled()) << "the prompt is still to come";
+    Press(c.key);
+    EXPECT_EQ(Text(), c.text);
+    SpinEventLoopUntil([] { return false; }, 150);
+    EXPECT_EQ(Text(), c.text) << "no prompt written behind the command";
+    EXPECT_EQ(edit.textCursor().positionInBlock(), 6);
+    const size_t queued = protocol.PendingCount();
+    Press(Qt::Key_Return);
+    EXPECT_EQ(protocol.PendingCount(), queued + 1) << "the command is sent";
+    EXPECT_EQ(console.History().Count(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EarlyRecall,
+    ::testing::Values(EarlyRecallCase{"UpAfterTheReply", true, Qt::Key_Up, ">*idn?\nNORVAD VRX\n>*idn?"},
+                      EarlyRecallCase{"DownAfterTheReply", true, Qt::Key_Down, ">*idn?\nNORVAD VRX\n>*idn?"},
+                      EarlyRecallCase{"UpBeforeTheReply", false, Qt::Key_Up, ">*idn?\n\n>*idn?"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ConsoleAlone, ClrEmptiesThePageAndLeavesTheHistory)
 {
     Command(QStringLiteral("a"));

@@ -4,7 +4,9 @@
 #include "WindowHelpers.h"
 
 #include "WindowFixture.h"
+#include "mainwin/AppStrings.h"
 #include "mainwin/MainForm.h"
+#include "support/EventLoop.h"
 #include "support/TestHidDevice.h"
 #include "support/session/OneDeviceLender.h"
 #include "ui/Memo.h"
@@ -36,6 +38,16 @@ protected:
         window->protocol().SetDevice(nullptr);
         window->protocol().SetDevice(&device);
         window->logPageControls().LogMemo->clear();
+    }
+
+    // Texts of the message boxes shown once the handler has returned.
+    QStringList Boxes()
+    {
+        SpinEventLoopUntil([] { return false; }, 20);
+        QStringList texts;
+        for (const TMessageBoxRequest& box : dialogs.Messages)
+            texts << box.Text;
+        return texts;
     }
 
     // The command of the first report written since the last call, up to its line feed.
@@ -124,6 +136,99 @@ TEST_F(DiscoveryReplies, ShortIdentitiesAreLoggedAndLeaveTheModuleAsItWas)
     EXPECT_TRUE(window->StatusBar->Panels(1)->Text().isEmpty());
     EXPECT_EQ(window->connection().DiscoveryState(), Connection::Discovery::Done);
 }
+
+// A failed "msta?" other than a time-out ends the discovery at once: a red line with the status, and
+// message 36.
+class ModuleStateFailures : public DiscoveryReplies, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ModuleStateFailures, EndTheDiscoveryWithMessage36)
+{
+    const int status = GetParam();
+    QByteArray reply("!E1 busy");
+    window->connection().OnGetMState(status, reply, 0);
+    EXPECT_EQ(window->connection().DiscoveryState(), Connection::Discovery::Failed);
+    EXPECT_TRUE(Sent().isEmpty()) << "nothing is asked again";
+    const std::vector<LogLine> lines = LogLines(*window);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, QStringLiteral("OnGetMState error: %1").arg(status));
+    EXPECT_TRUE(lines[0].red);
+    EXPECT_EQ(Boxes(), QStringList{AppString(36)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, ModuleStateFailures,
+                         ::testing::Values(Vrx::DeviceError, Vrx::SendFailed, Vrx::Unexpected));
+
+// The failure ends the run of time-outs: the next connection's "msta?" may time out nine times again.
+TEST_F(DiscoveryReplies, AModuleStateFailureStartsTheTimeOutCountAfresh)
+{
+    QByteArray none;
+    for (int i = 0; i < 5; ++i)
+        window->connection().OnGetMState(Vrx::Timeout, none, 0);
+    window->connection().OnGetMState(Vrx::DeviceError, none, 0);
+    ASSERT_EQ(window->connection().DiscoveryState(), Connection::Discovery::Failed);
+    EXPECT_EQ(Boxes(), QStringList{AppString(36)});
+    window->connection().Connect(0);
+    for (int i = 0; i < 9; ++i)
+        window->connection().OnGetMState(Vrx::Timeout, none, 0);
+    EXPECT_EQ(window->connection().DiscoveryState(), Connection::Discovery::Running);
+    EXPECT_TRUE(LogLinesWith(*window, "OnGetMState timeout").isEmpty());
+}
+
+struct IdentityFailureCase {
+    const char* name;
+    int status;
+    const char* box;
+    Connection::Discovery outcome;
+};
+
+void PrintTo(const IdentityFailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ModuleIdentityFailures : public DiscoveryReplies, public ::testing::WithParamInterface<IdentityFailureCase> {};
+
+// Module 1's identity fails: it keeps the defaults of a module whose identity never came. The
+// instrument's refusal is an answer, and the other identities still come; a time-out or a broken line
+// ends the discovery.
+TEST_P(ModuleIdentityFailures, LeaveTheModuleItsDefaults)
+{
+    const IdentityFailureCase& c = GetParam();
+    QByteArray cfg("1,2");
+    window->connection().OnGetCfg(Vrx::Ok, cfg, 0);
+    QByteArray refused("!E7 busy");
+    window->connection().OnGetIdn(c.status, refused, 1);
+    QByteArray instrument("NORVAD VRX,VRX00123,2.05");
+    window->connection().OnGetIdn(Vrx::Ok, instrument, 0);
+    QByteArray second("NORVAD,KVLI,I0088,1.07");
+    window->connection().OnGetIdn(Vrx::Ok, second, 2);
+
+    EXPECT_EQ(window->connection().DiscoveryState(), c.outcome);
+    EXPECT_EQ(Boxes(), QStringList{QString::fromUtf8(c.box)});
+    EXPECT_EQ(LogLinesWith(*window, QString::fromUtf8(c.box)).size(), 1);
+    EXPECT_TRUE(LogLinesWith(*window, "'*idn?' query error").isEmpty());
+    const ModuleKvl& first = window->modules()[1];
+    EXPECT_TRUE(first.isKvlu);
+    EXPECT_TRUE(first.serialNo.isEmpty());
+    EXPECT_TRUE(first.version.isEmpty());
+    // The replies after it are read all the same.
+    EXPECT_FALSE(window->modules()[2].isKvlu);
+    EXPECT_EQ(window->modules()[2].serialNo, "I0088");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModuleIdentityFailures,
+    ::testing::Values(IdentityFailureCase{"Refused", Vrx::DeviceError,
+                                          "Failed to get identification info. Request error: '!E7 busy'",
+                                          Connection::Discovery::Done},
+                      IdentityFailureCase{"TimedOut", Vrx::Timeout,
+                                          "Failed to get identification info. Waiting time expired",
+                                          Connection::Discovery::Failed},
+                      IdentityFailureCase{"Unexpected", Vrx::Unexpected,
+                                          "Failed to communicate with the thermometer. Re-connect the USB cable to "
+                                          "the instrument.",
+                                          Connection::Discovery::Failed}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Replies no instrument should send: huge, all separators, control bytes. Nothing breaks.
 TEST_F(DiscoveryReplies, HostileRepliesAreSurvived)

@@ -1,6 +1,6 @@
-// The channel grid: what a press of any mouse button on each column does, the rows' colours, the
-// settings file's channel sections after clicks, and live readings in the grid of a recording whose
-// polling was switched on by clicks.
+// The channel grid: what a press of any mouse button on each column does, the rows' colours and the
+// switch cells' pictures as drawn, the module numerals, the settings file's channel sections after
+// clicks, and live readings in the grid of a recording whose polling was switched on by clicks.
 
 #include "SimulatorFixture.h"
 
@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -260,6 +262,67 @@ INSTANTIATE_TEST_SUITE_P(Cases, CellColours,
                                            CellColourCase{
                                                "SwatchOfAChosenColour", 4, 2, {30, 10}, QColor(0x56, 0x34, 0x12)}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The 16 x 16 picture of a cell as the grid paints it: centred, one pixel below the cell's top.
+QImage Picture(const TMainFrm& window, int col, int row)
+{
+    TStringGrid* grid = window.plotPageControls().GGrid;
+    const QRect cell = grid->visualRect(grid->model()->index(row, col));
+    const QImage drawn = grid->viewport()->grab(cell).toImage();
+    return drawn.copy(cell.width() / 2 - 8, 1, 16, 16);
+}
+
+struct PictureCase {
+    const char* name;
+    int col;
+    std::function<void(TMainFrm&)> state; // of row 3, before the cell is drawn
+    int picture;                          // the same number: the same picture
+};
+
+constexpr int PictureRow = 3;
+
+// The states one after the other; each case sets what it needs.
+const PictureCase PictureCases[] = {
+    {"PollingOff", ColPolling, [](TMainFrm& w) { w.channelTable().SetPolled(PictureRow, false); }, 0},
+    {"PollingOn", ColPolling, [](TMainFrm& w) { w.channelTable().SetPolled(PictureRow, true); }, 1},
+    {"PollingOnWhileRecording", ColPolling, [](TMainFrm& w) { w.RecordBtnClick(); }, 5},
+    {"PollingOffWhileRecording", ColPolling, [](TMainFrm& w) { w.channelTable().SetPolled(PictureRow, false); }, 4},
+    {"VisibilityNeverTouched", ColVisibility, [](TMainFrm& w) { w.RecordBtnClick(); }, 3},
+    {"Hidden", ColVisibility, [](TMainFrm& w) { w.channelTable().SetVisible(PictureRow, false); }, 2},
+    {"Shown", ColVisibility, [](TMainFrm& w) { w.channelTable().SetVisible(PictureRow, true); }, 3},
+    {"NotTracked", ColTracking, [](TMainFrm&) {}, 2},
+    {"Tracked", ColTracking, [](TMainFrm& w) { w.channelTable().SetTrackedRow(PictureRow); }, 6},
+};
+
+// The switch cells' pictures as drawn: cells of the same state draw the same picture (polling off and on,
+// locked while recording; shown, hidden; tracked), cells of different states never do.
+TEST_F(GridWindow, PicturesFollowTheStateOfEachSwitch)
+{
+    std::vector<QImage> pictures;
+    for (const PictureCase& c : PictureCases) {
+        c.state(*window);
+        pictures.push_back(Picture(*window, c.col, PictureRow));
+    }
+    ASSERT_FALSE(window->recorder().Recording());
+    for (size_t i = 0; i < std::size(PictureCases); ++i)
+        for (size_t j = i + 1; j < std::size(PictureCases); ++j) {
+            const PictureCase& a = PictureCases[i];
+            const PictureCase& b = PictureCases[j];
+            EXPECT_EQ(pictures[i] == pictures[j], a.picture == b.picture) << a.name << " and " << b.name;
+        }
+}
+
+TEST_F(GridWindow, TheRomanNumeralStandsOnEachModulesFirstRowOnly)
+{
+    for (int row = 1; row <= ChannelRowCount; ++row) {
+        const QString expected = row == 1    ? QStringLiteral("I")
+                                 : row == 7  ? QStringLiteral("II")
+                                 : row == 13 ? QStringLiteral("III")
+                                 : row == 19 ? QStringLiteral("IV")
+                                             : QString();
+        EXPECT_EQ(Cell(ColModule, row), expected) << row;
+    }
+}
 
 // Reds of a drawn Result cell: none for a valid reading, some for an invalid one.
 TEST_F(GridWindow, ResultTextIsRedForAnInvalidReading)

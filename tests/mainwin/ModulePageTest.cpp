@@ -200,6 +200,76 @@ TEST_F(ModulePageAlone, NominalCoefficientsOnlyForPlatinumCopperAndNickel)
     EXPECT_EQ(Rows().value(0), "R0.01=25.5");
 }
 
+// The menu is made anew at each press: for the sensor chosen now, with the names of the language shown now,
+// and without the items of the press before.
+TEST_F(ModulePageAlone, TheNominalMenuIsMadeAtEachPress)
+{
+    const auto captions = [this] {
+        QStringList texts;
+        for (TMenuItem* item : controls.StdCoefPopup->Items())
+            texts << item->Caption();
+        controls.StdCoefPopup->close();
+        return texts;
+    };
+    ShowCached(1, Kvlu(18, {"1", "2", "3", "4"}));
+    page->SetStdCoefBtnClick();
+    const QStringList platinum = captions();
+    ASSERT_EQ(platinum.size(), 14);
+    page->SetStdCoefBtnClick();
+    EXPECT_EQ(captions(), platinum);
+
+    controls.cbSensor->SetItemIndex(19);
+    page->cbSensorChange();
+    page->SetStdCoefBtnClick();
+    EXPECT_EQ(captions(), QStringList({"50C", "100C", "500C", "1000C"}));
+    EXPECT_EQ(controls.StdCoefPopup->Tag(), 19);
+
+    page->SetNominalNames({"10П", "25П", "50П", "100П", "200П", "500П", "1000П"}, {"50М", "100М", "500М", "1000М"},
+                          {"50Н", "100Н", "500Н", "1000Н"});
+    page->SetStdCoefBtnClick();
+    EXPECT_EQ(captions(), QStringList({"50М", "100М", "500М", "1000М"}));
+    controls.cbSensor->SetItemIndex(18);
+    page->cbSensorChange();
+    page->SetStdCoefBtnClick();
+    EXPECT_EQ(captions().mid(0, 8), QStringList({"10П", "25П", "50П", "100П", "200П", "500П", "1000П", "Pt10"}));
+}
+
+struct FunctionCase {
+    const char* name;
+    int function; // of the cached channel
+    int choice;   // in the list
+    int chosen;   // then cached
+};
+
+void PrintTo(const FunctionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ConversionFunctionChoices : public ModulePageAlone, public ::testing::WithParamInterface<FunctionCase> {};
+
+// On a current-measuring module the list holds the conversion functions: the choice is the cached
+// channel's function, and the page is drawn anew from it (scaling rows only with a function).
+TEST_P(ConversionFunctionChoices, SetTheChannelsFunction)
+{
+    const FunctionCase& c = GetParam();
+    ShowCached(3, Kvli(c.function));
+    controls.cbSensor->SetItemIndex(c.choice);
+    page->cbSensorChange();
+    const auto& cached = boost::get<kvli::Channel>(modules[3].channels[0]);
+    EXPECT_EQ(cached.GetConvFunc(), c.chosen);
+    EXPECT_EQ(controls.cbSensor->ItemIndex(), c.chosen);
+    EXPECT_EQ(Rows().size(), c.chosen > 0 ? 4 : 0);
+    EXPECT_EQ(cached.prm.coef[2], "20.00") << "the scaling is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConversionFunctionChoices,
+                         ::testing::Values(FunctionCase{"LinearAfterNone", 0, 1, 1},
+                                           FunctionCase{"RootAfterLinear", 1, 3, 3},
+                                           FunctionCase{"NoneAfterQuadratic", 2, 0, 0},
+                                           FunctionCase{"NothingChosen", 2, -1, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct KeyCase {
     char16_t key;
     bool length;
@@ -478,6 +548,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "1.5000000E+00",
                   "1.5000000E+00",
                   "'sens:func?' query error: 'R1'"},
+        ReplyCase{"NoType",
+                  {{TypeQuery, "mem:sens1:type"}},
+                  1,
+                  -1,
+                  "10",
+                  "0.050",
+                  "1.5000000E+00",
+                  "1.5000000E+00",
+                  "'mem:sens:type?' query error: 'mem:sens1:type'"},
+        ReplyCase{"UnknownModeWord",
+                  {{"pass1 'sens1:func?'", "sens1:func X2"}, {TypeQuery, "mem:sens1:type 0"}},
+                  -1,
+                  0,
+                  "10",
+                  "0.050",
+                  "1.5000000E+00",
+                  "1.5000000E+00",
+                  {}},
         ReplyCase{"NoLevel",
                   {{"pass1 'sens1:filter:level?'", "sens1:filter:level"}},
                   1,
@@ -543,6 +631,54 @@ INSTANTIATE_TEST_SUITE_P(
                   "1.50000",
                   "1.50000E+00",
                   {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedQueryCase {
+    const char* name;
+    const char* command;
+    int sensorType;
+    QString filterLevel;
+    QString coef1;
+    QString coef2;
+};
+
+void PrintTo(const RefusedQueryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RefusedReadQueries : public ModulePageAlone, public ::testing::WithParamInterface<RefusedQueryCase> {};
+
+// A query the instrument answers with an error is shown (message 21) and leaves its field at its
+// cleared value; the queries after it are still asked and the read completes.
+TEST_P(RefusedReadQueries, LetTheReadComplete)
+{
+    const RefusedQueryCase& c = GetParam();
+    replies = {{QString::fromLatin1(c.command), QStringLiteral("!E4 not available")}};
+    controls.TabControl->SetTabIndex(0);
+    page->TabControlChange();
+    Answer();
+    EXPECT_EQ(answered.size(), 19) << "every query asked";
+    EXPECT_EQ(reporter.messages, std::vector<int>{21});
+    EXPECT_FALSE(page->Busy());
+    EXPECT_TRUE(controls.TabControl->Enabled());
+    ASSERT_TRUE(modules[1].chRead[0]);
+    const auto& channel = boost::get<kvlu::Channel>(modules[1].channels[0]);
+    EXPECT_EQ(channel.GetMeasMode(), 1);
+    EXPECT_EQ(channel.GetSensorType(), c.sensorType);
+    EXPECT_EQ(channel.filterLevel, c.filterLevel);
+    EXPECT_EQ(channel.filterSize, "10");
+    EXPECT_EQ(channel.prm.coef[0], c.coef1);
+    EXPECT_EQ(channel.prm.coef[1], c.coef2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedReadQueries,
+    // Without its type the channel keeps what the mode left it: mode R1.0 takes no thermocouple, so "none".
+    ::testing::Values(RefusedQueryCase{"Type", "pass1 'mem:sens1:type?'", 0, "0.050", "1.5000000E+00", "1.5000000E+00"},
+                      RefusedQueryCase{"Level", "pass1 'sens1:filter:level?'", 18, "", "1.50000", "1.50000E+00"},
+                      RefusedQueryCase{"Coefficient", "pass1 'mem:sens1:coef2?'", 18, "0.050", "1.50000", ""},
+                      RefusedQueryCase{"ColdJunction", "tcold11?", 18, "0.050", "1.50000", "1.50000E+00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModulePageAlone, AKvluReadAsksFourteenCoefficientsAKvliReadFour)

@@ -120,6 +120,23 @@ TEST_F(SettingsDialog, OnlyDigitsReachThePollPeriodAndEnterConfirms)
     EXPECT_EQ(settings.PollTime, 1234);
 }
 
+// The poll period's key rule itself: the keys the control hands it (Backspace among them, which types
+// no character) pass only when they are Backspace or a digit 0 to 9.
+TEST_F(SettingsDialog, ThePollPeriodRuleLetsOnlyBackspaceAndDigitsThrough)
+{
+    const struct {
+        char16_t key;
+        bool passes;
+    } cases[] = {{u'0', true},  {u'5', true},  {u'9', true},  {u'\b', true}, {u'a', false}, {u',', false},
+                 {u'.', false}, {u' ', false}, {u'-', false}, {u'+', false}, {13, false},   {3, false},
+                 {27, false},   {u'/', false}, {u':', false}, {u'٣', false}};
+    for (const auto& c : cases) {
+        QChar key(c.key);
+        dialog.edPollingTimeKeyPress(key);
+        EXPECT_EQ(key, c.passes ? QChar(c.key) : QChar()) << static_cast<int>(c.key);
+    }
+}
+
 TEST_F(SettingsDialog, EscChangesNothing)
 {
     const AppSettings before = settings;

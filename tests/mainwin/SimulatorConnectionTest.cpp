@@ -153,6 +153,25 @@ TEST_F(OnTheSimulator, AFailedConfigurationEndsTheDiscovery)
     EXPECT_EQ(LogLinesWith(*window, text).size(), 1);
 }
 
+// A module that refuses its identity keeps the defaults of an unknown module; the identities after it
+// still come and the discovery ends as done.
+TEST_F(OnTheSimulator, AModuleRefusingItsIdentityLeavesTheOthersDiscovered)
+{
+    PlugInstrument(0);
+    AddFault("pass2 '*idn?'", Trigger::Always(), MakeFault(FaultKind::ErrorReply, "!E3 busy"));
+    OpenWindow();
+    WaitUntilDiscovered();
+    ASSERT_EQ(window->modules().size(), 3u);
+    EXPECT_TRUE(window->modules().at(2).isKvlu);
+    EXPECT_TRUE(window->modules().at(2).serialNo.isEmpty());
+    EXPECT_FALSE(window->modules().at(3).serialNo.isEmpty());
+    EXPECT_FALSE(window->StatusBar->Panels(1)->Text().isEmpty());
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return !dialogs.Messages.empty(); }));
+    const QString text = "Failed to get identification info. Request error: '!E3 busy'";
+    EXPECT_EQ(Boxes(), QStringList{text});
+    EXPECT_EQ(LogLinesWith(*window, text).size(), 1);
+}
+
 TEST_F(OnTheSimulator, AForeignDeviceIsNeitherListedNorLogged)
 {
     vrxsim::DeviceIdentity foreign;

@@ -17,10 +17,14 @@
 
 std::vector<LogLine> LogLines(const TMainFrm& window)
 {
+    return LogLines(*window.logPageControls().LogMemo);
+}
+
+std::vector<LogLine> LogLines(const TRichEdit& memo)
+{
     static const QRegularExpression stamp(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d "));
     std::vector<LogLine> lines;
-    for (QTextBlock block = window.logPageControls().LogMemo->document()->begin(); block.isValid();
-         block = block.next()) {
+    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
         if (block.text().isEmpty() && !block.next().isValid())
             break;
         LogLine line;

@@ -9,6 +9,7 @@
 
 class HidDevice;
 class TMainFrm;
+class TRichEdit;
 class TTabSheet;
 
 struct LogLine {
@@ -18,6 +19,8 @@ struct LogLine {
 
 // The log page's lines, time stamps ("h:nn:ss ") removed.
 std::vector<LogLine> LogLines(const TMainFrm& window);
+// The same of a log page's text of its own.
+std::vector<LogLine> LogLines(const TRichEdit& memo);
 // The texts of the log lines that contain `part`.
 QStringList LogLinesWith(const TMainFrm& window, const QString& part);
 QStringList RecordLines(const TMainFrm& window);
