@@ -19,14 +19,18 @@
 // open with a message, so that no record is replaced while it is recorded into. (An export writes the
 // record as it is when its dialog closes, recording or not.)
 //
-// A save that fails shows message 42 and changes neither the flags nor the caption; an automatic save
-// that fails is told once (one log line and one box) until one succeeds again, and its file name becomes
-// the current file only once it has been written. An automatic save never replaces a file it did not
-// write, and no record is saved under its own notes file's name.
+// A save that fails shows message 42 with the file and the reason and changes neither the flags nor the
+// caption; an automatic save that fails is told once (one log line and one box) until one succeeds again,
+// and its file name becomes the current file only once it has been written. An append that fails cuts the
+// file back to what the last save wrote, which changes its time: that is this program's own doing, so the
+// file stays the record's file as that save left it (the next save asks nothing and appends). An automatic
+// save never replaces a file it did not write, and no record is saved under its own notes file's name. An
+// export that fails shows message 50 with the file and the reason.
 //
 // A record file or notes file that another program changed after this program last read or wrote it is
-// never written over unasked: Ctrl+S (and the save before closing) asks, naming the file, whether to
-// write over it, to save under another name or not to save; an automatic save saves the record under a
+// never written over unasked: Ctrl+S (and the save before closing) asks, naming the file (and speaking of
+// the notes when they changed), whether to write over it, to save under another name or not to save, Cancel
+// being the default (Return and Esc lose nothing); an automatic save saves the record under a
 // free name beside it instead (FreeNameBeside), which becomes the record's file, with its notes beside
 // it, and says so in the log. Notes the next open would refuse are not saved: the record is, the old notes
 // file stays, and the user is told which limit they passed (an automatic save tells it once). Notes the
