@@ -151,7 +151,7 @@ void RecordFiles::SetAutosave(bool on, int minutes)
 
 void RecordFiles::UpdateAutosave()
 {
-    if (m_autosaveHeld || !m_recording.Recording() || !m_autosave) {
+    if (m_autosaveHolds > 0 || !m_recording.Recording() || !m_autosave) {
         m_ui.AutosaveTimer->SetEnabled(false);
         return;
     }
@@ -169,13 +169,14 @@ void RecordFiles::UpdateAutosave()
 
 void RecordFiles::HoldAutosave()
 {
-    m_autosaveHeld = true;
+    ++m_autosaveHolds;
     m_ui.AutosaveTimer->SetEnabled(false);
 }
 
 void RecordFiles::ResumeAutosave()
 {
-    m_autosaveHeld = false;
+    if (m_autosaveHolds > 0)
+        --m_autosaveHolds;
     UpdateAutosave();
 }
 
@@ -413,6 +414,9 @@ bool RecordFiles::FormCloseQuery(std::function<void()> closeAgain)
 {
     if (!m_modified)
         return true;
+    // The window closes once the closing save under way has succeeded.
+    if (m_closingSave)
+        return false;
     switch (Ask(CloseQuestion, TMsgIcon::Confirmation, TMsgButtons::YesNoCancel, m_ui.Window)) {
     case mrYes: {
         QString path = m_currentFile;
@@ -425,12 +429,18 @@ bool RecordFiles::FormCloseQuery(std::function<void()> closeAgain)
         }
         if (!MayNameRecord(path, false))
             return false;
-        // The file is to hold every line the window shows: nothing is recorded after its snapshot.
-        m_recording.Stop();
-        // The window closes only once the data are safe; a failed save keeps it open, and what changed
-        // while the save ran is asked about again.
+        // The file is to hold every line the window shows: nothing is recorded after its snapshot, and no
+        // automatic save comes between. The window closes only once the data are safe; should it stay open
+        // (the save failed, the user kept a file another program changed, the notes are over their limit),
+        // the recording goes on as it was. What changed while the save ran is asked about again.
+        m_recording.HoldRecord();
+        HoldAutosave();
+        m_closingSave = true;
         Save({path, false,
-              [closeAgain = std::move(closeAgain)](bool saved) {
+              [this, closeAgain = std::move(closeAgain)](bool saved) {
+                  m_closingSave = false;
+                  m_recording.ReleaseRecord();
+                  ResumeAutosave();
                   if (saved)
                       closeAgain();
               },

@@ -118,8 +118,9 @@ public:
     // Automatic saves every `minutes` while recording, when `on`.
     void SetAutosave(bool on, int minutes);
     // The autosave timer runs while recording with automatic saves on. HoldAutosave stops it while the
-    // settings dialog is open, a recording resumed meanwhile included; ResumeAutosave runs it to the end
-    // of the period under way (at once when that end has passed), or a new period when nothing is unsaved.
+    // settings dialog is open, a recording resumed meanwhile included; ResumeAutosave (the last, when
+    // holds nest) runs it to the end of the period under way (at once when that end has passed), or a new
+    // period when nothing is unsaved.
     void UpdateAutosave();
     void HoldAutosave();
     void ResumeAutosave();
@@ -134,8 +135,9 @@ public:
     void ClearData();
     void ResetFileNames();
     // True when the window may close now. With unsaved data it asks (message 13): No closes, Cancel
-    // keeps the window, Yes stops the recording, saves, and `closeAgain` runs once the save has
-    // succeeded (it asks again when something changed meanwhile).
+    // keeps the window, Yes saves, holding the record (polling and automatic saves) meanwhile, and
+    // `closeAgain` runs once the save has succeeded (it asks again when something changed meanwhile); a
+    // save that does not succeed leaves the recording going on as it was.
     bool FormCloseQuery(std::function<void()> closeAgain);
     // The caption's file part again, after something else set the caption (the language).
     void UpdateCaption();
@@ -219,7 +221,10 @@ private:
     QString m_autosaveName;
     bool m_autosaveFailing = false;
     bool m_autosave = false;
-    bool m_autosaveHeld = false;
+    // Holds of the automatic saves (the settings dialog, a closing save); they nest.
+    int m_autosaveHolds = 0;
+    // A save before closing is under way.
+    bool m_closingSave = false;
     int m_autosaveMs = 0;
     // When the autosave period under way began (the last automatic save, or a start with nothing
     // unsaved), on the steady clock; none before the first period.

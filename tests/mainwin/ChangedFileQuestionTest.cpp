@@ -21,6 +21,11 @@ struct QuestionCase {
     const char* yes; // what Yes writes over
 };
 
+void PrintTo(const QuestionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ChangedFileQuestion : public RecordFilesWindow, public ::testing::WithParamInterface<QuestionCase> {};
 
 TEST_P(ChangedFileQuestion, SpeaksOfWhatChangedAndNamesTheButtonsShown)

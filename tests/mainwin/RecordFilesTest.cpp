@@ -380,6 +380,24 @@ TEST_P(RecordWhileFileWork, DoesNotStart)
 INSTANTIATE_TEST_SUITE_P(Cases, RecordWhileFileWork, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Open" : "Export"; });
 
+// Nor does an interrupted recording whose instrument comes back while the record is exported: the log
+// says why it does not resume.
+TEST_F(RecordFilesWindow, AResumptionDuringAnExportIsToldInTheLog)
+{
+    RecordCycles(1);
+    window->RecordBtnClick();
+    dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{PathOf("plot.csv")});
+    window->recordFiles().ExportActionExecute();
+    ASSERT_TRUE(window->recordFiles().Exporting());
+    emit window->connection().ResumeRecording();
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Exporting(); }));
+    EXPECT_FALSE(window->recorder().Recording());
+    EXPECT_EQ(LogLinesWith(*window, "The interrupted recording will not resume: the record was being exported when "
+                                    "the instrument came back")
+                  .size(),
+              1);
+}
+
 // Notes: written beside the record; empty notes are written only over an older notes file.
 struct NotesCase {
     const char* name;
@@ -698,6 +716,34 @@ TEST_P(AutosaveOfAChangedFile, GoesToAFreeNameBesideIt)
 
 INSTANTIATE_TEST_SUITE_P(Cases, AutosaveOfAChangedFile, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "NotesChanged" : "RecordChanged"; });
+
+// A tick of the autosave timer that comes after recording stopped (queued before the stop) saves nothing.
+TEST_F(RecordFilesWindow, AnAutosaveTickAfterTheStopSavesNothing)
+{
+    RecordCycles(2);
+    ASSERT_TRUE(window->AutosaveTimer->Enabled());
+    window->RecordBtnClick();
+    window->recordFiles().AutosaveTimerTimer();
+    EXPECT_FALSE(window->recordFiles().Saving());
+    WaitForSaves();
+    EXPECT_TRUE(QDir(PathOf("auto")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(window->recordFiles().CurrentFile().isEmpty());
+    EXPECT_TRUE(window->recordFiles().Modified());
+}
+
+// Holds of the automatic saves nest (the settings dialog opened while the record is held for the closing
+// save, say): the timer runs again once the last is released.
+TEST_F(RecordFilesWindow, AutosaveResumesWithTheLastHoldReleased)
+{
+    RecordCycles(1);
+    ASSERT_TRUE(window->AutosaveTimer->Enabled());
+    window->recordFiles().HoldAutosave();
+    window->recordFiles().HoldAutosave();
+    window->recordFiles().ResumeAutosave();
+    EXPECT_FALSE(window->AutosaveTimer->Enabled()) << "one hold left";
+    window->recordFiles().ResumeAutosave();
+    EXPECT_TRUE(window->AutosaveTimer->Enabled());
+}
 
 // Automatic saves go to the program's folder under a name of their own, which becomes the current file
 // only once a save has succeeded; a failing folder is told once, and tried again at every tick.
