@@ -9,6 +9,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <utility>
+
 namespace {
 
 // Without leading and trailing blanks and control characters.
@@ -324,7 +326,9 @@ void Console::PageLeft()
 {
     m_promptTimer.SetEnabled(false);
     const bool running = m_recording.running();
-    if (running == m_paused)
+    // The pause ends with the page. One whose instrument left meanwhile was interrupted by the removal as a
+    // running recording is: it resumes, if at all, when the instrument returns.
+    if (running == std::exchange(m_paused, false))
         return;
     // A recording paused here resumes only on a connected instrument: after an unplug it has nothing to
     // poll.

@@ -61,9 +61,11 @@ public:
 
     // Entering the page pauses a running recording and gives the console the focus.
     void PageEntered();
-    // Leaving it stops the prompt timer and resumes a recording it paused, while an instrument is connected.
+    // Leaving it stops the prompt timer and resumes a recording it paused, while an instrument is connected
+    // (one that left meanwhile resumes the recording when it returns, see Paused).
     void PageLeft();
-    // Recording was on when the page was last entered, or resumed while it was shown.
+    // While the page is shown: recording was on when it was entered, or resumed meanwhile. A removal of the
+    // instrument interrupts such a recording as one running.
     bool Paused() const { return m_paused; }
     // An interrupted recording resumes while the page is shown: it is paused as one running when the page
     // was entered, and leaving the page starts it.

@@ -278,7 +278,9 @@ void TMainFrm::WireEvents()
     for (TMenuItem* item : {CalcKVDBtn, CalcPolyBtn, CalcTempTC, CalcTempRtd})
         connect(item, &QAction::triggered, this, [this, item] { CalcKVDBtnClick(item); });
     HidController->SetOnArrival([this](HidDevice* device) { m_connection->Arrival(device); });
-    HidController->SetOnRemoval([this](HidDevice* device) { m_connection->Removal(device, m_recorder->Recording()); });
+    // A recording the console page pauses is interrupted by a removal as a running one is.
+    HidController->SetOnRemoval(
+        [this](HidDevice* device) { m_connection->Removal(device, m_recorder->Recording() || m_console->Paused()); });
 
     connect(PrintAction, &QAction::triggered, this, [this] { m_chart->PrintActionExecute(this); });
     connect(CopyAction, &QAction::triggered, m_chart.get(), &ChartPanel::CopyActionExecute);
@@ -327,6 +329,8 @@ void TMainFrm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Nothing is recorded into a record saved or given up.
+    m_recorder->Stop();
     FormClose();
     event->accept();
 }

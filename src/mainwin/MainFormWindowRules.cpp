@@ -140,6 +140,10 @@ void TMainFrm::ResumeInterruptedRecording()
     // The console page pauses recording while it is shown: leaving it starts the resumed recording.
     if (Tabs->ActivePage() == ConsoleTab)
         m_console->PauseResumed();
+    // No recording starts while the record is written out (RecordBtnClick).
+    else if (m_files->Exporting())
+        m_log.WriteLog(QStringLiteral("The interrupted recording will not resume: the record was being "
+                                      "exported when the instrument came back"));
     else
         RecordBtnClick();
 }

@@ -39,6 +39,13 @@ int Ask(int message, TMsgIcon icon, TMsgButtons buttons, QWidget* window)
     return ShowMessageBox({AppString(message), {}, icon, buttons}, window);
 }
 
+// A save or an export that failed: the message, then which file and why, as the log line says.
+void TellFailure(int message, const QString& reason, QWidget* window)
+{
+    ShowMessageBoxDeferred({AppString(message) + QLatin1Char('\n') + reason, {}, TMsgIcon::None, TMsgButtons::OK}, {},
+                           window);
+}
+
 // The notes as their file holds them: every line ended by CR LF.
 QString NotesText(const TMemo& memo)
 {
@@ -144,7 +151,7 @@ void RecordFiles::SetAutosave(bool on, int minutes)
 
 void RecordFiles::UpdateAutosave()
 {
-    if (m_autosaveHeld || !m_recording.Recording() || !m_autosave) {
+    if (m_autosaveHolds > 0 || !m_recording.Recording() || !m_autosave) {
         m_ui.AutosaveTimer->SetEnabled(false);
         return;
     }
@@ -162,13 +169,14 @@ void RecordFiles::UpdateAutosave()
 
 void RecordFiles::HoldAutosave()
 {
-    m_autosaveHeld = true;
+    ++m_autosaveHolds;
     m_ui.AutosaveTimer->SetEnabled(false);
 }
 
 void RecordFiles::ResumeAutosave()
 {
-    m_autosaveHeld = false;
+    if (m_autosaveHolds > 0)
+        --m_autosaveHolds;
     UpdateAutosave();
 }
 
@@ -316,14 +324,17 @@ void RecordFiles::SaveFinished(const SaveOutcome& outcome, QueuedSave save)
             TellNotesRefused(outcome.notesRefused, request.autosave);
         else
             m_notesRefusalTold = false;
-    } else if (!request.autosave || !m_autosaveFailing) {
-        m_reporter.WriteLogError(outcome.error);
-        // Which file, and why, as the log line says.
-        ShowMessageBoxDeferred(
-            {AppString(SaveFailed) + QLatin1Char('\n') + outcome.error, {}, TMsgIcon::None, TMsgButtons::OK}, {},
-            m_ui.Window);
-        if (request.autosave)
-            m_autosaveFailing = true;
+    } else {
+        // The file holds what this program left there: it is still the record's file as the last save
+        // wrote it, unless the record was cleared or replaced meanwhile.
+        if (outcome.appendLeft.exists && save.job.record.Generation() == m_record.Store().Generation())
+            m_saved.identity = outcome.appendLeft;
+        if (!request.autosave || !m_autosaveFailing) {
+            m_reporter.WriteLogError(outcome.error);
+            TellFailure(SaveFailed, outcome.error, m_ui.Window);
+            if (request.autosave)
+                m_autosaveFailing = true;
+        }
     }
     if (request.done)
         request.done(outcome.ok && outcome.notesRefused.isEmpty());
@@ -347,11 +358,14 @@ void RecordFiles::AskAboutChangedFile(QueuedSave save, const QString& changed)
     // No other save starts before the answer.
     m_askingAboutChangedFile = true;
     const auto text = [this](const char* key) { return m_services.text(QLatin1String(key)); };
-    const QString question = text("IDS_117") + QLatin1Char('\n') + QDir::toNativeSeparators(changed) +
-                             QStringLiteral("\n\n") + text("IDS_118") + QLatin1Char('\n') + text("IDS_119") +
-                             QLatin1Char('\n') + text("IDS_120");
+    const bool notes = changed == save.job.notesPath;
+    const QString question = text(notes ? "IDS_129" : "IDS_117") + QLatin1Char('\n') +
+                             QDir::toNativeSeparators(changed) + QStringLiteral("\n\n") +
+                             text(notes ? "IDS_130" : "IDS_118") + QLatin1Char('\n') +
+                             text(notes ? "IDS_131" : "IDS_119") + QLatin1Char('\n') + text("IDS_120");
+    // Return on the box, or Esc, loses nothing: Yes would lose what the other program wrote.
     ShowMessageBoxDeferred(
-        {question, {}, TMsgIcon::Warning, TMsgButtons::YesNoCancel},
+        {question, {}, TMsgIcon::Warning, TMsgButtons::YesNoCancel, mrCancel},
         [self = QPointer<RecordFiles>(this), save = std::make_shared<QueuedSave>(std::move(save)),
          changed](int answer) {
             if (self)
@@ -400,6 +414,9 @@ bool RecordFiles::FormCloseQuery(std::function<void()> closeAgain)
 {
     if (!m_modified)
         return true;
+    // The window closes once the closing save under way has succeeded.
+    if (m_closingSave)
+        return false;
     switch (Ask(CloseQuestion, TMsgIcon::Confirmation, TMsgButtons::YesNoCancel, m_ui.Window)) {
     case mrYes: {
         QString path = m_currentFile;
@@ -412,12 +429,18 @@ bool RecordFiles::FormCloseQuery(std::function<void()> closeAgain)
         }
         if (!MayNameRecord(path, false))
             return false;
-        // The file is to hold every line the window shows: nothing is recorded after its snapshot.
-        m_recording.Stop();
-        // The window closes only once the data are safe; a failed save keeps it open, and what changed
-        // while the save ran is asked about again.
+        // The file is to hold every line the window shows: nothing is recorded after its snapshot, and no
+        // automatic save comes between. The window closes only once the data are safe; should it stay open
+        // (the save failed, the user kept a file another program changed, the notes are over their limit),
+        // the recording goes on as it was. What changed while the save ran is asked about again.
+        m_recording.HoldRecord();
+        HoldAutosave();
+        m_closingSave = true;
         Save({path, false,
-              [closeAgain = std::move(closeAgain)](bool saved) {
+              [this, closeAgain = std::move(closeAgain)](bool saved) {
+                  m_closingSave = false;
+                  m_recording.ReleaseRecord();
+                  ResumeAutosave();
                   if (saved)
                       closeAgain();
               },
@@ -632,7 +655,7 @@ void RecordFiles::ExportFinished(bool ok, const QString& error)
     if (ok)
         return;
     m_reporter.WriteLogError(error);
-    m_reporter.ShowMessage(ExportFailed);
+    TellFailure(ExportFailed, error, m_ui.Window);
 }
 
 // --- progress ---

@@ -19,14 +19,18 @@
 // open with a message, so that no record is replaced while it is recorded into. (An export writes the
 // record as it is when its dialog closes, recording or not.)
 //
-// A save that fails shows message 42 and changes neither the flags nor the caption; an automatic save
-// that fails is told once (one log line and one box) until one succeeds again, and its file name becomes
-// the current file only once it has been written. An automatic save never replaces a file it did not
-// write, and no record is saved under its own notes file's name.
+// A save that fails shows message 42 with the file and the reason and changes neither the flags nor the
+// caption; an automatic save that fails is told once (one log line and one box) until one succeeds again,
+// and its file name becomes the current file only once it has been written. An append that fails cuts the
+// file back to what the last save wrote, which changes its time: that is this program's own doing, so the
+// file stays the record's file as that save left it (the next save asks nothing and appends). An automatic
+// save never replaces a file it did not write, and no record is saved under its own notes file's name. An
+// export that fails shows message 50 with the file and the reason.
 //
 // A record file or notes file that another program changed after this program last read or wrote it is
-// never written over unasked: Ctrl+S (and the save before closing) asks, naming the file, whether to
-// write over it, to save under another name or not to save; an automatic save saves the record under a
+// never written over unasked: Ctrl+S (and the save before closing) asks, naming the file (and speaking of
+// the notes when they changed), whether to write over it, to save under another name or not to save, Cancel
+// being the default (Return and Esc lose nothing); an automatic save saves the record under a
 // free name beside it instead (FreeNameBeside), which becomes the record's file, with its notes beside
 // it, and says so in the log. Notes the next open would refuse are not saved: the record is, the old notes
 // file stays, and the user is told which limit they passed (an automatic save tells it once). Notes the
@@ -114,8 +118,9 @@ public:
     // Automatic saves every `minutes` while recording, when `on`.
     void SetAutosave(bool on, int minutes);
     // The autosave timer runs while recording with automatic saves on. HoldAutosave stops it while the
-    // settings dialog is open, a recording resumed meanwhile included; ResumeAutosave runs it to the end
-    // of the period under way (at once when that end has passed), or a new period when nothing is unsaved.
+    // settings dialog is open, a recording resumed meanwhile included; ResumeAutosave (the last, when
+    // holds nest) runs it to the end of the period under way (at once when that end has passed), or a new
+    // period when nothing is unsaved.
     void UpdateAutosave();
     void HoldAutosave();
     void ResumeAutosave();
@@ -130,8 +135,9 @@ public:
     void ClearData();
     void ResetFileNames();
     // True when the window may close now. With unsaved data it asks (message 13): No closes, Cancel
-    // keeps the window, Yes stops the recording, saves, and `closeAgain` runs once the save has
-    // succeeded (it asks again when something changed meanwhile).
+    // keeps the window, Yes saves, holding the record (polling and automatic saves) meanwhile, and
+    // `closeAgain` runs once the save has succeeded (it asks again when something changed meanwhile); a
+    // save that does not succeed leaves the recording going on as it was.
     bool FormCloseQuery(std::function<void()> closeAgain);
     // The caption's file part again, after something else set the caption (the language).
     void UpdateCaption();
@@ -215,7 +221,10 @@ private:
     QString m_autosaveName;
     bool m_autosaveFailing = false;
     bool m_autosave = false;
-    bool m_autosaveHeld = false;
+    // Holds of the automatic saves (the settings dialog, a closing save); they nest.
+    int m_autosaveHolds = 0;
+    // A save before closing is under way.
+    bool m_closingSave = false;
     int m_autosaveMs = 0;
     // When the autosave period under way began (the last automatic save, or a start with nothing
     // unsaved), on the steady clock; none before the first period.

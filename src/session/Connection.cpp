@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cmath>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -67,15 +68,21 @@ void Connection::Arrival(HidDevice* device)
     emit DevicesChanged();
 
     const QString serial = checkedOut->SerialNumber();
+    if (m_protocol.IsConnected() || m_removedSerial.isEmpty() || serial != m_removedSerial)
+        return;
     const double minutesAway = std::abs(m_now() - m_removedTime) * MinsPerDay;
-    if (!m_protocol.IsConnected() && !m_removedSerial.isEmpty() && serial == m_removedSerial &&
-        minutesAway < ReconnectMinutes) {
+    if (minutesAway < ReconnectMinutes) {
         Connect(m_devices.size() - 1);
         if (m_removedWhileRecording)
             m_resumeDue = true;
         m_removedSerial.clear();
         m_removedWhileRecording = false;
         m_removedTime = 0;
+    } else if (std::exchange(m_removedWhileRecording, false)) {
+        // An unattended recording must not stop for good unnoticed.
+        m_reporter.WriteLog(QStringLiteral("The interrupted recording will not resume: the instrument came back "
+                                           "after more than %1 minutes")
+                                .arg(ReconnectMinutes));
     }
 }
 
@@ -99,6 +106,9 @@ void Connection::ResumeRecordingIfDue()
     m_resumeDue = false;
     if (m_protocol.IsConnected() && m_discovery == Discovery::Done)
         emit ResumeRecording();
+    else if (m_discovery == Discovery::Failed)
+        m_reporter.WriteLog(QStringLiteral("The interrupted recording will not resume: the instrument's modules "
+                                           "could not be found"));
 }
 
 bool Connection::DropResumption()

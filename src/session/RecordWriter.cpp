@@ -70,13 +70,17 @@ Append AppendNewLines(const SaveJob& job, SaveOutcome& outcome)
     ok = ok && ::fdatasync(fd) == 0;
     const FileIdentity written = IdentityOfDescriptor(fd);
     ok = ok && written.exists;
+    // The cut-back changes the file's time: what this program left in the file is told, so that the next
+    // save does not take it for a file another program changed.
     if (!ok) {
         outcome.error = SystemError(QStringLiteral("Unable to write to"), job.path);
         if (::ftruncate(fd, old) == 0)
             ::fdatasync(fd);
+        outcome.appendLeft = IdentityOfDescriptor(fd);
     }
     if (::close(fd) != 0 && ok) {
         outcome.error = SystemError(QStringLiteral("Unable to write to"), job.path);
+        outcome.appendLeft = written;
         ok = false;
     }
     if (!ok)

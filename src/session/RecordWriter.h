@@ -69,6 +69,10 @@ struct SaveOutcome {
     // The record was saved, its notes were not: the reason, naming the notes file and the limit. The old
     // notes file is as it was.
     QString notesRefused;
+    // An append that failed: the record file as it left it, cut back to the lines the previous save wrote
+    // (or, should the cut-back fail too, with part of the new lines after them, which the next append
+    // writes again from the same place). None when no append was tried.
+    FileIdentity appendLeft;
 };
 
 SaveOutcome SaveRecord(const SaveJob& job);

@@ -47,14 +47,28 @@ void Recorder::SetPollPeriod(int ms)
 
 void Recorder::HoldPolling()
 {
-    m_pollingHeld = true;
+    ++m_pollingHolds;
     m_pollTimer.SetEnabled(false);
 }
 
 void Recorder::ResumePolling()
 {
-    m_pollingHeld = false;
-    m_pollTimer.SetEnabled(m_recording);
+    if (m_pollingHolds > 0)
+        --m_pollingHolds;
+    m_pollTimer.SetEnabled(m_recording && m_pollingHolds == 0);
+}
+
+void Recorder::HoldRecord()
+{
+    HoldPolling();
+    m_recordHeld = true;
+    m_cycles.Abandon();
+}
+
+void Recorder::ReleaseRecord()
+{
+    m_recordHeld = false;
+    ResumePolling();
 }
 
 void Recorder::DataTimerTimer()
@@ -72,7 +86,7 @@ void Recorder::Start()
     m_sectionPending = m_modulesPending;
     if (!m_sectionPending)
         BeginSection();
-    m_pollTimer.SetEnabled(!m_pollingHeld);
+    m_pollTimer.SetEnabled(m_pollingHolds == 0);
     emit RecordingChanged(true);
 }
 
@@ -194,7 +208,7 @@ void Recorder::Tick()
 
 void Recorder::OnMeas(int status, QByteArray& reply, int tag)
 {
-    Reply(m_recording ? m_cycles.Oldest() : 0, status, reply, tag);
+    Reply(m_recording && !m_recordHeld ? m_cycles.Oldest() : 0, status, reply, tag);
 }
 
 void Recorder::Reply(uint64_t cycle, int status, QByteArray& reply, int tag)

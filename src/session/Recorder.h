@@ -56,7 +56,7 @@ public:
 
     bool Recording() const override { return m_recording; }
     void Start();
-    void Stop() override;
+    void Stop();
     void Toggle() { m_recording ? Stop() : Start(); }
 
     // The record: its header lines and data lines.
@@ -68,9 +68,12 @@ public:
     void SetPollPeriod(int ms);
     // No poll cycle starts until ResumePolling, which starts the period anew while recording (the
     // settings dialog is open meanwhile); a recording started meanwhile (resumed on its instrument's
-    // return) begins its section and waits for it.
+    // return) begins its section and waits for it. Holds nest: polling resumes with the last release.
     void HoldPolling();
     void ResumePolling();
+    // Polling held, and the replies of the cycles already asked for not recorded either.
+    void HoldRecord() override;
+    void ReleaseRecord() override;
     // The poll timer's tick: a poll cycle while the timer runs.
     void DataTimerTimer();
     // One poll cycle.
@@ -116,7 +119,8 @@ private:
 
     RecordModel m_record;
     bool m_recording = false;
-    bool m_pollingHeld = false;
+    int m_pollingHolds = 0;
+    bool m_recordHeld = false;
     bool m_modulesPending = false;
     bool m_sectionPending = false;
     TDateTime m_recordStart = 0;

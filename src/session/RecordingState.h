@@ -1,6 +1,6 @@
 #pragma once
-// The recording as the record files see it: whether it runs, stopping it, and a new section of the
-// record when a file is opened into a recording's record.
+// The recording as the record files see it: whether it runs, holding the record while it is saved before
+// the window closes, and a new section of the record when a file is opened into a recording's record.
 
 #include "base/DateTime.h"
 
@@ -8,8 +8,10 @@ class RecordingState {
 public:
     virtual ~RecordingState() = default;
     virtual bool Recording() const = 0;
-    // Stops a recording as the Record button does.
-    virtual void Stop() = 0;
+    // Holds the record as it is, the recording staying on: no poll cycle starts and no reply is recorded
+    // until ReleaseRecord, when polling goes on as before.
+    virtual void HoldRecord() = 0;
+    virtual void ReleaseRecord() = 0;
     // The time origin for a new section: the start of this month on an empty chart, else its last point.
     virtual void InitTimeBase() = 0;
     // The header of a new section into the record.

@@ -32,24 +32,6 @@ QMessageBox::StandardButtons QtButtons(TMsgButtons buttons)
     return QMessageBox::Ok;
 }
 
-// The first button of each Windows set is its default.
-QMessageBox::StandardButton DefaultButton(TMsgButtons buttons)
-{
-    switch (buttons) {
-    case TMsgButtons::OK:
-    case TMsgButtons::OKCancel:
-        return QMessageBox::Ok;
-    case TMsgButtons::AbortRetryIgnore:
-        return QMessageBox::Abort;
-    case TMsgButtons::YesNoCancel:
-    case TMsgButtons::YesNo:
-        return QMessageBox::Yes;
-    case TMsgButtons::RetryCancel:
-        return QMessageBox::Retry;
-    }
-    return QMessageBox::Ok;
-}
-
 // The program's own words for its boxes' buttons (those of Windows, which its stored translation data
 // keep in both languages), not Qt's, which follow Qt's translation.
 QString ButtonWord(QMessageBox::StandardButton button)
@@ -94,6 +76,38 @@ int ModalResult(int qtButton)
     default:
         return mrCancel;
     }
+}
+
+// The button that answers a modal result; none when no button does.
+QMessageBox::StandardButton QtButton(int result)
+{
+    for (const QMessageBox::StandardButton button :
+         {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore,
+          QMessageBox::Yes, QMessageBox::No})
+        if (ModalResult(button) == result)
+            return button;
+    return QMessageBox::NoButton;
+}
+
+// The button asked for when the set has it; otherwise the set's first, as in Windows.
+QMessageBox::StandardButton DefaultButton(TMsgButtons buttons, int asked)
+{
+    const QMessageBox::StandardButton button = QtButton(asked);
+    if (button != QMessageBox::NoButton && QtButtons(buttons).testFlag(button))
+        return button;
+    switch (buttons) {
+    case TMsgButtons::OK:
+    case TMsgButtons::OKCancel:
+        return QMessageBox::Ok;
+    case TMsgButtons::AbortRetryIgnore:
+        return QMessageBox::Abort;
+    case TMsgButtons::YesNoCancel:
+    case TMsgButtons::YesNo:
+        return QMessageBox::Yes;
+    case TMsgButtons::RetryCancel:
+        return QMessageBox::Retry;
+    }
+    return QMessageBox::Ok;
 }
 
 QMessageBox::Icon QtIcon(TMsgIcon icon)
@@ -180,7 +194,7 @@ int QtDialogService::MessageBox(const TMessageBoxRequest& request, QWidget* pare
     QMessageBox box(QtIcon(request.Icon), caption, request.Text, QtButtons(request.Buttons), parent);
     for (QAbstractButton* button : box.buttons())
         button->setText(ButtonWord(box.standardButton(button)));
-    box.setDefaultButton(DefaultButton(request.Buttons));
+    box.setDefaultButton(DefaultButton(request.Buttons, request.Default));
     return ModalResult(box.exec());
 }
 

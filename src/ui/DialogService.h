@@ -42,6 +42,8 @@ struct TMessageBoxRequest {
     QString Caption;
     TMsgIcon Icon = TMsgIcon::None;
     TMsgButtons Buttons = TMsgButtons::OK;
+    // The result of the default button (the one Return presses); mrNone: the set's first button.
+    int Default = mrNone;
 };
 
 // The Windows open/save dialog options the program uses.

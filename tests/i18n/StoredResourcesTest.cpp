@@ -71,7 +71,7 @@ TEST_P(StoredResourceTest, HoldsTheListsOfItsWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, StoredResourceTest,
-                         ::testing::Values(StoredCounts{"TMainFrm", 11, {56, 23, 0, 25, 6, 15, 41, 12, 0, 0, 25}},
+                         ::testing::Values(StoredCounts{"TMainFrm", 11, {56, 23, 0, 25, 6, 15, 44, 12, 0, 0, 25}},
                                            StoredCounts{"TCalcFrm", 9, {25, 6, 0, 3, 2, -1, 4, 6, -1, 0, 3}},
                                            StoredCounts{"TCalcPolyFrm", 9, {13, 3, 0, 3, 2, -1, 4, 6, -1, 0, 3}},
                                            StoredCounts{"TCalcRtdFrm", 9, {6, 3, 0, 2, 1, -1, 2, 1, -1, 0, 2}},

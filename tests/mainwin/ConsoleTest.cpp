@@ -532,13 +532,14 @@ TEST_F(ConsoleAlone, WithoutAnInstrumentEnterStillKeepsTheCommand)
 }
 
 // Entering the page pauses a running recording; leaving it resumes the recording, but only on a
-// connected instrument.
+// connected instrument, and stops one started while the page was shown. The pause ends with the page.
 struct PageCase {
     const char* name;
     bool recordingBefore;
     bool unplugOnThePage;
     bool recordingAfter;
     int toggles;
+    bool startedOnThePage = false; // Record pressed while the page is shown
 };
 
 const PageCase PageCases[] = {
@@ -546,6 +547,7 @@ const PageCase PageCases[] = {
     {"RecordingPausesAndResumes", true, false, true, 2},
     {"UnpluggedOnThePageStaysStopped", true, true, false, 1},
     {"NotRecordingAndUnplugged", false, true, false, 0},
+    {"StartedOnThePageStopsWhenItIsLeft", false, false, false, 1, true},
 };
 
 void PrintTo(const PageCase& c, std::ostream* os)
@@ -564,12 +566,15 @@ TEST_P(ConsolePage, PausesRecordingWhileShown)
     EXPECT_EQ(console.Paused(), c.recordingBefore);
     if (c.unplugOnThePage)
         protocol.SetDevice(nullptr);
+    if (c.startedOnThePage)
+        recording = true;
     promptTimer.SetInterval(10000);
     promptTimer.SetEnabled(true);
     console.PageLeft();
     EXPECT_FALSE(promptTimer.Enabled());
     EXPECT_EQ(recording, c.recordingAfter);
     EXPECT_EQ(toggles, c.toggles);
+    EXPECT_FALSE(console.Paused());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConsolePage, ::testing::ValuesIn(PageCases),

@@ -338,6 +338,79 @@ TEST_F(Interrupted, ARecordingResumingOnTheConsolePageWaitsUntilItIsLeft)
     EXPECT_TRUE(window->recorder().Recording());
 }
 
+// A recording the console page paused, whose instrument left meanwhile and was still away when the page
+// was left, is the same interrupted recording as one the removal stopped on another page: it resumes into
+// the record it was writing when the instrument comes back within ten minutes; later, the log says why it
+// does not.
+struct PausedOutageCase {
+    const char* name;
+    double minutesAway;
+    bool resumes;
+};
+
+void PrintTo(const PausedOutageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PausedByTheConsolePage : public Interrupted, public ::testing::WithParamInterface<PausedOutageCase> {};
+
+TEST_P(PausedByTheConsolePage, IsInterruptedByARemovalAsARunningRecording)
+{
+    const PausedOutageCase& c = GetParam();
+    Record();
+    ClickTab(*window, window->ConsoleTab);
+    ASSERT_FALSE(window->recorder().Recording());
+    driver->Unplug();
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->connection().Devices().empty(); }));
+    ClickTab(*window, window->GraphTab);
+    EXPECT_FALSE(window->recorder().Recording());
+    const QStringList interrupted = ::RecordLines(*window);
+
+    clockOffset += c.minutesAway / MinsPerDay;
+    ASSERT_TRUE(driver->Plug());
+    const QString tooLate =
+        QStringLiteral("The interrupted recording will not resume: the instrument came back after more than 10 "
+                       "minutes");
+    if (c.resumes) {
+        ASSERT_TRUE(SpinEventLoopUntil([this] { return window->recorder().Recording(); }, 10000));
+        RecordLines(static_cast<int>(DataLines().size()) + 1);
+        const QStringList lines = ::RecordLines(*window);
+        EXPECT_EQ(lines.mid(0, interrupted.size()), interrupted) << "the record it was writing";
+        EXPECT_TRUE(lines.value(interrupted.size()).startsWith(QLatin1String(">;"))) << "in a section of its own";
+        EXPECT_TRUE(LogLinesWith(*window, tooLate).isEmpty());
+    } else {
+        ASSERT_TRUE(SpinEventLoopUntil(
+            [this] {
+                return window->connection().DiscoveryState() == Connection::Discovery::Done &&
+                       !window->OneShortConnectTimer->Enabled();
+            },
+            10000));
+        EXPECT_FALSE(window->recorder().Recording());
+        EXPECT_EQ(::RecordLines(*window), interrupted);
+        EXPECT_EQ(LogLinesWith(*window, tooLate).size(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PausedByTheConsolePage,
+                         ::testing::Values(PausedOutageCase{"BackWithinTenMinutesResumes", 2, true},
+                                           PausedOutageCase{"BackAfterThemIsToldWhyNot", 11, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The console page's pause ends with the page: a recording it resumed, then stopped by the user, is not
+// taken for a running one when the instrument leaves.
+TEST_F(Interrupted, ARecordingStoppedAfterAConsoleVisitIsNotResumedByAReturn)
+{
+    Record();
+    ClickTab(*window, window->ConsoleTab);
+    ClickTab(*window, window->GraphTab);
+    ASSERT_TRUE(window->recorder().Recording());
+    window->RecordBtnClick();
+    driver->Unplug();
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return window->connection().Devices().empty(); }));
+    EXPECT_FALSE(window->connection().RemovedWhileRecording());
+}
+
 // --- automatic saves across pauses ---
 
 constexpr int PeriodMs = 60000;

@@ -4,11 +4,14 @@
 
 #include "SimulatorFixture.h"
 
+#include "calc/CalcForm.h"
+#include "calc/CalcPolyForm.h"
 #include "calc/CalculatorShells.h"
 #include "calc/CalculatorWindows.h"
 #include "i18n/LangDispatcher.h"
 #include "i18n/TranslationComponents.h"
 #include "mainwin/AppStrings.h"
+#include "mainwin/ModulePageControls.h"
 #include "mainwin/SettingsForm.h"
 #include "support/EventLoop.h"
 #include "support/PrintQt.h"
@@ -17,6 +20,7 @@
 #include "ui/Menus.h"
 #include "ui/PageControl.h"
 #include "ui/Ranges.h"
+#include "ui/StatusBar.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -164,6 +168,50 @@ TEST_F(LanguageSwitch, StartsInTheLanguageOfTheSettingsFile)
     EXPECT_EQ(settingsFrm->trLangLinked->ActiveLanguage(), 2);
     EXPECT_EQ(Window("CalcRtdFrm")->windowTitle(),
               QString::fromUtf16(u"Вычисление температуры ТС, подключенным термометром"));
+}
+
+// A switch refills what the window composes from its translation: the nominal sensor names the module
+// page offers (the texts of their keys) and the two fit calculators' own texts (their status bars, which
+// held the last result in the other language, are emptied).
+TEST_F(LanguageSwitch, RefillsTheNominalNamesAndTheFitCalculatorsTexts)
+{
+    OpenWindows();
+    ModuleKvl& module = mainFrm->modules()[1];
+    module.InitKvlu();
+    kvlu::Channel platinum;
+    platinum.SetSensorType(18);
+    module.channels[0] = platinum;
+    module.chRead[0] = true;
+    mainFrm->modulePage().ShowModules({1});
+    mainFrm->modulePageControls().TabControl->SetTabIndex(0);
+    mainFrm->modulePage().TabControlChange();
+    const auto nominalNames = [&] {
+        mainFrm->modulePage().SetStdCoefBtnClick();
+        QStringList names;
+        for (TMenuItem* item : mainFrm->modulePageControls().StdCoefPopup->Items())
+            names << item->Caption();
+        mainFrm->modulePageControls().StdCoefPopup->close();
+        return names;
+    };
+    const TCalculatorWindows& calculators = mainFrm->Calculators();
+    const std::vector<TFitCalculatorForm*> fits{calculators.CalcFrm, calculators.CalcPolyFrm};
+    for (const bool english : {false, true}) {
+        for (TFitCalculatorForm* fit : fits) {
+            fit->StatusBar->Panels(0)->SetText(QStringLiteral("5 points"));
+            fit->StatusBar->Panels(1)->SetText(QStringLiteral("|Δmax| = 0.012 in line 3"));
+        }
+        mainFrm->settings().En = english;
+        mainFrm->OnLangChange();
+        const QStringList names = nominalNames();
+        EXPECT_EQ(names.mid(0, 8), english
+                                       ? QStringList({"10P", "25P", "50P", "100P", "200P", "500P", "1000P", "Pt10"})
+                                       : QStringList({"10П", "25П", "50П", "100П", "200П", "500П", "1000П", "Pt10"}))
+            << english;
+        for (TFitCalculatorForm* fit : fits) {
+            EXPECT_TRUE(fit->StatusBar->Panels(0)->Text().isEmpty()) << fit->objectName().toStdString();
+            EXPECT_TRUE(fit->StatusBar->Panels(1)->Text().isEmpty()) << fit->objectName().toStdString();
+        }
+    }
 }
 
 // What a shown window has on the screen (its backing store, off screen).

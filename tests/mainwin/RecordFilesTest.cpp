@@ -3,7 +3,7 @@
 
 #include "WindowHelpers.h"
 
-#include "WindowFixture.h"
+#include "RecordFilesFixture.h"
 #include "i18n/LangDispatcher.h"
 #include "mainwin/MainForm.h"
 #include "mainwin/RecordView.h"
@@ -51,90 +51,6 @@ const QByteArray TwoSections = ">;01/03/2024 10:00:00; I.1.V; I.1.T\r\n"
                                ">;01/03/2024 11:00:00; II.3.T\r\n"
                                "1;01:00:02;     -NAN\r\n"
                                "1;01:00:04;  1.00000;  2.00000\r\n";
-
-class RecordFilesWindow : public MainWindowTest {
-public:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        // Logging on; I.1 V and T polled.
-        WriteSettings("[App]\nLog=1\nAutosave=1\n[Channel1]\nActive=1\n[Channel2]\nActive=1\n");
-        OpenWindow();
-    }
-
-    void OpenWindow()
-    {
-        MainFrmOptions options = Options();
-        options.clock = [this] { return now; };
-        options.autosaveDir = dir.filePath(QStringLiteral("auto"));
-        QDir(dir.path()).mkpath(QStringLiteral("auto"));
-        Open(options);
-        window->modules()[1].InitKvlu();
-    }
-
-    QString PathOf(const QString& name) const { return dir.filePath(name); }
-
-    static void WriteFile(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-
-    static QByteArray ReadFile(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-    }
-
-    // The record as the store keeps it: what a save writes.
-    QByteArray StoreBytes() const
-    {
-        QByteArray bytes;
-        window->recorder().Record().Store().TakeSnapshot().ForEachPiece(0, [&](QByteArrayView piece) {
-            bytes += piece;
-            return true;
-        });
-        return bytes;
-    }
-
-    void OpenFile(const QString& path)
-    {
-        dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
-        window->recordFiles().OpenActionExecute();
-        ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Opening(); }));
-    }
-
-    void WaitForSaves()
-    {
-        ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Saving(); }));
-    }
-
-    void SaveAs(const QString& path)
-    {
-        dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
-        window->recordFiles().SaveGraphBtnClick();
-        WaitForSaves();
-    }
-
-    // Recording on, and `cycles` cycles of I.1 answered.
-    void RecordCycles(int cycles)
-    {
-        if (!window->recorder().Recording())
-            window->RecordBtnClick();
-        for (int i = 0; i < cycles; ++i) {
-            now += 2 / SecsPerDay;
-            QByteArray reply = QByteArray::number(20 + i) + " 1.25 0";
-            window->recorder().OnMeas(Vrx::Ok, reply, 1 | Last);
-        }
-    }
-
-    QString Caption() const { return window->Caption(); }
-    // The window's own title, before any file part.
-    const QString DesignedCaption = QStringLiteral("Vexoplot v7.8.6");
-
-    TDateTime now = EncodeDate(2024, 3, 5) + EncodeTime(14, 3, 22, 0);
-};
 
 TEST_F(RecordFilesWindow, AnOpenedRecordFillsTheWindowAndSavesBackUnchanged)
 {
@@ -464,6 +380,24 @@ TEST_P(RecordWhileFileWork, DoesNotStart)
 INSTANTIATE_TEST_SUITE_P(Cases, RecordWhileFileWork, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Open" : "Export"; });
 
+// Nor does an interrupted recording whose instrument comes back while the record is exported: the log
+// says why it does not resume.
+TEST_F(RecordFilesWindow, AResumptionDuringAnExportIsToldInTheLog)
+{
+    RecordCycles(1);
+    window->RecordBtnClick();
+    dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{PathOf("plot.csv")});
+    window->recordFiles().ExportActionExecute();
+    ASSERT_TRUE(window->recordFiles().Exporting());
+    emit window->connection().ResumeRecording();
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Exporting(); }));
+    EXPECT_FALSE(window->recorder().Recording());
+    EXPECT_EQ(LogLinesWith(*window, "The interrupted recording will not resume: the record was being exported when "
+                                    "the instrument came back")
+                  .size(),
+              1);
+}
+
 // Notes: written beside the record; empty notes are written only over an older notes file.
 struct NotesCase {
     const char* name;
@@ -645,11 +579,16 @@ const QString ChangedFileQuestion =
     "over it; what the other program wrote there is lost.\nNo: save the record under another name.\nCancel: do not "
     "save now.";
 
+const QString ChangedNotesQuestion =
+    "These notes were changed by another program after this program read or saved them:\n%1\n\nYes: write the "
+    "notes over them; what the other program wrote there is lost.\nNo: save the record and its notes under another "
+    "name.\nCancel: do not save now.";
+
 // A record or its notes changed by another program after the record was opened (lines another recorder
 // appended, a line added to the notes) are never written over unasked: Ctrl+S, and the save before
-// closing, ask, naming the file. Yes writes over it; No saves the record and its notes under the name the
-// save dialog is given, which becomes the record's file; Cancel writes nothing and keeps a closing window
-// open.
+// closing, ask, naming the file (and speaking of the notes when they changed). Yes writes over it; No saves
+// the record and its notes under the name the save dialog is given, which becomes the record's file; Cancel
+// writes nothing and keeps a closing window open. Cancel is the default button: Return loses nothing.
 struct ChangedFileCase {
     const char* name;
     bool notes; // the notes file changed, else the record file
@@ -686,10 +625,11 @@ TEST_P(ChangedByAnotherProgram, IsWrittenOverOnlyWhenTheUserSaysSo)
         window->recordFiles().SaveActionExecute();
     WaitForSaves();
 
-    const QString question = ChangedFileQuestion.arg(c.notes ? notes : path);
+    const QString question = c.notes ? ChangedNotesQuestion.arg(notes) : ChangedFileQuestion.arg(path);
     ASSERT_EQ(dialogs.Messages.size(), c.closing ? 2u : 1u);
     EXPECT_EQ(dialogs.Messages.back().Text, question);
     EXPECT_EQ(dialogs.Messages.back().Buttons, TMsgButtons::YesNoCancel);
+    EXPECT_EQ(dialogs.Messages.back().Default, mrCancel);
     switch (c.answer) {
     case mrYes:
         EXPECT_EQ(ReadFile(path), record);
@@ -776,6 +716,34 @@ TEST_P(AutosaveOfAChangedFile, GoesToAFreeNameBesideIt)
 
 INSTANTIATE_TEST_SUITE_P(Cases, AutosaveOfAChangedFile, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "NotesChanged" : "RecordChanged"; });
+
+// A tick of the autosave timer that comes after recording stopped (queued before the stop) saves nothing.
+TEST_F(RecordFilesWindow, AnAutosaveTickAfterTheStopSavesNothing)
+{
+    RecordCycles(2);
+    ASSERT_TRUE(window->AutosaveTimer->Enabled());
+    window->RecordBtnClick();
+    window->recordFiles().AutosaveTimerTimer();
+    EXPECT_FALSE(window->recordFiles().Saving());
+    WaitForSaves();
+    EXPECT_TRUE(QDir(PathOf("auto")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(window->recordFiles().CurrentFile().isEmpty());
+    EXPECT_TRUE(window->recordFiles().Modified());
+}
+
+// Holds of the automatic saves nest (the settings dialog opened while the record is held for the closing
+// save, say): the timer runs again once the last is released.
+TEST_F(RecordFilesWindow, AutosaveResumesWithTheLastHoldReleased)
+{
+    RecordCycles(1);
+    ASSERT_TRUE(window->AutosaveTimer->Enabled());
+    window->recordFiles().HoldAutosave();
+    window->recordFiles().HoldAutosave();
+    window->recordFiles().ResumeAutosave();
+    EXPECT_FALSE(window->AutosaveTimer->Enabled()) << "one hold left";
+    window->recordFiles().ResumeAutosave();
+    EXPECT_TRUE(window->AutosaveTimer->Enabled());
+}
 
 // Automatic saves go to the program's folder under a name of their own, which becomes the current file
 // only once a save has succeeded; a failing folder is told once, and tried again at every tick.
@@ -927,7 +895,11 @@ TEST_F(RecordFilesWindow, AFailedExportIsTold)
     }
     QFile::setPermissions(PathOf("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_TRUE(SpinEventLoopUntil([&] { return !dialogs.Messages.empty(); }));
-    EXPECT_EQ(dialogs.Messages[0].Text, "Failed to export");
+    // The box names the file and the reason, as the log line does (and as a failed save's box does).
+    const QStringList logged = LogLinesWith(*window, QStringLiteral("x.csv"));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].endsWith(": " + QString::fromLocal8Bit(std::strerror(EACCES)))) << logged[0].toStdString();
+    EXPECT_EQ(dialogs.Messages[0].Text, "Failed to export\n" + logged[0]);
     EXPECT_FALSE(window->ProgressBar->Visible());
 }
 

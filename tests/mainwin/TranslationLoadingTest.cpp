@@ -45,7 +45,7 @@ struct WindowLists {
 // The main window applies its language as it finishes loading, and that tidies its lists: the three
 // tool buttons that take caption and hint from their actions lose those entries, and so does the empty
 // text of the module page's parameter list.
-const WindowLists MainFrmLists{"TMainFrm", "trLang_MainFrm", "TtrLang", {53, 22, 0, 25, 5, 15, 41, 12, 0, 0, 25}};
+const WindowLists MainFrmLists{"TMainFrm", "trLang_MainFrm", "TtrLang", {53, 22, 0, 25, 5, 15, 44, 12, 0, 0, 25}};
 const WindowLists SettingsFrmLists{
     "TSettingsFrm", "trLangLinked", "TtrLangLinked", {8, 0, 0, 1, 0, -1, 0, 1, -1, 0, 1}};
 

@@ -140,6 +140,103 @@ TEST_F(RecorderAlone, NoModulesAtATickStopsWithMessage12)
     EXPECT_TRUE(Sent().isEmpty());
 }
 
+// A tick of the poll timer that comes while the timer is off (queued before a stop, or before the settings
+// dialog held polling) asks nothing.
+TEST_F(RecorderAlone, ATickOfTheTimerSwitchedOffAsksNothing)
+{
+    for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped ? "stopped" : "held");
+        recorder.Start();
+        if (stopped)
+            recorder.Stop();
+        else
+            recorder.HoldPolling();
+        recorder.DataTimerTimer();
+        EXPECT_TRUE(Sent().isEmpty());
+        EXPECT_EQ(recorder.Cycles().Outstanding(), 0);
+        if (!stopped) {
+            recorder.ResumePolling();
+            recorder.Stop();
+        }
+    }
+}
+
+// The watchdog counts the ticks on which the queue is not empty and no shorter than at the tick before;
+// any other tick (an empty queue, or one that shrank) starts the count again. Three ticks of an instrument
+// that answers nothing leave 6 queries, then some are answered before the fourth tick.
+struct WatchdogCase {
+    const char* name;
+    int answered;
+    int count; // after the fourth tick
+};
+
+void PrintTo(const WatchdogCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RecorderWatchdog : public RecorderAlone, public ::testing::WithParamInterface<WatchdogCase> {};
+
+TEST_P(RecorderWatchdog, CountsTicksOfAQueueThatDoesNotShrink)
+{
+    const WatchdogCase& c = GetParam();
+    recorder.Start();
+    for (int tick = 0; tick < 3; ++tick)
+        recorder.Tick();
+    ASSERT_EQ(recorder.WatchdogCount(), 2);
+    ASSERT_EQ(protocol.PendingCount(), 6u);
+    for (int i = 0; i < c.answered; ++i)
+        Answer("20.5 1.25 0");
+    recorder.Tick();
+    EXPECT_EQ(recorder.WatchdogCount(), c.count);
+    EXPECT_TRUE(recorder.Recording());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecorderWatchdog,
+                         ::testing::Values(WatchdogCase{"NothingAnswered", 0, 3}, WatchdogCase{"AsLongAsBefore", 2, 3},
+                                           WatchdogCase{"ShorterButNotEmpty", 3, 0}, WatchdogCase{"Empty", 6, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Holds of polling nest (the settings dialog open while the record is held for the closing save, say):
+// polling goes on once the last is released, and only while recording.
+TEST_F(RecorderAlone, PollingResumesWithTheLastHoldReleased)
+{
+    recorder.Start();
+    ASSERT_TRUE(pollTimer.Enabled());
+    recorder.HoldPolling();
+    recorder.HoldRecord();
+    recorder.ReleaseRecord();
+    EXPECT_FALSE(pollTimer.Enabled()) << "one hold left";
+    recorder.ResumePolling();
+    EXPECT_TRUE(pollTimer.Enabled());
+    recorder.HoldPolling();
+    recorder.Stop();
+    recorder.ResumePolling();
+    EXPECT_FALSE(pollTimer.Enabled()) << "stopped meanwhile";
+}
+
+// A held record takes no reply, not even of a cycle asked before the hold; once released, the recording
+// goes on in the same section.
+TEST_F(RecorderAlone, AHeldRecordTakesNoReply)
+{
+    recorder.Start();
+    recorder.Tick();
+    EXPECT_EQ(Sent(), QStringList({"pass1 'meas1? 37'"}));
+    recorder.HoldRecord();
+    Answer("20.5 1.25 0");
+    Answer("7.5 0.3 0");
+    EXPECT_EQ(recorder.Record().Store().Count(), 1);
+    EXPECT_TRUE(chart.cycles.empty());
+    EXPECT_TRUE(recorder.Recording());
+
+    recorder.ReleaseRecord();
+    recorder.Tick();
+    Answer("20.5 1.25 0");
+    Answer("7.5 0.3 0");
+    ASSERT_EQ(recorder.Record().Store().Count(), 2);
+    EXPECT_FALSE(recorder.Record().Store().Line(1).startsWith(QLatin1String(">;")));
+}
+
 class ConnectionAlone : public ::testing::Test {
 protected:
     void TearDown() override { protocol.SetDevice(nullptr); }
@@ -225,6 +322,30 @@ TEST_F(ConnectionAlone, ADroppedResumptionReconnectsWithoutResuming)
         EXPECT_FALSE(connection.DropResumption()) << "dropped once";
         connection.Removal(&device, false);
     }
+}
+
+// The instrument of an interrupted recording is back, but its modules cannot be found: recording does
+// not resume, and the log says why.
+TEST_F(ConnectionAlone, AResumptionRefusedForWantOfModulesIsTold)
+{
+    QObject::connect(&connection, &Connection::Lost, [this] { connection.Disconnected(); });
+    QSignalSpy resumed(&connection, &Connection::ResumeRecording);
+    connection.Arrival(&device);
+    connection.Connect(0);
+    connection.Removal(&device, true);
+    now += 2 / MinsPerDay;
+    connection.Arrival(&device);
+    ASSERT_TRUE(connection.ResumeDue());
+    // The module states refused.
+    device.DeliverPayload("!E1\r\n");
+    ASSERT_EQ(connection.DiscoveryState(), Connection::Discovery::Failed);
+    connection.ConnectTimerFired();
+    EXPECT_EQ(resumed.size(), 0);
+    EXPECT_FALSE(connection.ResumeDue());
+    EXPECT_EQ(
+        reporter.lines.filter("The interrupted recording will not resume: the instrument's modules could not be found")
+            .size(),
+        1);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 
@@ -69,6 +70,7 @@ struct BoxCase {
     QMessageBox::StandardButton expectedDefault;
     QMessageBox::StandardButton pressed;
     int result;
+    int askedDefault = mrNone;
 };
 
 class QtMessageBox : public testing::TestWithParam<BoxCase> {};
@@ -88,6 +90,7 @@ TEST_P(QtMessageBox, ShowsTheWindowsButtonSetAndAnswersThePressedButton)
     request.Text = QStringLiteral("All measured data will be deleted. Proceed?");
     request.Icon = TMsgIcon::Warning;
     request.Buttons = c.buttons;
+    request.Default = c.askedDefault;
     EXPECT_EQ(service.MessageBox(request, nullptr), c.result);
     EXPECT_TRUE(shown.testFlag(c.pressed));
     EXPECT_EQ(shownDefault, c.expectedDefault);
@@ -102,7 +105,25 @@ INSTANTIATE_TEST_SUITE_P(
                     BoxCase{TMsgButtons::YesNoCancel, QMessageBox::Yes, QMessageBox::Cancel, mrCancel},
                     BoxCase{TMsgButtons::YesNo, QMessageBox::Yes, QMessageBox::Yes, mrYes},
                     BoxCase{TMsgButtons::YesNo, QMessageBox::Yes, QMessageBox::No, mrNo},
-                    BoxCase{TMsgButtons::RetryCancel, QMessageBox::Retry, QMessageBox::Retry, mrRetry}));
+                    BoxCase{TMsgButtons::RetryCancel, QMessageBox::Retry, QMessageBox::Retry, mrRetry},
+                    // A default asked for: the answer that loses nothing, say.
+                    BoxCase{TMsgButtons::YesNoCancel, QMessageBox::Cancel, QMessageBox::Yes, mrYes, mrCancel},
+                    BoxCase{TMsgButtons::YesNo, QMessageBox::No, QMessageBox::No, mrNo, mrNo},
+                    // One the set does not have: the set's first.
+                    BoxCase{TMsgButtons::OKCancel, QMessageBox::Ok, QMessageBox::Ok, mrOk, mrYes}));
+
+// Esc answers Cancel, as the box's Cancel button does, whichever button is the default.
+TEST(QtMessageBoxEscape, AnswersCancel)
+{
+    for (const int asked : {int(mrNone), int(mrCancel)}) {
+        AnswerModal<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+        TMessageBoxRequest request;
+        request.Text = QStringLiteral("This file was changed by another program after this program read or saved it:");
+        request.Buttons = TMsgButtons::YesNoCancel;
+        request.Default = asked;
+        EXPECT_EQ(QtDialogService().MessageBox(request, nullptr), mrCancel) << asked;
+    }
+}
 
 // The boxes' words are the program's own, the Windows ones, whatever language Qt's texts are in.
 TEST(QtMessageBoxWords, StayTheWindowsOnesUnderQtsTranslation)
