@@ -1,4 +1,4 @@
-# Warnings, sanitizers and the small helpers every folder uses to declare its targets.
+# Warnings, sanitizers, coverage and the small helpers every folder uses to declare its targets.
 
 set(VRX_WARNINGS -Wall -Wextra)
 if(VRX_WERROR)
@@ -8,6 +8,15 @@ endif()
 if(VRX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(VRX_COVERAGE)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    message(FATAL_ERROR "The coverage build reads gcov's counters: configure it with gcc (the 'coverage' preset)")
+  endif()
+  # Every object counts its lines and branches; the report is made from these counts after the tests.
+  add_compile_options(--coverage)
+  add_link_options(--coverage)
 endif()
 
 if(VRX_FUZZ)

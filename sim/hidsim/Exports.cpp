@@ -96,6 +96,10 @@ int hidsim_refuse_open(int device, int error)
 {
     return Bus::Instance().RefuseOpen(device, error);
 }
+void hidsim_fail_enumerations(int count, int error)
+{
+    Bus::Instance().FailEnumerations(count, error);
+}
 void hidsim_set_write_timeout(int milliseconds)
 {
     Bus::Instance().SetWriteTimeout(milliseconds);

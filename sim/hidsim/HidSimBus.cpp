@@ -159,6 +159,13 @@ int Bus::RefuseOpen(int device, int error)
     return 0;
 }
 
+void Bus::FailEnumerations(int count, int error)
+{
+    std::lock_guard lock(m_mutex);
+    m_failEnumerations = count;
+    m_enumerationError = error;
+}
+
 void Bus::SetWriteTimeout(int milliseconds)
 {
     std::lock_guard lock(m_mutex);
@@ -205,6 +212,7 @@ void Bus::Reset()
     std::lock_guard lock(m_mutex);
     m_writeTimeoutMs = DefaultWriteTimeoutMs;
     m_driverVersion = DefaultDriverVersion;
+    m_failEnumerations = 0;
     if (m_devices.empty())
         return;
     for (Device& d : m_devices)
@@ -220,6 +228,10 @@ int Bus::Enumerate(vrxhid_device_info** list, size_t* count)
     std::lock_guard lock(m_mutex);
     *list = nullptr;
     *count = 0;
+    if (m_failEnumerations > 0) {
+        --m_failEnumerations;
+        return -m_enumerationError;
+    }
     if (m_devices.empty())
         return 0;
     auto* entries = static_cast<vrxhid_device_info*>(std::calloc(m_devices.size(), sizeof(vrxhid_device_info)));

@@ -25,6 +25,7 @@ public:
     int FailWrites(int device, int count);
     int FailNextOpen(int device, int error);
     int RefuseOpen(int device, int error);
+    void FailEnumerations(int count, int error);
     void SetWriteTimeout(int milliseconds);
     void SetDriverVersion(const char* release);
     int FarFd(int device);
@@ -73,6 +74,8 @@ private:
     int m_nextId = 1;
     int m_monitor = -1;
     int m_writeTimeoutMs = DefaultWriteTimeoutMs;
+    int m_failEnumerations = 0;
+    int m_enumerationError = 0;
     std::optional<std::string> m_driverVersion = DefaultDriverVersion;
 
     static constexpr int DefaultWriteTimeoutMs = 5000;

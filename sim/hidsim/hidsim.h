@@ -52,6 +52,10 @@ int hidsim_fail_next_open(int device, int error);
  * rule to a node ("udevadm trigger"). Returns 0, or -ENOENT. */
 int hidsim_refuse_open(int device, int error);
 
+/* Makes the next count enumerations fail with the given error (ENOMEM, EIO, ...), as when the system's
+ * device lists cannot be read. hidsim_reset clears it. */
+void hidsim_fail_enumerations(int count, int error);
+
 /* How long a write of the program waits for room when the far end stops reading, before it fails with
  * ETIMEDOUT as a USB write does (5000 ms unless set). */
 void hidsim_set_write_timeout(int milliseconds);

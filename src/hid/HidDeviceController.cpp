@@ -100,14 +100,15 @@ void THidDeviceController::DeviceChange()
         return;
     }
     FInDeviceChange = true;
+    // Device objects for the nodes not listed yet, in enumeration order.
+    std::vector<std::unique_ptr<THidDevice>> arrivals;
     try {
         do {
             FChangePending = false;
             bool changed = FForceChangeEvent;
             const std::vector<THidPnPInfo> present = PresentNodes();
 
-            // Device objects for the nodes not listed yet, in enumeration order.
-            std::vector<std::unique_ptr<THidDevice>> arrivals;
+            arrivals.clear();
             for (const THidPnPInfo& info : present) {
                 if (IsListedAndPlugged(info.DeviceID))
                     continue;
@@ -163,6 +164,11 @@ void THidDeviceController::DeviceChange()
                 FOnDeviceChange(this);
         } while (FChangePending);
     } catch (...) {
+        // Those a handler's error kept from the list go unannounced.
+        for (std::unique_ptr<THidDevice>& device : arrivals)
+            if (device)
+                device->FMyController = nullptr;
+        arrivals.clear();
         FInDeviceChange = false;
         // A change signalled meanwhile still gets its turn.
         if (FChangePending)
@@ -228,6 +234,7 @@ void THidDeviceController::Destroy(THidDevice* device)
     std::unique_ptr<THidDevice> owned = std::move(*it);
     FList.erase(it);
     Recount();
+    owned->FMyController = nullptr;
     owned.reset();
 }
 

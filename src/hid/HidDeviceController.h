@@ -120,8 +120,11 @@ private:
     bool IsListedAndPlugged(const QString& deviceId) const;
     bool CheckOutFirst(HidDevice*& HidDev, const std::function<bool(THidDevice*)>& test);
     void CloseUnlessCheckedOut(THidDevice* device);
-    // Takes the device off the list and destroys it.
+    // Takes the device off the list, detaches it and destroys it.
     void Destroy(THidDevice* device);
+    // A user is destroying a listed device: a fresh device of the same node takes its place while the node
+    // is plugged in, otherwise its entry goes.
+    void ReplaceDestroyed(THidDevice& destroyed);
     void Recount();
 
     std::vector<std::unique_ptr<THidDevice>> FList; // in order of arrival

@@ -69,6 +69,9 @@ THidDevice::~THidDevice()
     CloseFile();
     CloseFileEx(omhRead);
     CloseFileEx(omhWrite);
+    // The controller detaches what it destroys itself: only a user's destruction gets here.
+    if (FMyController != nullptr)
+        FMyController->ReplaceDestroyed(*this);
 }
 
 int THidDevice::OpenNode()

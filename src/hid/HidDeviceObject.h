@@ -38,8 +38,9 @@ public:
     // the node is gone or refuses for any reason but missing permission, and "Device cannot be
     // identified" when the bus gave no key or node.
     static std::unique_ptr<THidDevice> CreateForController(const THidPnPInfo& info, THidDeviceController* controller);
-    // Stops the reader and closes the descriptor. Only the controller destroys devices, once it has taken
-    // them off its list.
+    // Stops the reader and closes the descriptor. A device its controller still lists leaves a fresh,
+    // checked-in device of the same node in its place, with its data and unplug handlers and its reader's
+    // timings, while the node is plugged in; an unplugged one just leaves the list.
     ~THidDevice() override;
 
     THidDevice(const THidDevice&) = delete;

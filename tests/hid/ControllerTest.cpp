@@ -373,4 +373,14 @@ TEST_F(HidStackTest, AboutInfoIsAPublishedEnumerationOfOneValueThatWritesDoNotCh
     EXPECT_STREQ(meta->superClass()->className(), "TBaseComponent");
 }
 
+TEST_F(HidStackTest, VersionIsPublishedAndWritesLeaveIt)
+{
+    StartController();
+    // True only for a declared property that takes writes.
+    EXPECT_TRUE(controller->setProperty("Version", QStringLiteral("2.0.0")));
+    EXPECT_EQ(controller->property("Version").toString(), "1.0.35");
+    controller->SetVersion(QString());
+    EXPECT_EQ(controller->Version(), "1.0.35");
+}
+
 } // namespace

@@ -181,3 +181,55 @@ TEST_F(HidStackTest, ReadFailuresGoToTheControllersDefaultHandlerUntilADeviceHas
     for (THidDevice* d : devices)
         d->SetOnData(nullptr);
 }
+
+// Unplug handling goes to the controller's default handler while a device has none of its own, and to the
+// default of the moment; a device with a handler of its own keeps it.
+TEST_F(HidStackTest, UnplugsGoToTheControllersDefaultHandlerUntilADeviceHasItsOwn)
+{
+    const int first = Plug(InstrumentIdentity("first"));
+    const int second = Plug(InstrumentIdentity("second"));
+    std::vector<QString> toOldDefault, toNewDefault, toOwn;
+    controller = std::make_unique<THidDeviceController>();
+    controller->SetOnDeviceUnplug([&](HidDevice* d) { toOldDefault.push_back(d->SerialNumber()); });
+    std::vector<HidDevice*> devices;
+    controller->SetOnArrival([&](HidDevice* d) {
+        devices.push_back(d);
+        HidDevice* lent = nullptr;
+        controller->CheckOut(lent); // a device lent out stays listed when unplugged
+    });
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return devices.size() == 2; }));
+    AsDevice(devices[1])->SetOnUnplug([&](HidDevice* d) { toOwn.push_back(d->SerialNumber()); });
+    controller->SetOnDeviceUnplug([&](HidDevice* d) { toNewDefault.push_back(d->SerialNumber()); });
+
+    // A device that arrives now takes the new default.
+    const int third = Plug(InstrumentIdentity("third"));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return devices.size() == 3; }));
+    for (const int gone : {first, second, third})
+        hidsim_unplug(gone);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return controller->NumUnpluggedDevices() == 3; }));
+    EXPECT_EQ(toNewDefault, (std::vector<QString>{"third", "first"}));
+    EXPECT_EQ(toOwn, std::vector<QString>{"second"});
+    EXPECT_TRUE(toOldDefault.empty());
+}
+
+// The controller's end lets go of its default first: only a device with a handler of its own hears of it.
+TEST_F(HidStackTest, DestroyingTheControllerUnplugsLentOutDevicesWithoutItsDefaultHandler)
+{
+    Plug(InstrumentIdentity("first"));
+    Plug(InstrumentIdentity("second"));
+    std::vector<QString> toDefault, toOwn;
+    controller = std::make_unique<THidDeviceController>();
+    controller->SetOnDeviceUnplug([&](HidDevice* d) { toDefault.push_back(d->SerialNumber()); });
+    std::vector<HidDevice*> lent;
+    controller->SetOnArrival([&](HidDevice*) {
+        HidDevice* device = nullptr;
+        ASSERT_TRUE(controller->CheckOut(device));
+        lent.push_back(device);
+    });
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return lent.size() == 2; }));
+    AsDevice(lent[1])->SetOnUnplug([&](HidDevice* d) { toOwn.push_back(d->SerialNumber()); });
+
+    controller.reset();
+    EXPECT_TRUE(toDefault.empty());
+    EXPECT_EQ(toOwn, std::vector<QString>{"second"});
+}
