@@ -461,7 +461,9 @@ void THidDeviceController::SetOnDeviceUnplug(THidPlugEvent handler)
 
 void THidDeviceController::SetOnDeviceChange(TNotifyEvent handler)
 {
+    // Two handlers cannot be compared: only none after none is no change of handler.
+    const bool changed = handler || FOnDeviceChange;
     FOnDeviceChange = std::move(handler);
-    if (FOnDeviceChange && !FLoading)
+    if (changed && !FLoading)
         DeviceChange();
 }

@@ -58,6 +58,28 @@ TEST_F(HidStackTest, AnEmptyBusStillGivesOneDeviceChangeAndAChangeOfNothingGives
     EXPECT_TRUE(arrivals.empty());
 }
 
+TEST_F(HidStackTest, ANewDeviceChangeHandlerRunsADeviceChangeAtOnceEvenWhenItIsNone)
+{
+    StartController();
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return deviceChanges == 1; }));
+    int newHandlerRuns = 0;
+    // Each device is plugged in with its signal still waiting for the event loop: only the setter looks.
+    Plug(Named("first"));
+    controller->SetOnDeviceChange([&](THidDeviceController*) { ++newHandlerRuns; });
+    EXPECT_EQ(arrivals, (std::vector<QString>{"first"}));
+    EXPECT_EQ(newHandlerRuns, 1);
+
+    Plug(Named("second"));
+    controller->SetOnDeviceChange(nullptr);
+    EXPECT_EQ(arrivals, (std::vector<QString>{"first", "second"}));
+    EXPECT_EQ(newHandlerRuns, 1);
+
+    Plug(Named("third"));
+    controller->SetOnDeviceChange(nullptr); // none after none changes nothing
+    EXPECT_EQ(arrivals.size(), 2u);
+    EXPECT_EQ(deviceChanges, 1);
+}
+
 TEST_F(HidStackTest, UnpluggingACheckedOutDeviceKeepsItListedUntilCheckIn)
 {
     const int instrument = Plug(InstrumentIdentity());
