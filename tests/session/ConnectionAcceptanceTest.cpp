@@ -22,10 +22,10 @@ public:
     void CheckIn(HidDevice*) override { ADD_FAILURE() << "nothing was lent"; }
 };
 
+// Each test's connection is a local that dies before the fixture: the engine's own destruction, not a
+// SetDevice(nullptr) in TearDown, ends its queries, so no dropped-query callback reaches a dead connection.
 class ConnectionAcceptance : public ::testing::Test {
 protected:
-    void TearDown() override { protocol.SetDevice(nullptr); }
-
     TestHidDevice instrument;
     RecordingReporter reporter;
     Vrx protocol{nullptr, 1000};
