@@ -137,47 +137,6 @@ TEST(Exclusions, ExcludedPropertiesAndComponentPaths)
          {"Grid.Properties.Lines"},
          {"SaveDlg.Title", "OpenDlg.Filter"},
          {"Grid.Columns[0].Caption", "Grid.Columns[1].Width"}},
-        // A collection's entries, by the collection (the key's second field) or the items' property (its fourth).
-        {"a collection by name",
-         {"Columns"},
-         {},
-         {"TExclFrm", "Label1", "OkBtn"},
-         {"OkBtn"},
-         {"TExclFrm"},
-         {"TExclFrm"},
-         {"Grid.Properties.Lines"},
-         {"SaveDlg.Filter", "SaveDlg.Title", "OpenDlg.Filter"},
-         {}},
-        {"a collection by its path",
-         {},
-         {"Grid.Columns"},
-         {"TExclFrm", "Label1", "OkBtn"},
-         {"OkBtn"},
-         {"TExclFrm"},
-         {"TExclFrm"},
-         {"Grid.Properties.Lines"},
-         {"SaveDlg.Filter", "SaveDlg.Title", "OpenDlg.Filter"},
-         {}},
-        {"a collection by its class path",
-         {},
-         {"!TTestGrid.Columns"},
-         {"TExclFrm", "Label1", "OkBtn"},
-         {"OkBtn"},
-         {"TExclFrm"},
-         {"TExclFrm"},
-         {"Grid.Properties.Lines"},
-         {"SaveDlg.Filter", "SaveDlg.Title", "OpenDlg.Filter"},
-         {}},
-        {"its items' property by the component's path",
-         {},
-         {"Grid.Width"},
-         {"TExclFrm", "Label1", "OkBtn"},
-         {"OkBtn"},
-         {"TExclFrm"},
-         {"TExclFrm"},
-         {"Grid.Properties.Lines"},
-         {"SaveDlg.Filter", "SaveDlg.Title", "OpenDlg.Filter"},
-         {"Grid.Columns[0].Caption"}},
         // "!" and a class name: every component of that class.
         {"class path",
          {},
@@ -207,6 +166,34 @@ TEST(Exclusions, ExcludedPropertiesAndComponentPaths)
         EXPECT_EQ(Keys(lang.MultiLines()), c.multiLines);
         EXPECT_EQ(Keys(lang.OtherStrings()), c.otherStrings);
         EXPECT_EQ(Keys(lang.Collections()), c.collections);
+    }
+}
+
+// A collection's stored entries go by the collection (the key's second field) or by the items' property
+// (its fourth), each as a name, a component path or a class path.
+TEST(Exclusions, ACollectionsEntriesGoByTheCollectionOrTheItemsProperty)
+{
+    const struct {
+        const char* name;
+        QStringList excluded;
+        QStringList smart;
+        QStringList collections;
+    } cases[] = {
+        {"the collection by name", {"Columns"}, {}, {}},
+        {"the collection by its path", {}, {"Grid.Columns"}, {}},
+        {"the collection by its class path", {}, {"!TTestGrid.Columns"}, {}},
+        {"the items' property by the component's path", {}, {"Grid.Width"}, {"Grid.Columns[0].Caption"}},
+        {"another collection's path", {}, {"Grid.Rows"}, {"Grid.Columns[0].Caption", "Grid.Columns[1].Width"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExclusionWindow window;
+        TStringList excluded(c.excluded + Lines(window.lang->ExcludedProperties()));
+        window.lang->SetExcludedProperties(&excluded);
+        TStringList smart(c.smart);
+        window.lang->SetSmartExcludeProps(&smart);
+        window.Finish();
+        EXPECT_EQ(Keys(window.lang->Collections()), c.collections);
     }
 }
 
