@@ -2,6 +2,7 @@
 // be read, of a component, of its "Properties" sub-object, of a collection item or of an item's object,
 // gets no entry.
 
+#include "BuildTestComponents.h"
 #include "BuildWindow.h"
 
 #include "support/PrintQt.h"
@@ -58,7 +59,7 @@ public:
     TFixedItems* items;
 };
 
-class TFixedHolder : public TFixedTexts {
+class TFixedHolderBase : public TFixedTexts {
     Q_OBJECT
     Q_CLASSINFO("DelphiClass", "TFixedHolder")
     Q_PROPERTY(TStrings* Lines READ Lines WRITE SetLines)
@@ -67,16 +68,13 @@ class TFixedHolder : public TFixedTexts {
     Q_PROPERTY(TFixedProperties* Properties READ Properties WRITE SetProperties)
 
 public:
-    TFixedHolder(TComponentOwner* owner, const QString& name)
-        : TFixedTexts(dynamic_cast<QObject*>(owner)),
+    explicit TFixedHolderBase(QObject* parent)
+        : TFixedTexts(parent),
           lines(new TStringList(QStringList{"l"}, this)),
           fixedLines(new TStringList(QStringList{"fl"}, this)),
           items(new TFixedItems(this)),
           properties(new TFixedProperties(this))
-    {
-        setObjectName(name);
-        owner->InsertComponent(this);
-    }
+    {}
     TStrings* Lines() const { return lines; }
     void SetLines(TStrings* other) { lines->Assign(*other); }
     TStrings* FixedLines() const { return fixedLines; }
@@ -89,6 +87,7 @@ public:
     TFixedItems* items;
     TFixedProperties* properties;
 };
+using TFixedHolder = TTestOwned<TFixedHolderBase>;
 
 } // namespace
 
