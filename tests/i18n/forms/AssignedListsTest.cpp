@@ -3,6 +3,7 @@
 
 #include "../I18nTestSupport.h"
 #include "SwitchTestComponents.h"
+#include "i18n/ExtendedItems.h"
 #include "i18n/TranslationComponents.h"
 #include "support/PrintQt.h"
 #include "ui/ComboBox.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -31,14 +33,14 @@ public:
     QString displayLabel;
 };
 
-// Russian is active; Label2 (Captions) and edOther (OtherStrings) show texts set by hand after the switch,
-// so that a list applied again shows itself on them.
+// Russian is active; Label2 (Captions, and an extended item for its hint) and edOther (OtherStrings) show
+// texts set by hand after the switch, so that a list or the extended items applied again show on them.
 class AssignWindow : public TToolForm {
     Q_OBJECT
     Q_CLASSINFO("DelphiClass", "TAssignFrm")
 
 public:
-    AssignWindow() : TToolForm(QStringLiteral("AssignFrm"))
+    explicit AssignWindow(bool extendedFirst) : TToolForm(QStringLiteral("AssignFrm"))
     {
         BeginLoading();
         Label1 = new TLabel(this, QStringLiteral("Label1"), this);
@@ -57,10 +59,15 @@ public:
         lang->OtherStrings()->Assign(QStringList{Entry({"edOther.Text", "other", "другой"})});
         // Untranslated: the charset alone comes from its own list.
         lang->Fonts()->Assign(QStringList{Entry({"Mono", "Arial", ""})});
+        TtrExtendedItem* item = lang->ExtendedTranslations()->Add();
+        item->SetIdentifier(QStringLiteral("Label2.Hint"));
+        item->SetValues(Entry({"tip", "подсказка"}));
+        lang->SetTranslateExtendedFirst(extendedFirst);
         EndLoading();
         lang->SetActiveLanguage(2);
         Label2->SetCaption(QStringLiteral("by hand"));
         edOther->SetText(QStringLiteral("by hand"));
+        Label2->SetHint(QStringLiteral("by hand"));
     }
 
     TLabel* Label1;
@@ -105,15 +112,18 @@ TEST(AssignedLists, EachListIsAppliedAtOnceAndAlone)
          [](const AssignWindow& w) { return w.Grid->columns->Column(0)->caption; }, "Первый"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.property);
-        AssignWindow w;
-        TStringList value(QStringList{c.entry});
-        ASSERT_TRUE(rtti::writeObject(w.lang, QString::fromLatin1(c.property), &value));
-        EXPECT_EQ(Lines(qobject_cast<TStrings*>(rtti::readObject(w.lang, QString::fromLatin1(c.property)))),
-                  QStringList{c.entry});
-        EXPECT_EQ(c.read(w), c.shown);
-        EXPECT_EQ(w.Label2->Caption(), "by hand") << "Captions applied again";
-        EXPECT_EQ(w.edOther->Text(), "by hand") << "OtherStrings applied again";
+        for (bool extendedFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.property) + (extendedFirst ? ", extended items first" : ""));
+            AssignWindow w(extendedFirst);
+            TStringList value(QStringList{c.entry});
+            ASSERT_TRUE(rtti::writeObject(w.lang, QString::fromLatin1(c.property), &value));
+            EXPECT_EQ(Lines(qobject_cast<TStrings*>(rtti::readObject(w.lang, QString::fromLatin1(c.property)))),
+                      QStringList{c.entry});
+            EXPECT_EQ(c.read(w), c.shown);
+            EXPECT_EQ(w.Label2->Caption(), "by hand") << "Captions applied again";
+            EXPECT_EQ(w.edOther->Text(), "by hand") << "OtherStrings applied again";
+            EXPECT_EQ(w.Label2->Hint(), "by hand") << "the extended items applied again";
+        }
     }
 }
 
