@@ -46,6 +46,16 @@ public:
     // Ends loading: the exclusions apply.
     void Finish() { EndLoading(); }
 
+    // Ends loading with these properties excluded beside the default ones, and these smart exclusions.
+    void Finish(const QStringList& excluded, const QStringList& smart)
+    {
+        TStringList all(excluded + Lines(lang->ExcludedProperties()));
+        lang->SetExcludedProperties(&all);
+        TStringList smartList(smart);
+        lang->SetSmartExcludeProps(&smartList);
+        Finish();
+    }
+
     TLabel* Label1;
     TButton* OkBtn;
     TSaveDialog* SaveDlg;
@@ -152,11 +162,7 @@ TEST(Exclusions, ExcludedPropertiesAndComponentPaths)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ExclusionWindow window;
-        TStringList excluded(c.excluded + Lines(window.lang->ExcludedProperties()));
-        window.lang->SetExcludedProperties(&excluded);
-        TStringList smart(c.smart);
-        window.lang->SetSmartExcludeProps(&smart);
-        window.Finish();
+        window.Finish(c.excluded, c.smart);
         const TtrLangLinked& lang = *window.lang;
         EXPECT_EQ(Keys(lang.Captions()), c.captions);
         EXPECT_EQ(Keys(lang.Hints()), c.hints);
@@ -188,11 +194,7 @@ TEST(Exclusions, ACollectionsEntriesGoByTheCollectionOrTheItemsProperty)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ExclusionWindow window;
-        TStringList excluded(c.excluded + Lines(window.lang->ExcludedProperties()));
-        window.lang->SetExcludedProperties(&excluded);
-        TStringList smart(c.smart);
-        window.lang->SetSmartExcludeProps(&smart);
-        window.Finish();
+        window.Finish(c.excluded, c.smart);
         EXPECT_EQ(Keys(window.lang->Collections()), c.collections);
     }
 }
