@@ -245,6 +245,34 @@ TEST(ListSetters, AnAssignedListIsAppliedAlone)
     lang.SetCaptions(lang.Captions()); // its own list: nothing
 }
 
+// Purging keeps an entry whose key names a property of its list's kind: of the window (by its name or its
+// class name) or of a component; an entry naming no such property, or one of another kind, goes.
+TEST(ListOperations, PurgingKeepsOnlyEntriesNamingAPropertyOfTheirKind)
+{
+    const struct {
+        TStringsType type;
+        QString entry;
+        bool kept;
+    } cases[] = {
+        {TStringsType::stCaptions, Entry({"ExclFrm", "x", "y"}), true}, // the window by its name
+        {TStringsType::stHints, Entry({"TExclFrm", "x", "y"}), true},   // the window by its class name
+        {TStringsType::stCaptions, QStringLiteral("Label1"), true},     // a key alone
+        {TStringsType::stFonts, Entry({"Grid", "x", "y"}), false},      // no font
+        {TStringsType::stOtherStrings, Entry({"Grid.Unassigned.Note", "x", "y"}), false},
+        {TStringsType::stOtherStrings, Entry({"Grid.Columns", "x", "y"}), false}, // an object is no text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        ExclusionWindow window;
+        window.Finish();
+        TStrings* list = window.lang->GetPropListByType(c.type);
+        list->Clear();
+        list->Add(c.entry);
+        window.lang->PurgeInvalidEntries();
+        EXPECT_EQ(Lines(list), c.kept ? QStringList{c.entry} : QStringList{});
+    }
+}
+
 TEST(ListOperations, DeleteEntryPurgeAndRename)
 {
     ExclusionWindow window;
