@@ -358,6 +358,10 @@ TEST(LanguageSwitch, LocalesApplyOnlyWhenAskedFor)
     window.lang->SetActiveLanguage(2);
     EXPECT_EQ(LocaleFormat.DecimalSeparator, u',') << "the first character, from the exact key only";
     EXPECT_EQ(LocaleFormat.ShortMonthNames.mid(0, 3), (QStringList{"янв", "фев", "m"}));
+    LocaleFormat.DecimalSeparator = u'.';
+    TStringList captions(Lines(window.lang->Captions()));
+    window.lang->SetCaptions(&captions);
+    EXPECT_EQ(LocaleFormat.DecimalSeparator, u'.') << "another list assigned: the locales are not applied again";
     LocaleFormat = saved;
 }
 
