@@ -95,6 +95,40 @@ TEST(EndOfLoading, ATabInTheFirstDialogWordOrLocaleMeansTabDelimitedLists)
     }
 }
 
+// Without such a dialog word or locale, N + 1 TABs in the first caption or hint (a key and N texts, each
+// ended) tell lists stored with TAB; fewer may be TABs within a text.
+TEST(EndOfLoading, NPlusOneTabsInTheFirstCaptionOrHintMeanTabDelimitedLists)
+{
+    const QString tabbed = QString("Label1") + Tab + "Label" + Tab + "Метка" + Tab;
+    const QString textTab = QString("Label1") + Tab + "Label" + Tab + "Метка" + D;
+    const QString plain = Entry({"OkBtn", "OK", "Готово"});
+    const struct {
+        const char* what;
+        QStringList captions;
+        QStringList hints;
+        bool converted;
+    } cases[] = {
+        {"the first caption", {tabbed}, {}, true},
+        {"the first hint", {}, {tabbed}, true},
+        {"a caption after the first", {plain, tabbed}, {}, false},
+        {"N TABs only", {textTab}, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRtdOwner owner;
+        owner.BeginLoading();
+        TtrLang lang(&owner, "trLang");
+        lang.SetNumOfLanguages(2);
+        lang.Captions()->Assign(c.captions);
+        lang.Hints()->Assign(c.hints);
+        owner.EndLoading();
+        lang.FinishLoading();
+        const QStringList stored = Lines(lang.Captions()) + Lines(lang.Hints());
+        EXPECT_EQ(stored.contains(Entry({"Label1", "Label", "Метка"})), c.converted);
+        EXPECT_EQ(stored.join("").contains(Tab), !c.converted);
+    }
+}
+
 // A fonts holder that leaves the window is no longer asked.
 TEST(EndOfLoading, AFontsHolderThatLeavesTheWindowIsForgotten)
 {

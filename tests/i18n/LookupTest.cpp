@@ -77,6 +77,19 @@ TEST_F(LookupTest, DefaultLanguageFillsEmptyTextsWithoutSwitching)
     EXPECT_EQ(lang.GetTextOrDefined("IDS_2", 3), "");
 }
 
+// A default language outside the component's languages is not taken: empty texts keep falling back to the
+// one set before.
+TEST_F(LookupTest, ADefaultLanguageOutsideTheLanguagesIsNotTaken)
+{
+    lang.SetUseDefaultLanguage(true);
+    lang.SetDefaultLanguage(2);
+    for (int outside : {0, 3}) {
+        lang.SetDefaultLanguage(outside);
+        EXPECT_EQ(lang.DefaultLanguage(), 2) << outside;
+        EXPECT_EQ(lang.GetTextOrDefault("IDS_2"), "только русский") << outside;
+    }
+}
+
 TEST_F(LookupTest, MissingKeysRaiseOnlyWhenAsked)
 {
     EXPECT_EQ(lang.GetTextOrDefault("IDS_99"), "");

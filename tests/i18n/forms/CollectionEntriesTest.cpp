@@ -72,6 +72,7 @@ public:
     {
         BeginLoading();
         List = new TEntryList(this, QStringLiteral("List"));
+        Grid = new TTestGrid(this, QStringLiteral("Grid"));
         lang = new TtrLangLinked(this, QStringLiteral("trLangLinked"));
         lang->SetNumOfLanguages(2);
         lang->Collections()->Assign(collections);
@@ -79,6 +80,7 @@ public:
     }
 
     TEntryList* List;
+    TTestGrid* Grid;
     TtrLangLinked* lang;
 
 protected:
@@ -107,6 +109,11 @@ TEST(CollectionEntries, EachEntryIsAppliedSetAsideOrDeleted)
         {"List.Items[0].Title.Missing", Outcome::Deleted},      // no such property of the item's object
         {"List.Items[0].Empty", Outcome::Deleted},              // an object property unassigned
         {"List.Items[0].Fixed", Outcome::Deleted},              // a text that cannot be written
+        // Collections of a sub-object: the grid has three columns, its Properties two.
+        {"Grid.Properties.Columns[2].Caption", Outcome::SetAside},
+        {"Grid.Nothing.Columns[0].Caption", Outcome::Deleted},  // no such sub-object
+        {"Grid.Properties.Rows[0].Caption", Outcome::Deleted},  // the sub-object has no such collection
+        {"Grid.Properties.Lines[0].Caption", Outcome::Deleted}, // nor here: a list of lines
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

@@ -46,6 +46,16 @@ public:
     // Ends loading: the exclusions apply.
     void Finish() { EndLoading(); }
 
+    // Ends loading with these properties excluded beside the default ones, and these smart exclusions.
+    void Finish(const QStringList& excluded, const QStringList& smart)
+    {
+        TStringList all(excluded + Lines(lang->ExcludedProperties()));
+        lang->SetExcludedProperties(&all);
+        TStringList smartList(smart);
+        lang->SetSmartExcludeProps(&smartList);
+        Finish();
+    }
+
     TLabel* Label1;
     TButton* OkBtn;
     TSaveDialog* SaveDlg;
@@ -152,11 +162,7 @@ TEST(Exclusions, ExcludedPropertiesAndComponentPaths)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ExclusionWindow window;
-        TStringList excluded(c.excluded + Lines(window.lang->ExcludedProperties()));
-        window.lang->SetExcludedProperties(&excluded);
-        TStringList smart(c.smart);
-        window.lang->SetSmartExcludeProps(&smart);
-        window.Finish();
+        window.Finish(c.excluded, c.smart);
         const TtrLangLinked& lang = *window.lang;
         EXPECT_EQ(Keys(lang.Captions()), c.captions);
         EXPECT_EQ(Keys(lang.Hints()), c.hints);
@@ -166,6 +172,30 @@ TEST(Exclusions, ExcludedPropertiesAndComponentPaths)
         EXPECT_EQ(Keys(lang.MultiLines()), c.multiLines);
         EXPECT_EQ(Keys(lang.OtherStrings()), c.otherStrings);
         EXPECT_EQ(Keys(lang.Collections()), c.collections);
+    }
+}
+
+// A collection's stored entries go by the collection (the key's second field) or by the items' property
+// (its fourth), each as a name, a component path or a class path.
+TEST(Exclusions, ACollectionsEntriesGoByTheCollectionOrTheItemsProperty)
+{
+    const struct {
+        const char* name;
+        QStringList excluded;
+        QStringList smart;
+        QStringList collections;
+    } cases[] = {
+        {"the collection by name", {"Columns"}, {}, {}},
+        {"the collection by its path", {}, {"Grid.Columns"}, {}},
+        {"the collection by its class path", {}, {"!TTestGrid.Columns"}, {}},
+        {"the items' property by the component's path", {}, {"Grid.Width"}, {"Grid.Columns[0].Caption"}},
+        {"another collection's path", {}, {"Grid.Rows"}, {"Grid.Columns[0].Caption", "Grid.Columns[1].Width"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExclusionWindow window;
+        window.Finish(c.excluded, c.smart);
+        EXPECT_EQ(Keys(window.lang->Collections()), c.collections);
     }
 }
 
@@ -213,6 +243,34 @@ TEST(ListSetters, AnAssignedListIsAppliedAlone)
     lang.SetCaptions(&captions);
     EXPECT_EQ(window.Label1->Caption(), "Метка");
     lang.SetCaptions(lang.Captions()); // its own list: nothing
+}
+
+// Purging keeps an entry whose key names a property of its list's kind: of the window (by its name or its
+// class name) or of a component; an entry naming no such property, or one of another kind, goes.
+TEST(ListOperations, PurgingKeepsOnlyEntriesNamingAPropertyOfTheirKind)
+{
+    const struct {
+        TStringsType type;
+        QString entry;
+        bool kept;
+    } cases[] = {
+        {TStringsType::stCaptions, Entry({"ExclFrm", "x", "y"}), true}, // the window by its name
+        {TStringsType::stHints, Entry({"TExclFrm", "x", "y"}), true},   // the window by its class name
+        {TStringsType::stCaptions, QStringLiteral("Label1"), true},     // a key alone
+        {TStringsType::stFonts, Entry({"Grid", "x", "y"}), false},      // no font
+        {TStringsType::stOtherStrings, Entry({"Grid.Unassigned.Note", "x", "y"}), false},
+        {TStringsType::stOtherStrings, Entry({"Grid.Columns", "x", "y"}), false}, // an object is no text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        ExclusionWindow window;
+        window.Finish();
+        TStrings* list = window.lang->GetPropListByType(c.type);
+        list->Clear();
+        list->Add(c.entry);
+        window.lang->PurgeInvalidEntries();
+        EXPECT_EQ(Lines(list), c.kept ? QStringList{c.entry} : QStringList{});
+    }
 }
 
 TEST(ListOperations, DeleteEntryPurgeAndRename)

@@ -231,6 +231,18 @@ TEST(LanguageSwitch, TheOwnersCharsetNameMustMatchExactly)
     EXPECT_EQ(window.Mono->Font()->Charset(), 204) << "a component's charset name is compared without case";
 }
 
+// The window's font comes only from an entry of its own at the head of the list, never from the first
+// component's.
+TEST(LanguageSwitch, AFontsListWithoutTheWindowsEntryLeavesTheWindowsFont)
+{
+    SwitchWindow window;
+    window.lang->Fonts()->Delete(0);
+    const QString font = window.Font()->Name();
+    window.lang->SetActiveLanguage(2);
+    EXPECT_EQ(window.Font()->Name(), font);
+    EXPECT_EQ(window.Mono->Font()->Name(), "Times New Roman");
+}
+
 TEST(LanguageSwitch, ARelativeFileNameAlreadyExpandedIsLeftInOtherStringsOnly)
 {
     SwitchWindow window;
@@ -346,6 +358,10 @@ TEST(LanguageSwitch, LocalesApplyOnlyWhenAskedFor)
     window.lang->SetActiveLanguage(2);
     EXPECT_EQ(LocaleFormat.DecimalSeparator, u',') << "the first character, from the exact key only";
     EXPECT_EQ(LocaleFormat.ShortMonthNames.mid(0, 3), (QStringList{"янв", "фев", "m"}));
+    LocaleFormat.DecimalSeparator = u'.';
+    TStringList captions(Lines(window.lang->Captions()));
+    window.lang->SetCaptions(&captions);
+    EXPECT_EQ(LocaleFormat.DecimalSeparator, u'.') << "another list assigned: the locales are not applied again";
     LocaleFormat = saved;
 }
 
@@ -401,6 +417,23 @@ TEST_F(TestModeSwitch, ExpandWidthEndsWhenThePaddingAddsNoWidth)
     EXPECT_LE(huge.size(),
               2 + QFontMetrics(QFont(QStringList{"Tahoma"} + FontFamiliesFor("Tahoma"), 8)).horizontalAdvance("ab") *
                       1000);
+}
+
+// Font names and locale settings are not texts: left untranslated, they keep their values in test mode.
+TEST_F(TestModeSwitch, FontsAndLocalesHaveNoPseudoTranslation)
+{
+    const TFormatSettings saved = LocaleFormat;
+    LocaleFormat.ShortMonthNames = QStringList(12, QStringLiteral("m"));
+    window.lang->SetChangeLocales(true);
+    window.lang->Locales()->Assign(QStringList{Entry({"Short Month Names", "Jan", ""})});
+    window.lang->ReplaceStringValue(window.lang->Fonts(), QString(), "Mono", 2);
+    const QString font = window.Mono->Font()->Name();
+    dispatcher.TestModeInfo()->SetKind(TTestModeInfo::tmFlipCase);
+    dispatcher.SetActiveLanguage(2);
+    EXPECT_EQ(window.Label1->Caption(), "lABEL") << "the texts have";
+    EXPECT_EQ(window.Mono->Font()->Name(), font);
+    EXPECT_EQ(LocaleFormat.ShortMonthNames.first(), "m");
+    LocaleFormat = saved;
 }
 
 #include "LanguageSwitchTest.moc"

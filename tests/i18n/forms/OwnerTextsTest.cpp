@@ -8,10 +8,12 @@
 #include "support/PrintQt.h"
 #include "ui/Action.h"
 #include "ui/Form.h"
+#include "ui/Labels.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -152,6 +154,29 @@ TEST(OwnerTexts, TheWindowsFirstEntryGoesWhenItsTextIsItsActions)
         EXPECT_EQ(Lines(lang->Hints()).contains(hint), c.hintKept);
         EXPECT_EQ(Lines(lang->RemovedEntries()), QStringList{});
     }
+}
+
+// An owner without a font of its own: the fonts list is not applied, not even to a control with a font
+// of its own.
+TEST(OwnerTexts, AnOwnerWithoutAFontLeavesItsControlsFonts)
+{
+    ActionOwner owner;
+    owner.BeginLoading();
+    auto* label = new TLabel(&owner, "Mono");
+    const std::unique_ptr<TLabel> labelGuard(label);
+    label->SetParentFont(false);
+    label->Font()->SetName("Arial");
+    auto* lang = new TtrLangLinked(&owner, "trLangLinked");
+    lang->SetNumOfLanguages(2);
+    lang->Fonts()->Assign(QStringList{Entry({"Mono", "Arial", "Verdana"})});
+    lang->CharSets()->Assign(QStringList{Entry({"Mono", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"})});
+    owner.EndLoading();
+    lang->FinishLoading();
+    EXPECT_TRUE(lang->DontHandleFonts());
+    const int charset = label->Font()->Charset();
+    lang->SetActiveLanguage(2);
+    EXPECT_EQ(label->Font()->Name(), "Arial");
+    EXPECT_EQ(label->Font()->Charset(), charset);
 }
 
 #include "OwnerTextsTest.moc"
