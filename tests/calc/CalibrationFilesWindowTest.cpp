@@ -188,4 +188,26 @@ TEST_F(CalibrationFiles, ACancelledDialogDoesNothing)
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
+// Save under another name, cancelled: the file already chosen keeps its bytes, though the window has
+// changed since, and Ctrl+S still saves into it.
+TEST_F(CalibrationFiles, ACancelledSaveUnderAnotherNameKeepsTheOpenedFile)
+{
+    const QByteArray original = NumberedFile(105, false);
+    Write(Path("p.clbp"), original);
+    TCalcPolyFrm window(host);
+    Answer(Path("p.clbp"));
+    window.OpenActionExecute();
+    const QString caption = window.Caption();
+    window.Grid->SetCells(2, 1, "changed");
+
+    dialogs.FileAnswers = {std::nullopt};
+    window.SaveBtnClick();
+    EXPECT_TRUE(dialogs.FileAnswers.empty());
+    EXPECT_EQ(Read(Path("p.clbp")), original);
+    EXPECT_EQ(window.SaveDlg->FileName(), Path("p.clbp"));
+    EXPECT_EQ(window.Caption(), caption);
+    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p.clbp"});
+}
+
 } // namespace
