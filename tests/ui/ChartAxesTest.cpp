@@ -191,6 +191,29 @@ TEST_F(ChartAxes, TimeLabelsStandAboutAHundredPixelsApart)
     }
 }
 
+// A recording of days or weeks: its time labels stand on whole days, still about 100 pixels apart.
+TEST_F(ChartAxes, TimeLabelsOfAFrameOfDaysStandOnWholeDays)
+{
+    TChartAxis& bottom = chart.BottomAxis();
+    bottom.SetDateTime(true);
+    bottom.SetDateTimeFormat(QStringLiteral("dd.mm"));
+    bottom.SetIncrement(1 / SecsPerDay);
+    const double end = EncodeDate(2026, 12, 1) + EncodeTime(9, 58, 17, 0);
+    for (const double days : {12.0, 15.0, 18.0, 20.0, 22.0, 25.0, 30.0, 90.0, 200.0}) {
+        bottom.SetMinMax(end - days, end);
+        chart.Refresh();
+        const QVector<double> ticks = bottom.Axis()->tickVector();
+        ASSERT_GE(ticks.size(), 3) << days << " days";
+        const double step = ticks[1] - ticks[0];
+        EXPECT_GE(step, 1) << days << " days";
+        EXPECT_NEAR(step, std::round(step), 1e-6) << days << " days";
+        EXPECT_NEAR(ticks[0], std::round(ticks[0]), 1e-6) << days << " days"; // at midnight
+        const double pixels = bottom.CalcPosValue(ticks[1]) - bottom.CalcPosValue(ticks[0]);
+        EXPECT_GE(pixels, 70) << days << " days";
+        EXPECT_LE(pixels, 200) << days << " days";
+    }
+}
+
 // A frame before the first point (times before day 0) reads forward, as the clock did then.
 TEST_F(ChartAxes, TimeLabelsBeforeDayZeroRunForward)
 {
