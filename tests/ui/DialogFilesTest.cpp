@@ -45,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                     FilterCase{" Spaced (*.a) | *.a ", {"Spaced (*.a)"}}, FilterCase{"", {}},
                     // A description without patterns is dropped; so is an empty pattern.
                     FilterCase{"Label only", {}}, FilterCase{"A|*.a|B", {"A (*.a)"}},
-                    FilterCase{"Empty|| B|*.b", {"B (*.b)"}}, FilterCase{"|*.x", {"*.x"}}));
+                    FilterCase{"Empty|| B|*.b", {"B (*.b)"}}, FilterCase{"|*.x", {"*.x"}},
+                    // A blank between the separators is no pattern.
+                    FilterCase{"Two|*.a; ;*.b", {"Two (*.a *.b)"}},
+                    // A single-character wildcard marks patterns in the description too.
+                    FilterCase{"Logs (log?.txt)|log?.txt", {"Logs (log?.txt)"}}));
 
 struct ExtensionCase {
     const char* name;
