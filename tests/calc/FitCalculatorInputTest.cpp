@@ -152,6 +152,14 @@ TEST_F(FitInput, MouseAndSpaceToggleTheExclusionSign)
     EXPECT_EQ(window.Grid->Cells(1, 6), "");
 }
 
+// The header of the sign column is no point: a click on it signs nothing.
+TEST_F(FitInput, AClickOnTheSignColumnsHeaderSignsNothing)
+{
+    ClickCell(*window.Grid, 1, 0);
+    EXPECT_EQ(window.Grid->Cells(1, 0), "");
+    EXPECT_EQ(Column(window, 1), QStringList(TFitCalculatorForm::GridRows - 1, QString()));
+}
+
 TEST_F(FitInput, ADoubleClickOpensTheEditorAndASingleClickDoesNot)
 {
     ClickCell(*window.Grid, 2, 3);
