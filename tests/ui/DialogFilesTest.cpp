@@ -230,6 +230,23 @@ TEST_F(FileDialogFlow, OpenReportsAMissingFileAndAsksAgain)
     EXPECT_TRUE(answers.Messages[0].Text.startsWith(Path("other.vrx") + "\nFile not found"));
 }
 
+// A dialog that answers no name at all is asked again, silently, for saving and for opening alike.
+TEST_F(FileDialogFlow, AnEmptyNameIsAskedAgain)
+{
+    Create("record.vrx");
+    for (const TFileDialogKind kind : {TFileDialogKind::Save, TFileDialogKind::Open}) {
+        answers.Journal.clear();
+        answers.FileAnswers.push_back(AnsweringDialogService::FileAnswer{QString(), 1});
+        answers.FileAnswers.push_back(AnsweringDialogService::FileAnswer{Path("record.vrx"), 1});
+        TFileDialogRequest request = kind == TFileDialogKind::Save ? SaveRequest() : OpenRequest();
+        request.Options &= ~ofOverwritePrompt;
+        ASSERT_TRUE(ExecuteFileDialog(kind, request));
+        EXPECT_EQ(request.FileName, Path("record.vrx"));
+        EXPECT_EQ(answers.Journal.size(), 2);
+        EXPECT_TRUE(answers.Messages.empty());
+    }
+}
+
 TEST_F(FileDialogFlow, OpenTakesAnExistingFileWithoutExtensionAsNamed)
 {
     Create("record");
