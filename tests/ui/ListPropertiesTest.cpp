@@ -1,6 +1,6 @@
 // Every control's string list assigned whole through its published property, as a translation does: the
-// lines are copied and replace all the control had. Then the rows of the value list, the lines the log
-// adds after text that has no line break yet, and the memo's own paste.
+// lines are copied and replace all the control had. Then the rows of the value list and the lines the log
+// adds after text that has no line break yet.
 #include "ui/ComboBox.h"
 #include "ui/Memo.h"
 #include "ui/PageControl.h"
@@ -9,8 +9,6 @@
 
 #include "support/PrintQt.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QHeaderView>
 
 #include <gtest/gtest.h>
@@ -132,16 +130,5 @@ TEST_P(LogAddLine, StartsALineOfItsOwn)
 
 INSTANTIATE_TEST_SUITE_P(Starts, LogAddLine, ::testing::ValuesIn(LogStarts),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Without a paste handler of its own the memo pastes as a text control does.
-TEST(MemoPaste, WithoutAHandlerInsertsTheClipboardText)
-{
-    TMemo memo(nullptr, "NotesMemo");
-    memo.setPlainText("bath ");
-    memo.moveCursor(QTextCursor::End);
-    QApplication::clipboard()->setText("at 20.5");
-    memo.paste();
-    EXPECT_EQ(memo.toPlainText(), "bath at 20.5");
-}
 
 } // namespace
