@@ -41,6 +41,13 @@ class CalibrationFiles : public CalculatorTest {
 protected:
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     void Answer(const QString& path) { dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path}); }
+    // Writes the file and opens it in the window through its open dialog.
+    void Open(TFitCalculatorForm& window, const char* name, const QByteArray& bytes)
+    {
+        Write(Path(name), bytes);
+        Answer(Path(name));
+        window.OpenActionExecute();
+    }
 
     QTemporaryDir dir;
 };
@@ -48,10 +55,8 @@ protected:
 TEST_F(CalibrationFiles, AnOpenedClbFileIsSavedBackByteForByte)
 {
     const QByteArray original = NumberedFile(109, true);
-    Write(Path("a.clb"), original);
     TCalcFrm window(host);
-    Answer(Path("a.clb"));
-    window.OpenActionExecute();
+    Open(window, "a.clb", original);
     EXPECT_TRUE(window.rbResist->Checked());
     EXPECT_EQ(window.edOldR0->Text(), "v2");
     EXPECT_EQ(window.Grid->Cells(1, 1), "v6");
@@ -139,10 +144,8 @@ TEST_F(CalibrationFiles, AFailedOpenChangesNothing)
 
 TEST_F(CalibrationFiles, AClbFileOpensInThePolynomialWindowWithoutComplaint)
 {
-    Write(Path("a.clb"), NumberedFile(109, true));
     TCalcPolyFrm poly(host);
-    Answer(Path("a.clb"));
-    poly.OpenActionExecute();
+    Open(poly, "a.clb", NumberedFile(109, true));
     EXPECT_TRUE(Boxes().isEmpty());
     EXPECT_EQ(poly.Grid->Cells(1, 1), "0");
     EXPECT_EQ(poly.CoefEdits[4]->Text(), "v105");
@@ -186,6 +189,26 @@ TEST_F(CalibrationFiles, ACancelledDialogDoesNothing)
     EXPECT_TRUE(Boxes().isEmpty());
     EXPECT_EQ(window.SaveDlg->FileName(), "");
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+// Save under another name, cancelled: the file already chosen keeps its bytes, though the window has
+// changed since, and Ctrl+S still saves into it.
+TEST_F(CalibrationFiles, ACancelledSaveUnderAnotherNameKeepsTheOpenedFile)
+{
+    const QByteArray original = NumberedFile(105, false);
+    TCalcPolyFrm window(host);
+    Open(window, "p.clbp", original);
+    const QString caption = window.Caption();
+    window.Grid->SetCells(2, 1, "changed");
+
+    dialogs.FileAnswers = {std::nullopt};
+    window.SaveBtnClick();
+    EXPECT_TRUE(dialogs.FileAnswers.empty());
+    EXPECT_EQ(Read(Path("p.clbp")), original);
+    EXPECT_EQ(window.SaveDlg->FileName(), Path("p.clbp"));
+    EXPECT_EQ(window.Caption(), caption);
+    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p.clbp"});
 }
 
 } // namespace

@@ -152,6 +152,14 @@ TEST_F(FitInput, MouseAndSpaceToggleTheExclusionSign)
     EXPECT_EQ(window.Grid->Cells(1, 6), "");
 }
 
+// The header of the sign column is no point: a click on it signs nothing.
+TEST_F(FitInput, AClickOnTheSignColumnsHeaderSignsNothing)
+{
+    ClickCell(*window.Grid, 1, 0);
+    EXPECT_EQ(window.Grid->Cells(1, 0), "");
+    EXPECT_EQ(Column(window, 1), QStringList(TFitCalculatorForm::GridRows - 1, QString()));
+}
+
 TEST_F(FitInput, ADoubleClickOpensTheEditorAndASingleClickDoesNot)
 {
     ClickCell(*window.Grid, 2, 3);
@@ -238,6 +246,37 @@ TEST_F(FitInput, ExcludedRowsAndRangeSelectionsAreDrawnApart)
     background(2, 3, 0);
     EXPECT_FALSE(hasTextIn(Qt::black));
     EXPECT_TRUE(hasTextIn(QColor(128, 128, 128)));
+}
+
+// A selected data cell is light blue only while the selection spans more cells, across or down; a
+// selected sign cell is highlighted as the grid's own.
+TEST_F(FitInput, SelectedCellsBackgrounds)
+{
+    const QColor range(216, 228, 248);
+    const QPalette& palette = window.Grid->palette();
+    const struct {
+        const char* what;
+        TGridRect selection;
+        int col;
+        TGridDrawState state;
+        QColor expected;
+    } cases[] = {
+        {"one data cell", {3, 2, 3, 2}, 3, gdSelected, Qt::white},
+        {"a row of data cells", {2, 2, 3, 2}, 3, gdSelected, range},
+        {"a column of data cells", {3, 2, 3, 5}, 3, gdSelected, range},
+        {"an unselected cell beside a range", {3, 2, 3, 5}, 2, 0, Qt::white},
+        {"a selected sign cell", {1, 2, 1, 2}, 1, gdSelected, palette.color(QPalette::Highlight)},
+        {"a sign cell", {2, 2, 2, 2}, 1, 0, palette.color(QPalette::Base)},
+    };
+    QImage image(60, 20, QImage::Format_RGB32);
+    for (const auto& c : cases) {
+        window.Grid->SetSelection(c.selection);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        window.GridDrawCell(painter, c.col, 2, QRect(0, 0, 60, 20), c.state);
+        painter.end();
+        EXPECT_EQ(image.pixelColor(1, 1), c.expected) << c.what;
+    }
 }
 
 TEST_F(FitInput, GeometryComesFromAndGoesToTheSettingsFile)

@@ -196,4 +196,19 @@ TEST_F(RtdCalculator, GridKeysPasteCopySelectAndClear)
     EXPECT_FALSE(window.Grid->Editing());
 }
 
+// Return and the keypad's Enter in the resistance field calculate; other keys do not.
+TEST_F(RtdCalculator, OnlyEnterInTheResistanceCalculates)
+{
+    const std::pair<int, size_t> keys[] = {
+        {Qt::Key_Return, 1}, {Qt::Key_Enter, 1}, {Qt::Key_Tab, 0}, {Qt::Key_Escape, 0}, {Qt::Key_5, 0},
+    };
+    Coefficients({"100", "3.9083E-3", "-5.775E-7", "-4.183E-12"});
+    window.edRx->SetText("138.5");
+    for (auto [key, sent] : keys) {
+        host.requests.clear();
+        window.edRxKeyDown(key);
+        EXPECT_EQ(host.requests.size(), sent) << key;
+    }
+}
+
 } // namespace

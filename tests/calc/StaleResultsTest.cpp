@@ -102,6 +102,25 @@ TEST_F(CalculatorTest, TheCvdDeviationsGoWithTheKindOfReadings)
     EXPECT_TRUE(cvd.StatusBar->Panels(0)->Text().isEmpty());
 }
 
+// With temperature readings the old coefficients turn the readings into resistances: a change of one is
+// a change of the points.
+TEST_F(CalculatorTest, TheCvdDeviationsOfTemperatureReadingsGoWithAnOldCoefficient)
+{
+    TCalcFrm cvd(host);
+    cvd.rbTemp->SetChecked(true);
+    const QStringList old{"100", "3.9083E-3", "-5.775E-7", "-4.183E-12"};
+    for (int i = 0; i < 4; ++i)
+        cvd.OldCoefEdits[static_cast<size_t>(i)]->SetText(old[i]);
+    SetPoints(cvd, {{"-50", "-50"}, {"0", "0"}, {"50", "50"}, {"100", "100"}, {"200", "200"}});
+    cvd.CalcBtnClick();
+    ASSERT_FALSE(Column(cvd, 4)[0].isEmpty());
+    cvd.edOldA->SetText("3.9083E-3"); // the same text again
+    EXPECT_FALSE(Column(cvd, 4)[0].isEmpty());
+    cvd.edOldA->SetText("3.85E-3");
+    EXPECT_TRUE(Column(cvd, 4)[0].isEmpty());
+    EXPECT_TRUE(cvd.StatusBar->Panels(0)->Text().isEmpty());
+}
+
 TEST_F(CalculatorTest, AFailedCheckLeavesNoDeviations)
 {
     TCalcPolyFrm poly(host);

@@ -180,4 +180,19 @@ TEST_F(TcCalculator, WithoutAModuleBothButtonsAreDisabled)
     EXPECT_EQ(window.cbModule->count(), 0);
 }
 
+// The buttons are off without a module, and their handlers send nothing either: there is no module
+// number to send to. The inputs are still checked and shown as they would be sent.
+TEST_F(TcCalculator, WithoutAModuleNoRequestLeaves)
+{
+    host.modules = {};
+    window.FormActivate();
+    window.edEmf->SetText("4,096");
+    window.edTemp->SetText("100");
+    window.CalcTempBtnClick();
+    window.CalcEmfBtnClick();
+    EXPECT_TRUE(host.requests.empty());
+    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_EQ(window.edEmf->Text(), "4.096");
+}
+
 } // namespace

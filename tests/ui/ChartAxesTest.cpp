@@ -27,6 +27,16 @@ protected:
         }
     }
 
+    // The bottom axis as a time axis with labels in `format`, at least a second apart.
+    TChartAxis& TimeAxis(const QString& format)
+    {
+        TChartAxis& bottom = chart.BottomAxis();
+        bottom.SetDateTime(true);
+        bottom.SetDateTimeFormat(format);
+        bottom.SetIncrement(1 / SecsPerDay);
+        return bottom;
+    }
+
     TChart chart;
     TChartSeries* a = nullptr;
     TChartSeries* b = nullptr;
@@ -135,10 +145,7 @@ TEST_F(ChartAxes, LabelsUseTheAxisFormats)
 // Date-time labels fall on whole seconds, at steps a clock reads well, never closer than the increment.
 TEST_F(ChartAxes, TimeLabelsTakeClockStepsOfAtLeastTheIncrement)
 {
-    TChartAxis& bottom = chart.BottomAxis();
-    bottom.SetDateTime(true);
-    bottom.SetDateTimeFormat(QStringLiteral("h:nn:ss"));
-    bottom.SetIncrement(1 / SecsPerDay);
+    TChartAxis& bottom = TimeAxis(QStringLiteral("h:nn:ss"));
     const double start = EncodeDate(2026, 12, 1) + EncodeTime(9, 58, 17, 0);
     const QRegularExpression clock(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d$"));
     for (const double minutes : {0.5, 5.0, 15.0, 120.0}) {
@@ -165,10 +172,7 @@ TEST_F(ChartAxes, TimeLabelsTakeClockStepsOfAtLeastTheIncrement)
 // steps: seconds, minutes or hours a clock reads well.
 TEST_F(ChartAxes, TimeLabelsStandAboutAHundredPixelsApart)
 {
-    TChartAxis& bottom = chart.BottomAxis();
-    bottom.SetDateTime(true);
-    bottom.SetDateTimeFormat(QStringLiteral("h:nn:ss"));
-    bottom.SetIncrement(1 / SecsPerDay);
+    TChartAxis& bottom = TimeAxis(QStringLiteral("h:nn:ss"));
     const double end = EncodeDate(2026, 12, 1) + EncodeTime(9, 58, 17, 0);
     for (const int width : {500, 800, 1300}) {
         chart.resize(width, 500);
@@ -191,13 +195,30 @@ TEST_F(ChartAxes, TimeLabelsStandAboutAHundredPixelsApart)
     }
 }
 
+// A recording of days or weeks: its time labels stand on whole days, still about 100 pixels apart.
+TEST_F(ChartAxes, TimeLabelsOfAFrameOfDaysStandOnWholeDays)
+{
+    TChartAxis& bottom = TimeAxis(QStringLiteral("dd.mm"));
+    const double end = EncodeDate(2026, 12, 1) + EncodeTime(9, 58, 17, 0);
+    for (const double days : {12.0, 15.0, 18.0, 20.0, 22.0, 25.0, 30.0, 90.0, 200.0}) {
+        bottom.SetMinMax(end - days, end);
+        chart.Refresh();
+        const QVector<double> ticks = bottom.Axis()->tickVector();
+        ASSERT_GE(ticks.size(), 3) << days << " days";
+        const double step = ticks[1] - ticks[0];
+        EXPECT_GE(step, 1) << days << " days";
+        EXPECT_NEAR(step, std::round(step), 1e-6) << days << " days";
+        EXPECT_NEAR(ticks[0], std::round(ticks[0]), 1e-6) << days << " days"; // at midnight
+        const double pixels = bottom.CalcPosValue(ticks[1]) - bottom.CalcPosValue(ticks[0]);
+        EXPECT_GE(pixels, 70) << days << " days";
+        EXPECT_LE(pixels, 200) << days << " days";
+    }
+}
+
 // A frame before the first point (times before day 0) reads forward, as the clock did then.
 TEST_F(ChartAxes, TimeLabelsBeforeDayZeroRunForward)
 {
-    TChartAxis& bottom = chart.BottomAxis();
-    bottom.SetDateTime(true);
-    bottom.SetDateTimeFormat(QStringLiteral("h:nn:ss"));
-    bottom.SetIncrement(1 / SecsPerDay);
+    TChartAxis& bottom = TimeAxis(QStringLiteral("h:nn:ss"));
     const double frame = 15 / MinsPerDay;
     bottom.SetMinMax(frame / 60 - frame, frame / 60);
     chart.Refresh();

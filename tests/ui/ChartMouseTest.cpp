@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +230,34 @@ TEST_F(ChartMouse, HoveringASeriesShowsTheHandCursor)
     EXPECT_EQ(chart.cursor().shape(), Qt::PointingHandCursor);
     Send(QEvent::MouseMove, Pixel(3, 50), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(chart.cursor().shape(), Qt::ArrowCursor);
+}
+
+// The second press of a double click is a press like the first: a drag that starts with it zooms.
+TEST_F(ChartMouse, ADragFromTheSecondPressOfADoubleClickZooms)
+{
+    QSignalSpy zooms(&chart, &TChart::Zoom);
+    const QPointF from = Pixel(2, 90), to = Pixel(6, 30);
+    ClickAt(from, Qt::LeftButton);
+    Send(QEvent::MouseButtonDblClick, from, Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(zooms.size(), 1);
+    EXPECT_NEAR(Current().xMin, 2, 0.05);
+    EXPECT_NEAR(Current().xMax, 6, 0.05);
+}
+
+// The wheel neither zooms nor pans the chart; it is left to the window around it.
+TEST_F(ChartMouse, TheWheelIsLeftToTheWindowAround)
+{
+    const Ranges before = Current();
+    const QPointF at = Pixel(5, 50);
+    QWheelEvent wheel(at, chart.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    wheel.setAccepted(true);
+    QApplication::sendEvent(&chart, &wheel);
+    EXPECT_FALSE(wheel.isAccepted());
+    EXPECT_TRUE(Current() == before);
 }
 
 } // namespace

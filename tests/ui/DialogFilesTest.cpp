@@ -45,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                     FilterCase{" Spaced (*.a) | *.a ", {"Spaced (*.a)"}}, FilterCase{"", {}},
                     // A description without patterns is dropped; so is an empty pattern.
                     FilterCase{"Label only", {}}, FilterCase{"A|*.a|B", {"A (*.a)"}},
-                    FilterCase{"Empty|| B|*.b", {"B (*.b)"}}, FilterCase{"|*.x", {"*.x"}}));
+                    FilterCase{"Empty|| B|*.b", {"B (*.b)"}}, FilterCase{"|*.x", {"*.x"}},
+                    // A blank between the separators is no pattern.
+                    FilterCase{"Two|*.a; ;*.b", {"Two (*.a *.b)"}},
+                    // A single-character wildcard marks patterns in the description too.
+                    FilterCase{"Logs (log?.txt)|log?.txt", {"Logs (log?.txt)"}}));
 
 struct ExtensionCase {
     const char* name;
@@ -224,6 +228,23 @@ TEST_F(FileDialogFlow, OpenReportsAMissingFileAndAsksAgain)
     EXPECT_EQ(request.FileName, Path("record.vrx"));
     ASSERT_EQ(answers.Messages.size(), 1u);
     EXPECT_TRUE(answers.Messages[0].Text.startsWith(Path("other.vrx") + "\nFile not found"));
+}
+
+// A dialog that answers no name at all is asked again, silently, for saving and for opening alike.
+TEST_F(FileDialogFlow, AnEmptyNameIsAskedAgain)
+{
+    Create("record.vrx");
+    for (const TFileDialogKind kind : {TFileDialogKind::Save, TFileDialogKind::Open}) {
+        answers.Journal.clear();
+        answers.FileAnswers.push_back(AnsweringDialogService::FileAnswer{QString(), 1});
+        answers.FileAnswers.push_back(AnsweringDialogService::FileAnswer{Path("record.vrx"), 1});
+        TFileDialogRequest request = kind == TFileDialogKind::Save ? SaveRequest() : OpenRequest();
+        request.Options &= ~ofOverwritePrompt;
+        ASSERT_TRUE(ExecuteFileDialog(kind, request));
+        EXPECT_EQ(request.FileName, Path("record.vrx"));
+        EXPECT_EQ(answers.Journal.size(), 2);
+        EXPECT_TRUE(answers.Messages.empty());
+    }
 }
 
 TEST_F(FileDialogFlow, OpenTakesAnExistingFileWithoutExtensionAsNamed)

@@ -3,12 +3,14 @@
 #include "ui/DialogQt.h"
 #include "ui/DialogColor.h"
 #include "ui/DialogFiles.h"
+#include "ui/Form.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -274,6 +276,75 @@ TEST(QtColorDialog, CancelKeepsTheColour)
     int color = 255;
     EXPECT_FALSE(service.ChooseColor(color, nullptr));
     EXPECT_EQ(color, 255);
+}
+
+// A given caption is shown as it is; a box without caption or icon carries the program's name.
+TEST(QtMessageBoxCaptions, GivenOrThePrograms)
+{
+    const struct {
+        TMsgIcon icon;
+        const char* given;
+        QString shown;
+    } cases[] = {
+        {TMsgIcon::Warning, "Record file", "Record file"},
+        {TMsgIcon::None, "Notes", "Notes"},
+        {TMsgIcon::None, "", QGuiApplication::applicationDisplayName()},
+    };
+    for (const auto& c : cases) {
+        QString caption;
+        QMessageBox::Icon icon = QMessageBox::Critical;
+        AnswerModal<QMessageBox>([&](QMessageBox* box) {
+            caption = box->windowTitle();
+            icon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        TMessageBoxRequest request;
+        request.Text = QStringLiteral("text");
+        request.Caption = QString::fromUtf8(c.given);
+        request.Icon = c.icon;
+        QtDialogService().MessageBox(request, nullptr);
+        EXPECT_EQ(caption, c.shown) << c.given;
+        EXPECT_EQ(icon, c.icon == TMsgIcon::None ? QMessageBox::NoIcon : QMessageBox::Warning) << c.given;
+    }
+}
+
+// A filter index the filters do not have (a stored one, say) selects the first filter.
+TEST(QtFileDialog, AFilterIndexOutsideTheFiltersSelectsTheFirst)
+{
+    for (int index : {0, -1, 3}) {
+        TFileDialogRequest request;
+        request.Filter = QStringLiteral("Files (*.csv)|*.csv|All files (*.*)|*.*");
+        request.FilterIndex = index;
+        QString shownSelection;
+        AnswerModal<QFileDialog>([&](QFileDialog* dialog) {
+            shownSelection = dialog->selectedNameFilter();
+            dialog->reject();
+        });
+        EXPECT_FALSE(QtDialogService().AskFileName(TFileDialogKind::Open, request, nullptr));
+        EXPECT_EQ(shownSelection, "Files (*.csv)") << index;
+        EXPECT_EQ(request.FilterIndex, index);
+    }
+}
+
+// A form runs modally and answers the result it was closed with; one closed without a result is
+// cancelled.
+TEST(QtDialogForm, AnswersTheResultItWasClosedWith)
+{
+    const struct {
+        const char* name;
+        std::function<void(TDialogForm&)> close;
+        int result;
+    } cases[] = {
+        {"a result", [](TDialogForm& form) { form.SetModalResult(mrRetry); }, mrRetry},
+        {"the close box", [](TDialogForm& form) { form.close(); }, mrCancel},
+        {"hidden", [](TDialogForm& form) { form.hide(); }, mrCancel},
+    };
+    for (const auto& c : cases) {
+        TDialogForm form(QStringLiteral("Ask"));
+        AnswerModal<TDialogForm>([&](TDialogForm* shown) { c.close(*shown); });
+        EXPECT_EQ(QtDialogService().ShowModal(form), c.result) << c.name;
+        EXPECT_FALSE(form.isVisible()) << c.name;
+    }
 }
 
 } // namespace

@@ -144,6 +144,15 @@ const CopyCase CopyCases[] = {
     {"one row with an empty cell", {1, 1, 4, 1}, "\ta\tb\t\r\n"},
 };
 
+// A clipboard that holds nothing (the desktop's may, before anything was copied) pastes nothing.
+TEST_F(GridEditing, PasteFromAClipboardHoldingNothingChangesNothing)
+{
+    grid.SetCells(2, 1, "20.5");
+    grid.SetSelection({2, 1, 2, 1});
+    EXPECT_EQ(Key(Qt::Key_V, Qt::ControlModifier), 0);
+    EXPECT_EQ(Row(1), (QStringList{"", "20.5", "", ""}));
+}
+
 TEST_F(GridEditing, CopyTable)
 {
     grid.SetCells(2, 1, "a");
