@@ -17,6 +17,7 @@
 #include "support/PrintQt.h"
 #include "ui/Action.h"
 #include "ui/Buttons.h"
+#include "ui/ComboBox.h"
 #include "ui/Menus.h"
 #include "ui/PageControl.h"
 #include "ui/Ranges.h"
@@ -185,13 +186,27 @@ TEST_F(LanguageSwitch, RefillsTheNominalNamesAndTheFitCalculatorsTexts)
     mainFrm->modulePage().ShowModules({1});
     mainFrm->modulePageControls().TabControl->SetTabIndex(0);
     mainFrm->modulePage().TabControlChange();
-    const auto nominalNames = [&] {
+    // Each kind of sensor with nominal coefficients has its own names; platinum's first eight are shown.
+    const struct {
+        int sensorType;
+        QStringList english;
+        QStringList russian;
+    } nominalSets[] = {
+        {18,
+         {"10P", "25P", "50P", "100P", "200P", "500P", "1000P", "Pt10"},
+         {"10П", "25П", "50П", "100П", "200П", "500П", "1000П", "Pt10"}},
+        {19, {"50C", "100C", "500C", "1000C"}, {"50М", "100М", "500М", "1000М"}},
+        {20, {"50N", "100N", "500N", "1000N"}, {"50H", "100H", "500H", "1000H"}},
+    };
+    const auto nominalNames = [&](int sensorType) {
+        mainFrm->modulePageControls().cbSensor->SetItemIndex(sensorType);
+        mainFrm->modulePage().cbSensorChange();
         mainFrm->modulePage().SetStdCoefBtnClick();
         QStringList names;
         for (TMenuItem* item : mainFrm->modulePageControls().StdCoefPopup->Items())
             names << item->Caption();
         mainFrm->modulePageControls().StdCoefPopup->close();
-        return names;
+        return names.mid(0, 8);
     };
     const TCalculatorWindows& calculators = mainFrm->Calculators();
     const std::vector<TFitCalculatorForm*> fits{calculators.CalcFrm, calculators.CalcPolyFrm};
@@ -202,11 +217,9 @@ TEST_F(LanguageSwitch, RefillsTheNominalNamesAndTheFitCalculatorsTexts)
         }
         mainFrm->settings().En = english;
         mainFrm->OnLangChange();
-        const QStringList names = nominalNames();
-        EXPECT_EQ(names.mid(0, 8), english
-                                       ? QStringList({"10P", "25P", "50P", "100P", "200P", "500P", "1000P", "Pt10"})
-                                       : QStringList({"10П", "25П", "50П", "100П", "200П", "500П", "1000П", "Pt10"}))
-            << english;
+        for (const auto& set : nominalSets)
+            EXPECT_EQ(nominalNames(set.sensorType), english ? set.english : set.russian)
+                << english << ", sensor type " << set.sensorType;
         for (TFitCalculatorForm* fit : fits) {
             EXPECT_TRUE(fit->StatusBar->Panels(0)->Text().isEmpty()) << fit->objectName().toStdString();
             EXPECT_TRUE(fit->StatusBar->Panels(1)->Text().isEmpty()) << fit->objectName().toStdString();
