@@ -1,0 +1,105 @@
+// The reader facing failing reads: a read that would block or was interrupted is no failure, a failing one
+// reaches OnDataError with its error and is retried, and a stop while the reader waits out a pause ends
+// the wait at once.
+
+#include "HidStackTest.h"
+
+#include "support/EventLoop.h"
+
+#include <QElapsedTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace {
+
+class ReadFailureTest : public HidStackTest {
+protected:
+    void Connect()
+    {
+        device = Plug(InstrumentIdentity());
+        far = std::make_unique<HidSimFarEnd>(device);
+        StartController();
+        WaitForArrivals(1);
+        ASSERT_NE(checkedOut, nullptr);
+        dev = AsDevice(checkedOut);
+        dev->SetOnDataError([this](HidDevice*, uint32_t error) { errors.push_back(error); });
+        dev->SetOnData([this](HidDevice*, uint8_t, const uint8_t* data, uint16_t size) {
+            const auto* text = reinterpret_cast<const char*>(data);
+            delivered.emplace_back(text, strnlen(text, size));
+        });
+    }
+
+    int device = 0;
+    std::unique_ptr<HidSimFarEnd> far;
+    THidDevice* dev = nullptr;
+    std::vector<uint32_t> errors;
+    std::vector<std::string> delivered;
+};
+
+struct ReadFailureCase {
+    std::string name;
+    int error;
+    int count;
+    std::vector<uint32_t> reported;
+};
+
+class FailingReadTest : public ReadFailureTest, public testing::WithParamInterface<ReadFailureCase> {};
+
+TEST_P(FailingReadTest, FailuresAreReportedAndTheReportStillArrives)
+{
+    const ReadFailureCase& c = GetParam();
+    Connect();
+    dev->SetThreadSleepTime(10);
+    hidsim_fail_reads(c.count, c.error);
+    ASSERT_TRUE(far->Send(Bytes("ok")));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !delivered.empty(); }));
+    EXPECT_EQ(delivered, std::vector<std::string>{"ok"});
+    EXPECT_EQ(errors, c.reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, FailingReadTest,
+                         testing::Values(ReadFailureCase{"WouldBlockIsNoFailure", EAGAIN, 3, {}},
+                                         ReadFailureCase{"InterruptedIsNoFailure", EINTR, 3, {}},
+                                         ReadFailureCase{"IoErrorIsReportedOncePerTry", EIO, 2, {EIO, EIO}},
+                                         ReadFailureCase{"OtherErrorsKeepTheirCode", EPROTO, 1, {EPROTO}}),
+                         [](const testing::TestParamInfo<ReadFailureCase>& info) { return info.param.name; });
+
+struct PauseCase {
+    std::string name;
+    bool afterReport; // the pause after a delivered report, else the one after a failed read
+};
+
+class StopDuringPauseTest : public ReadFailureTest, public testing::WithParamInterface<PauseCase> {};
+
+// The pauses are the longest the setters take; a stop must not wait them out on the GUI thread.
+TEST_P(StopDuringPauseTest, StoppingEndsThePauseAtOnce)
+{
+    Connect();
+    dev->SetThreadSleepTime(10000);
+    dev->SetPollingDelayTime(10000);
+    if (GetParam().afterReport) {
+        ASSERT_TRUE(far->Send(Bytes("ok")));
+        ASSERT_TRUE(SpinEventLoopUntil([&] { return !delivered.empty(); }));
+    } else {
+        hidsim_fail_reads(1, EIO);
+        ASSERT_TRUE(far->Send(Bytes("ok")));
+        ASSERT_TRUE(SpinEventLoopUntil([&] { return !errors.empty(); }));
+    }
+    // Let the reader reach its pause; a stop that came earlier would not show a pause deaf to it.
+    QElapsedTimer settling;
+    settling.start();
+    SpinEventLoopUntil([&] { return settling.elapsed() >= 200; });
+    QElapsedTimer stopping;
+    stopping.start();
+    dev->SetOnData(nullptr);
+    EXPECT_LT(stopping.elapsed(), 5000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, StopDuringPauseTest,
+                         testing::Values(PauseCase{"PollingDelayAfterAReport", true},
+                                         PauseCase{"ThreadSleepAfterAFailedRead", false}),
+                         [](const testing::TestParamInfo<PauseCase>& info) { return info.param.name; });
+
+} // namespace
