@@ -1,6 +1,6 @@
-// The reader facing failing reads: a read that would block or was interrupted is no failure, a failing one
+// Failing reads: for the reader, a read that would block or was interrupted is no failure, a failing one
 // reaches OnDataError with its error and is retried, and a stop while the reader waits out a pause ends
-// the wait at once.
+// the wait at once; the device's own reads and flushes wait or go on past the same, and fail at a failure.
 
 #include "HidStackTest.h"
 
@@ -24,6 +24,10 @@ protected:
         WaitForArrivals(1);
         ASSERT_NE(checkedOut, nullptr);
         dev = AsDevice(checkedOut);
+    }
+
+    void Listen()
+    {
         dev->SetOnDataError([this](HidDevice*, uint32_t error) { errors.push_back(error); });
         dev->SetOnData([this](HidDevice*, uint8_t, const uint8_t* data, uint16_t size) {
             const auto* text = reinterpret_cast<const char*>(data);
@@ -51,6 +55,7 @@ TEST_P(FailingReadTest, FailuresAreReportedAndTheReportStillArrives)
 {
     const ReadFailureCase& c = GetParam();
     Connect();
+    Listen();
     dev->SetThreadSleepTime(10);
     hidsim_fail_reads(c.count, c.error);
     ASSERT_TRUE(far->Send(Bytes("ok")));
@@ -77,6 +82,7 @@ class StopDuringPauseTest : public ReadFailureTest, public testing::WithParamInt
 TEST_P(StopDuringPauseTest, StoppingEndsThePauseAtOnce)
 {
     Connect();
+    Listen();
     dev->SetThreadSleepTime(10000);
     dev->SetPollingDelayTime(10000);
     if (GetParam().afterReport) {
@@ -101,5 +107,48 @@ INSTANTIATE_TEST_SUITE_P(Pauses, StopDuringPauseTest,
                          testing::Values(PauseCase{"PollingDelayAfterAReport", true},
                                          PauseCase{"ThreadSleepAfterAFailedRead", false}),
                          [](const testing::TestParamInfo<PauseCase>& info) { return info.param.name; });
+
+enum class Op { ReadFile, FlushQueue };
+
+struct OwnReadCase {
+    std::string name;
+    Op op;
+    int error;
+    int count;
+    bool succeeds;
+    char next; // the first byte of the report read afterwards, "a" and "b" queued before and "z" after
+};
+
+class OwnHandleReadTest : public ReadFailureTest, public testing::WithParamInterface<OwnReadCase> {};
+
+TEST_P(OwnHandleReadTest, WaitsOrGoesOnPastNoFailureAndStopsAtAFailure)
+{
+    const OwnReadCase& c = GetParam();
+    Connect(); // no handler, so no reader shares the queue
+    ASSERT_TRUE(dev->OpenFile());
+    ASSERT_TRUE(far->Send(Bytes("a")));
+    ASSERT_TRUE(far->Send(Bytes("b")));
+    hidsim_fail_reads(c.count, c.error);
+    std::vector<uint8_t> report(65);
+    uint32_t read = 0;
+    const bool ok = c.op == Op::ReadFile ? dev->ReadFile(report.data(), 65, read) : dev->FlushQueue();
+    EXPECT_EQ(ok, c.succeeds);
+    if (c.op == Op::ReadFile)
+        EXPECT_EQ(report[1], c.succeeds ? 'a' : 0);
+
+    hidsim_fail_reads(0, 0);
+    ASSERT_TRUE(far->Send(Bytes("z")));
+    ASSERT_TRUE(dev->ReadFile(report.data(), 65, read));
+    EXPECT_EQ(report[1], c.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnReads, OwnHandleReadTest,
+                         testing::Values(OwnReadCase{"ReadFileWaitsPastWouldBlock", Op::ReadFile, EAGAIN, 2, true, 'b'},
+                                         OwnReadCase{"ReadFileGoesOnPastInterrupted", Op::ReadFile, EINTR, 2, true,
+                                                     'b'},
+                                         OwnReadCase{"ReadFileFailsAtAnIoError", Op::ReadFile, EIO, 1, false, 'a'},
+                                         OwnReadCase{"FlushGoesOnPastInterrupted", Op::FlushQueue, EINTR, 2, true, 'z'},
+                                         OwnReadCase{"FlushFailsAtAnIoError", Op::FlushQueue, EIO, 1, false, 'a'}),
+                         [](const testing::TestParamInfo<OwnReadCase>& info) { return info.param.name; });
 
 } // namespace
