@@ -405,4 +405,28 @@ TEST_F(HidStackTest, VersionIsPublishedAndWritesLeaveIt)
     EXPECT_EQ(controller->Version(), "1.0.35");
 }
 
+// A device given back to a controller that never lent it stays with the one that did, its reader running.
+TEST_F(HidStackTest, CheckingInADeviceOfAnotherControllerLeavesItAsItWas)
+{
+    Plug(InstrumentIdentity());
+    StartController();
+    WaitForArrivals(1);
+    ASSERT_NE(checkedOut, nullptr);
+    checkedOut->SetOnData([](HidDevice*, uint8_t, const uint8_t*, uint16_t) {});
+    THidDevice* lent = AsDevice(checkedOut);
+    ASSERT_TRUE(lent->HasReader());
+
+    THidDeviceController other;
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return other.NumCheckedInDevices() == 1; }));
+    HidDevice* given = checkedOut;
+    other.CheckIn(given);
+    EXPECT_EQ(given, nullptr);
+    EXPECT_TRUE(lent->IsCheckedOut());
+    EXPECT_TRUE(lent->HasReader());
+    EXPECT_EQ(controller->NumCheckedOutDevices(), 1);
+    EXPECT_EQ(other.NumCheckedInDevices(), 1);
+    EXPECT_EQ(other.NumCheckedOutDevices(), 0);
+    checkedOut->SetOnData(nullptr);
+}
+
 } // namespace
