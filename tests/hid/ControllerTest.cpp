@@ -429,4 +429,37 @@ TEST_F(HidStackTest, CheckingInADeviceOfAnotherControllerLeavesItAsItWas)
     checkedOut->SetOnData(nullptr);
 }
 
+// The first lent-out device leaves and stays listed; when the second leaves, its removal handler gives back
+// every device it holds, so that the list shrinks under the walk over the departures.
+TEST_F(HidStackTest, ARemovalHandlerThatChecksInEveryDeviceEndsTheWalkCleanly)
+{
+    const int first = Plug(InstrumentIdentity("first"));
+    const int second = Plug(InstrumentIdentity("second"));
+    std::vector<HidDevice*> lent;
+    controller = std::make_unique<THidDeviceController>();
+    controller->SetOnArrival([&](HidDevice*) {
+        HidDevice* device = nullptr;
+        ASSERT_TRUE(controller->CheckOut(device));
+        lent.push_back(device);
+    });
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return lent.size() == 2; }));
+    bool giveBack = false;
+    controller->SetOnRemoval([&](HidDevice* d) {
+        removals.push_back(d->SerialNumber());
+        if (giveBack)
+            for (HidDevice*& device : lent)
+                controller->CheckIn(device);
+    });
+    hidsim_unplug(first);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return controller->NumUnpluggedDevices() == 1; }));
+
+    giveBack = true;
+    hidsim_unplug(second);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return removals.size() == 2; }));
+    controller->DeviceChange();
+    EXPECT_EQ(removals, (std::vector<QString>{"first", "second"}));
+    EXPECT_EQ(controller->NumUnpluggedDevices(), 0);
+    EXPECT_EQ(controller->NumCheckedInDevices(), 0);
+}
+
 } // namespace
