@@ -34,6 +34,14 @@ const Bytes arrayShorterThanItsUsages = {0x05, 0x09, 0x19, 0x01, 0x29, 0x03, 0x1
 const Bytes arrayWithoutAnEmptyValue = {0x05, 0x09, 0x19, 0x01, 0x29, 0x02, 0x15, 0x00, 0x25, 0x01, 0x75,
                                         0x01, 0x95, 0x01, 0x81, 0x00, 0x75, 0x07, 0x95, 0x01, 0x81, 0x01};
 
+// A signed byte with a null state whose logical range is the whole field: no value is left to mean null.
+const Bytes wholeFieldWithNullState = {0x06, 0x00, 0xFF, 0x09, 0x01, 0x15, 0x80, 0x25, 0x7F, 0x35,
+                                       0x80, 0x45, 0x7F, 0x75, 0x08, 0x95, 0x01, 0x81, 0x42};
+
+// A byte declared to hold logical values 0 to 1000, physical 0 to 10.
+const Bytes logicalRangeWiderThanItsField = {0x06, 0x00, 0xFF, 0x09, 0x01, 0x15, 0x00, 0x26, 0xE8, 0x03,
+                                             0x35, 0x00, 0x45, 0x0A, 0x75, 0x08, 0x95, 0x01, 0x81, 0x02};
+
 uint32_t GetUsagesOf(const Bytes& descriptor, uint32_t type, uint16_t page, Bytes report, uint32_t room = 16)
 {
     const Parsed parsed(descriptor);
@@ -199,6 +207,20 @@ INSTANTIATE_TEST_SUITE_P(
                        return vrxhid_initialize_report_for_id(mouse.get(), Input, 0, report.data(), 3);
                    },
                    VRXHID_STATUS_INVALID_REPORT_LENGTH},
+        StatusCase{"PhysicalValueOutsideItsRangeWithNoValueLeftForNull",
+                   [] {
+                       Bytes report = {0, 0};
+                       return Parsed(wholeFieldWithNullState).setScaled(Input, 0xFF00, 1, 500, report);
+                   },
+                   VRXHID_STATUS_VALUE_OUT_OF_RANGE},
+        StatusCase{"PhysicalValueWhoseLogicalValueTheFieldCannotHold",
+                   [] {
+                       Bytes report = {0, 0};
+                       return Parsed(logicalRangeWiderThanItsField).setScaled(Input, 0xFF00, 1, 10, report);
+                   },
+                   VRXHID_STATUS_VALUE_OUT_OF_RANGE},
+        StatusCase{"CapabilitiesWithoutARecordToFill", [] { return vrxhid_get_caps(Parsed(d::mouse).get(), nullptr); },
+                   VRXHID_STATUS_BUFFER_TOO_SMALL},
         StatusCase{"InitializingAnIdentifierOfAnotherKind",
                    [] {
                        const Parsed numbered(d::numbered);
