@@ -195,6 +195,25 @@ TEST_F(DeviceTest, ReadFileRefusesABufferShorterThanAReportAndFailsOnceTheDevice
     EXPECT_EQ(read, 0u);
 }
 
+// A device without input reports has none to read: the read fails at once, neither blocking nor handing
+// out bytes as a report.
+TEST_F(DeviceTest, ReadFileOfADeviceWithoutInputReportsFailsAtOnce)
+{
+    hidsim_identity outputOnly = InstrumentIdentity();
+    outputOnly.input_report_length = 0;
+    Connect(outputOnly);
+    THidDevice* d = AsDevice(checkedOut);
+    ASSERT_EQ(d->Caps().InputReportByteLength, 0);
+    ASSERT_TRUE(d->OpenFile());
+    // Whatever the far end sends is no input report of the device's.
+    ASSERT_TRUE(far->Send(Bytes("x")));
+    std::vector<uint8_t> report(65, 0xEE);
+    uint32_t read = 7;
+    EXPECT_FALSE(d->ReadFile(report.data(), 65, read));
+    EXPECT_EQ(read, 0u);
+    EXPECT_EQ(report[0], 0xEE);
+}
+
 // Lent out by the device itself rather than by the controller: once at a time, counted by the controller,
 // with the controller's default handler starting the reader at once.
 TEST_F(DeviceTest, CheckOutLendsTheDeviceDirectly)
