@@ -1,12 +1,15 @@
 // Failing reads: for the reader, a read that would block or was interrupted is no failure, a failing one
 // reaches OnDataError with its error and is retried, and a stop while the reader waits out a pause ends
 // the wait at once; the device's own reads and flushes wait or go on past the same, and fail at a failure.
+// A reader that cannot start because its node refuses to open says why, once, and starts once it opens.
 
 #include "HidStackTest.h"
 
 #include "support/EventLoop.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
+#include <QtGlobal>
 
 #include <cerrno>
 #include <cstring>
@@ -150,5 +153,61 @@ INSTANTIATE_TEST_SUITE_P(OwnReads, OwnHandleReadTest,
                                          OwnReadCase{"FlushGoesOnPastInterrupted", Op::FlushQueue, EINTR, 2, true, 'z'},
                                          OwnReadCase{"FlushFailsAtAnIoError", Op::FlushQueue, EIO, 1, false, 'a'}),
                          [](const testing::TestParamInfo<OwnReadCase>& info) { return info.param.name; });
+
+QStringList warnings;
+
+void KeepWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg)
+        warnings.append(text);
+}
+
+struct RefusalCase {
+    std::string name;
+    int error;
+    const char* says;
+};
+
+class RefusedReaderTest : public ReadFailureTest, public testing::WithParamInterface<RefusalCase> {
+protected:
+    void SetUp() override
+    {
+        ReadFailureTest::SetUp();
+        warnings.clear();
+        previous = qInstallMessageHandler(KeepWarnings);
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(previous);
+        ReadFailureTest::TearDown();
+    }
+
+    QtMessageHandler previous = nullptr;
+};
+
+TEST_P(RefusedReaderTest, SaysWhyOnceAndStartsWhenTheNodeOpens)
+{
+    const RefusalCase& c = GetParam();
+    Connect(); // lent out without a handler: no node open yet
+    hidsim_refuse_open(device, c.error);
+    Listen();
+    EXPECT_FALSE(dev->HasReader());
+    EXPECT_EQ(dev->InputError(), c.error);
+    controller->DeviceChange(); // tries again, and fails again for the same reason
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(warnings[0].contains(QLatin1String(c.says))) << warnings[0].toStdString();
+
+    hidsim_refuse_open(device, 0);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return dev->HasReader(); }));
+    EXPECT_EQ(dev->InputError(), 0);
+    ASSERT_TRUE(far->Send(Bytes("ok")));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !delivered.empty(); }));
+    dev->SetOnData(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusedReaderTest,
+                         testing::Values(RefusalCase{"NoPermission", EACCES, "udev rule"},
+                                         RefusalCase{"OtherError", EIO, "Input/output error"}),
+                         [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 } // namespace
