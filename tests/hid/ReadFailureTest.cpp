@@ -17,17 +17,9 @@
 
 namespace {
 
-class ReadFailureTest : public HidStackTest {
+class ReadFailureTest : public DescribedDeviceTest {
 protected:
-    void Connect()
-    {
-        device = Plug(InstrumentIdentity());
-        far = std::make_unique<HidSimFarEnd>(device);
-        StartController();
-        WaitForArrivals(1);
-        ASSERT_NE(checkedOut, nullptr);
-        dev = AsDevice(checkedOut);
-    }
+    void Connect() { DescribedDeviceTest::Connect(hiddescriptors::instrument); }
 
     void Listen()
     {
@@ -38,9 +30,6 @@ protected:
         });
     }
 
-    int device = 0;
-    std::unique_ptr<HidSimFarEnd> far;
-    THidDevice* dev = nullptr;
     std::vector<uint32_t> errors;
     std::vector<std::string> delivered;
 };

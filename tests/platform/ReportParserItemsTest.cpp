@@ -35,23 +35,13 @@ template <typename Caps> std::string describe(const Caps& cap)
     return line + std::string(text, static_cast<size_t>(n));
 }
 
-std::vector<std::string> inputButtons(const Parsed& parsed)
+// Every input capability of one list, described; getCaps is the parser's call for that list.
+template <typename Caps, typename GetCaps>
+std::vector<std::string> inputCaps(const Parsed& parsed, uint16_t count, GetCaps getCaps)
 {
-    uint16_t length = parsed.caps().NumberInputButtonCaps;
-    std::vector<vrxhid_button_caps> caps(length);
-    EXPECT_EQ(vrxhid_get_specific_button_caps(parsed.get(), Input, 0, 0, 0, caps.data(), &length),
-              length == 0 ? VRXHID_STATUS_USAGE_NOT_FOUND : VRXHID_STATUS_SUCCESS);
-    std::vector<std::string> lines;
-    for (uint16_t i = 0; i < length; ++i)
-        lines.push_back(describe(caps[i]));
-    return lines;
-}
-
-std::vector<std::string> inputValues(const Parsed& parsed)
-{
-    uint16_t length = parsed.caps().NumberInputValueCaps;
-    std::vector<vrxhid_value_caps> caps(length);
-    EXPECT_EQ(vrxhid_get_specific_value_caps(parsed.get(), Input, 0, 0, 0, caps.data(), &length),
+    std::vector<Caps> caps(count);
+    uint16_t length = count;
+    EXPECT_EQ(getCaps(parsed.get(), Input, 0, 0, 0, caps.data(), &length),
               length == 0 ? VRXHID_STATUS_USAGE_NOT_FOUND : VRXHID_STATUS_SUCCESS);
     std::vector<std::string> lines;
     for (uint16_t i = 0; i < length; ++i)
@@ -74,8 +64,11 @@ TEST_P(ItemTest, CapabilitiesAreWhatTheItemsDescribe)
     const ItemCase& c = GetParam();
     const Parsed parsed(c.descriptor);
     EXPECT_EQ(parsed.caps().InputReportByteLength, c.inputLength);
-    EXPECT_EQ(inputButtons(parsed), c.buttons);
-    EXPECT_EQ(inputValues(parsed), c.values);
+    EXPECT_EQ(
+        inputCaps<vrxhid_button_caps>(parsed, parsed.caps().NumberInputButtonCaps, vrxhid_get_specific_button_caps),
+        c.buttons);
+    EXPECT_EQ(inputCaps<vrxhid_value_caps>(parsed, parsed.caps().NumberInputValueCaps, vrxhid_get_specific_value_caps),
+              c.values);
 }
 
 // One 8-bit variable field of Generic Desktop, preceded by the given local items.
