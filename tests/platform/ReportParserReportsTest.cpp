@@ -69,6 +69,10 @@ TEST(UsagesEx, EveryPageComesWithItsUsages)
     EXPECT_EQ(list[1].Usage, 5);
 }
 
+// X, Y and Z as one range of usages over three byte fields, one usage to a field.
+const Bytes valueRange = {0x05, 0x01, 0x19, 0x30, 0x29, 0x32, 0x15, 0x00, 0x26,
+                          0xFF, 0x00, 0x75, 0x08, 0x95, 0x03, 0x81, 0x02};
+
 struct ValueCase {
     std::string name;
     Bytes descriptor;
@@ -116,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"ScaledRoundsHalfUp", d::scaled, 0xFF00, 1, {0, 0x4F, 0x01, 0, 0, 0, 0, 0, 0}, 335, Ok, 34},
         ValueCase{"ScaledRoundsHalfDown", d::scaled, 0xFF00, 1, {0, 0xB1, 0xFE, 0, 0, 0, 0, 0, 0}, 0xFEB1, Ok, -34},
         ValueCase{"ScaledNull", d::scaled, 0xFF00, 1, {0, 0x00, 0x80, 0, 0, 0, 0, 0, 0}, 0x8000, VRXHID_STATUS_NULL, 0},
+        ValueCase{"RangeOfValuesFirst", valueRange, 0x01, 0x30, {0, 0x11, 0x22, 0x33}, 0x11, Ok, 0x11},
+        ValueCase{"RangeOfValuesLast", valueRange, 0x01, 0x32, {0, 0x11, 0x22, 0x33}, 0x33, Ok, 0x33},
         ValueCase{"UnsignedWithoutPhysical", d::scaled, 0xFF00, 2, {0, 0, 0, 0xC8, 0, 0, 0, 0, 0}, 200, Ok, 200},
         ValueCase{"OutsideWithoutNullState",
                   d::scaled,
