@@ -45,7 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
                    0x07,
                    {0, 5, 3},
                    {3}},
-        UsagesCase{"NumberedReportOne", d::numbered, 0x09, {1, 0x81, 0}, {1, 8}}),
+        UsagesCase{"NumberedReportOne", d::numbered, 0x09, {1, 0x81, 0}, {1, 8}},
+        // Buttons 1 and 2 and Consumer usages 1 and 2 in one byte, all on: only the page asked for.
+        UsagesCase{"OnlyTheButtonsOfThePageAskedFor",
+                   {0x05, 0x09, 0x19, 0x01, 0x29, 0x02, 0x15, 0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x02, 0x81,
+                    0x02, 0x05, 0x0C, 0x19, 0x01, 0x29, 0x02, 0x81, 0x02, 0x75, 0x04, 0x95, 0x01, 0x81, 0x01},
+                   0x09,
+                   {0, 0x0F},
+                   {1, 2}}),
     [](const testing::TestParamInfo<UsagesCase>& info) { return info.param.name; });
 
 TEST(UsagesEx, EveryPageComesWithItsUsages)
