@@ -88,6 +88,10 @@ int hidsim_fail_writes(int device, int count)
 {
     return Bus::Instance().FailWrites(device, count);
 }
+void hidsim_fail_reads(int count, int error)
+{
+    Bus::Instance().FailReads(count, error);
+}
 int hidsim_fail_next_open(int device, int error)
 {
     return Bus::Instance().FailNextOpen(device, error);

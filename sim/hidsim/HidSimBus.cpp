@@ -166,6 +166,13 @@ void Bus::FailEnumerations(int count, int error)
     m_enumerationError = error;
 }
 
+void Bus::FailReads(int count, int error)
+{
+    std::lock_guard lock(m_mutex);
+    m_failReads = count;
+    m_readError = error;
+}
+
 void Bus::SetWriteTimeout(int milliseconds)
 {
     std::lock_guard lock(m_mutex);
@@ -213,6 +220,7 @@ void Bus::Reset()
     m_writeTimeoutMs = DefaultWriteTimeoutMs;
     m_driverVersion = DefaultDriverVersion;
     m_failEnumerations = 0;
+    m_failReads = 0;
     if (m_devices.empty())
         return;
     for (Device& d : m_devices)
@@ -304,6 +312,13 @@ void Bus::Close(int fd)
 
 ssize_t Bus::Read(int fd, void* buffer, size_t size)
 {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_failReads > 0) {
+            --m_failReads;
+            return -m_readError;
+        }
+    }
     for (;;) {
         const ssize_t n = ::recv(fd, buffer, size, MSG_DONTWAIT);
         if (n != 0)

@@ -26,6 +26,7 @@ public:
     int FailNextOpen(int device, int error);
     int RefuseOpen(int device, int error);
     void FailEnumerations(int count, int error);
+    void FailReads(int count, int error);
     void SetWriteTimeout(int milliseconds);
     void SetDriverVersion(const char* release);
     int FarFd(int device);
@@ -76,6 +77,8 @@ private:
     int m_writeTimeoutMs = DefaultWriteTimeoutMs;
     int m_failEnumerations = 0;
     int m_enumerationError = 0;
+    int m_failReads = 0;
+    int m_readError = 0;
     std::optional<std::string> m_driverVersion = DefaultDriverVersion;
 
     static constexpr int DefaultWriteTimeoutMs = 5000;

@@ -56,6 +56,11 @@ int hidsim_refuse_open(int device, int error);
  * device lists cannot be read. hidsim_reset clears it. */
 void hidsim_fail_enumerations(int count, int error);
 
+/* Makes the next count reads of the program, from any device, fail with the given error (EIO, EAGAIN,
+ * EINTR, ...) without taking a report from the node, as a failing or interrupted read does. hidsim_reset
+ * clears it. */
+void hidsim_fail_reads(int count, int error);
+
 /* How long a write of the program waits for room when the far end stops reading, before it fails with
  * ETIMEDOUT as a USB write does (5000 ms unless set). */
 void hidsim_set_write_timeout(int milliseconds);

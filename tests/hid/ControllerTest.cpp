@@ -405,4 +405,61 @@ TEST_F(HidStackTest, VersionIsPublishedAndWritesLeaveIt)
     EXPECT_EQ(controller->Version(), "1.0.35");
 }
 
+// A device given back to a controller that never lent it stays with the one that did, its reader running.
+TEST_F(HidStackTest, CheckingInADeviceOfAnotherControllerLeavesItAsItWas)
+{
+    Plug(InstrumentIdentity());
+    StartController();
+    WaitForArrivals(1);
+    ASSERT_NE(checkedOut, nullptr);
+    checkedOut->SetOnData([](HidDevice*, uint8_t, const uint8_t*, uint16_t) {});
+    THidDevice* lent = AsDevice(checkedOut);
+    ASSERT_TRUE(lent->HasReader());
+
+    THidDeviceController other;
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return other.NumCheckedInDevices() == 1; }));
+    HidDevice* given = checkedOut;
+    other.CheckIn(given);
+    EXPECT_EQ(given, nullptr);
+    EXPECT_TRUE(lent->IsCheckedOut());
+    EXPECT_TRUE(lent->HasReader());
+    EXPECT_EQ(controller->NumCheckedOutDevices(), 1);
+    EXPECT_EQ(other.NumCheckedInDevices(), 1);
+    EXPECT_EQ(other.NumCheckedOutDevices(), 0);
+    checkedOut->SetOnData(nullptr);
+}
+
+// The first lent-out device leaves and stays listed; when the second leaves, its removal handler gives back
+// every device it holds, so that the list shrinks under the walk over the departures.
+TEST_F(HidStackTest, ARemovalHandlerThatChecksInEveryDeviceEndsTheWalkCleanly)
+{
+    const int first = Plug(InstrumentIdentity("first"));
+    const int second = Plug(InstrumentIdentity("second"));
+    std::vector<HidDevice*> lent;
+    controller = std::make_unique<THidDeviceController>();
+    controller->SetOnArrival([&](HidDevice*) {
+        HidDevice* device = nullptr;
+        ASSERT_TRUE(controller->CheckOut(device));
+        lent.push_back(device);
+    });
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return lent.size() == 2; }));
+    bool giveBack = false;
+    controller->SetOnRemoval([&](HidDevice* d) {
+        removals.push_back(d->SerialNumber());
+        if (giveBack)
+            for (HidDevice*& device : lent)
+                controller->CheckIn(device);
+    });
+    hidsim_unplug(first);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return controller->NumUnpluggedDevices() == 1; }));
+
+    giveBack = true;
+    hidsim_unplug(second);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return removals.size() == 2; }));
+    controller->DeviceChange();
+    EXPECT_EQ(removals, (std::vector<QString>{"first", "second"}));
+    EXPECT_EQ(controller->NumUnpluggedDevices(), 0);
+    EXPECT_EQ(controller->NumCheckedInDevices(), 0);
+}
+
 } // namespace

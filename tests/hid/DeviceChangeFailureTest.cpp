@@ -152,3 +152,32 @@ INSTANTIATE_TEST_SUITE_P(Handlers, ThrowingHandlerTest,
                                            ThrowCase{
                                                "Removal", Thrower::Removal, {"second"}, {"second", "second", "first"}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A change asked for while one runs waits for it; when the running one ends with a handler's error, the
+// waiting one still gets its turn, with no signal of the system's to bring it.
+TEST_F(HidStackTest, AChangeAskedForBeforeAHandlerThrowsStillRuns)
+{
+    StartController(QString());
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return deviceChanges == 1; }));
+    std::vector<QString> seen;
+    bool thrown = false;
+    controller->SetOnArrival([&](HidDevice* d) {
+        seen.push_back(d->ProductName());
+        if (!thrown) {
+            thrown = true;
+            Plug(Foreign("late"));
+            vrxhid_monitor_drain();
+            controller->DeviceChange();
+            throw std::runtime_error("handler failed");
+        }
+    });
+    Plug(Foreign("first"));
+    vrxhid_monitor_drain();
+
+    EXPECT_THROW(controller->DeviceChange(), std::runtime_error);
+    EXPECT_EQ(seen, std::vector<QString>{"first"});
+    // The device whose handler threw is listed already; the waiting change brings the late one.
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen, (std::vector<QString>{"first", "late"}));
+    EXPECT_EQ(controller->NumCheckedInDevices(), 2);
+}

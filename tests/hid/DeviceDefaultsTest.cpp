@@ -233,3 +233,34 @@ TEST_F(HidStackTest, DestroyingTheControllerUnplugsLentOutDevicesWithoutItsDefau
     EXPECT_TRUE(toDefault.empty());
     EXPECT_EQ(toOwn, std::vector<QString>{"second"});
 }
+
+// Reports go to the controller's default handler while a device has none of its own, and to the default of
+// the moment; a device with a handler of its own keeps it.
+TEST_F(HidStackTest, ReportsGoToTheControllersDefaultHandlerUntilADeviceHasItsOwn)
+{
+    const int first = Plug(InstrumentIdentity("first"));
+    const int second = Plug(InstrumentIdentity("second"));
+    std::vector<QString> toOldDefault, toNewDefault, toOwn;
+    controller = std::make_unique<THidDeviceController>();
+    controller->SetOnDeviceData(
+        [&](HidDevice* d, uint8_t, const uint8_t*, uint16_t) { toOldDefault.push_back(d->SerialNumber()); });
+    std::vector<THidDevice*> devices;
+    controller->SetOnArrival([&](HidDevice*) {
+        HidDevice* lent = nullptr;
+        ASSERT_TRUE(controller->CheckOut(lent));
+        devices.push_back(AsDevice(lent));
+    });
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return devices.size() == 2; }));
+    devices[1]->SetOnData([&](HidDevice* d, uint8_t, const uint8_t*, uint16_t) { toOwn.push_back(d->SerialNumber()); });
+    controller->SetOnDeviceData(
+        [&](HidDevice* d, uint8_t, const uint8_t*, uint16_t) { toNewDefault.push_back(d->SerialNumber()); });
+
+    for (const int sender : {first, second})
+        ASSERT_TRUE(HidSimFarEnd(sender).Send(Bytes("r")));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return toNewDefault.size() + toOwn.size() == 2; }));
+    EXPECT_EQ(toNewDefault, std::vector<QString>{"first"});
+    EXPECT_EQ(toOwn, std::vector<QString>{"second"});
+    EXPECT_TRUE(toOldDefault.empty());
+    for (THidDevice* d : devices)
+        d->SetOnData(nullptr);
+}

@@ -91,6 +91,40 @@ TEST_F(HidStackTest, ADescriptionWithoutProductOrSerialFallsBackAndClaimsNoUniqu
     EXPECT_EQ(p.EnumeratorName, "BLUETOOTH");
 }
 
+struct BusCase {
+    const char* name;
+    uint32_t bus;
+    const char* enumerator;
+};
+
+class BusNameTest : public ::testing::TestWithParam<BusCase> {};
+
+TEST_P(BusNameTest, TheEnumeratorIsNamedAfterTheBus)
+{
+    vrxhid_device_info info = ListedNode();
+    info.bus = GetParam().bus;
+    EXPECT_EQ(THidPnPInfo::FromPlatform(info).EnumeratorName, GetParam().enumerator);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, BusNameTest,
+                         ::testing::Values(BusCase{"Pci", BUS_PCI, "PCI"}, BusCase{"Virtual", BUS_VIRTUAL, "VIRTUAL"},
+                                           BusCase{"I2c", BUS_I2C, "I2C"}, BusCase{"Spi", BUS_SPI, "SPI"},
+                                           BusCase{"Unknown", BUS_ISA, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A listing whose texts fill their fields without an end, or whose descriptor length claims more than its
+// field holds, is read within its fields.
+TEST_F(HidStackTest, ADescriptionIsReadWithinTheFieldsOfTheListing)
+{
+    vrxhid_device_info info = ListedNode();
+    std::memset(info.manufacturer, 'M', sizeof info.manufacturer);
+    info.descriptor_size = UINT32_MAX;
+    const THidPnPInfo p = THidPnPInfo::FromPlatform(info);
+    EXPECT_EQ(p.Manufacturer, QString(static_cast<int>(sizeof info.manufacturer), QLatin1Char('M')));
+    EXPECT_EQ(p.Product, "Vrx 8");
+    EXPECT_EQ(p.ReportDescriptor.size(), static_cast<qsizetype>(sizeof info.descriptor));
+}
+
 TEST_F(HidStackTest, ClassLookUpsMatchTheDescriptionsClass)
 {
     Plug(InstrumentIdentity("S1"));

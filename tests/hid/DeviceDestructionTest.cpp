@@ -141,9 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DestructionCase{"CheckedInWhoseNodeCannotBeOpenedAgain", false, false, true, false, 2, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A handler of the controller or of the device itself destroys the device it was handed: the controller
-// goes on without touching it, and the next change finds the list as the destruction left it.
-enum class Destroyer { Arrival, Removal, Data };
+// A handler of the controller or of the device itself, or the test of a check-out, destroys the device it
+// was handed: the controller goes on without touching it, and the next change finds the list as the
+// destruction left it.
+enum class Destroyer { Arrival, Removal, Data, CheckOutTest };
 
 struct HandlerCase {
     const char* name;
@@ -163,6 +164,8 @@ protected:
             delete d;
             return;
         }
+        if (GetParam().destroyer == Destroyer::CheckOutTest)
+            return;
         HidDevice* lent = nullptr;
         ASSERT_TRUE(controller->CheckOutByIndex(lent, 1));
         if (GetParam().destroyer == Destroyer::Data)
@@ -189,6 +192,17 @@ TEST_P(DestroyedByAHandlerTest, TheControllerGoesOnWithoutTheDestroyedDevice)
         ASSERT_TRUE(far.Send(Bytes("x")));
         ASSERT_TRUE(SpinEventLoopUntil([&] { return controller->NumCheckedOutDevices() == 0; }));
     }
+    if (c.destroyer == Destroyer::CheckOutTest) {
+        // The destroyed device passed the test, but it is not there to be lent out.
+        HidDevice* lent = nullptr;
+        EXPECT_FALSE(controller->CheckOutByCallback(lent, [](HidDevice* d) {
+            if (d->SerialNumber() != "second")
+                return false;
+            delete d;
+            return true;
+        }));
+        EXPECT_EQ(lent, nullptr);
+    }
 
     EXPECT_EQ(Listed(), c.listedAfter);
     EXPECT_EQ(controller->NumCheckedInDevices(), c.checkedInAfter);
@@ -200,10 +214,12 @@ TEST_P(DestroyedByAHandlerTest, TheControllerGoesOnWithoutTheDestroyedDevice)
     EXPECT_EQ(removals.size(), c.destroyer == Destroyer::Removal ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Handlers, DestroyedByAHandlerTest,
-                         ::testing::Values(HandlerCase{"Arrival", Destroyer::Arrival, {"first", "second", "third"}, 3},
-                                           HandlerCase{"Removal", Destroyer::Removal, {"first", "third"}, 2},
-                                           HandlerCase{"Data", Destroyer::Data, {"first", "second", "third"}, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, DestroyedByAHandlerTest,
+    ::testing::Values(HandlerCase{"Arrival", Destroyer::Arrival, {"first", "second", "third"}, 3},
+                      HandlerCase{"Removal", Destroyer::Removal, {"first", "third"}, 2},
+                      HandlerCase{"Data", Destroyer::Data, {"first", "second", "third"}, 3},
+                      HandlerCase{"CheckOutTest", Destroyer::CheckOutTest, {"first", "second", "third"}, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -15,6 +15,16 @@ struct Received {
     std::vector<uint8_t> data;
 };
 
+// A blocking read that must fail at once, reading nothing and leaving the buffer as it was.
+void ExpectReadRefused(THidDevice* d, uint32_t toRead)
+{
+    std::vector<uint8_t> report(65, 0xEE);
+    uint32_t read = 7;
+    EXPECT_FALSE(d->ReadFile(report.data(), toRead, read));
+    EXPECT_EQ(read, 0u);
+    EXPECT_EQ(report[0], 0xEE);
+}
+
 } // namespace
 
 class DeviceTest : public HidStackTest {
@@ -180,12 +190,10 @@ TEST_F(DeviceTest, ReadFileRefusesABufferShorterThanAReportAndFailsOnceTheDevice
     ASSERT_TRUE(d->OpenFile());
     ASSERT_TRUE(far->Send(Bytes("kept")));
     ASSERT_TRUE(far->Send(Bytes("next")));
+    ExpectReadRefused(d, 64);
+    // The refused read took nothing from the queue.
     std::vector<uint8_t> report(65, 0xEE);
     uint32_t read = 7;
-    EXPECT_FALSE(d->ReadFile(report.data(), 64, read));
-    EXPECT_EQ(read, 0u);
-    EXPECT_EQ(report[0], 0xEE);
-    // The refused read took nothing from the queue.
     ASSERT_TRUE(d->ReadFile(report.data(), 65, read));
     EXPECT_EQ(report[1], 'k');
 
@@ -193,6 +201,21 @@ TEST_F(DeviceTest, ReadFileRefusesABufferShorterThanAReportAndFailsOnceTheDevice
     ASSERT_TRUE(SpinEventLoopUntil([&] { return !d->IsPluggedIn(); }));
     EXPECT_FALSE(d->ReadFile(report.data(), 65, read));
     EXPECT_EQ(read, 0u);
+}
+
+// A device without input reports has none to read: the read fails at once, neither blocking nor handing
+// out bytes as a report.
+TEST_F(DeviceTest, ReadFileOfADeviceWithoutInputReportsFailsAtOnce)
+{
+    hidsim_identity outputOnly = InstrumentIdentity();
+    outputOnly.input_report_length = 0;
+    Connect(outputOnly);
+    THidDevice* d = AsDevice(checkedOut);
+    ASSERT_EQ(d->Caps().InputReportByteLength, 0);
+    ASSERT_TRUE(d->OpenFile());
+    // Whatever the far end sends is no input report of the device's.
+    ASSERT_TRUE(far->Send(Bytes("x")));
+    ExpectReadRefused(d, 65);
 }
 
 // Lent out by the device itself rather than by the controller: once at a time, counted by the controller,

@@ -78,6 +78,7 @@ void DescribedDeviceTest::Connect(const hiddescriptors::Bytes& descriptor)
     identity.descriptor = descriptor.data();
     identity.descriptor_size = static_cast<uint32_t>(descriptor.size());
     device = Plug(identity);
+    far = std::make_unique<HidSimFarEnd>(device);
     StartController();
     WaitForArrivals(1);
     ASSERT_NE(checkedOut, nullptr);

@@ -45,11 +45,12 @@ protected:
 
 THidDevice* AsDevice(HidDevice* device);
 
-// One device of the given report descriptor, plugged in and checked out.
+// One device of the given report descriptor, plugged in and checked out, with the far end of its node.
 class DescribedDeviceTest : public HidStackTest {
 protected:
     void Connect(const hiddescriptors::Bytes& descriptor);
 
     int device = 0;
     THidDevice* dev = nullptr;
+    std::unique_ptr<HidSimFarEnd> far;
 };

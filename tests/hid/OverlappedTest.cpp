@@ -223,3 +223,40 @@ TEST_F(HidStackTest, AllThreeHandlesOpenedWhileACallbackHadTheDeviceAreClosedAft
     EXPECT_EQ(seen->HidOverlappedRead(), -1);
     EXPECT_EQ(seen->HidOverlappedWrite(), -1);
 }
+
+namespace {
+
+struct FailingRequestCase {
+    const char* name;
+    int error; // of the next reads
+    int count;
+    uint32_t completionError;
+    uint32_t completionBytes;
+};
+
+} // namespace
+
+class FailingRequestTest : public OverlappedTest, public ::testing::WithParamInterface<FailingRequestCase> {};
+
+// A read that would block or was interrupted leaves the request waiting for the report; a failing read
+// completes the request with its error and nothing read.
+TEST_P(FailingRequestTest, CompletesWithTheReportOrWithTheError)
+{
+    const FailingRequestCase& c = GetParam();
+    Connect();
+    std::vector<uint8_t> report(9, 0);
+    ASSERT_TRUE(dev->OpenFileEx(omhRead));
+    ASSERT_TRUE(far->Send(Bytes("ok\r")));
+    hidsim_fail_reads(c.count, c.error);
+    ASSERT_TRUE(dev->ReadFileEx(report.data(), 9, Record()));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !completions.empty(); }));
+    EXPECT_EQ(completions[0].error, c.completionError);
+    EXPECT_EQ(completions[0].bytes, c.completionBytes);
+    EXPECT_EQ(report[1], c.completionBytes > 0 ? 'o' : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FailingRequestTest,
+                         ::testing::Values(FailingRequestCase{"ReadPastWouldBlock", EAGAIN, 2, 0, 9},
+                                           FailingRequestCase{"ReadPastInterrupted", EINTR, 2, 0, 9},
+                                           FailingRequestCase{"ReadFailing", EIO, 1, EIO, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -4,8 +4,12 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pthread.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -57,6 +61,34 @@ TEST(HidrawRead, EndOfDeviceReadsAsZero)
     ::close(other);
     EXPECT_EQ(readReport(master, buffer.data(), buffer.size()), 0);
     ::close(master);
+}
+
+// A request the kernel waits in (a report request goes to the device and back) can be cut short by a
+// signal; the program must not take that for the device's failure.
+TEST(HidrawRead, AReadInterruptedByASignalIsRetried)
+{
+    struct sigaction quiet {
+    }, previous{};
+    quiet.sa_handler = [](int) {};
+    quiet.sa_flags = 0; // no restart by the kernel: the read itself must see EINTR
+    ASSERT_EQ(::sigaction(SIGUSR1, &quiet, &previous), 0);
+    std::array<int, 2> ends{-1, -1};
+    ASSERT_EQ(::pipe2(ends.data(), O_CLOEXEC), 0); // blocking, so that the read waits
+    const pthread_t reader = ::pthread_self();
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::pthread_kill(reader, SIGUSR1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const uint8_t report[2] = {0, 'R'};
+        EXPECT_EQ(::write(ends[1], report, sizeof report), 2);
+    });
+    std::array<uint8_t, 8> buffer{};
+    EXPECT_EQ(readReport(ends[0], buffer.data(), buffer.size()), 2);
+    EXPECT_EQ(buffer[1], 'R');
+    writer.join();
+    closeNode(ends[0]);
+    closeNode(ends[1]);
+    ::sigaction(SIGUSR1, &previous, nullptr);
 }
 
 TEST_F(HidrawIoTest, ErrorsComeBackAsNegativeErrno)

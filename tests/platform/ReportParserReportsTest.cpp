@@ -45,7 +45,21 @@ INSTANTIATE_TEST_SUITE_P(
                    0x07,
                    {0, 5, 3},
                    {3}},
-        UsagesCase{"NumberedReportOne", d::numbered, 0x09, {1, 0x81, 0}, {1, 8}}),
+        UsagesCase{"NumberedReportOne", d::numbered, 0x09, {1, 0x81, 0}, {1, 8}},
+        // Buttons 1 and 2 and Consumer usages 1 and 2 in one byte, all on: only the page asked for.
+        UsagesCase{"OnlyTheButtonsOfThePageAskedFor",
+                   {0x05, 0x09, 0x19, 0x01, 0x29, 0x02, 0x15, 0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x02, 0x81,
+                    0x02, 0x05, 0x0C, 0x19, 0x01, 0x29, 0x02, 0x81, 0x02, 0x75, 0x04, 0x95, 0x01, 0x81, 0x01},
+                   0x09,
+                   {0, 0x0F},
+                   {1, 2}},
+        // Button 1 with button 5 as its alias: one button, told once by its own usage.
+        UsagesCase{"AnAliasedButtonIsToldOnce",
+                   {0x05, 0x09, 0xA9, 0x01, 0x09, 0x01, 0x09, 0x05, 0xA9, 0x00, 0x15, 0x00, 0x25,
+                    0x01, 0x75, 0x01, 0x95, 0x01, 0x81, 0x02, 0x75, 0x07, 0x95, 0x01, 0x81, 0x01},
+                   0x09,
+                   {0, 0x01},
+                   {1}}),
     [](const testing::TestParamInfo<UsagesCase>& info) { return info.param.name; });
 
 TEST(UsagesEx, EveryPageComesWithItsUsages)
@@ -68,6 +82,10 @@ TEST(UsagesEx, EveryPageComesWithItsUsages)
     EXPECT_EQ(list[0].Usage, 3);
     EXPECT_EQ(list[1].Usage, 5);
 }
+
+// X, Y and Z as one range of usages over three byte fields, one usage to a field.
+const Bytes valueRange = {0x05, 0x01, 0x19, 0x30, 0x29, 0x32, 0x15, 0x00, 0x26,
+                          0xFF, 0x00, 0x75, 0x08, 0x95, 0x03, 0x81, 0x02};
 
 struct ValueCase {
     std::string name;
@@ -116,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"ScaledRoundsHalfUp", d::scaled, 0xFF00, 1, {0, 0x4F, 0x01, 0, 0, 0, 0, 0, 0}, 335, Ok, 34},
         ValueCase{"ScaledRoundsHalfDown", d::scaled, 0xFF00, 1, {0, 0xB1, 0xFE, 0, 0, 0, 0, 0, 0}, 0xFEB1, Ok, -34},
         ValueCase{"ScaledNull", d::scaled, 0xFF00, 1, {0, 0x00, 0x80, 0, 0, 0, 0, 0, 0}, 0x8000, VRXHID_STATUS_NULL, 0},
+        ValueCase{"RangeOfValuesFirst", valueRange, 0x01, 0x30, {0, 0x11, 0x22, 0x33}, 0x11, Ok, 0x11},
+        ValueCase{"RangeOfValuesLast", valueRange, 0x01, 0x32, {0, 0x11, 0x22, 0x33}, 0x33, Ok, 0x33},
         ValueCase{"UnsignedWithoutPhysical", d::scaled, 0xFF00, 2, {0, 0, 0, 0xC8, 0, 0, 0, 0, 0}, 200, Ok, 200},
         ValueCase{"OutsideWithoutNullState",
                   d::scaled,

@@ -26,6 +26,22 @@ TEST_P(StatusTest, CallGivesItsStatus)
 const Bytes reversedPhysical = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x09, 0x01, 0x15, 0x00, 0x25,
                                 0x0A, 0x35, 0x0A, 0x45, 0x00, 0x75, 0x08, 0x95, 0x01, 0x81, 0x02, 0xC0};
 
+// A button array of usages 1 to 3 whose logical range only reaches the second.
+const Bytes arrayShorterThanItsUsages = {0x05, 0x09, 0x19, 0x01, 0x29, 0x03, 0x15, 0x01,
+                                         0x25, 0x02, 0x75, 0x08, 0x95, 0x01, 0x81, 0x00};
+
+// A 1-bit button array whose two values both select a usage: none is left to say "no button".
+const Bytes arrayWithoutAnEmptyValue = {0x05, 0x09, 0x19, 0x01, 0x29, 0x02, 0x15, 0x00, 0x25, 0x01, 0x75,
+                                        0x01, 0x95, 0x01, 0x81, 0x00, 0x75, 0x07, 0x95, 0x01, 0x81, 0x01};
+
+// A signed byte with a null state whose logical range is the whole field: no value is left to mean null.
+const Bytes wholeFieldWithNullState = {0x06, 0x00, 0xFF, 0x09, 0x01, 0x15, 0x80, 0x25, 0x7F, 0x35,
+                                       0x80, 0x45, 0x7F, 0x75, 0x08, 0x95, 0x01, 0x81, 0x42};
+
+// A byte declared to hold logical values 0 to 1000, physical 0 to 10.
+const Bytes logicalRangeWiderThanItsField = {0x06, 0x00, 0xFF, 0x09, 0x01, 0x15, 0x00, 0x26, 0xE8, 0x03,
+                                             0x35, 0x00, 0x45, 0x0A, 0x75, 0x08, 0x95, 0x01, 0x81, 0x02};
+
 uint32_t GetUsagesOf(const Bytes& descriptor, uint32_t type, uint16_t page, Bytes report, uint32_t room = 16)
 {
     const Parsed parsed(descriptor);
@@ -162,6 +178,49 @@ INSTANTIATE_TEST_SUITE_P(
                    VRXHID_STATUS_REPORT_DOES_NOT_EXIST},
         StatusCase{"KindWithoutReports", [] { return GetUsagesOf(d::mouse, Output, 0x09, {0}); },
                    VRXHID_STATUS_REPORT_DOES_NOT_EXIST},
+        StatusCase{"SettingDataOfAValueArray", [] { return SetDataOf(d::scaled, 2, scaledReport); },
+                   VRXHID_STATUS_IS_VALUE_ARRAY},
+        // Six keys held already: the seventh finds no free field.
+        StatusCase{"SettingDataOfAKeyWithEveryFieldHeld",
+                   [] {
+                       return SetDataOf(d::keyboard, 8 + 0x0A, {0, 0, 0, 4, 5, 6, 7, 8, 9});
+                   },
+                   VRXHID_STATUS_BUFFER_TOO_SMALL},
+        StatusCase{"SettingAnArrayButtonBeyondItsLogicalRange",
+                   [] {
+                       const Parsed narrow(arrayShorterThanItsUsages);
+                       Bytes report = {0, 0};
+                       return narrow.setUsages(Input, 0x09, {3}, report);
+                   },
+                   VRXHID_STATUS_VALUE_OUT_OF_RANGE},
+        StatusCase{"ClearingAnArrayButtonWithNoValueForNone",
+                   [] {
+                       const Parsed full(arrayWithoutAnEmptyValue);
+                       Bytes report = {0, 0};
+                       return full.unsetUsages(Input, 0x09, {1}, report);
+                   },
+                   VRXHID_STATUS_VALUE_OUT_OF_RANGE},
+        StatusCase{"InitializingAReportOfTheWrongLength",
+                   [] {
+                       const Parsed mouse(d::mouse);
+                       Bytes report(3, 0);
+                       return vrxhid_initialize_report_for_id(mouse.get(), Input, 0, report.data(), 3);
+                   },
+                   VRXHID_STATUS_INVALID_REPORT_LENGTH},
+        StatusCase{"PhysicalValueOutsideItsRangeWithNoValueLeftForNull",
+                   [] {
+                       Bytes report = {0, 0};
+                       return Parsed(wholeFieldWithNullState).setScaled(Input, 0xFF00, 1, 500, report);
+                   },
+                   VRXHID_STATUS_VALUE_OUT_OF_RANGE},
+        StatusCase{"PhysicalValueWhoseLogicalValueTheFieldCannotHold",
+                   [] {
+                       Bytes report = {0, 0};
+                       return Parsed(logicalRangeWiderThanItsField).setScaled(Input, 0xFF00, 1, 10, report);
+                   },
+                   VRXHID_STATUS_VALUE_OUT_OF_RANGE},
+        StatusCase{"CapabilitiesWithoutARecordToFill", [] { return vrxhid_get_caps(Parsed(d::mouse).get(), nullptr); },
+                   VRXHID_STATUS_BUFFER_TOO_SMALL},
         StatusCase{"InitializingAnIdentifierOfAnotherKind",
                    [] {
                        const Parsed numbered(d::numbered);

@@ -6,11 +6,17 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <elf.h>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <sys/utsname.h>
+#include <unistd.h>
 #include <vector>
+
+#include <linux/hidraw.h>
+#include <sys/ioctl.h>
 
 namespace {
 
@@ -130,6 +136,61 @@ TEST(SharedLibrary, LoadsAndBindsEveryFunction)
     for (size_t i = 0; i < count; ++i)
         EXPECT_EQ(std::strncmp(list[i].node, "/dev/hidraw", 11), 0) << list[i].node;
     freeList(list);
+    dlclose(library);
+}
+
+template <typename Function> Function* bound(void* library, const char* name)
+{
+    return reinterpret_cast<Function*>(dlsym(library, name));
+}
+
+// A pipe stands in for a node: what the library writes comes back through its read, and the requests only
+// a hidraw node answers are refused by the node rather than by the library.
+TEST(SharedLibrary, NodeOperationsReachTheNode)
+{
+    void* library = dlopen(VRXHID_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    const auto read = bound<ssize_t(int, void*, size_t)>(library, "vrxhid_read");
+    const auto write = bound<ssize_t(int, const void*, size_t)>(library, "vrxhid_write");
+    const auto close = bound<void(int)>(library, "vrxhid_close");
+    const auto getFeature = bound<ssize_t(int, void*, size_t)>(library, "vrxhid_get_feature");
+    const auto setFeature = bound<ssize_t(int, const void*, size_t)>(library, "vrxhid_set_feature");
+    const auto getInput = bound<ssize_t(int, void*, size_t)>(library, "vrxhid_get_input_report");
+    const auto setOutput = bound<ssize_t(int, const void*, size_t)>(library, "vrxhid_set_output_report");
+    const auto control =
+        bound<ssize_t(int, unsigned long, const void*, size_t, void*, size_t)>(library, "vrxhid_device_control");
+    const auto queueLength = bound<int(int)>(library, "vrxhid_input_queue_length");
+    const auto driverVersion = bound<int(char*, size_t)>(library, "vrxhid_driver_version");
+    ASSERT_TRUE(read && write && close && getFeature && setFeature && getInput && setOutput && control && queueLength &&
+                driverVersion);
+
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe2(ends, O_NONBLOCK | O_CLOEXEC), 0);
+    const uint8_t report[2] = {0, 'K'};
+    EXPECT_EQ(write(ends[1], report, sizeof report), 2);
+    uint8_t buffer[8] = {};
+    EXPECT_EQ(read(ends[0], buffer, sizeof buffer), 2);
+    EXPECT_EQ(buffer[1], 'K');
+    EXPECT_EQ(read(ends[0], buffer, sizeof buffer), -EAGAIN);
+
+    EXPECT_EQ(getFeature(ends[0], buffer, sizeof buffer), -ENOTTY);
+    EXPECT_EQ(setFeature(ends[0], buffer, sizeof buffer), -ENOTTY);
+    EXPECT_EQ(getInput(ends[0], buffer, sizeof buffer), -ENOTTY);
+    EXPECT_EQ(setOutput(ends[0], buffer, sizeof buffer), -ENOTTY);
+    int size = 0;
+    EXPECT_EQ(control(ends[0], HIDIOCGRDESCSIZE, nullptr, 0, &size, sizeof size), -ENOTTY);
+    EXPECT_EQ(control(ends[0], HIDIOCGRDESCSIZE, nullptr, 0, &size, sizeof size - 1), -EINVAL);
+    EXPECT_EQ(queueLength(ends[0]), -ENOTTY);
+
+    utsname names{};
+    ASSERT_EQ(::uname(&names), 0);
+    char release[sizeof names.release] = {};
+    EXPECT_EQ(driverVersion(release, sizeof release), static_cast<int>(std::strlen(names.release)));
+    EXPECT_STREQ(release, names.release);
+
+    close(ends[0]);
+    close(ends[1]);
+    EXPECT_EQ(::fcntl(ends[0], F_GETFD), -1) << "closed by the library";
     dlclose(library);
 }
 

@@ -1,0 +1,83 @@
+// The controller's counts and walks over a list that still holds a lent-out device its user has not
+// given back since it was unplugged: only devices that are there count. And check-outs by a name that
+// is empty, which find nothing even on a device whose name is empty.
+
+#include "HidStackTest.h"
+
+#include "support/EventLoop.h"
+
+#include <functional>
+#include <string>
+
+namespace {
+
+struct CountCase {
+    std::string name;
+    std::function<int(THidDeviceController&)> count;
+};
+
+class UnpluggedLentDeviceTest : public HidStackTest, public testing::WithParamInterface<CountCase> {};
+
+TEST_P(UnpluggedLentDeviceTest, CountsAndWalksPassItOver)
+{
+    // Two alike devices; the first, lent out, leaves the bus and stays listed until it is checked in.
+    const int lent = Plug(InstrumentIdentity("lent"));
+    Plug(InstrumentIdentity("present"));
+    StartController();
+    WaitForArrivals(2);
+    ASSERT_NE(checkedOut, nullptr);
+    hidsim_unplug(lent);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return controller->NumUnpluggedDevices() == 1; }));
+    ASSERT_EQ(controller->NumCheckedInDevices() + controller->NumUnpluggedDevices(), 2);
+
+    EXPECT_EQ(GetParam().count(*controller), 1);
+    controller->CheckIn(checkedOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LentAndUnplugged, UnpluggedLentDeviceTest,
+    testing::Values(
+        CountCase{"ByProductName", [](THidDeviceController& c) { return c.CountByProductName("vrx"); }},
+        CountCase{"ByVendorName", [](THidDeviceController& c) { return c.CountByVendorName("norvad"); }},
+        CountCase{"ByClass", [](THidDeviceController& c) { return c.CountByClass("hidraw"); }},
+        CountCase{"ByVendorAndProductId", [](THidDeviceController& c) { return c.CountByID(0x1234, 0x5678); }},
+        CountCase{"ByVendorIdAlone", [](THidDeviceController& c) { return c.CountByID(0x1234, -1); }},
+        CountCase{"ByCallback",
+                  [](THidDeviceController& c) { return c.CountByCallback([](HidDevice*) { return true; }); }},
+        CountCase{"EnumerateVisits",
+                  [](THidDeviceController& c) {
+                      c.SetOnEnumerate([](HidDevice*, int) { return true; });
+                      return c.Enumerate();
+                  }}),
+    [](const testing::TestParamInfo<CountCase>& info) { return info.param.name; });
+
+struct EmptyNameCase {
+    std::string name;
+    std::function<bool(THidDeviceController&, HidDevice*&)> checkOut;
+};
+
+class EmptyNameTest : public HidStackTest, public testing::WithParamInterface<EmptyNameCase> {};
+
+TEST_P(EmptyNameTest, ChecksOutNothingEvenWhereTheNameIsEmpty)
+{
+    hidsim_identity nameless = InstrumentIdentity();
+    nameless.product = "";
+    nameless.manufacturer = "";
+    Plug(nameless);
+    StartController(QString());
+    WaitForArrivals(1);
+    HidDevice* device = nullptr;
+    EXPECT_FALSE(GetParam().checkOut(*controller, device));
+    EXPECT_EQ(device, nullptr);
+    EXPECT_EQ(controller->NumCheckedInDevices(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EmptyNames, EmptyNameTest,
+    testing::Values(EmptyNameCase{"ProductName", [](THidDeviceController& c,
+                                                    HidDevice*& d) { return c.CheckOutByProductName(d, QString()); }},
+                    EmptyNameCase{"VendorName", [](THidDeviceController& c,
+                                                   HidDevice*& d) { return c.CheckOutByVendorName(d, QString()); }}),
+    [](const testing::TestParamInfo<EmptyNameCase>& info) { return info.param.name; });
+
+} // namespace
