@@ -1,0 +1,85 @@
+// Binary translation files read into a window whose component separates its texts with another character
+// than the stored component did, files that hold no part for the window, and a manager's data written
+// where it cannot go or copied onto itself.
+
+#include "FileTestWindows.h"
+
+#include "i18n/LanguageError.h"
+#include "i18n/TrbFileManager.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// The window's texts as stored with a tab between the fields, taken by a window that separates them
+// with U+0001: each way of taking them gives the window's own separator, or every text of the entry
+// would read as one field.
+TEST(BinaryFileDelimiters, StoredTextsTakeTheWindowsSeparator)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tabs.trb"));
+    {
+        SettingsWindow stored;
+        stored.lang->SetLangDelim(9);
+        stored.lang->Captions()->Assign(QStringList{Entry({"btOk", "OK", "Да"}, u'\t')});
+        stored.lang->SaveAllToBinaryFile(path);
+    }
+    const struct {
+        const char* what;
+        std::function<void(TtrCustomLang&)> take;
+    } cases[] = {
+        {"the whole component", [&](TtrCustomLang& l) { l.LoadAllFromBinaryFile(path); }},
+        {"one list", [&](TtrCustomLang& l) { l.LoadPropFromBinaryFile(TStringsType::stCaptions, path); }},
+        {"one list merged", [&](TtrCustomLang& l) { EXPECT_TRUE(l.MergeFromFile(TStringsType::stCaptions, path)); }},
+    };
+    for (const auto& c : cases) {
+        SettingsWindow w;
+        c.take(*w.lang);
+        EXPECT_EQ(Lines(w.lang->Captions()), QStringList{Entry({"btOk", "OK", "Да"})}) << c.what;
+    }
+}
+
+// One list taken from a file that holds only other windows changes nothing.
+TEST(BinaryFileDelimiters, OneListFromAFileWithoutTheWindowChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("other.trb"));
+    {
+        CalcWindow other;
+        other.lang->Captions()->Assign(QStringList{Entry({"btOk", "Calc", "Кальк"})});
+        other.lang->SaveAllToBinaryFile(path);
+    }
+    SettingsWindow w;
+    w.lang->Captions()->Assign(QStringList{Entry({"btOk", "OK", "Да"})});
+    w.lang->LoadPropFromBinaryFile(TStringsType::stCaptions, path);
+    EXPECT_EQ(Lines(w.lang->Captions()), QStringList{Entry({"btOk", "OK", "Да"})});
+}
+
+TEST(BinaryFileDelimiters, AStreamThatCannotBeWrittenFailsTheSave)
+{
+    SettingsWindow w;
+    TTRBFileManager manager;
+    manager.Add(w.lang);
+    QByteArray bytes;
+    QBuffer readOnly(&bytes);
+    readOnly.open(QIODevice::ReadOnly);
+    EXPECT_THROW(manager.SaveToStream(readOnly), ELanguageError);
+}
+
+// A manager copied onto itself keeps what it holds instead of clearing it before the copy.
+TEST(BinaryFileDelimiters, AManagerCopiedOntoItselfKeepsItsComponents)
+{
+    SettingsWindow w;
+    TTRBFileManager manager;
+    manager.Add(w.lang);
+    manager.CopyInto(manager);
+    EXPECT_EQ(manager.Owners(), QStringList{"TSettingsFrm"});
+}
+
+} // namespace
