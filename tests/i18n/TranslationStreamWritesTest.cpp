@@ -150,4 +150,32 @@ TEST(TranslationStreamWrites, AnInnerBatchKeepsTheOuterSharedFile)
     EXPECT_EQ(SharedIniFile, nullptr);
 }
 
+// A key that a file line could not give back as it was is refused with its name, and the file stays.
+TEST(TranslationStreamWrites, KeysThatWouldNotReadBackAreRefused)
+{
+    const struct {
+        const char* what;
+        QString key;
+    } cases[] = {
+        {"an equals sign", QStringLiteral("IDS_a=b")},
+        {"a NUL", QStringLiteral("IDS_a") + QChar(0) + QStringLiteral("b")},
+    };
+    const QByteArray other = "\xEF\xBB\xBF[Other]\r\nkept=1\r\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keys.lng"));
+    for (const auto& c : cases) {
+        WriteFile(path, other);
+        SettingsWindow w;
+        w.lang->SetStoreAsUTF8(true);
+        w.lang->Strings()->Assign(QStringList{Entry({c.key, "one", "two"})});
+        try {
+            w.lang->SaveAllToFile(path, Delimiter);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const ELanguageError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("IDS_a"))) << c.what << ": " << e.Message().toStdString();
+        }
+        EXPECT_EQ(FileBytes(path), other) << c.what;
+    }
+}
+
 } // namespace
