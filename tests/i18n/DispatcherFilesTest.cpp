@@ -89,4 +89,63 @@ TEST_F(DispatcherFiles, EveryLinkedComponentLoadsAFileOfEitherKind)
     }
 }
 
+// A dispatcher on its third language takes a file of two: it falls back to the first language, as the
+// components do, instead of naming a language the file does not have.
+TEST_F(DispatcherFiles, AnActiveLanguageBeyondTheFilesFallsBackToTheFirst)
+{
+    const struct {
+        const char* file;
+        bool linking;
+    } cases[] = {
+        {"rtd.lng", true},
+        {"rtd.trb", true},
+        {"rtd.lng", false},
+        {"rtd.trb", false},
+    };
+    for (const auto& c : cases) {
+        TtrLangDispatcher dispatcher(nullptr);
+        TStringList names({"English", "Russian", "Deutsch"});
+        dispatcher.SetLangNames(&names);
+        dispatcher.SetActiveLanguage(3);
+        CountingComponent component;
+        if (c.linking) {
+            dispatcher.SetFileName(Path(c.file));
+            component.lang->SetLangDispatcher(&dispatcher);
+        } else {
+            component.lang->SetLangDispatcher(&dispatcher);
+            component.lang->SetNumOfLanguages(3);
+            EXPECT_TRUE(dispatcher.LoadAllFromFile(Path(c.file))) << c.file;
+        }
+        const char* what = c.linking ? "linked" : "loaded";
+        EXPECT_EQ(Lines(dispatcher.LangNames()), German) << c.file << ", " << what;
+        EXPECT_EQ(dispatcher.ActiveLanguage(), 1) << c.file << ", " << what;
+        EXPECT_EQ(dispatcher.Language(), "English") << c.file << ", " << what;
+    }
+}
+
+// A binary stream for every linked component: a damaged one is reported as not loaded and changes none.
+TEST_F(DispatcherFiles, EveryLinkedComponentLoadsABinaryStream)
+{
+    const struct {
+        const char* file;
+        bool loaded;
+        QStringList strings;
+    } cases[] = {
+        {"rtd.trb", true, {Entry({"IDS_1", "one", "eins"})}},
+        {"damaged.trb", false, {Entry({"IDS_1", "own", "свой"})}},
+    };
+    for (const auto& c : cases) {
+        TtrLangDispatcher dispatcher(nullptr);
+        TStringList names(English);
+        dispatcher.SetLangNames(&names);
+        CountingComponent component;
+        component.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "own", "свой"})});
+        component.lang->SetLangDispatcher(&dispatcher);
+        QFile stream(Path(c.file));
+        ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
+        EXPECT_EQ(dispatcher.LoadAllFromStream(stream), c.loaded) << c.file;
+        EXPECT_EQ(Lines(component.lang->Strings()), c.strings) << c.file;
+    }
+}
+
 } // namespace
