@@ -1,6 +1,7 @@
-// Saves into a stream the caller opened: a file stream is replaced whole (no tail of a longer old text is
-// left behind), a stream that cannot be written fails the save instead of reporting success, and an 8-bit
-// text refuses a name the system code page lacks instead of writing "?" in its place.
+// Saves of translation text: a file stream the caller opened is replaced whole (no tail of a longer old
+// text is left behind), a stream that cannot be written fails the save instead of reporting success, an
+// 8-bit text refuses a name the system code page lacks instead of writing "?" in its place, a key that
+// would not read back is refused, and a language without a name is saved under one.
 
 #include "FileTestWindows.h"
 
@@ -176,6 +177,25 @@ TEST(TranslationStreamWrites, KeysThatWouldNotReadBackAreRefused)
         }
         EXPECT_EQ(FileBytes(path), other) << c.what;
     }
+}
+
+// A language without a name is saved under a made-up one: an empty name would end the file's list of
+// names there, and a load would drop that language's texts.
+TEST(TranslationStreamWrites, ALanguageWithoutANameIsSavedUnderAMadeUpOne)
+{
+    SettingsWindow w({"btOk"}, {"English", ""});
+    w.lang->SetStoreAsUTF8(true);
+    w.lang->Captions()->Assign(QStringList{Entry({"btOk", "OK", "Ok2"})});
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    w.lang->SaveAllToStream(buffer, Delimiter);
+
+    SettingsWindow back({"btOk"}, {"English"});
+    buffer.seek(0);
+    ASSERT_TRUE(back.lang->LoadAllFromStream(&buffer, true, true));
+    EXPECT_EQ(Lines(back.lang->LangNames()), (QStringList{"English", "Language N2"}));
+    EXPECT_EQ(Lines(back.lang->Captions()), QStringList{Entry({"btOk", "OK", "Ok2"})});
 }
 
 } // namespace
