@@ -148,4 +148,25 @@ TEST_F(DispatcherFiles, EveryLinkedComponentLoadsABinaryStream)
     }
 }
 
+// A window whose file has another base language than the translation memory's has nothing for the
+// memory, and is linked and loaded all the same.
+TEST_F(DispatcherFiles, AWindowOfAnotherBaseLanguageIsStillLinked)
+{
+    {
+        StandInWindow<TestRtdOwner> stored({}, {"Deutsch", "English"});
+        stored.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "eins", "one"})});
+        stored.lang->SaveAllToFile(Path("de.lng"), QStringLiteral("~!@#"));
+    }
+    TtrLangDispatcher dispatcher(nullptr);
+    TStringList names(English);
+    dispatcher.SetLangNames(&names);
+    dispatcher.FinishLoading();
+    dispatcher.TranslationMemoryOptions()->SetActive(true);
+    dispatcher.SetFileName(Path("de.lng"));
+    CountingComponent component;
+    ASSERT_NO_THROW(component.lang->SetLangDispatcher(&dispatcher));
+    EXPECT_EQ(component.lang->LangDispatcher(), &dispatcher);
+    EXPECT_EQ(Lines(component.lang->Strings()), QStringList{Entry({"IDS_1", "eins", "one"})});
+}
+
 } // namespace
