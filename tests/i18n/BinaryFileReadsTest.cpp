@@ -1,6 +1,6 @@
 // Binary translation files read into a window whose component separates its texts with another character
-// than the stored component did, files that hold no part for the window, and a manager's data written
-// where it cannot go or copied onto itself.
+// than the stored component did or has lists the stored one lacks, files that hold no part for the
+// window, and a manager's data written where it cannot go or copied onto itself.
 
 #include "FileTestWindows.h"
 
@@ -20,7 +20,7 @@ namespace {
 // The window's texts as stored with a tab between the fields, taken by a window that separates them
 // with U+0001: each way of taking them gives the window's own separator, or every text of the entry
 // would read as one field.
-TEST(BinaryFileDelimiters, StoredTextsTakeTheWindowsSeparator)
+TEST(BinaryFileReads, StoredTextsTakeTheWindowsSeparator)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tabs.trb"));
@@ -46,7 +46,7 @@ TEST(BinaryFileDelimiters, StoredTextsTakeTheWindowsSeparator)
 }
 
 // One list taken from a file that holds only other windows changes nothing.
-TEST(BinaryFileDelimiters, OneListFromAFileWithoutTheWindowChangesNothing)
+TEST(BinaryFileReads, OneListFromAFileWithoutTheWindowChangesNothing)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("other.trb"));
@@ -61,7 +61,7 @@ TEST(BinaryFileDelimiters, OneListFromAFileWithoutTheWindowChangesNothing)
     EXPECT_EQ(Lines(w.lang->Captions()), QStringList{Entry({"btOk", "OK", "Да"})});
 }
 
-TEST(BinaryFileDelimiters, AStreamThatCannotBeWrittenFailsTheSave)
+TEST(BinaryFileReads, AStreamThatCannotBeWrittenFailsTheSave)
 {
     SettingsWindow w;
     TTRBFileManager manager;
@@ -73,13 +73,43 @@ TEST(BinaryFileDelimiters, AStreamThatCannotBeWrittenFailsTheSave)
 }
 
 // A manager copied onto itself keeps what it holds instead of clearing it before the copy.
-TEST(BinaryFileDelimiters, AManagerCopiedOntoItselfKeepsItsComponents)
+TEST(BinaryFileReads, AManagerCopiedOntoItselfKeepsItsComponents)
 {
     SettingsWindow w;
     TTRBFileManager manager;
     manager.Add(w.lang);
     manager.CopyInto(manager);
     EXPECT_EQ(manager.Owners(), QStringList{"TSettingsFrm"});
+}
+
+// A file stored by a component without the dialog words and locales (the other kind of component) leaves
+// those lists of the window's component as they were, however the file is taken.
+TEST(BinaryFileReads, ListsTheStoredComponentLacksAreKept)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("linked.trb"));
+    {
+        SettingsWindow stored;
+        stored.lang->Captions()->Assign(QStringList{Entry({"btOk", "Stored", "Сохранено"})});
+        stored.lang->SaveAllToBinaryFile(path);
+    }
+    const QStringList words{Entry({"OK", "OK", "ОК"})};
+    const struct {
+        const char* what;
+        std::function<void(TtrCustomLang&)> take;
+    } cases[] = {
+        {"the whole component", [&](TtrCustomLang& l) { l.LoadAllFromBinaryFile(path); }},
+        {"one list", [&](TtrCustomLang& l) { l.LoadPropFromBinaryFile(TStringsType::stDlgsCaptions, path); }},
+        {"one list merged",
+         [&](TtrCustomLang& l) { EXPECT_TRUE(l.MergeFromFile(TStringsType::stDlgsCaptions, path)); }},
+        {"every list merged", [&](TtrCustomLang& l) { EXPECT_TRUE(l.MergeAllFromFile(path)); }},
+    };
+    for (const auto& c : cases) {
+        StandInWindow<SettingsStandIn, TtrLang> w;
+        static_cast<TtrLang*>(w.lang)->DlgsCaptions()->Assign(words);
+        c.take(*w.lang);
+        EXPECT_EQ(Lines(static_cast<TtrLang*>(w.lang)->DlgsCaptions()), words) << c.what;
+    }
 }
 
 } // namespace
