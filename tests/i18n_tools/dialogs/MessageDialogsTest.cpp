@@ -399,6 +399,21 @@ TEST_F(MessageDialogTest, TaskMessageDialogShowsItsTitleAboveTheMessage)
     EXPECT_EQ(Seen.MessageRect, plain.MessageRect);
 }
 
+// The main instruction stands out also when the dialogs' font is set in pixels rather than points.
+TEST_F(MessageDialogTest, TheMainInstructionStandsOutInAFontSetInPixels)
+{
+    const QFont before = QApplication::font("QMessageBox");
+    QFont pixels = before;
+    pixels.setPixelSize(15);
+    QApplication::setFont(pixels, "QMessageBox");
+    Answer(nullptr);
+    TaskMessageDlg(*m_lang, QStringLiteral("Saving failed"), QStringLiteral("The disk is full."),
+                   TMsgDlgType::mtWarning, {B::mbYes, B::mbNo});
+    QApplication::setFont(before, "QMessageBox");
+    EXPECT_EQ(Seen.Instruction, QStringLiteral("Saving failed"));
+    EXPECT_TRUE(Seen.InstructionStandsOut);
+}
+
 TEST_F(MessageDialogTest, ControlsLieInsideTheDialogWithoutOverlapping)
 {
     const QString longText = QString(40, u'w') + QStringLiteral(" a long message ") + QString(300, u'x') +
