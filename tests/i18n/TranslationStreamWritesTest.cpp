@@ -1,6 +1,6 @@
 // Saves of translation text: a file stream the caller opened is replaced whole (no tail of a longer old
 // text is left behind), a stream that cannot be written fails the save instead of reporting success, an
-// 8-bit text refuses a name the system code page lacks instead of writing "?" in its place, a key that
+// 8-bit text refuses a text or name its code page lacks instead of writing "?" in its place, a key that
 // would not read back is refused, and a language without a name is saved under one.
 
 #include "FileTestWindows.h"
@@ -105,23 +105,29 @@ TEST(TranslationStreamWrites, AStreamThatCannotBeWrittenFailsTheSave)
     }
 }
 
-// The texts of an 8-bit file are in their languages' code pages; what is not a text (keys, language
-// names) is in the system code page, and a character it lacks is refused with the line that holds it.
-TEST(TranslationStreamWrites, AnEightBitTextRefusesNamesTheSystemCodePageLacks)
+// The texts of an 8-bit file are in their languages' code pages, and what is not a text (keys, language
+// names) in the system code page; a character they lack is refused with the text or line that holds it.
+TEST(TranslationStreamWrites, AnEightBitTextRefusesWhatItsCodePagesLack)
 {
     const struct {
         const char* what;
         QStringList languages;
-        QString key;
-        const char* line;
+        QString key, text;
+        const char* message;
     } cases[] = {
-        {"a language name", {"English", "Русский"}, QStringLiteral("btOk"), "Language_2=Русский"},
-        {"a key", {"English", "Russian"}, QStringLiteral("Δ"), "TSettingsFrm.Δ="},
+        {"a language name", {"English", "Русский"}, QStringLiteral("btOk"), QStringLiteral("OK"), "Language_2=Русский"},
+        {"a key", {"English", "Russian"}, QStringLiteral("Δ"), QStringLiteral("OK"), "TSettingsFrm.Δ="},
+        // The texts are in their languages' code pages: the first language's is the Western one.
+        {"a text",
+         {"English", "Russian"},
+         QStringLiteral("btOk"),
+         QStringLiteral("Δmax"),
+         "\"TSettingsFrm.btOk\" in English does not fit its code page"},
     };
     for (const auto& c : cases) {
         SettingsWindow w({"btOk"}, c.languages);
         w.lang->SetStoreAsUTF8(false);
-        w.lang->Strings()->Assign(QStringList{Entry({c.key, "OK", "Ok"})});
+        w.lang->Strings()->Assign(QStringList{Entry({c.key, c.text, "Ok"})});
         QByteArray bytes = "[Other]\r\nkept=1\r\n";
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadWrite);
@@ -129,7 +135,8 @@ TEST(TranslationStreamWrites, AnEightBitTextRefusesNamesTheSystemCodePageLacks)
             w.lang->SaveAllToStream(buffer, Delimiter);
             ADD_FAILURE() << c.what << ": no error";
         } catch (const ELanguageError& e) {
-            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.line))) << c.what << ": " << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.message)))
+                << c.what << ": " << e.Message().toStdString();
         }
         EXPECT_EQ(bytes, "[Other]\r\nkept=1\r\n") << c.what;
     }
