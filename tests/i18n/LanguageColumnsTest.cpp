@@ -22,6 +22,7 @@ TEST(LanguageColumns, TheActiveDefaultAndResourceLanguagesFollowTheirColumns)
         const char* language;
         int defaultAfter, resourceAfter;
     } cases[] = {
+        {"the active one moved", 1, 1, 1, [](TtrCustomLang& l) { l.MoveLanguage(1, 3); }, 3, "A", 1, 1},
         {"moved from before the active one to it", 3, 1, 1, [](TtrCustomLang& l) { l.MoveLanguage(1, 3); }, 2, "C", 1,
          1},
         {"moved from after the active one to before it", 2, 1, 1, [](TtrCustomLang& l) { l.MoveLanguage(3, 1); }, 3,
