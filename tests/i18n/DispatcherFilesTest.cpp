@@ -169,4 +169,25 @@ TEST_F(DispatcherFiles, AWindowOfAnotherBaseLanguageIsStillLinked)
     EXPECT_EQ(Lines(component.lang->Strings()), QStringList{Entry({"IDS_1", "eins", "one"})});
 }
 
+// A dispatcher without linked components loads a file or a stream into none and keeps its languages.
+TEST_F(DispatcherFiles, ADispatcherWithoutComponentsLoadsIntoNone)
+{
+    const struct {
+        const char* file;
+        bool stream;
+    } cases[] = {{"rtd.lng", false}, {"rtd.trb", false}, {"rtd.trb", true}};
+    for (const auto& c : cases) {
+        TtrLangDispatcher dispatcher(nullptr);
+        TStringList names(English);
+        dispatcher.SetLangNames(&names);
+        dispatcher.SetActiveLanguage(2);
+        QFile stream(Path(c.file));
+        ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(c.stream ? dispatcher.LoadAllFromStream(stream) : dispatcher.LoadAllFromFile(Path(c.file)))
+            << c.file;
+        EXPECT_EQ(Lines(dispatcher.LangNames()), English) << c.file;
+        EXPECT_EQ(dispatcher.ActiveLanguage(), 2) << c.file;
+    }
+}
+
 } // namespace
