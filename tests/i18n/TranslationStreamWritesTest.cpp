@@ -1,7 +1,8 @@
 // Saves of translation text: a file stream the caller opened is replaced whole (no tail of a longer old
 // text is left behind), a stream that cannot be written fails the save instead of reporting success, an
 // 8-bit text refuses a text or name its code page lacks instead of writing "?" in its place, a key that
-// would not read back is refused, and a language without a name is saved under one.
+// would not read back is refused, a language without a name is saved under one, and a component without
+// a window is not saved at all.
 
 #include "FileTestWindows.h"
 
@@ -203,6 +204,23 @@ TEST(TranslationStreamWrites, ALanguageWithoutANameIsSavedUnderAMadeUpOne)
     ASSERT_TRUE(back.lang->LoadAllFromStream(&buffer, true, true));
     EXPECT_EQ(Lines(back.lang->LangNames()), (QStringList{"English", "Language N2"}));
     EXPECT_EQ(Lines(back.lang->Captions()), QStringList{Entry({"btOk", "OK", "Ok2"})});
+}
+
+// A component without a window has no class name to key its texts by: its saves are refused and the text
+// stays as it was.
+TEST(TranslationStreamWrites, AComponentWithoutAWindowCannotBeSaved)
+{
+    const QByteArray old = "[Captions]\r\nTCalcFrm.btOk=OK~!@#Okay~!@#\r\n";
+    for (const StreamSave& save : Saves) {
+        TtrLangLinked lang(nullptr);
+        lang.SetNumOfLanguages(2);
+        lang.Captions()->Assign(QStringList{Entry({"btOk", "OK", "Okay"})});
+        QByteArray bytes = old;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadWrite);
+        EXPECT_THROW(save.save(lang, buffer), ELanguageError) << save.what;
+        EXPECT_EQ(bytes, old) << save.what;
+    }
 }
 
 } // namespace
