@@ -81,4 +81,26 @@ TEST(ComponentRecord, ANameTooLongToStoreIsRefused)
     EXPECT_THROW(i18n::WriteComponentStream(*w.lang), ELanguageError);
 }
 
+// A record whose language is none of its names adds it, unless the names are already as many as a record
+// may hold.
+TEST(ComponentRecord, ALanguageBeyondTheMostLanguagesIsRefused)
+{
+    for (const int languages : {999, 1000}) {
+        SettingsWindow w;
+        w.lang->SetNumOfLanguages(languages);
+        QByteArray record = i18n::WriteComponentStream(*w.lang);
+        // "English" as the language becomes "Englisx", a name the list lacks.
+        const qsizetype text = TypeOf(record, "Language") + 1 + 4;
+        ASSERT_EQ(record.mid(text, 14), QByteArray("E\0n\0g\0l\0i\0s\0h\0", 14));
+        record[text + 12] = 'x';
+        if (languages < 1000) {
+            const auto read = i18n::ReadComponentStream(record, 0);
+            EXPECT_EQ(read->NumOfLanguages(), languages + 1);
+            EXPECT_EQ(read->Language(), QStringLiteral("Englisx"));
+        } else {
+            EXPECT_THROW(i18n::ReadComponentStream(record, 0), ELanguageError);
+        }
+    }
+}
+
 } // namespace
