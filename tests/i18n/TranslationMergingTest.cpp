@@ -424,6 +424,8 @@ TEST_F(Files, OneLanguageOfOneListOrOfTheExtendedItems)
              lang.LoadLanguageByExt(path, QString());
              lang.LoadLanguageByProp(TStringsType::stCaptions, missing, "German");
              lang.LoadLanguageByExt(missing, "German");
+             lang.LoadLanguage(path, QString());
+             lang.LoadLanguage(missing, "German");
          },
          names,
          captions,
