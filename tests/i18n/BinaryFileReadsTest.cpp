@@ -17,6 +17,14 @@
 
 namespace {
 
+// A binary file at path holding the captions of a window of that kind, and nothing else of it.
+template <class Window> void StoreCaptions(const QString& path, const QString& entry)
+{
+    Window stored;
+    stored.lang->Captions()->Assign(QStringList{entry});
+    stored.lang->SaveAllToBinaryFile(path);
+}
+
 // The window's texts as stored with a tab between the fields, taken by a window that separates them
 // with U+0001: each way of taking them gives the window's own separator, or every text of the entry
 // would read as one field.
@@ -50,11 +58,7 @@ TEST(BinaryFileReads, OneListFromAFileWithoutTheWindowChangesNothing)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("other.trb"));
-    {
-        CalcWindow other;
-        other.lang->Captions()->Assign(QStringList{Entry({"btOk", "Calc", "Кальк"})});
-        other.lang->SaveAllToBinaryFile(path);
-    }
+    StoreCaptions<CalcWindow>(path, Entry({"btOk", "Calc", "Кальк"}));
     SettingsWindow w;
     w.lang->Captions()->Assign(QStringList{Entry({"btOk", "OK", "Да"})});
     w.lang->LoadPropFromBinaryFile(TStringsType::stCaptions, path);
@@ -88,11 +92,7 @@ TEST(BinaryFileReads, ListsTheStoredComponentLacksAreKept)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("linked.trb"));
-    {
-        SettingsWindow stored;
-        stored.lang->Captions()->Assign(QStringList{Entry({"btOk", "Stored", "Сохранено"})});
-        stored.lang->SaveAllToBinaryFile(path);
-    }
+    StoreCaptions<SettingsWindow>(path, Entry({"btOk", "Stored", "Сохранено"}));
     const QStringList words{Entry({"OK", "OK", "ОК"})};
     const struct {
         const char* what;

@@ -64,16 +64,20 @@ TEST_F(DispatcherFiles, ALinkedComponentLoadsTheDispatchersFile)
     }
 }
 
+// Also from a binary stream; a damaged file or stream is reported as not loaded and changes none.
 TEST_F(DispatcherFiles, EveryLinkedComponentLoadsAFileOfEitherKind)
 {
     const struct {
         const char* file;
+        bool stream;
         bool loaded;
         QStringList strings, names;
     } cases[] = {
-        {"rtd.lng", true, {Entry({"IDS_1", "one", "eins"})}, German},
-        {"upper.TRB", true, {Entry({"IDS_1", "one", "eins"})}, German},
-        {"damaged.trb", false, {Entry({"IDS_1", "own", "свой"})}, English},
+        {"rtd.lng", false, true, {Entry({"IDS_1", "one", "eins"})}, German},
+        {"upper.TRB", false, true, {Entry({"IDS_1", "one", "eins"})}, German},
+        {"damaged.trb", false, false, {Entry({"IDS_1", "own", "свой"})}, English},
+        {"rtd.trb", true, true, {Entry({"IDS_1", "one", "eins"})}, German},
+        {"damaged.trb", true, false, {Entry({"IDS_1", "own", "свой"})}, English},
     };
     for (const auto& c : cases) {
         TtrLangDispatcher dispatcher(nullptr);
@@ -83,7 +87,10 @@ TEST_F(DispatcherFiles, EveryLinkedComponentLoadsAFileOfEitherKind)
         component.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "own", "свой"})});
         component.lang->SetLangDispatcher(&dispatcher);
 
-        EXPECT_EQ(dispatcher.LoadAllFromFile(Path(c.file)), c.loaded) << c.file;
+        QFile stream(Path(c.file));
+        ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
+        EXPECT_EQ(c.stream ? dispatcher.LoadAllFromStream(stream) : dispatcher.LoadAllFromFile(Path(c.file)), c.loaded)
+            << c.file;
         EXPECT_EQ(Lines(component.lang->Strings()), c.strings) << c.file;
         EXPECT_EQ(Lines(dispatcher.LangNames()), c.names) << c.file;
     }
@@ -120,31 +127,6 @@ TEST_F(DispatcherFiles, AnActiveLanguageBeyondTheFilesFallsBackToTheFirst)
         EXPECT_EQ(Lines(dispatcher.LangNames()), German) << c.file << ", " << what;
         EXPECT_EQ(dispatcher.ActiveLanguage(), 1) << c.file << ", " << what;
         EXPECT_EQ(dispatcher.Language(), "English") << c.file << ", " << what;
-    }
-}
-
-// A binary stream for every linked component: a damaged one is reported as not loaded and changes none.
-TEST_F(DispatcherFiles, EveryLinkedComponentLoadsABinaryStream)
-{
-    const struct {
-        const char* file;
-        bool loaded;
-        QStringList strings;
-    } cases[] = {
-        {"rtd.trb", true, {Entry({"IDS_1", "one", "eins"})}},
-        {"damaged.trb", false, {Entry({"IDS_1", "own", "свой"})}},
-    };
-    for (const auto& c : cases) {
-        TtrLangDispatcher dispatcher(nullptr);
-        TStringList names(English);
-        dispatcher.SetLangNames(&names);
-        CountingComponent component;
-        component.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "own", "свой"})});
-        component.lang->SetLangDispatcher(&dispatcher);
-        QFile stream(Path(c.file));
-        ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
-        EXPECT_EQ(dispatcher.LoadAllFromStream(stream), c.loaded) << c.file;
-        EXPECT_EQ(Lines(component.lang->Strings()), c.strings) << c.file;
     }
 }
 
