@@ -1,6 +1,7 @@
 // Binary translation files read into a window whose component separates its texts with another character
 // than the stored component did or has lists the stored one lacks, files that hold no part for the
-// window, and a manager's data written where it cannot go or copied onto itself.
+// window or end without a comments file name, and a manager's data written where it cannot go or copied
+// onto itself.
 
 #include "FileTestWindows.h"
 
@@ -110,6 +111,27 @@ TEST(BinaryFileReads, ListsTheStoredComponentLacksAreKept)
         c.take(*w.lang);
         EXPECT_EQ(Lines(static_cast<TtrLang*>(w.lang)->DlgsCaptions()), words) << c.what;
     }
+}
+
+// A file that ends with its last component, without the comments file name after it, is read whole with
+// no comments file name.
+TEST(BinaryFileReads, AFileWithoutACommentsFileNameIsRead)
+{
+    SettingsWindow stored;
+    stored.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "one", "один"})});
+    TTRBFileManager writer;
+    writer.Add(stored.lang);
+    QByteArray bytes = writer.SaveToBytes();
+    ASSERT_TRUE(bytes.endsWith(QByteArray(2, '\0')));
+    bytes.chop(2);
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadOnly);
+    TTRBFileManager reader;
+    reader.CommentsFileName = QStringLiteral("old.txt");
+    ASSERT_NO_THROW(reader.LoadDirectory(stream));
+    EXPECT_EQ(reader.Owners(), QStringList{"TSettingsFrm"});
+    EXPECT_EQ(Lines(reader.Component(0)->Strings()), Lines(stored.lang->Strings()));
+    EXPECT_TRUE(reader.CommentsFileName.isEmpty());
 }
 
 } // namespace
