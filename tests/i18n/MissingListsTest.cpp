@@ -1,5 +1,6 @@
 // One list loaded or saved when the component has no such list (the secondary windows' kind has no
 // dialog words) or no stream is given: the call answers -1 and neither the component nor the file changes.
+// A merge into such a list has nothing to do.
 
 #include "FileTestWindows.h"
 
@@ -58,6 +59,22 @@ TEST(MissingLists, LoadsAndSavesOfNoListAnswerMinusOne)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), text) << c.what;
     }
+}
+
+// Merging into a list the component lacks has nothing to merge: it succeeds and changes nothing.
+TEST(MissingLists, MergesIntoNoListChangeNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("words.lng"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF[Dialogs]\r\nTSettingsFrm.OK=OK~!@#Da~!@#\r\n");
+    file.close();
+    SettingsWindow w;
+    w.lang->Captions()->Assign(QStringList{Entry({"btOk", "OK", "Да"})});
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(w.lang->MergeFromStream(TStringsType::stDlgsCaptions, file));
+    EXPECT_EQ(Lines(w.lang->Captions()), QStringList{Entry({"btOk", "OK", "Да"})});
 }
 
 } // namespace
