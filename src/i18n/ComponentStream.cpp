@@ -386,12 +386,6 @@ QByteArray WriteComponentStream(const TtrCustomLang& lang, const TtrCustomLang* 
     return w.Data();
 }
 
-QString ComponentStreamClassName(QByteArrayView bytes, qsizetype offset)
-{
-    LittleEndianReader r(bytes, offset);
-    return ReadClassName(r);
-}
-
 std::unique_ptr<TtrCustomLang> ReadComponentStream(QByteArrayView bytes, qsizetype offset, qsizetype* end)
 {
     LittleEndianReader r(bytes, offset);

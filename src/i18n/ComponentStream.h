@@ -26,8 +26,6 @@ namespace i18n {
 // same place (TranslationDataDiffers, HasValuesExData): what is left out is the ancestor's.
 QByteArray WriteComponentStream(const TtrCustomLang& lang, const TtrCustomLang* ancestor = nullptr);
 
-// The stored class's name at offset, without reading further; ELanguageError when it is no record.
-QString ComponentStreamClassName(QByteArrayView bytes, qsizetype offset);
 // A new component of the stored class, without owner, with the stored properties. *end receives the
 // offset after the record. ELanguageError, and nothing made, for anything that is not a well-formed
 // record of one of the two classes with known properties of their types and values in range.

@@ -25,6 +25,17 @@ TEST(ComponentStream, KeepsWhetherTaskDialogsAreUsed)
     }
 }
 
+// The main window's kind of component keeps whether it wants every dialog word.
+TEST(ComponentStream, KeepsWhetherEveryDialogWordIsWanted)
+{
+    for (const bool need : {true, false}) {
+        StandInWindow<SettingsStandIn, TtrLang> window;
+        ASSERT_TRUE(window.lang->setProperty("NeedAllDlgs", need));
+        const auto read = i18n::ReadComponentStream(i18n::WriteComponentStream(*window.lang), 0);
+        EXPECT_EQ(read->property("NeedAllDlgs").toBool(), need);
+    }
+}
+
 // Two windows' components with the same texts: the derived window's and its ancestor's.
 struct DerivedAndAncestor {
     DerivedAndAncestor()

@@ -118,3 +118,20 @@ TEST(StoredResources, ThermocoupleTypesPerLanguage)
     EXPECT_EQ(russian.Get(14), "PtPd");
     EXPECT_EQ(lang.GetStringValue(lang.OtherStrings(), "cbTCouple.Text", 2), QString::fromUtf16(u"А1"));
 }
+
+// A window whose stored data the program lacks takes the stored settings, keeps its lists and says so.
+TEST(StoredResources, AWindowWithoutStoredDataSaysSo)
+{
+    const struct {
+        const char* window;
+        bool stored;
+    } cases[] = {{"TSettingsFrm", true}, {"TNoSuchFrm", false}};
+    for (const auto& c : cases) {
+        TtrLangLinked lang(nullptr);
+        lang.OwnerClassName4Loading = QString::fromLatin1(c.window);
+        lang.Strings()->Assign(QStringList{Entry({"IDS_own", "own", "свой"})});
+        EXPECT_EQ(LoadStoredTranslation(lang, TtrStoredProperties{}), c.stored) << c.window;
+        EXPECT_EQ(Lines(lang.LangNames()), (QStringList{"English", "Russian"})) << c.window;
+        EXPECT_EQ(Lines(lang.Strings()) == QStringList{Entry({"IDS_own", "own", "свой"})}, !c.stored) << c.window;
+    }
+}

@@ -358,6 +358,7 @@ TEST_F(Files, OneLanguageOfOneListOrOfTheExtendedItems)
     const QString path =
         Write("german.lng", "\xEF\xBB\xBF" + Names({"English", "German"}) +
                                 "[Captions]\r\nTSettingsFrm.btOk=Okay~!@#Gut~!@#\r\nTSettingsFrm.Grid=Table~!@#~!@#\r\n"
+                                "TCalcPolyFrm.cbMod=Poly~!@#Polynom~!@#\r\n"
                                 "[Strings]\r\nTSettingsFrm.IDS_1=one~!@#eins~!@#\r\n"
                                 "[Extended]\r\nTSettingsFrm.btOk.Left=1~!@#3~!@#\r\n"
                                 "TSettingsFrm.cbMod.Left=5~!@#6~!@#\r\nTSettingsFrm.cbMod.Left_TypeKind=tkInteger\r\n"
@@ -366,6 +367,10 @@ TEST_F(Files, OneLanguageOfOneListOrOfTheExtendedItems)
     const QStringList strings{Entry({"IDS_1", "one", "один"})};
     const QStringList names{"English", "Russian"};
     const QString missing = dir.filePath(QStringLiteral("missing.lng"));
+    const QString noDelimiter = Write("nodelimiter.lng", "\xEF\xBB\xBF" + Names({"English", "German"}) +
+                                                             "[Captions]\r\nTSettingsFrm.btOk=Okay|Gut|\r\n"
+                                                             "[Extended]\r\nTSettingsFrm.btOk.Left=1|3|\r\n"
+                                                             "[OPTIONS]\r\nIsUTF8File=1\r\nDelimiter=\r\n");
     const struct {
         const char* what;
         std::function<void(TtrCustomLang&)> take;
@@ -419,6 +424,18 @@ TEST_F(Files, OneLanguageOfOneListOrOfTheExtendedItems)
              lang.LoadLanguageByExt(path, QString());
              lang.LoadLanguageByProp(TStringsType::stCaptions, missing, "German");
              lang.LoadLanguageByExt(missing, "German");
+             lang.LoadLanguage(path, QString());
+             lang.LoadLanguage(missing, "German");
+         },
+         names,
+         captions,
+         strings,
+         {Entry({"1", "2"})},
+         0},
+        {"a file whose delimiter cannot separate texts",
+         [&](TtrCustomLang& lang) {
+             lang.LoadLanguageByProp(TStringsType::stCaptions, noDelimiter, "German");
+             lang.LoadLanguageByExt(noDelimiter, "German");
          },
          names,
          captions,

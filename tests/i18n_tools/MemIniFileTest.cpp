@@ -385,6 +385,10 @@ TEST_F(MemIniFileTest, UnreadableFileIsReportedAndKeepsTheSections)
     SetLines(ini, {"[s]", "k=1"});
     EXPECT_THROW(ini.Rename(Path("dir.lng"), true), EIniFileException);
     EXPECT_THROW(ini.LoadFromFile(Path("missing.lng")), EIniFileException);
+    // A stream whose reading fails: its first bytes cannot be read (the process's own memory at address 0).
+    QFile failing(QStringLiteral("/proc/self/mem"));
+    ASSERT_TRUE(failing.open(QIODevice::ReadOnly));
+    EXPECT_THROW(ini.LoadFromStream(failing), EIniFileException);
     EXPECT_EQ(Image(ini), (QStringList{"[s]", "k=1", ""}));
 }
 

@@ -110,6 +110,12 @@ TEST(TextDecoding, FieldsReadInTheirLanguagesCodePage)
         {QByteArray("\xC1\xE2"), i18n::CharsetFromName(QStringLiteral("GREEK_CHARSET")), QStringLiteral("Αβ")},
         {QByteArray("\xC6\x81"), i18n::DEFAULT_CHARSET, QStringLiteral("Æ\u0081")},
         {QByteArray("plain"), i18n::RUSSIAN_CHARSET, QStringLiteral("plain")},
+        // Code pages of two bytes a character, read whole rather than byte by byte.
+        {QByteArray("\x82\xA0\x93\xFA"), i18n::CharsetFromName(QStringLiteral("SHIFTJIS_CHARSET")),
+         QStringLiteral("あ日")},
+        {QByteArray("\xC4\xE3"
+                    "a"),
+         i18n::CharsetFromName(QStringLiteral("GB2312_CHARSET")), QStringLiteral("你a")},
     };
     // Twice: converters kept from the first round give the same texts.
     for (int round = 0; round < 2; ++round)

@@ -115,4 +115,39 @@ TEST_F(InputDialogTest, ALongPromptWidensTheDialog)
     EXPECT_LE((Seen.Geometry.center() - QGuiApplication::primaryScreen()->geometry().center()).manhattanLength(), 2);
 }
 
+// A long word on either button widens both buttons to show it whole, inside the dialog and apart.
+TEST_F(InputDialogTest, ALongButtonWordWidensTheButtons)
+{
+    const QString longWord = QStringLiteral("Leave everything as it was before");
+    for (const char* key : {"OK", "Cancel"}) {
+        const QString prefix = QString::fromLatin1(key) + m_lang->Delim();
+        QStringList words = m_lang->DlgsCaptions()->ToStringList();
+        for (QString& entry : words)
+            if (entry.startsWith(prefix))
+                entry = prefix + longWord + m_lang->Delim() + m_lang->Delim();
+        TStringList changed(words);
+        m_lang->SetDlgsCaptions(&changed);
+        QList<QRect> buttons;
+        int wordWidth = 0;
+        Answer([&](TDialogForm& form) {
+            for (const TButton* button : form.findChildren<TButton*>()) {
+                buttons << button->geometry();
+                if (button->Caption() == longWord)
+                    wordWidth = QFontMetrics(button->font()).horizontalAdvance(longWord);
+            }
+        });
+        QString value;
+        InputQuery(*m_lang, QStringLiteral("Name"), QStringLiteral("Name:"), value);
+        ASSERT_EQ(buttons.size(), 2) << key;
+        ASSERT_GT(wordWidth, 0) << key;
+        const QRect inside(QPoint(0, 0), Seen.Geometry.size());
+        for (const QRect& button : buttons) {
+            EXPECT_GE(button.width(), wordWidth) << key;
+            EXPECT_TRUE(inside.contains(button)) << key;
+        }
+        EXPECT_FALSE(buttons[0].intersects(buttons[1])) << key;
+        m_lang = BilingualComponent();
+    }
+}
+
 } // namespace

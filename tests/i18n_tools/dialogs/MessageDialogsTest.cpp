@@ -311,6 +311,38 @@ TEST_F(MessageDialogTest, ShowMessageHasTheApplicationsNameAndOneOkButton)
     EXPECT_EQ(m_dialogs.Journal, QStringList{"form: Vrx"});
 }
 
+// A dialog made for the caller to show is the one MessageDlg shows for the same arguments, not yet shown.
+TEST_F(MessageDialogTest, ACreatedDialogIsTheShownOneNotYetShown)
+{
+    const struct {
+        const char* name;
+        TMsgDlgType type;
+        TMsgDlgButtons buttons;
+        B defaultBtn, cancelBtn;
+    } cases[] = {
+        {"the rules' buttons", TMsgDlgType::mtConfirmation, {B::mbYes, B::mbNo}, B::mbOK, B::mbCancel},
+        {"chosen buttons", TMsgDlgType::mtError, {B::mbAbort, B::mbRetry, B::mbIgnore}, B::mbIgnore, B::mbAbort},
+        {"a custom dialog", TMsgDlgType::mtCustom, {B::mbOK}, B::mbOK, B::mbCancel},
+    };
+    m_lang->SetActiveLanguage(2);
+    for (const auto& c : cases) {
+        Answer([](TDialogForm& form) { form.close(); });
+        MessageDlg(*m_lang, QStringLiteral("Disk is full."), c.type, c.buttons, c.defaultBtn, c.cancelBtn);
+        const std::unique_ptr<TDialogForm> created =
+            CreateMessageDialog(*m_lang, QStringLiteral("Disk is full."), c.type, c.buttons, c.defaultBtn, c.cancelBtn);
+        ASSERT_TRUE(created) << c.name;
+        EXPECT_FALSE(created->isVisible()) << c.name;
+        const SeenDialog made = Snapshot(*created);
+        EXPECT_EQ(made.Caption, Seen.Caption) << c.name;
+        EXPECT_EQ(made.Message, Seen.Message) << c.name;
+        EXPECT_EQ(made.Buttons, Seen.Buttons) << c.name;
+        EXPECT_EQ(made.DefaultButton, Seen.DefaultButton) << c.name;
+        EXPECT_EQ(made.CancelButton, Seen.CancelButton) << c.name;
+        EXPECT_EQ(made.HasImage, Seen.HasImage) << c.name;
+        EXPECT_EQ(made.Geometry.size(), Seen.Geometry.size()) << c.name;
+    }
+}
+
 TEST_F(MessageDialogTest, TaskMessageDialogIsTheFormDialog)
 {
     AnswerWithButton(QStringLiteral("Retry"));
@@ -365,6 +397,21 @@ TEST_F(MessageDialogTest, TaskMessageDialogShowsItsTitleAboveTheMessage)
     EXPECT_TRUE(Seen.Instruction.isEmpty());
     EXPECT_EQ(Seen.Geometry, plain.Geometry);
     EXPECT_EQ(Seen.MessageRect, plain.MessageRect);
+}
+
+// The main instruction stands out also when the dialogs' font is set in pixels rather than points.
+TEST_F(MessageDialogTest, TheMainInstructionStandsOutInAFontSetInPixels)
+{
+    const QFont before = QApplication::font("QMessageBox");
+    QFont pixels = before;
+    pixels.setPixelSize(15);
+    QApplication::setFont(pixels, "QMessageBox");
+    Answer(nullptr);
+    TaskMessageDlg(*m_lang, QStringLiteral("Saving failed"), QStringLiteral("The disk is full."),
+                   TMsgDlgType::mtWarning, {B::mbYes, B::mbNo});
+    QApplication::setFont(before, "QMessageBox");
+    EXPECT_EQ(Seen.Instruction, QStringLiteral("Saving failed"));
+    EXPECT_TRUE(Seen.InstructionStandsOut);
 }
 
 TEST_F(MessageDialogTest, ControlsLieInsideTheDialogWithoutOverlapping)
