@@ -783,6 +783,53 @@ TEST_F(ModulePageAlone, AnsweringNoSendsNothing)
     EXPECT_FALSE(controls.ProgressPnl->Visible());
 }
 
+enum class WhileAsked { InstrumentLeft, ModuleGone, ModuleOfAnotherKind };
+
+struct ChangedWhileAskedCase {
+    const char* name;
+    WhileAsked change;
+};
+
+class WriteAnsweredYes : public ModulePageAlone, public ::testing::WithParamInterface<ChangedWhileAskedCase> {};
+
+// The write's question runs a nested event loop: the instrument may leave, or the module go or come back
+// as a module of the other kind, before the user answers Yes. Nothing is then written (the channel's
+// settings are not the module's to write) and the page is free again.
+TEST_P(WriteAnsweredYes, AfterTheModuleChangedWritesNothing)
+{
+    ShowCached(1, Kvlu(18, {"100", "3.9083E-3", "-5.775E-7", "-4.183E-12"}));
+    dialogs.MessageResults.push_back(mrYes);
+    dialogs.WhileShown.push_back({"message: ", [&] {
+                                      switch (GetParam().change) {
+                                      case WhileAsked::InstrumentLeft:
+                                          protocol.SetDevice(nullptr);
+                                          break;
+                                      case WhileAsked::ModuleGone:
+                                          modules.erase(1);
+                                          break;
+                                      case WhileAsked::ModuleOfAnotherKind:
+                                          modules[1].InitKvli();
+                                          break;
+                                      }
+                                  }});
+    page->WriteOptionsBtnClick();
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return !page->Busy(); }));
+    EXPECT_FALSE(page->Writing());
+    SpinEventLoopUntil([] { return false; }, 20);
+    EXPECT_TRUE(TakeWrittenCommands(device).isEmpty());
+    EXPECT_EQ(protocol.PendingCount(), 0u);
+    EXPECT_FALSE(controls.ProgressPnl->Visible());
+    EXPECT_TRUE(controls.TabControl->Enabled());
+    EXPECT_TRUE(reporter.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriteAnsweredYes,
+                         ::testing::Values(ChangedWhileAskedCase{"InstrumentLeft", WhileAsked::InstrumentLeft},
+                                           ChangedWhileAskedCase{"ModuleGone", WhileAsked::ModuleGone},
+                                           ChangedWhileAskedCase{"ModuleOfAnotherKind",
+                                                                 WhileAsked::ModuleOfAnotherKind}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A read whose queries the engine dropped, because a query before them timed out, ends: it says so once,
 // and the page is enabled again with the channel still unread.
 TEST_F(ModulePageAlone, AReadDroppedBehindAnotherQueryEnds)
