@@ -708,6 +708,22 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedQueryCase{"ColdJunction", "tcold11?", 18, "0.050", "1.50000", "1.50000E+00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The last query of a read refused: nothing comes after it to complete the read, so the refusal ends it
+// (the page is free again, not left waiting) with the channel still unread.
+TEST_F(ModulePageAlone, ARefusedLastQueryEndsTheRead)
+{
+    replies = {{QStringLiteral("pass1 'sens1:filter:size?'"), QStringLiteral("!E4 not available")}};
+    controls.TabControl->SetTabIndex(0);
+    page->TabControlChange();
+    Answer();
+    EXPECT_EQ(answered.size(), 19) << "every query asked";
+    EXPECT_EQ(reporter.messages, std::vector<int>{21});
+    EXPECT_FALSE(page->Busy());
+    EXPECT_TRUE(controls.TabControl->Enabled());
+    EXPECT_TRUE(controls.ReadOptionsBtn->Enabled());
+    EXPECT_FALSE(modules[1].chRead[0]);
+}
+
 TEST_F(ModulePageAlone, AKvluReadAsksFourteenCoefficientsAKvliReadFour)
 {
     controls.TabControl->SetTabIndex(0);
