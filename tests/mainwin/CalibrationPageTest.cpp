@@ -563,6 +563,23 @@ TEST_F(CalibrationAlone, RestoreWhoseOpenDialogIsCancelledDoesNothing)
     EXPECT_TRUE(Sent().isEmpty());
 }
 
+// The open dialog runs a nested event loop: an instrument that left meanwhile takes no restore, and nothing
+// of the file is read or shown.
+TEST_F(CalibrationAlone, RestoreWhoseInstrumentLeftDuringTheOpenDialogDoesNothing)
+{
+    dialogs.FileAnswers = {
+        AnsweringDialogService::FileAnswer{WriteFile("VRX00123, U0451, I0088\r\n1: v1;a\r\n3: v1;b\r\n"), 1}};
+    dialogs.WhileShown.push_back({"open: ", [this] { protocol.SetDevice(nullptr); }});
+    page.ClbCoefWriteBtnClick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.Journal, QStringList{"open: "});
+    EXPECT_FALSE(page.Busy());
+    EXPECT_TRUE(ButtonsEnabled());
+    EXPECT_TRUE(PageLines().isEmpty());
+    EXPECT_TRUE(page.AllCoefList().isEmpty());
+    EXPECT_TRUE(Sent().isEmpty());
+}
+
 // A log delete or a restore write that fails for one module: message 37 in a box and a red log line,
 // that module's line in the page, and the other module's step still done. (A time-out drops the queries
 // behind it, so it is the last module's here.)
