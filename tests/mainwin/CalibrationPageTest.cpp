@@ -113,6 +113,16 @@ protected:
         file.write(bytes);
         return path;
     }
+    // A restore that did not start: nothing but the open dialog was shown, read, written or sent.
+    void ExpectNoRestore()
+    {
+        EXPECT_EQ(dialogs.Journal, QStringList{"open: "});
+        EXPECT_FALSE(page.Busy());
+        EXPECT_TRUE(ButtonsEnabled());
+        EXPECT_TRUE(PageLines().isEmpty());
+        EXPECT_TRUE(page.AllCoefList().isEmpty());
+        EXPECT_TRUE(Sent().isEmpty());
+    }
     QByteArray ReadFile(const QString& path) const
     {
         QFile file(path);
@@ -555,12 +565,7 @@ TEST_F(CalibrationAlone, RestoreWhoseOpenDialogIsCancelledDoesNothing)
     dialogs.FileAnswers = {std::nullopt};
     page.ClbCoefWriteBtnClick();
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialogs.Journal, QStringList{"open: "});
-    EXPECT_FALSE(page.Busy());
-    EXPECT_TRUE(ButtonsEnabled());
-    EXPECT_TRUE(PageLines().isEmpty());
-    EXPECT_TRUE(page.AllCoefList().isEmpty());
-    EXPECT_TRUE(Sent().isEmpty());
+    ExpectNoRestore();
 }
 
 // The open dialog runs a nested event loop: an instrument that left meanwhile takes no restore, and nothing
@@ -572,12 +577,7 @@ TEST_F(CalibrationAlone, RestoreWhoseInstrumentLeftDuringTheOpenDialogDoesNothin
     dialogs.WhileShown.push_back({"open: ", [this] { protocol.SetDevice(nullptr); }});
     page.ClbCoefWriteBtnClick();
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialogs.Journal, QStringList{"open: "});
-    EXPECT_FALSE(page.Busy());
-    EXPECT_TRUE(ButtonsEnabled());
-    EXPECT_TRUE(PageLines().isEmpty());
-    EXPECT_TRUE(page.AllCoefList().isEmpty());
-    EXPECT_TRUE(Sent().isEmpty());
+    ExpectNoRestore();
 }
 
 // A log delete or a restore write that fails for one module: message 37 in a box and a red log line,

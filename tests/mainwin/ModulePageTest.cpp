@@ -110,6 +110,20 @@ protected:
 
     QStringList Rows() const { return controls.SensorView->Strings()->ToStringList(); }
 
+    // Reads channel I.1 with `command` refused by the instrument: the refusal is shown (message 21), every
+    // query is still asked, and the page is free again afterwards.
+    void ReadWithARefusal(const QString& command)
+    {
+        replies = {{command, QStringLiteral("!E4 not available")}};
+        controls.TabControl->SetTabIndex(0);
+        page->TabControlChange();
+        Answer();
+        EXPECT_EQ(answered.size(), 19) << "every query asked";
+        EXPECT_EQ(reporter.messages, std::vector<int>{21});
+        EXPECT_FALSE(page->Busy());
+        EXPECT_TRUE(controls.TabControl->Enabled());
+    }
+
     TAppStrings appStrings;
     TComponentOwner owner;
     TPageControl pages{&owner, QStringLiteral("Tabs")};
@@ -681,14 +695,7 @@ class RefusedReadQueries : public ModulePageAlone, public ::testing::WithParamIn
 TEST_P(RefusedReadQueries, LetTheReadComplete)
 {
     const RefusedQueryCase& c = GetParam();
-    replies = {{QString::fromLatin1(c.command), QStringLiteral("!E4 not available")}};
-    controls.TabControl->SetTabIndex(0);
-    page->TabControlChange();
-    Answer();
-    EXPECT_EQ(answered.size(), 19) << "every query asked";
-    EXPECT_EQ(reporter.messages, std::vector<int>{21});
-    EXPECT_FALSE(page->Busy());
-    EXPECT_TRUE(controls.TabControl->Enabled());
+    ReadWithARefusal(QString::fromLatin1(c.command));
     ASSERT_TRUE(modules[1].chRead[0]);
     const auto& channel = boost::get<kvlu::Channel>(modules[1].channels[0]);
     EXPECT_EQ(channel.GetMeasMode(), 1);
@@ -712,14 +719,7 @@ INSTANTIATE_TEST_SUITE_P(
 // (the page is free again, not left waiting) with the channel still unread.
 TEST_F(ModulePageAlone, ARefusedLastQueryEndsTheRead)
 {
-    replies = {{QStringLiteral("pass1 'sens1:filter:size?'"), QStringLiteral("!E4 not available")}};
-    controls.TabControl->SetTabIndex(0);
-    page->TabControlChange();
-    Answer();
-    EXPECT_EQ(answered.size(), 19) << "every query asked";
-    EXPECT_EQ(reporter.messages, std::vector<int>{21});
-    EXPECT_FALSE(page->Busy());
-    EXPECT_TRUE(controls.TabControl->Enabled());
+    ReadWithARefusal(QStringLiteral("pass1 'sens1:filter:size?'"));
     EXPECT_TRUE(controls.ReadOptionsBtn->Enabled());
     EXPECT_FALSE(modules[1].chRead[0]);
 }
