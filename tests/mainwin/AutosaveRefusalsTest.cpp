@@ -17,8 +17,8 @@
 
 namespace {
 
-// A record opened from a file named like a notes file ("run.txt") cannot be saved under that name: its
-// notes would be written over it.
+// A record opened from a file named like a notes file ("run.txt") has no notes of its own, and cannot be
+// saved under that name: its notes would be written over it.
 TEST_F(RecordFilesWindow, AutosavesUnderANotesNameAreRefusedAndToldOnce)
 {
     const QString path = PathOf("run.txt");
@@ -26,6 +26,7 @@ TEST_F(RecordFilesWindow, AutosavesUnderANotesNameAreRefusedAndToldOnce)
     WriteFile(path, record);
     OpenFile(path);
     ASSERT_EQ(window->recordFiles().CurrentFile(), path);
+    EXPECT_TRUE(window->plotPageControls().NotesMemo->Text().isEmpty()) << "its own text is not its notes";
     RecordCycles(2);
     ASSERT_TRUE(window->AutosaveTimer->Enabled());
     const QString refused = "message: The record was not saved: its notes are kept in the .txt file of the same "
