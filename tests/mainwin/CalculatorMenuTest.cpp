@@ -8,6 +8,8 @@
 #include "calc/CalcPolyForm.h"
 #include "calc/CalcTCForm.h"
 #include "calc/CalculatorWindows.h"
+#include "mainwin/AppStrings.h"
+#include "protocol/Vrx.h"
 #include "support/EventLoop.h"
 #include "ui/Buttons.h"
 #include "ui/Menus.h"
@@ -46,6 +48,26 @@ TEST_F(CalculatorMenu, AnItemOpensItsCalculatorAndTheButtonOpensTheCheckedOneAga
     EXPECT_TRUE(window->CalcPolyBtn->Checked());
     EXPECT_FALSE(window->CalcKVDBtn->Checked());
 }
+
+// Coefficients a calculator would write into the instrument are asked about first (Yes or No); without an
+// instrument connected the user is told so, whatever the answer, and nothing is written.
+class CoefficientsWithoutAnInstrument : public CalculatorMenu, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CoefficientsWithoutAnInstrument, AreAskedAboutAndToldNotConnected)
+{
+    dialogs.MessageResults.push_back(GetParam());
+    window->WriteSensorCoefs({"100", "3.9083E-3", "-5.775E-7", "-4.183E-12"}, 1, 1);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return dialogs.Messages.size() >= 2; }));
+    ASSERT_EQ(dialogs.Messages.size(), 2u);
+    EXPECT_EQ(dialogs.Messages[0].Text, AppString(45));
+    EXPECT_EQ(dialogs.Messages[0].Buttons, TMsgButtons::YesNo);
+    EXPECT_EQ(dialogs.Messages[1].Text, AppString(46));
+    EXPECT_EQ(dialogs.Messages[1].Buttons, TMsgButtons::OK);
+    EXPECT_EQ(window->protocol().PendingCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CoefficientsWithoutAnInstrument, ::testing::Values(mrYes, mrNo),
+                         [](const auto& info) { return std::string(info.param == mrYes ? "Yes" : "No"); });
 
 TEST_F(CalculatorMenu, DisabledInstrumentCalculatorsStayShut)
 {

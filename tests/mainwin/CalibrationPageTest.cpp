@@ -113,6 +113,16 @@ protected:
         file.write(bytes);
         return path;
     }
+    // A restore that did not start: nothing but the open dialog was shown, read, written or sent.
+    void ExpectNoRestore()
+    {
+        EXPECT_EQ(dialogs.Journal, QStringList{"open: "});
+        EXPECT_FALSE(page.Busy());
+        EXPECT_TRUE(ButtonsEnabled());
+        EXPECT_TRUE(PageLines().isEmpty());
+        EXPECT_TRUE(page.AllCoefList().isEmpty());
+        EXPECT_TRUE(Sent().isEmpty());
+    }
     QByteArray ReadFile(const QString& path) const
     {
         QFile file(path);
@@ -451,6 +461,86 @@ const HeaderCase HeaderCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RestoreHeader, ::testing::ValuesIn(HeaderCases));
 
+// A restore file's lines end with CR LF, LF or CR, the last one with none too, and a UTF-8 byte-order mark
+// before the header is no part of it: whatever wrote the file, its header fits and its lines are sent.
+struct RestoreTextCase {
+    const char* name;
+    QByteArray file;
+    QStringList lines; // as the page shows them, the header first
+};
+
+void PrintTo(const RestoreTextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RestoreText : public CalibrationAlone, public ::testing::WithParamInterface<RestoreTextCase> {};
+
+TEST_P(RestoreText, IsSplitIntoTheLinesOfTheFile)
+{
+    const RestoreTextCase& c = GetParam();
+    dialogs.FileAnswers = {AnsweringDialogService::FileAnswer{WriteFile(c.file), 1}};
+    replies = {{"pass1 'mem:allcoef  v1;a'", "0"}, {"pass3 'mem:allcoef  v1;b'", "0"}};
+    page.ClbCoefWriteBtnClick();
+    Serve();
+    ASSERT_TRUE(WaitUntilEnded());
+    EXPECT_EQ(Boxes(), QStringList()) << "the header fits";
+    EXPECT_EQ(sent, QStringList({"pass1 'mem:allcoef  v1;a'", "pass3 'mem:allcoef  v1;b'"}));
+    EXPECT_EQ(PageLines().mid(2, c.lines.size()), c.lines);
+    EXPECT_EQ(PageLines().size(), 2 + c.lines.size() + 2) << "the heading, the lines, a result for each";
+}
+
+const QStringList RestoreLines = {"VRX00123, U0451, I0088", "1: v1;a", "3: v1;b"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RestoreText,
+    ::testing::Values(RestoreTextCase{"CrLf", "VRX00123, U0451, I0088\r\n1: v1;a\r\n3: v1;b\r\n", RestoreLines},
+                      RestoreTextCase{"ByteOrderMark", "\xEF\xBB\xBFVRX00123, U0451, I0088\r\n1: v1;a\r\n3: v1;b\r\n",
+                                      RestoreLines},
+                      RestoreTextCase{"LoneCr", "VRX00123, U0451, I0088\r1: v1;a\r3: v1;b\r", RestoreLines},
+                      RestoreTextCase{"NoLastLineEnd", "VRX00123, U0451, I0088\n1: v1;a\n3: v1;b", RestoreLines},
+                      RestoreTextCase{"EmptyLinesKept",
+                                      "VRX00123, U0451, I0088\r\n\r\n1: v1;a\n\r3: v1;b\r\n",
+                                      {"VRX00123, U0451, I0088", "", "1: v1;a", "", "3: v1;b"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An action with nothing to ask of the instrument (no module known, a restore file of its header alone)
+// ends at once: the page does not wait for replies that never come.
+enum class NothingToAsk { LogRead, LogDelete, Restore };
+
+class WithNothingToAsk : public CalibrationAlone, public ::testing::WithParamInterface<NothingToAsk> {};
+
+TEST_P(WithNothingToAsk, TheActionEndsAtOnce)
+{
+    switch (GetParam()) {
+    case NothingToAsk::LogRead:
+        modules.clear();
+        page.ClbLogReadBtnClick();
+        break;
+    case NothingToAsk::LogDelete:
+        modules.clear();
+        dialogs.MessageResults = {mrYes};
+        page.ClbLogDeleteBtnClick();
+        break;
+    case NothingToAsk::Restore:
+        dialogs.FileAnswers = {AnsweringDialogService::FileAnswer{WriteFile("VRX00123, U0451, I0088\r\n"), 1}};
+        page.ClbCoefWriteBtnClick();
+        break;
+    }
+    EXPECT_FALSE(page.Busy());
+    EXPECT_TRUE(ButtonsEnabled());
+    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_EQ(protocol.PendingCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WithNothingToAsk,
+                         ::testing::Values(NothingToAsk::LogRead, NothingToAsk::LogDelete, NothingToAsk::Restore),
+                         [](const auto& info) {
+                             return std::string(info.param == NothingToAsk::LogRead     ? "LogRead"
+                                                : info.param == NothingToAsk::LogDelete ? "LogDelete"
+                                                                                        : "Restore");
+                         });
+
 // A header that does not fit, answered Yes: the lines are written all the same.
 TEST_F(CalibrationAlone, RestoreWithAForeignHeaderAnsweredYesWritesTheLines)
 {
@@ -475,12 +565,19 @@ TEST_F(CalibrationAlone, RestoreWhoseOpenDialogIsCancelledDoesNothing)
     dialogs.FileAnswers = {std::nullopt};
     page.ClbCoefWriteBtnClick();
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialogs.Journal, QStringList{"open: "});
-    EXPECT_FALSE(page.Busy());
-    EXPECT_TRUE(ButtonsEnabled());
-    EXPECT_TRUE(PageLines().isEmpty());
-    EXPECT_TRUE(page.AllCoefList().isEmpty());
-    EXPECT_TRUE(Sent().isEmpty());
+    ExpectNoRestore();
+}
+
+// The open dialog runs a nested event loop: an instrument that left meanwhile takes no restore, and nothing
+// of the file is read or shown.
+TEST_F(CalibrationAlone, RestoreWhoseInstrumentLeftDuringTheOpenDialogDoesNothing)
+{
+    dialogs.FileAnswers = {
+        AnsweringDialogService::FileAnswer{WriteFile("VRX00123, U0451, I0088\r\n1: v1;a\r\n3: v1;b\r\n"), 1}};
+    dialogs.WhileShown.push_back({"open: ", [this] { protocol.SetDevice(nullptr); }});
+    page.ClbCoefWriteBtnClick();
+    QCoreApplication::processEvents();
+    ExpectNoRestore();
 }
 
 // A log delete or a restore write that fails for one module: message 37 in a box and a red log line,

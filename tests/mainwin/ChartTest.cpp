@@ -483,6 +483,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatisticsCase{"GapInView", 2.5, 7.5, 5,
                        "M = 34.80000    RMS = 2.2775E+001    [3:00:00, 8:00:00]  (M copied to clipboard)", "34.80000"},
         StatisticsCase{"TwoPointsInView", 6.5, 7.9, -1, "M = -   RMS = -", nullptr},
+        // Three points in view, one of them a missing reading: two readings make no statistics either.
+        StatisticsCase{"TwoReadingsAmongThreePoints", 5.5, 7.5, 7, "M = -   RMS = -", nullptr},
         StatisticsCase{"NothingInView", 20, 30, -1, "M = -   RMS = -", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 

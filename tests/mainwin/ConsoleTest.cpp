@@ -278,6 +278,40 @@ TEST_F(ConsoleAlone, EnterOnTheBarePromptSendsNothingAndPromptsAgain)
     EXPECT_EQ(console.History().Count(), 0u);
 }
 
+// The caret before the prompt of a command being typed: a key that would change the text takes it to the
+// command's end first; keys that only copy or call for help leave it where it is.
+struct KeyBeforeThePromptCase {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers shift;
+    int caret; // after the rules
+};
+
+class ConsoleKeyBeforeThePrompt : public ConsoleAlone, public ::testing::WithParamInterface<KeyBeforeThePromptCase> {};
+
+TEST_P(ConsoleKeyBeforeThePrompt, MovesTheCaretOnlyToChangeTheCommand)
+{
+    const KeyBeforeThePromptCase& c = GetParam();
+    QTest::keyClicks(&edit, QStringLiteral("cmd"));
+    ASSERT_EQ(Text(), ">cmd");
+    QTextCursor caret = edit.textCursor();
+    caret.setPosition(0);
+    edit.setTextCursor(caret);
+    int key = c.key;
+    console.KeyDown(key, c.shift);
+    EXPECT_EQ(Text(), ">cmd");
+    EXPECT_FALSE(edit.textCursor().hasSelection());
+    EXPECT_EQ(edit.textCursor().position(), c.caret);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConsoleKeyBeforeThePrompt,
+    ::testing::Values(KeyBeforeThePromptCase{"Letter", Qt::Key_X, Qt::NoModifier, 4},
+                      KeyBeforeThePromptCase{"ShiftInsertPastes", Qt::Key_Insert, Qt::ShiftModifier, 4},
+                      KeyBeforeThePromptCase{"CtrlInsertCopies", Qt::Key_Insert, Qt::ControlModifier, 0},
+                      KeyBeforeThePromptCase{"FunctionKey", Qt::Key_F5, Qt::NoModifier, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Whatever the user selects, deletes, cuts or pastes, the page's own text stays as it was and only what
 // follows the last prompt is sent.
 struct EditCase {

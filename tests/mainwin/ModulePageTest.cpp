@@ -110,6 +110,20 @@ protected:
 
     QStringList Rows() const { return controls.SensorView->Strings()->ToStringList(); }
 
+    // Reads channel I.1 with `command` refused by the instrument: the refusal is shown (message 21), every
+    // query is still asked, and the page is free again afterwards.
+    void ReadWithARefusal(const QString& command)
+    {
+        replies = {{command, QStringLiteral("!E4 not available")}};
+        controls.TabControl->SetTabIndex(0);
+        page->TabControlChange();
+        Answer();
+        EXPECT_EQ(answered.size(), 19) << "every query asked";
+        EXPECT_EQ(reporter.messages, std::vector<int>{21});
+        EXPECT_FALSE(page->Busy());
+        EXPECT_TRUE(controls.TabControl->Enabled());
+    }
+
     TAppStrings appStrings;
     TComponentOwner owner;
     TPageControl pages{&owner, QStringLiteral("Tabs")};
@@ -622,6 +636,33 @@ INSTANTIATE_TEST_SUITE_P(
                   "1.50000",
                   "1.50000",
                   {}},
+        ReplyCase{"ColdJunctionChannelBeyondThree",
+                  {{TypeQuery, "mem:sens1:type 7"}, {"tcold11?", "tcold11 2,4"}},
+                  0,
+                  7,
+                  "10",
+                  "0.050",
+                  "1.50000",
+                  "1.50000",
+                  {}},
+        ReplyCase{"ColdJunctionChannelZero",
+                  {{TypeQuery, "mem:sens1:type 7"}, {"tcold11?", "tcold11 2,0"}},
+                  0,
+                  7,
+                  "10",
+                  "0.050",
+                  "1.50000",
+                  "1.50000",
+                  {}},
+        ReplyCase{"ColdJunctionModuleZero",
+                  {{TypeQuery, "mem:sens1:type 7"}, {"tcold11?", "tcold11 0,2"}},
+                  0,
+                  7,
+                  "10",
+                  "0.050",
+                  "1.50000",
+                  "1.50000",
+                  {}},
         ReplyCase{"NoColdJunctionForAResistance",
                   {{"tcold11?", "tcold11 2,3"}},
                   1,
@@ -654,14 +695,7 @@ class RefusedReadQueries : public ModulePageAlone, public ::testing::WithParamIn
 TEST_P(RefusedReadQueries, LetTheReadComplete)
 {
     const RefusedQueryCase& c = GetParam();
-    replies = {{QString::fromLatin1(c.command), QStringLiteral("!E4 not available")}};
-    controls.TabControl->SetTabIndex(0);
-    page->TabControlChange();
-    Answer();
-    EXPECT_EQ(answered.size(), 19) << "every query asked";
-    EXPECT_EQ(reporter.messages, std::vector<int>{21});
-    EXPECT_FALSE(page->Busy());
-    EXPECT_TRUE(controls.TabControl->Enabled());
+    ReadWithARefusal(QString::fromLatin1(c.command));
     ASSERT_TRUE(modules[1].chRead[0]);
     const auto& channel = boost::get<kvlu::Channel>(modules[1].channels[0]);
     EXPECT_EQ(channel.GetMeasMode(), 1);
@@ -680,6 +714,15 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedQueryCase{"Coefficient", "pass1 'mem:sens1:coef2?'", 18, "0.050", "1.50000", ""},
                       RefusedQueryCase{"ColdJunction", "tcold11?", 18, "0.050", "1.50000", "1.50000E+00"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The last query of a read refused: nothing comes after it to complete the read, so the refusal ends it
+// (the page is free again, not left waiting) with the channel still unread.
+TEST_F(ModulePageAlone, ARefusedLastQueryEndsTheRead)
+{
+    ReadWithARefusal(QStringLiteral("pass1 'sens1:filter:size?'"));
+    EXPECT_TRUE(controls.ReadOptionsBtn->Enabled());
+    EXPECT_FALSE(modules[1].chRead[0]);
+}
 
 TEST_F(ModulePageAlone, AKvluReadAsksFourteenCoefficientsAKvliReadFour)
 {
@@ -782,6 +825,53 @@ TEST_F(ModulePageAlone, AnsweringNoSendsNothing)
     EXPECT_TRUE(TakeWrittenCommands(device).isEmpty());
     EXPECT_FALSE(controls.ProgressPnl->Visible());
 }
+
+enum class WhileAsked { InstrumentLeft, ModuleGone, ModuleOfAnotherKind };
+
+struct ChangedWhileAskedCase {
+    const char* name;
+    WhileAsked change;
+};
+
+class WriteAnsweredYes : public ModulePageAlone, public ::testing::WithParamInterface<ChangedWhileAskedCase> {};
+
+// The write's question runs a nested event loop: the instrument may leave, or the module go or come back
+// as a module of the other kind, before the user answers Yes. Nothing is then written (the channel's
+// settings are not the module's to write) and the page is free again.
+TEST_P(WriteAnsweredYes, AfterTheModuleChangedWritesNothing)
+{
+    ShowCached(1, Kvlu(18, {"100", "3.9083E-3", "-5.775E-7", "-4.183E-12"}));
+    dialogs.MessageResults.push_back(mrYes);
+    dialogs.WhileShown.push_back({"message: ", [&] {
+                                      switch (GetParam().change) {
+                                      case WhileAsked::InstrumentLeft:
+                                          protocol.SetDevice(nullptr);
+                                          break;
+                                      case WhileAsked::ModuleGone:
+                                          modules.erase(1);
+                                          break;
+                                      case WhileAsked::ModuleOfAnotherKind:
+                                          modules[1].InitKvli();
+                                          break;
+                                      }
+                                  }});
+    page->WriteOptionsBtnClick();
+    ASSERT_TRUE(SpinEventLoopUntil([this] { return !page->Busy(); }));
+    EXPECT_FALSE(page->Writing());
+    SpinEventLoopUntil([] { return false; }, 20);
+    EXPECT_TRUE(TakeWrittenCommands(device).isEmpty());
+    EXPECT_EQ(protocol.PendingCount(), 0u);
+    EXPECT_FALSE(controls.ProgressPnl->Visible());
+    EXPECT_TRUE(controls.TabControl->Enabled());
+    EXPECT_TRUE(reporter.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriteAnsweredYes,
+                         ::testing::Values(ChangedWhileAskedCase{"InstrumentLeft", WhileAsked::InstrumentLeft},
+                                           ChangedWhileAskedCase{"ModuleGone", WhileAsked::ModuleGone},
+                                           ChangedWhileAskedCase{"ModuleOfAnotherKind",
+                                                                 WhileAsked::ModuleOfAnotherKind}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A read whose queries the engine dropped, because a query before them timed out, ends: it says so once,
 // and the page is enabled again with the channel still unread.

@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
@@ -36,6 +37,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -992,6 +995,89 @@ TEST_F(RecordTable, CopiesABlockOfLines)
     EXPECT_EQ(view.SelectionLast(), 12);
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard.Contents()->text(), Lines(11, 12).join("\r\n") + "\r\n");
+}
+
+// The keys move the cursor line by line, by pages or to either end, never past the record; a plain key
+// selects the cursor's line alone, Shift extends the block from where it began; the view scrolls so that
+// the cursor's line is on screen. Places are a number of lines plus a number of pages.
+struct Place {
+    int lines;
+    int pages = 0;
+    int In(int page) const { return lines + pages * page; }
+};
+
+struct KeysCase {
+    const char* name;
+    // The block selected first (from, to); none when from is -1.
+    int from;
+    int to;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    Place first;
+    Place last;
+    Place cursor;
+};
+
+class RecordTableKeys : public RecordTable, public ::testing::WithParamInterface<KeysCase> {};
+
+TEST_P(RecordTableKeys, MoveAndExtendTheSelection)
+{
+    const KeysCase& c = GetParam();
+    const int page = view.viewport()->height() / height;
+    ASSERT_GT(page, 2);
+    if (c.from >= 0)
+        view.Select(c.from, c.to);
+    view.verticalScrollBar()->setValue(25);
+    for (const auto& [key, modifiers] : c.keys)
+        QTest::keyClick(&view, key, modifiers);
+    EXPECT_EQ(view.SelectionFirst(), c.first.In(page));
+    EXPECT_EQ(view.SelectionLast(), c.last.In(page));
+    const int cursor = c.cursor.In(page);
+    EXPECT_LE(view.TopLine(), cursor);
+    EXPECT_GT(view.TopLine() + page, cursor) << "the cursor's line is on screen";
+}
+
+constexpr Qt::KeyboardModifiers Plain = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordTableKeys,
+    ::testing::Values(KeysCase{"DownFromNoSelection", -1, -1, {{Qt::Key_Down, Plain}}, {0}, {0}, {0}},
+                      KeysCase{"ShiftDownFromNoSelection", -1, -1, {{Qt::Key_Down, Shift}}, {0}, {0}, {0}},
+                      KeysCase{"UpFromNoSelection", -1, -1, {{Qt::Key_Up, Plain}}, {0}, {0}, {0}},
+                      KeysCase{"Up", 30, 30, {{Qt::Key_Up, Plain}}, {29}, {29}, {29}},
+                      KeysCase{"UpAtTheFirstLine", 0, 0, {{Qt::Key_Up, Plain}}, {0}, {0}, {0}},
+                      KeysCase{"DownAtTheLastLine", 59, 59, {{Qt::Key_Down, Plain}}, {59}, {59}, {59}},
+                      KeysCase{"DownEndsABlock", 5, 8, {{Qt::Key_Down, Plain}}, {9}, {9}, {9}},
+                      KeysCase{"ShiftUpTwice", 5, 5, {{Qt::Key_Up, Shift}, {Qt::Key_Up, Shift}}, {3}, {5}, {3}},
+                      KeysCase{"ShiftDownShrinksABlockFromItsCursor", 10, 3, {{Qt::Key_Down, Shift}}, {4}, {10}, {4}},
+                      KeysCase{"PageDown", 5, 5, {{Qt::Key_PageDown, Plain}}, {5, 1}, {5, 1}, {5, 1}},
+                      KeysCase{"PageDownAtTheEnd", 58, 58, {{Qt::Key_PageDown, Plain}}, {59}, {59}, {59}},
+                      KeysCase{"ShiftPageUp", 40, 40, {{Qt::Key_PageUp, Shift}}, {40, -1}, {40}, {40, -1}},
+                      KeysCase{"PageUpAtTheStart", 1, 1, {{Qt::Key_PageUp, Plain}}, {0}, {0}, {0}},
+                      KeysCase{"ShiftHome", 40, 40, {{Qt::Key_Home, Shift}}, {0}, {40}, {0}},
+                      KeysCase{"ShiftEnd", 5, 5, {{Qt::Key_End, Shift}}, {5}, {59}, {59}},
+                      KeysCase{"End", 5, 5, {{Qt::Key_End, Plain}}, {59}, {59}, {59}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Dragging with the left button held extends the block from the pressed line; a move without it, or
+// another button, leaves the selection.
+TEST_F(RecordTable, DraggingWithTheLeftButtonSelectsABlock)
+{
+    const auto send = [&](QEvent::Type type, int line, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const QPointF at(5, height * line + 1);
+        QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.viewport(), &event);
+    };
+    send(QEvent::MouseButtonPress, 2, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, 5, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(view.SelectionFirst(), 2);
+    EXPECT_EQ(view.SelectionLast(), 5);
+    send(QEvent::MouseButtonRelease, 5, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseMove, 7, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, 8, Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseMove, 9, Qt::NoButton, Qt::RightButton);
+    EXPECT_EQ(view.SelectionFirst(), 2);
+    EXPECT_EQ(view.SelectionLast(), 5);
 }
 
 // Lines added at the end keep a view that showed the end at the end, and leave one scrolled back alone.

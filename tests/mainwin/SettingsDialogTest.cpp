@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsOkRules,
                                            OkCase{"2500", "10", 2500, 10}, OkCase{"100000", "60", 100000, 60},
                                            OkCase{"1000", "-5", 1000, 1}, OkCase{"1000", "99", 1000, 60},
                                            OkCase{"1000", "", 1000, 1}, OkCase{"1000", "0", 1000, 1},
-                                           OkCase{"1000", "7x", 1000, 7}, OkCase{"1000", "+15", 1000, 15}));
+                                           OkCase{"1000", "7x", 1000, 7}, OkCase{"1000", "+15", 1000, 15},
+                                           // Digits beyond what a number holds stay beyond the limit.
+                                           OkCase{"1000", "3000000000", 1000, 60}));
 
 TEST_F(SettingsDialog, ShowsTheValuesAndKeepsTheDetailedLogTickWhileLoggingIsOff)
 {

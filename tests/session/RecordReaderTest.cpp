@@ -483,6 +483,9 @@ TEST(RecordFields, ReadAsTheProgramReadsNumbers)
         {"  1.23400 ", 1.234},
         {"+2.5", 2.5},
         {"5", 5},
+        // More digits than a double holds exactly: the value nearest the text, as the general reading gives.
+        {"3.14159265358979323", 3.14159265358979323},
+        {" -1234567890.1234567 ", -1234567890.1234567},
         {"5.", 5},
         {".5", 0.5},
         {"1e3", 1000},

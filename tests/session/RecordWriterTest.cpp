@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -24,6 +25,40 @@ TEST(NotesPath, ReplacesOrAddsTheExtension)
     EXPECT_EQ(NotesPathOf("/data/run"), "/data/run.txt");
     EXPECT_EQ(NotesPathOf("/data.d/run.2024.vrx"), "/data.d/run.2024.txt");
     EXPECT_EQ(NotesPathOf("/data/.vrx"), "/data/.vrx.txt");
+}
+
+// A name beside a record ("_2", "_3" and so on before the extension) is free only when neither the record
+// nor its notes file takes it, not even as a link whose target is gone: a save there would write through
+// the link.
+TEST(NameBeside, IsTheFirstWhoseRecordAndNotesAreFree)
+{
+    const struct {
+        const char* name;
+        const char* record;
+        std::vector<const char*> files;
+        std::vector<const char*> deadLinks;
+        const char* free;
+    } cases[] = {
+        {"nothing there", "run.vrx", {}, {}, "run_2.vrx"},
+        {"the second taken", "run.vrx", {"run_2.vrx"}, {}, "run_3.vrx"},
+        {"the second's notes taken", "run.vrx", {"run_2.txt"}, {}, "run_3.vrx"},
+        {"a dead link in the second's place", "run.vrx", {}, {"run_2.vrx"}, "run_3.vrx"},
+        {"a dead link in the second's notes' place", "run.vrx", {}, {"run_2.txt"}, "run_3.vrx"},
+        {"no extension", "run", {"run_2"}, {}, "run_3"},
+        {"a name that is an extension only", ".vrx", {}, {}, ".vrx_2"},
+        {"points before the extension", "run.2024.vrx", {}, {}, "run.2024_2.vrx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        for (const char* file : c.files) {
+            QFile made(dir.filePath(file));
+            ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        }
+        for (const char* link : c.deadLinks)
+            ASSERT_TRUE(QFile::link(dir.filePath("gone"), dir.filePath(link)));
+        EXPECT_EQ(FreeNameBeside(dir.filePath(c.record)), dir.filePath(c.free));
+    }
 }
 
 TEST(NotesText, IsReadInTheEncodingItWasWrittenIn)
