@@ -445,11 +445,14 @@ void ModulePage::OnGetChannelSetting(int status, QByteArray& reply, int tag)
     if (m_action != Action::Reading)
         return;
     if (m_reporter.ReportReplyError(status, 20, 21, reply)) {
-        // The instrument refused one query: that field stays cleared and the read goes on. A time-out or
-        // a failed write ends the read: the engine has dropped the queries behind it.
-        if (status == Vrx::DeviceError && tag != TagFilterSize)
-            return;
-        return EndRead(false);
+        // A time-out or a failed write ends the read unfinished: the engine has dropped the queries behind
+        // it. A query the instrument refused leaves its field cleared and the read goes on; when it was the
+        // last one, the read completes with it, as after any other refusal.
+        if (status != Vrx::DeviceError)
+            return EndRead(false);
+        if (tag == TagFilterSize)
+            EndRead(true);
+        return;
     }
     const QString text = StrippedReply(reply);
     QStringList fields;

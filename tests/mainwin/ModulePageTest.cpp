@@ -122,6 +122,7 @@ protected:
         EXPECT_EQ(reporter.messages, std::vector<int>{21});
         EXPECT_FALSE(page->Busy());
         EXPECT_TRUE(controls.TabControl->Enabled());
+        EXPECT_TRUE(controls.ReadOptionsBtn->Enabled());
     }
 
     TAppStrings appStrings;
@@ -681,6 +682,7 @@ struct RefusedQueryCase {
     QString filterLevel;
     QString coef1;
     QString coef2;
+    QString filterSize;
 };
 
 void PrintTo(const RefusedQueryCase& c, std::ostream* os)
@@ -691,7 +693,8 @@ void PrintTo(const RefusedQueryCase& c, std::ostream* os)
 class RefusedReadQueries : public ModulePageAlone, public ::testing::WithParamInterface<RefusedQueryCase> {};
 
 // A query the instrument answers with an error is shown (message 21) and leaves its field at its
-// cleared value; the queries after it are still asked and the read completes.
+// cleared value; the queries after it are still asked and the read completes, also when the refused
+// query was the last one.
 TEST_P(RefusedReadQueries, LetTheReadComplete)
 {
     const RefusedQueryCase& c = GetParam();
@@ -701,7 +704,7 @@ TEST_P(RefusedReadQueries, LetTheReadComplete)
     EXPECT_EQ(channel.GetMeasMode(), 1);
     EXPECT_EQ(channel.GetSensorType(), c.sensorType);
     EXPECT_EQ(channel.filterLevel, c.filterLevel);
-    EXPECT_EQ(channel.filterSize, "10");
+    EXPECT_EQ(channel.filterSize, c.filterSize);
     EXPECT_EQ(channel.prm.coef[0], c.coef1);
     EXPECT_EQ(channel.prm.coef[1], c.coef2);
 }
@@ -709,20 +712,13 @@ TEST_P(RefusedReadQueries, LetTheReadComplete)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedReadQueries,
     // Without its type the channel keeps what the mode left it: mode R1.0 takes no thermocouple, so "none".
-    ::testing::Values(RefusedQueryCase{"Type", "pass1 'mem:sens1:type?'", 0, "0.050", "1.5000000E+00", "1.5000000E+00"},
-                      RefusedQueryCase{"Level", "pass1 'sens1:filter:level?'", 18, "", "1.50000", "1.50000E+00"},
-                      RefusedQueryCase{"Coefficient", "pass1 'mem:sens1:coef2?'", 18, "0.050", "1.50000", ""},
-                      RefusedQueryCase{"ColdJunction", "tcold11?", 18, "0.050", "1.50000", "1.50000E+00"}),
+    ::testing::Values(
+        RefusedQueryCase{"Type", "pass1 'mem:sens1:type?'", 0, "0.050", "1.5000000E+00", "1.5000000E+00", "10"},
+        RefusedQueryCase{"Level", "pass1 'sens1:filter:level?'", 18, "", "1.50000", "1.50000E+00", "10"},
+        RefusedQueryCase{"Coefficient", "pass1 'mem:sens1:coef2?'", 18, "0.050", "1.50000", "", "10"},
+        RefusedQueryCase{"ColdJunction", "tcold11?", 18, "0.050", "1.50000", "1.50000E+00", "10"},
+        RefusedQueryCase{"Size", "pass1 'sens1:filter:size?'", 18, "0.050", "1.50000", "1.50000E+00", ""}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// The last query of a read refused: nothing comes after it to complete the read, so the refusal ends it
-// (the page is free again, not left waiting) with the channel still unread.
-TEST_F(ModulePageAlone, ARefusedLastQueryEndsTheRead)
-{
-    ReadWithARefusal(QStringLiteral("pass1 'sens1:filter:size?'"));
-    EXPECT_TRUE(controls.ReadOptionsBtn->Enabled());
-    EXPECT_FALSE(modules[1].chRead[0]);
-}
 
 TEST_F(ModulePageAlone, AKvluReadAsksFourteenCoefficientsAKvliReadFour)
 {
