@@ -26,14 +26,8 @@ TEST(DesignTimeLookup, TheStoredTextsOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TtrLangDispatcher dispatcher(nullptr);
-        TStringList names({"English", "Russian"});
-        dispatcher.SetLangNames(&names);
-        dispatcher.FinishLoading();
-        SettingsWindow first;
-        first.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "Close", "Закрыть"})});
-        CalcWindow second;
-        second.lang->Strings()->Assign(QStringList{Entry({"IDS_7", "Close", ""})});
+        TwoWindowsOnADispatcher windows;
+        auto& [dispatcher, names, first, second] = windows;
         dispatcher.PrepareTranslationMemory();
         dispatcher.TranslationMemoryOptions()->SetActive(c.memory);
         dispatcher.TranslationMemoryOptions()->SetAutoUseForComponents(true);

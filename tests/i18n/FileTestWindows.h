@@ -3,6 +3,7 @@
 // class name and a few named components, and its loaded two-language component ("English", "Russian").
 
 #include "I18nTestSupport.h"
+#include "i18n/LangDispatcher.h"
 
 #include <QObject>
 #include <QStringList>
@@ -53,3 +54,20 @@ public:
 
 using SettingsWindow = StandInWindow<SettingsStandIn>;
 using CalcWindow = StandInWindow<CalcStandIn>;
+
+// Two windows on one English-Russian dispatcher: the first knows "Close" in Russian (IDS_1), the second
+// holds the same base text untranslated (IDS_7), so only the translation memory can give it.
+struct TwoWindowsOnADispatcher {
+    TwoWindowsOnADispatcher()
+    {
+        dispatcher.SetLangNames(&names);
+        dispatcher.FinishLoading();
+        first.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "Close", "Закрыть"})});
+        second.lang->Strings()->Assign(QStringList{Entry({"IDS_7", "Close", ""})});
+    }
+
+    TtrLangDispatcher dispatcher{nullptr};
+    TStringList names{QStringList{"English", "Russian"}};
+    SettingsWindow first;
+    CalcWindow second;
+};

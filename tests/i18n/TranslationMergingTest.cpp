@@ -649,14 +649,8 @@ TEST(TranslationMemory, TakesTextItemsAndTheLaterWindowsTranslations)
 
 TEST(TranslationMemory, TheLookupsAskItOnlyWhenTheDispatcherLetsThem)
 {
-    TtrLangDispatcher dispatcher(nullptr);
-    TStringList names({"English", "Russian"});
-    dispatcher.SetLangNames(&names);
-    dispatcher.FinishLoading();
-    SettingsWindow first;
-    first.lang->Strings()->Assign(QStringList{Entry({"IDS_1", "Close", "Закрыть"})});
-    CalcWindow second;
-    second.lang->Strings()->Assign(QStringList{Entry({"IDS_7", "Close", ""})});
+    TwoWindowsOnADispatcher windows;
+    auto& [dispatcher, names, first, second] = windows;
     for (const bool active : {false, true}) {
         dispatcher.PrepareTranslationMemory();
         dispatcher.TranslationMemoryOptions()->SetActive(active);
