@@ -22,13 +22,6 @@ QColor ColorToQColor(TColor color)
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-TColor QColorToColor(const QColor& color)
-{
-    if (!color.isValid())
-        return clWindowText;
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
-}
-
 QStringList FontFamiliesFor(const QString& windowsName)
 {
     const QString name = windowsName.toCaseFolded();
@@ -117,11 +110,6 @@ void TFont::SetColor(TColor color)
     m_color = color;
     ApplyColor();
     emit Changed();
-}
-
-void TFont::SetQFont(const QFont& font)
-{
-    Store(font);
 }
 
 void TFont::Assign(const TFont& other)

@@ -17,7 +17,6 @@ constexpr TColor clWindowText = static_cast<int>(0xFF000008);
 constexpr TColor clWindow = static_cast<int>(0xFF000005);
 constexpr TColor clBlack = 0x000000;
 QColor ColorToQColor(TColor color); // system colours give an invalid QColor (the default)
-TColor QColorToColor(const QColor& color);
 
 class TFont : public QObject {
     Q_OBJECT
@@ -52,7 +51,6 @@ public:
     void SetColor(TColor color);
 
     QFont ToQFont() const;
-    void SetQFont(const QFont& font);
     void Assign(const TFont& other);
 
 signals:
