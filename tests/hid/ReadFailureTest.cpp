@@ -125,8 +125,9 @@ TEST_P(OwnHandleReadTest, WaitsOrGoesOnPastNoFailureAndStopsAtAFailure)
     uint32_t read = 0;
     const bool ok = c.op == Op::ReadFile ? dev->ReadFile(report.data(), 65, read) : dev->FlushQueue();
     EXPECT_EQ(ok, c.succeeds);
-    if (c.op == Op::ReadFile)
+    if (c.op == Op::ReadFile) {
         EXPECT_EQ(report[1], c.succeeds ? 'a' : 0);
+    }
 
     hidsim_fail_reads(0, 0);
     ASSERT_TRUE(far->Send(Bytes("z")));

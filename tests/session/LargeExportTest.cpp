@@ -39,8 +39,8 @@ TEST_P(PointAtASliceEdge, IsReplacedToo)
 {
     const auto [at, separator] = GetParam();
     const QByteArray file = RecordWithAPointAt(at);
-    ASSERT_EQ(file[at], '.');
-    ASSERT_EQ(file[at - 1], '0');
+    ASSERT_EQ(file.at(at), '.');
+    ASSERT_EQ(file.at(at - 1), '0');
     ASSERT_GT(file.size(), Slice);
     RecordReadResult read = ParseRecord(BlockOf(file), RecordReadOptions{});
     ASSERT_TRUE(read.failure.isEmpty()) << read.failure.toStdString();
