@@ -30,9 +30,7 @@ qsizetype SkipBlanks(QStringView text, qsizetype pos)
     return pos;
 }
 
-} // namespace
-
-bool TryStrToInt(QStringView text, int& value)
+bool ParseInt(QStringView text, int& value, bool hexAllowed)
 {
     qsizetype pos = SkipBlanks(text, 0);
     bool negative = false;
@@ -40,10 +38,11 @@ bool TryStrToInt(QStringView text, int& value)
         negative = text[pos++] == u'-';
 
     bool hex = false;
-    if (pos < text.size() && (text[pos] == u'$' || text[pos] == u'x' || text[pos] == u'X')) {
+    if (hexAllowed && pos < text.size() && (text[pos] == u'$' || text[pos] == u'x' || text[pos] == u'X')) {
         hex = true;
         ++pos;
-    } else if (pos + 1 < text.size() && text[pos] == u'0' && (text[pos + 1] == u'x' || text[pos + 1] == u'X')) {
+    } else if (hexAllowed && pos + 1 < text.size() && text[pos] == u'0' &&
+               (text[pos + 1] == u'x' || text[pos + 1] == u'X')) {
         hex = true;
         pos += 2;
     }
@@ -68,6 +67,18 @@ bool TryStrToInt(QStringView text, int& value)
         return false;
     value = negative ? int(-std::int64_t(magnitude)) : int(magnitude);
     return true;
+}
+
+} // namespace
+
+bool TryStrToInt(QStringView text, int& value)
+{
+    return ParseInt(text, value, true);
+}
+
+bool TryStrToDecimalInt(QStringView text, int& value)
+{
+    return ParseInt(text, value, false);
 }
 
 int StrToIntDef(QStringView text, int defaultValue)

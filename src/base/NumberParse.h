@@ -10,6 +10,8 @@
 // Nothing may follow the digits. False for an empty text, a decimal value out of range or any other text.
 bool TryStrToInt(QStringView text, int& value);
 int StrToIntDef(QStringView text, int defaultValue);
+// The same in decimal alone: the hexadecimal forms are refused.
+bool TryStrToDecimalInt(QStringView text, int& value);
 
 // A floating-point number: optional blanks, an optional sign, decimal digits with at most one of the
 // format's decimal separators among them, an optional exponent ("e" or "E", an optional sign, digits),

@@ -435,10 +435,21 @@ void THidDeviceController::SetDevThreadSleepTime(int32_t ms)
     FDevThreadSleepTime = ms;
 }
 
+namespace {
+
+// A device's handler equals the controller's old default when it is the copy it was handed, or when
+// neither is set (a device whose handler fired or was cleared has none).
+template <class Handler> bool HasDefault(bool holdsCopy, const Handler& own, const Handler& oldDefault)
+{
+    return holdsCopy || (!own && !oldDefault);
+}
+
+} // namespace
+
 void THidDeviceController::SetOnDeviceData(THidDataEvent handler)
 {
     for (const auto& d : FList)
-        if (d->FOnDataIsDefault)
+        if (HasDefault(d->FOnDataIsDefault, d->FOnData, FOnDeviceData))
             d->SetDefaultOnData(handler);
     FOnDeviceData = std::move(handler);
 }
@@ -446,7 +457,7 @@ void THidDeviceController::SetOnDeviceData(THidDataEvent handler)
 void THidDeviceController::SetOnDeviceDataError(THidDataErrorEvent handler)
 {
     for (const auto& d : FList)
-        if (d->FOnDataErrorIsDefault)
+        if (HasDefault(d->FOnDataErrorIsDefault, d->FOnDataError, FOnDeviceDataError))
             d->SetDefaultOnDataError(handler);
     FOnDeviceDataError = std::move(handler);
 }
@@ -454,7 +465,7 @@ void THidDeviceController::SetOnDeviceDataError(THidDataErrorEvent handler)
 void THidDeviceController::SetOnDeviceUnplug(THidPlugEvent handler)
 {
     for (const auto& d : FList)
-        if (d->FOnUnplugIsDefault)
+        if (HasDefault(d->FOnUnplugIsDefault, d->FOnUnplug, FOnDeviceUnplug))
             d->SetDefaultOnUnplug(handler);
     FOnDeviceUnplug = std::move(handler);
 }

@@ -90,7 +90,9 @@ public:
     int NumCheckedOutDevices() const { return FNumCheckedOutDevices; } // still plugged in
     int NumUnpluggedDevices() const { return FNumUnpluggedDevices; }
 
-    // Defaults of new devices; devices still following the old default follow the new one.
+    // Defaults of new devices. A listed device that still has the old default takes the new one: its time
+    // equals the old default, or its handler is the old default's copy, or it has none (cleared, or an
+    // OnUnplug that fired) while the old default is none.
     int32_t DevPollingDelayTime() const { return FDevPollingDelayTime; }
     void SetDevPollingDelayTime(int32_t ms);
     int32_t DevThreadSleepTime() const { return FDevThreadSleepTime; }

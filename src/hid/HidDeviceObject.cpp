@@ -188,10 +188,16 @@ bool THidDevice::SetOutputReport(const void* report, uint32_t size)
 void THidDevice::SetOnData(THidDataEvent handler)
 {
     FOnDataIsDefault = false;
-    SetDefaultOnData(std::move(handler));
+    AssignOnData(std::move(handler));
 }
 
 void THidDevice::SetDefaultOnData(THidDataEvent handler)
+{
+    FOnDataIsDefault = true;
+    AssignOnData(std::move(handler));
+}
+
+void THidDevice::AssignOnData(THidDataEvent handler)
 {
     if (!handler) {
         StopReadThread();
@@ -209,6 +215,7 @@ void THidDevice::SetOnDataError(THidDataErrorEvent handler)
 
 void THidDevice::SetDefaultOnDataError(THidDataErrorEvent handler)
 {
+    FOnDataErrorIsDefault = true;
     FOnDataError = std::move(handler);
 }
 
@@ -220,6 +227,7 @@ void THidDevice::SetOnUnplug(THidPlugEvent handler)
 
 void THidDevice::SetDefaultOnUnplug(THidPlugEvent handler)
 {
+    FOnUnplugIsDefault = true;
     FOnUnplug = std::move(handler);
 }
 
@@ -285,8 +293,10 @@ void THidDevice::HandleUnplug()
     CloseOverlapped(omhRead, ENODEV);
     CloseOverlapped(omhWrite, ENODEV);
     FIsPluggedIn = false;
+    // It fires once: cleared, the handler no longer is the controller's default either.
     if (THidPlugEvent handler = std::move(FOnUnplug)) {
         FOnUnplug = nullptr;
+        FOnUnplugIsDefault = false;
         handler(this);
     }
 }

@@ -188,10 +188,13 @@ private:
     void ReportNoReader(int error);
     void StopReadThread();
     void HandleUnplug();
-    // The controller's defaults, which the device follows until its own handler is set.
+    // The controller's defaults: the device holds a copy of the default until it is given a handler of
+    // its own, or its handler is cleared.
     void SetDefaultOnData(THidDataEvent handler);
     void SetDefaultOnDataError(THidDataErrorEvent handler);
     void SetDefaultOnUnplug(THidPlugEvent handler);
+    // A null handler stops the reader first; a handler starts one when the device is lent out.
+    void AssignOnData(THidDataEvent handler);
 
     THidDeviceController* FMyController;
     THidPnPInfo FPnPInfo;
@@ -214,6 +217,8 @@ private:
     THidDataEvent FOnData;
     THidDataErrorEvent FOnDataError;
     THidPlugEvent FOnUnplug;
+    // Whether the handler is the copy of the controller's default it was handed. Handlers cannot be
+    // compared: the controller tells from these marks which devices have its default.
     bool FOnDataIsDefault = true;
     bool FOnDataErrorIsDefault = true;
     bool FOnUnplugIsDefault = true;

@@ -130,7 +130,11 @@ bool ParseChannelName(const QString& text, unsigned& module, unsigned& channel)
     if (fields.size() < 2)
         return false;
     const auto parsedModule = static_cast<unsigned>(RomanToInt(fields[0]));
-    const auto parsedChannel = static_cast<unsigned>(StrToIntDef(fields[1], 0));
+    // The channel is written in decimal: "I.$3" and "I.0x3" name no channel.
+    int channelNumber = 0;
+    if (!TryStrToDecimalInt(fields[1], channelNumber))
+        return false;
+    const auto parsedChannel = static_cast<unsigned>(channelNumber);
     if (parsedModule < 1 || parsedModule > 4 || parsedChannel < 1 || parsedChannel > 3)
         return false;
     module = parsedModule;

@@ -42,7 +42,7 @@ QString IntToRoman(unsigned value);
 // "II.3" for module 2, channel 3.
 QString ChannelName(unsigned module, unsigned channel);
 
-// Reads "IV.3" (or a grid label "IV.3.T") as module 4, channel 3; the channel is read as an integer.
+// Reads "IV.3" (or a grid label "IV.3.T") as module 4, channel 3; the channel is read as a decimal integer.
 // Only modules 1 to 4 and channels 1 to 3 are accepted; otherwise false, with `module` and `channel`
 // left as they were.
 bool ParseChannelName(const QString& text, unsigned& module, unsigned& channel);

@@ -1,10 +1,14 @@
 // A device change that meets a failure: an enumeration the system refuses, a node whose device object
-// cannot be made, a handler that throws. Each ends as the controller promises, and the next change runs.
+// cannot be made, a handler that throws (in a change called for, or one the system signalled). Each ends
+// as the controller promises, and the next change runs.
 
 #include "HidStackTest.h"
 
 #include "platform/hidplatform.h"
 #include "support/EventLoop.h"
+#include "support/WarningLog.h"
+
+#include <QStringList>
 
 #include <cerrno>
 #include <stdexcept>
@@ -179,5 +183,32 @@ TEST_F(HidStackTest, AChangeAskedForBeforeAHandlerThrowsStillRuns)
     // The device whose handler threw is listed already; the waiting change brings the late one.
     ASSERT_TRUE(SpinEventLoopUntil([&] { return seen.size() == 2; }));
     EXPECT_EQ(seen, (std::vector<QString>{"first", "late"}));
+    EXPECT_EQ(controller->NumCheckedInDevices(), 2);
+}
+
+// A change the system signals has no caller to take a handler's error: it is logged, and the change the
+// system signals next runs in full.
+TEST_F(HidStackTest, AHandlersErrorInASignalledChangeIsLoggedAndTheNextSignalledChangeRuns)
+{
+    WarningLog log;
+    StartController(QString());
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return deviceChanges == 1; }));
+    std::vector<QString> seen;
+    controller->SetOnArrival([&](HidDevice* d) {
+        seen.push_back(d->ProductName());
+        if (seen.size() == 1)
+            throw std::runtime_error("arrival handler failed");
+    });
+
+    Plug(Foreign("first"));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !log.Texts().isEmpty(); }));
+    const QStringList warnings = log.Texts();
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(warnings[0].contains(QLatin1String("arrival handler failed"))) << warnings[0].toStdString();
+    EXPECT_EQ(deviceChanges, 1);
+
+    Plug(Foreign("second"));
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return deviceChanges == 2; }));
+    EXPECT_EQ(seen, (std::vector<QString>{"first", "second"}));
     EXPECT_EQ(controller->NumCheckedInDevices(), 2);
 }

@@ -1,6 +1,7 @@
 // What a device takes from its controller: the reader's pause after each report and its wait after a
-// failed read, and the handler of read failures. Devices that still have the controller's value follow
-// it when it changes; new devices copy it as it is.
+// failed read, and the data, read failure and unplug handlers. Devices that still have the controller's
+// value follow it when it changes (a handler that was cleared, or fired, is none); new devices copy it as
+// it is.
 
 #include "HidStackTest.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ostream>
 
 namespace {
 
@@ -264,3 +266,139 @@ TEST_F(HidStackTest, ReportsGoToTheControllersDefaultHandlerUntilADeviceHasItsOw
     for (THidDevice* d : devices)
         d->SetOnData(nullptr);
 }
+
+// A device's OnUnplug fires once: it is cleared then, and a device without one no longer has the old
+// default, so a default set afterwards does not reach it. The device that still has the old default takes
+// the new one.
+TEST_F(HidStackTest, AnUnplugHandlerFiresOnceAlsoWhenTheDefaultChangesAfterwards)
+{
+    const int first = Plug(InstrumentIdentity("first"));
+    const int second = Plug(InstrumentIdentity("second"));
+    std::vector<QString> calls;
+    controller = std::make_unique<THidDeviceController>();
+    controller->SetOnDeviceUnplug([&](HidDevice* d) { calls.push_back(QStringLiteral("old:") + d->SerialNumber()); });
+    int lent = 0;
+    controller->SetOnArrival([&](HidDevice*) {
+        HidDevice* device = nullptr;
+        ASSERT_TRUE(controller->CheckOut(device));
+        ++lent;
+    });
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return lent == 2; }));
+    hidsim_unplug(first);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return controller->NumUnpluggedDevices() == 1; }));
+
+    controller->SetOnDeviceUnplug([&](HidDevice* d) { calls.push_back(QStringLiteral("new:") + d->SerialNumber()); });
+    controller->DeviceChange(); // the first device departs again
+    EXPECT_EQ(calls, std::vector<QString>{"old:first"});
+
+    hidsim_unplug(second);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return controller->NumUnpluggedDevices() == 2; }));
+    EXPECT_EQ(calls, (std::vector<QString>{"old:first", "new:second"}));
+}
+
+namespace {
+
+enum class Handler { Data, DataError, Unplug };
+
+struct ClearedCase {
+    const char* name;
+    Handler handler;
+    bool oldDefault; // whether the controller had a default when the device's own handler was cleared
+};
+
+void PrintTo(const ClearedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+} // namespace
+
+class ClearedHandlerTest : public HidStackTest, public ::testing::WithParamInterface<ClearedCase> {
+protected:
+    // The controller's default, or the device's own handler, that records its tag when called.
+    void SetDefault(const QString& tag)
+    {
+        switch (GetParam().handler) {
+        case Handler::Data:
+            controller->SetOnDeviceData([=, this](HidDevice*, uint8_t, const uint8_t*, uint16_t) { Record(tag); });
+            break;
+        case Handler::DataError:
+            controller->SetOnDeviceDataError([=, this](HidDevice*, uint32_t) { Record(tag); });
+            break;
+        case Handler::Unplug:
+            controller->SetOnDeviceUnplug([=, this](HidDevice*) { Record(tag); });
+            break;
+        }
+    }
+    void SetOwn(THidDevice* d, bool set)
+    {
+        switch (GetParam().handler) {
+        case Handler::Data:
+            d->SetOnData(set ? THidDataEvent([this](HidDevice*, uint8_t, const uint8_t*, uint16_t) { Record("own"); })
+                             : nullptr);
+            break;
+        case Handler::DataError:
+            d->SetOnDataError(set ? THidDataErrorEvent([this](HidDevice*, uint32_t) { Record("own"); }) : nullptr);
+            break;
+        case Handler::Unplug:
+            d->SetOnUnplug(set ? THidPlugEvent([this](HidDevice*) { Record("own"); }) : nullptr);
+            break;
+        }
+    }
+    // Calls the device's handler; false when it has none.
+    bool CallHandler(THidDevice* d)
+    {
+        switch (GetParam().handler) {
+        case Handler::Data:
+            if (d->OnData())
+                d->OnData()(d, 0, nullptr, 0);
+            return bool(d->OnData());
+        case Handler::DataError:
+            if (d->OnDataError())
+                d->OnDataError()(d, 0);
+            return bool(d->OnDataError());
+        case Handler::Unplug:
+            if (d->OnUnplug())
+                d->OnUnplug()(d);
+            return bool(d->OnUnplug());
+        }
+        return false;
+    }
+    void Record(const QString& tag) { calls.push_back(tag); }
+
+    std::vector<QString> calls;
+};
+
+// A cleared handler is none: it equals the controller's old default only when that was none too, and then
+// the device takes the new default (a data handler with its reader, the device being lent out), and each
+// default after it.
+TEST_P(ClearedHandlerTest, TakesTheNewDefaultExactlyWhenTheOldDefaultWasNone)
+{
+    const ClearedCase& c = GetParam();
+    Plug(InstrumentIdentity());
+    StartController();
+    WaitForArrivals(1);
+    THidDevice* d = AsDevice(checkedOut);
+    if (c.oldDefault)
+        SetDefault("old");
+    SetOwn(d, true);
+    SetOwn(d, false);
+
+    SetDefault("new");
+    SetDefault("newer");
+    EXPECT_EQ(CallHandler(d), !c.oldDefault);
+    EXPECT_EQ(calls, c.oldDefault ? std::vector<QString>{} : std::vector<QString>{"newer"});
+    if (c.handler == Handler::Data) {
+        EXPECT_EQ(d->HasReader(), !c.oldDefault);
+    }
+    d->SetOnData(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, ClearedHandlerTest,
+                         ::testing::Values(ClearedCase{"DataAfterNoDefault", Handler::Data, false},
+                                           ClearedCase{"DataAfterADefault", Handler::Data, true},
+                                           ClearedCase{"DataErrorAfterNoDefault", Handler::DataError, false},
+                                           ClearedCase{"DataErrorAfterADefault", Handler::DataError, true},
+                                           ClearedCase{"UnplugAfterNoDefault", Handler::Unplug, false},
+                                           ClearedCase{"UnplugAfterADefault", Handler::Unplug, true}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -6,10 +6,10 @@
 #include "HidStackTest.h"
 
 #include "support/EventLoop.h"
+#include "support/WarningLog.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
-#include <QtGlobal>
 
 #include <cerrno>
 #include <cstring>
@@ -144,14 +144,6 @@ INSTANTIATE_TEST_SUITE_P(OwnReads, OwnHandleReadTest,
                                          OwnReadCase{"FlushFailsAtAnIoError", Op::FlushQueue, EIO, 1, false, 'a'}),
                          [](const testing::TestParamInfo<OwnReadCase>& info) { return info.param.name; });
 
-QStringList warnings;
-
-void KeepWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type == QtWarningMsg)
-        warnings.append(text);
-}
-
 struct RefusalCase {
     std::string name;
     int error;
@@ -160,19 +152,7 @@ struct RefusalCase {
 
 class RefusedReaderTest : public ReadFailureTest, public testing::WithParamInterface<RefusalCase> {
 protected:
-    void SetUp() override
-    {
-        ReadFailureTest::SetUp();
-        warnings.clear();
-        previous = qInstallMessageHandler(KeepWarnings);
-    }
-    void TearDown() override
-    {
-        qInstallMessageHandler(previous);
-        ReadFailureTest::TearDown();
-    }
-
-    QtMessageHandler previous = nullptr;
+    WarningLog log;
 };
 
 TEST_P(RefusedReaderTest, SaysWhyOnceAndStartsWhenTheNodeOpens)
@@ -184,6 +164,7 @@ TEST_P(RefusedReaderTest, SaysWhyOnceAndStartsWhenTheNodeOpens)
     EXPECT_FALSE(dev->HasReader());
     EXPECT_EQ(dev->InputError(), c.error);
     controller->DeviceChange(); // tries again, and fails again for the same reason
+    const QStringList warnings = log.Texts();
     ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(warnings[0].contains(QLatin1String(c.says))) << warnings[0].toStdString();
 

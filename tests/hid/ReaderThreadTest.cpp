@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <algorithm>
@@ -185,6 +186,34 @@ TEST_F(ReaderThreadTest, DestroyingTheOwnerWhileReportsStreamIsClean)
     // Hand-overs queued before the end find no reader to serve.
     const long attempts = streamer.attempts;
     ASSERT_TRUE(SpinEventLoopUntil([&] { return streamer.attempts > attempts + 100; }));
+}
+
+// After a failed read the reader waits ThreadSleepTime before it tries again: an unplugged device still
+// lent out costs one OnDataError per wait, not a core. A new ThreadSleepTime is taken at the next wait.
+// Two failures are always a whole wait apart, so the bounds hold however slow the machine is.
+TEST_F(ReaderThreadTest, AfterAFailedReadTheReaderWaitsItsThreadSleepTimeAndTakesANewOneAtItsNextWait)
+{
+    Connect();
+    THidDevice* d = AsDevice(checkedOut);
+    d->SetThreadSleepTime(10);
+    int errors = 0;
+    d->SetOnDataError([&](HidDevice*, uint32_t) { ++errors; });
+    d->SetOnData([](HidDevice*, uint8_t, const uint8_t*, uint16_t) {});
+    hidsim_unplug(device);
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return errors >= 2; }));
+
+    QElapsedTimer window;
+    window.start();
+    const int beforeWindow = errors;
+    SpinEventLoopUntil([] { return false; }, 200);
+    EXPECT_LE(errors - beforeWindow, window.elapsed() / 10 + 2);
+
+    // The wait under way, or the failure being handed over, ends as it began; the wait after it is 10 s.
+    d->SetThreadSleepTime(10000);
+    const int atChange = errors;
+    SpinEventLoopUntil([] { return false; }, 200);
+    EXPECT_LE(errors - atChange, 1);
+    d->SetOnData(nullptr);
 }
 
 TEST_F(ReaderThreadTest, ReadFailuresAfterUnplugReachOnDataErrorUntilTheReaderStops)

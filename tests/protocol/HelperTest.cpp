@@ -280,7 +280,9 @@ const ChannelNameCase ChannelNameCases[] = {
     {"V.1", false, 0, 0},   {"I.4", false, 0, 0},          {"I.0", false, 0, 0},
     {"I.-1", false, 0, 0},  {"I.4294967297", false, 0, 0}, // not an integer of the instrument's size, not channel 1
     {"I", false, 0, 0},     {"I.x", false, 0, 0},          {"", false, 0, 0},
-    {".", false, 0, 0},     {"0.1", false, 0, 0},
+    {".", false, 0, 0},     {"0.1", false, 0, 0},          {"II.1", true, 2, 1},
+    {"IV.03", true, 4, 3},  {"I.$3", false, 0, 0},         {"I.x3", false, 0, 0}, // decimal, never hexadecimal
+    {"I.X3", false, 0, 0},  {"I.0x3", false, 0, 0},
 };
 
 class ParseChannelNameTest : public ::testing::TestWithParam<ChannelNameCase> {};
