@@ -235,6 +235,10 @@ TEST(IniTranslationFile, ExcludedComponentsAndAppendingLoads)
     EXPECT_EQ(Lines(w.lang->Captions()), QStringList{Entry({"btOk", "OK", ""})});
     LoadList(*w.lang, TStringsType::stCaptions, file, false);
     EXPECT_EQ(Lines(w.lang->Captions()), (QStringList{Entry({"btOk", "OK", ""}), Entry({"btOk", "OK", ""})}));
+    // A key names its component up to its first ".".
+    const QByteArray lines = "[Multilines]\r\nTSettingsFrm.btOk.Items=a~!@#\r\nTSettingsFrm.cbMod.Items=b~!@#\r\n";
+    EXPECT_EQ(LoadList(*w.lang, TStringsType::stMultiLines, lines), 2);
+    EXPECT_EQ(Lines(w.lang->MultiLines()), QStringList{Entry({"btOk.Items", "a", ""})});
 }
 
 // Entries of components the window lacks are set aside as the lists are read, also when one comes first

@@ -35,6 +35,16 @@ TEST(StringsTable, SortsKeysByCodeUnitWithAsciiFolded)
     EXPECT_EQ(keysOf(table), (QStringList{"IDS_0", "IDS_107", "IDS_25", "IDS_3"}));
     EXPECT_TRUE(table.Sorted());
     EXPECT_EQ(table.GetTranslationByID("ids_25", 2), "IDS_25-ru");
+
+    // Unfolded, "B" would sort before "a_x" and the searches, which fold, would miss one of them.
+    const TtrStringsCollection mixed = tableOf({"B", "a_x"});
+    EXPECT_EQ(keysOf(mixed), (QStringList{"a_x", "B"}));
+    const struct {
+        const char* key;
+        const char* text;
+    } lookups[] = {{"a_x", "a_x-en"}, {"A_X", "a_x-en"}, {"B", "B-en"}, {"b", "B-en"}};
+    for (const auto& l : lookups)
+        EXPECT_EQ(mixed.GetTranslationByID(l.key, 1), l.text) << l.key;
 }
 
 TEST(StringsTable, FindsEveryKeyOfTablesOfAnySize)

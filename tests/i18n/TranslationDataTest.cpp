@@ -303,31 +303,32 @@ TEST(ConvertEntryToAnsi, EachLanguageInItsCharsetsCodePage)
 // stays as that code page read it. Under plain headers only, each language takes its charset.
 TEST(ReadTranslationData, EightBitDataUnderUnicodeHeadersStayInTheSystemCodePage)
 {
+    // 0x80 reads differently in windows-1252, windows-1251 and as a byte kept undecoded.
     const QByteArray captions = "CalcTempBtn\x01"
-                                "Calcul\xE9\x01\xD0\xE0\xF1\x01\r\n";
+                                "Calcul\xE9 \x80\x01\xD0\xE0\xF1\x80\x01\r\n";
     const QByteArray charsets = "TCalcRtdFrm\x01"
                                 "DEFAULT_CHARSET\x01RUSSIAN_CHARSET\x01\r\n";
-    const QString systemPage = QString::fromUtf16(u"Ðàñ"); // the three bytes in windows-1252
+    const QString systemPage = QString::fromUtf16(u"Ðàñ€"); // the four bytes in windows-1252
     const struct {
         const char* what;
         QByteArray bytes;
         QString russian, item;
     } cases[] = {
         {"every header \"_Unicode\"", "stCaptions_Unicode\r\n" + captions + "stCharSets_Unicode\r\n" + charsets,
-         systemPage, QString::fromUtf16(u"Îì")},
+         systemPage, QString::fromUtf16(u"Îì€")},
         {"one header \"_Unicode\"", "stCaptions_Unicode\r\n" + captions + "stCharSets\r\n" + charsets, systemPage,
-         QString::fromUtf16(u"Îì")},
-        {"plain headers", "stCaptions\r\n" + captions + "stCharSets\r\n" + charsets, QString::fromUtf16(u"Рас"),
-         QString::fromUtf16(u"Ом")},
+         QString::fromUtf16(u"Îì€")},
+        {"plain headers", "stCaptions\r\n" + captions + "stCharSets\r\n" + charsets, QString::fromUtf16(u"РасЂ"),
+         QString::fromUtf16(u"ОмЂ")},
     };
     for (const auto& c : cases) {
         TestRtdOwner owner;
         TtrLangLinked lang(&owner, "trLangLinked");
         lang.SetNumOfLanguages(2);
         TtrExtendedItem* item = lang.ExtendedTranslations()->Add();
-        item->ReadValuesEx(QByteArray("Ohm\x01\xCE\xEC\x01"));
+        item->ReadValuesEx(QByteArray("Ohm\x01\xCE\xEC\x80\x01"));
         lang.ReadTranslationData(c.bytes);
-        EXPECT_EQ(Lines(lang.Captions()), QStringList{Entry({"CalcTempBtn", "Calculé", c.russian})}) << c.what;
+        EXPECT_EQ(Lines(lang.Captions()), QStringList{Entry({"CalcTempBtn", "Calculé €", c.russian})}) << c.what;
         EXPECT_EQ(Lines(lang.CharSets()), QStringList{Entry({"TCalcRtdFrm", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"})})
             << c.what;
         EXPECT_EQ(lang.CharsetArray(), (QList<int>{1, 204})) << c.what;

@@ -45,7 +45,9 @@ QByteArray Names(std::initializer_list<const char*> names)
 TEST_F(Files, MergingKeepsWhatTheFileLacksAndFailingChangesNothing)
 {
     const QByteArray file = "[Captions]\r\nTSettingsFrm.btOk=a~!@#A~!@#\r\nTSettingsFrm.cbMod=b~!@#B~!@#\r\n";
-    const QStringList before{Entry({"cbMod", "old b", "старое"}), Entry({"Grid", "c", "C"})};
+    // The file's btOk stands for BTOK too: keys are compared without regard to letter case.
+    const QStringList before{Entry({"cbMod", "old b", "старое"}), Entry({"BTOK", "old a", "старое"}),
+                             Entry({"Grid", "c", "C"})};
     const QStringList merged{Entry({"btOk", "a", "A"}), Entry({"cbMod", "b", "B"}), Entry({"Grid", "c", "C"})};
     const QString path = Write("merge.lng", file);
     {
@@ -596,15 +598,17 @@ TEST(TranslationMemory, RemembersTranslationsAcrossWindows)
     EXPECT_THROW(memory.AddtrLang(*russianFirst.lang), ELanguageError);
 }
 
-// Extended items of a text kind join the memory by their first-language value, those of other kinds do
-// not; a window added later overwrites an earlier window's translation of the same text, an empty text
-// of it overwrites nothing; the first window names the base language, and a later window's other
-// language is added to the memory's.
+// Extended items of a text kind join the memory by their first-language value, those of other kinds and
+// the font and charset names do not; a window added later overwrites an earlier window's translation of
+// the same text, an empty text of it overwrites nothing; the first window names the base language, and a
+// later window's other language is added to the memory's.
 TEST(TranslationMemory, TakesTextItemsAndTheLaterWindowsTranslations)
 {
     TtrTranslationMemory memory;
     StandInWindow<TestRtdOwner> first({"edRx", "cbMod"});
     first.lang->Captions()->Assign(QStringList{Entry({"btCancel", "Cancel", "Отмена"}), Entry({"btOk", "OK", "Да"})});
+    first.lang->Fonts()->Assign(QStringList{Entry({"btOk", "Tahoma", "Arial"})});
+    first.lang->CharSets()->Assign(QStringList{Entry({"btOk", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"})});
     const struct {
         const char* identifier;
         rtti::TypeKind kind;
@@ -634,10 +638,16 @@ TEST(TranslationMemory, TakesTextItemsAndTheLaterWindowsTranslations)
         bool found;
         const char* translation;
     } cases[] = {
-        {"R, Ohm", "Russian", true, "R, Ом"},     {"Module", "Russian", true, "Модуль"},
-        {"115", "Russian", false, "115"},         {"Cancel", "Russian", true, "Отменить"},
-        {"Cancel", "Deutsch", true, "Abbrechen"}, {"OK", "Russian", true, "Да"},
+        {"R, Ohm", "Russian", true, "R, Ом"},
+        {"Module", "Russian", true, "Модуль"},
+        {"115", "Russian", false, "115"},
+        {"Cancel", "Russian", true, "Отменить"},
+        {"Cancel", "Deutsch", true, "Abbrechen"},
+        {"OK", "Russian", true, "Да"},
         {"OK", "Deutsch", true, "Gut"},
+        // Font and charset names are not texts.
+        {"Tahoma", "Russian", false, "Tahoma"},
+        {"DEFAULT_CHARSET", "Russian", false, "DEFAULT_CHARSET"},
     };
     for (const auto& c : cases) {
         QString translation;

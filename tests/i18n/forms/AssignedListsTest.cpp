@@ -18,21 +18,6 @@
 
 namespace {
 
-// A data field with a display label.
-class TTestField : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("DelphiClass", "TTestField")
-    Q_PROPERTY(QString DisplayLabel MEMBER displayLabel)
-
-public:
-    TTestField(TComponentOwner* owner, const QString& name) : QObject(dynamic_cast<QObject*>(owner))
-    {
-        setObjectName(name);
-        owner->InsertComponent(this);
-    }
-    QString displayLabel;
-};
-
 // Russian is active; Label2 (Captions, and an extended item for its hint) and edOther (OtherStrings) show
 // texts set by hand after the switch, so that a list or the extended items applied again show on them.
 class AssignWindow : public TToolForm {

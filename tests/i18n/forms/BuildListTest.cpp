@@ -155,24 +155,26 @@ TEST(BuildList, WhileTheWindowIsDesignedAComponentsValueBecomesTheActiveLanguage
         const char* what;
         bool designing;
         int language;
+        QString storedEnglish;
         QString storedRussian;
         QString caption;
         int replaced;
         QString entry;
     };
     const Case cases[] = {
-        {"not designed", false, 1, "Метка", "Name", 0, Entry({"Label1", "Label", "Метка"})},
-        {"designed, language 1", true, 1, "Метка", "Name", 1, Entry({"Label1", "Name", "Метка"})},
-        {"designed, the text as stored", true, 1, "Метка", "Label", 0, Entry({"Label1", "Label", "Метка"})},
-        {"designed, language 2 translated", true, 2, "Метка", "Имя", 1, Entry({"Label1", "Label", "Имя"})},
-        {"designed, language 2 untranslated", true, 2, "", "Имя", 0, Entry({"Label1", "Label", ""})},
+        {"not designed", false, 1, "Label", "Метка", "Name", 0, Entry({"Label1", "Label", "Метка"})},
+        {"designed, language 1", true, 1, "Label", "Метка", "Name", 1, Entry({"Label1", "Name", "Метка"})},
+        {"designed, language 1 empty", true, 1, "", "Метка", "Name", 1, Entry({"Label1", "Name", "Метка"})},
+        {"designed, the text as stored", true, 1, "Label", "Метка", "Label", 0, Entry({"Label1", "Label", "Метка"})},
+        {"designed, language 2 translated", true, 2, "Label", "Метка", "Имя", 1, Entry({"Label1", "Label", "Имя"})},
+        {"designed, language 2 untranslated", true, 2, "Label", "", "Имя", 0, Entry({"Label1", "Label", ""})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BuildWindow w;
         StoreWindowFont(w);
         w.lang->Captions()->Assign(QStringList{Entry({"TBuildFrm", "Window", "Окно"}),
-                                               Entry({"Label1", "Label", c.storedRussian}),
+                                               Entry({"Label1", c.storedEnglish, c.storedRussian}),
                                                Entry({"OkBtn", "OK", "Готово"})});
         w.lang->SetActiveLanguage(c.language);
         w.Label1->SetCaption(c.caption);

@@ -18,12 +18,16 @@
 #include "ui/Form.h"
 #include "ui/Labels.h"
 #include "ui/Memo.h"
+#include "ui/Published.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -243,12 +247,26 @@ TEST(LanguageSwitch, AFontsListWithoutTheWindowsEntryLeavesTheWindowsFont)
     EXPECT_EQ(window.Mono->Font()->Name(), "Times New Roman");
 }
 
-TEST(LanguageSwitch, ARelativeFileNameAlreadyExpandedIsLeftInOtherStringsOnly)
+// A display label or another string whose value is a relative file name (holding ".." or ".\") that the
+// property already shows expanded keeps the expanded name; a caption takes the value as it is.
+TEST(LanguageSwitch, ARelativeFileNameAlreadyExpandedIsLeftInDisplayLabelsAndOtherStrings)
 {
-    SwitchWindow window;
-    window.lang->SetActiveLanguage(2);
-    EXPECT_EQ(window.edPath->Text(), QFileInfo(RelativePath).absoluteFilePath());
-    EXPECT_EQ(window.Path->Caption(), RelativePath);
+    for (const QString& relative : {RelativePath, QStringLiteral(".\\data")}) {
+        SCOPED_TRACE(relative.toStdString());
+        const QString expanded = QFileInfo(relative).absoluteFilePath();
+        SwitchWindow window;
+        auto* field = new TTestField(&window, QStringLiteral("Field"));
+        field->displayLabel = expanded;
+        window.lang->DisplayLabels()->Add(Entry({"Field", relative, relative}));
+        window.edPath->SetText(expanded);
+        window.lang->ReplaceStringValue(window.lang->OtherStrings(), relative, "edPath.Text", 2);
+        window.Path->SetCaption(expanded);
+        window.lang->ReplaceStringValue(window.lang->Captions(), relative, "Path", 2);
+        window.lang->SetActiveLanguage(2);
+        EXPECT_EQ(field->displayLabel, expanded);
+        EXPECT_EQ(window.edPath->Text(), expanded);
+        EXPECT_EQ(window.Path->Caption(), relative);
+    }
 }
 
 TEST(LanguageSwitch, PruningMovesDeletesAndTrims)
@@ -340,6 +358,74 @@ TEST(LanguageSwitch, EveryStringSetPassesTheHook)
     EXPECT_TRUE(seen.contains("TestFrm.Caption"));
     EXPECT_TRUE(seen.contains("edName.Text"));
     EXPECT_FALSE(seen.contains("edPath.Text"));
+}
+
+namespace {
+
+// A label whose caption cannot be set.
+class TTestRefusingLabel : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TTestRefusingLabel")
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+
+public:
+    TTestRefusingLabel(TComponentOwner* owner, const QString& name) : QObject(dynamic_cast<QObject*>(owner))
+    {
+        setObjectName(name);
+        owner->InsertComponent(this);
+    }
+    QString Caption() const { return QStringLiteral("as it was"); }
+    void SetCaption(const QString&) { throw std::runtime_error("refused"); }
+};
+
+} // namespace
+
+// A text that cannot be set stays as it was and the switch goes on with the rest: the window's own
+// caption and a component's string may fail in any way (the window has a component whose setter
+// refuses in every case), a line of a list with an index error.
+TEST(LanguageSwitch, ATextThatCannotBeSetDoesNotStopTheSwitch)
+{
+    const auto refuse = [](auto error) { return std::function<void()>([error] { throw error; }); };
+    const struct {
+        const char* what;
+        QString refused; // object name "." property, refused by the set-string hook
+        std::function<void()> raise;
+        std::function<QString(const SwitchWindow&)> read;
+        QString kept;
+    } cases[] = {
+        {"the window's caption", "TestFrm.Caption", refuse(std::runtime_error("refused")),
+         [](const SwitchWindow& w) { return w.Caption(); }, "Window"},
+        {"a component's caption", "Label1.Caption", refuse(std::runtime_error("refused")),
+         [](const SwitchWindow& w) { return w.Label1->Caption(); }, "Label"},
+        {"a line of a list", "cbKind.Items", refuse(EListError("refused")),
+         [](const SwitchWindow& w) { return w.cbKind->Items()->CommaText(); }, "a,b,c,d,e"},
+        {"a property setter",
+         "",
+         {},
+         [](const SwitchWindow& w) { return rtti::readString(w.FindComponent("Refusing"), "Caption"); },
+         "as it was"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SwitchWindow window;
+        new TTestRefusingLabel(&window, QStringLiteral("Refusing"));
+        window.lang->Captions()->Add(Entry({"Refusing", "No", "Нет"}));
+        int told = 0;
+        window.lang->SetOnChangeLanguage([&](QObject*) { ++told; });
+        SetStringHook([&](QObject* object, const QString& property, QString&) {
+            if (object->objectName() + u'.' + property == c.refused)
+                c.raise();
+        });
+        EXPECT_NO_THROW(window.lang->SetActiveLanguage(2));
+        SetStringHook({});
+        EXPECT_EQ(c.read(window), c.kept);
+        // What comes after it in the switch is applied all the same.
+        EXPECT_EQ(window.OkBtn->Caption(), "Готово");
+        EXPECT_EQ(window.Memo1->Lines()->CommaText(), "икс,игрек,зет");
+        EXPECT_EQ(window.edName->Text(), "имя");
+        EXPECT_EQ(window.Grid->columns->Column(0)->caption, "Первый");
+        EXPECT_EQ(told, 1);
+    }
 }
 
 TEST(LanguageSwitch, LocalesApplyOnlyWhenAskedFor)

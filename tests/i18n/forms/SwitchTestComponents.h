@@ -1,7 +1,7 @@
 #pragma once
 // Components the program's windows do not have but the translation lists can address: a grid-like
 // component with a collection of columns, a sub-object holding another collection and a string list,
-// and columns with a title sub-object and a string list of their own.
+// and columns with a title sub-object and a string list of their own; a data field with a display label.
 
 #include "base/Strings.h"
 #include "ui/Collection.h"
@@ -109,6 +109,21 @@ public:
 
     TTestColumns* columns;
     TTestGridProperties* properties;
+};
+
+// A data field with a display label.
+class TTestField : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("DelphiClass", "TTestField")
+    Q_PROPERTY(QString DisplayLabel MEMBER displayLabel)
+
+public:
+    TTestField(TComponentOwner* owner, const QString& name) : QObject(dynamic_cast<QObject*>(owner))
+    {
+        setObjectName(name);
+        owner->InsertComponent(this);
+    }
+    QString displayLabel;
 };
 
 // One published property of each kind the extended items convert.

@@ -157,6 +157,15 @@ TEST(WindowLoading, AWindowWithoutCharsetsTakesThemFromAnotherLinkedWindow)
     EXPECT_EQ(window.trLangLinked->GetCharsetForLanguage(2), 204);
     EXPECT_EQ(window.trLangLinked->GetCharsetForLanguage(1), 1);
     EXPECT_EQ(window.trLangLinked->FontsInfoHolder(), mainWindow.lang);
+
+    // Of two other windows, the one linked last.
+    CvdWindow later;
+    later.trLangLinked->CharSets()->Assign(QStringList{Entry({"TCalcFrm", "BALTIC_CHARSET", "GREEK_CHARSET"})});
+    ASSERT_EQ(mainWindow.dispatcher->LinkedComponents().last(), later.trLangLinked);
+    window.trLangLinked->SetFontsInfoHolder(nullptr);
+    EXPECT_EQ(window.trLangLinked->GetCharsetForLanguage(2), 161);
+    EXPECT_EQ(window.trLangLinked->GetCharsetForLanguage(1), 186);
+    EXPECT_EQ(window.trLangLinked->FontsInfoHolder(), later.trLangLinked);
 }
 
 TEST(WindowLoading, SecondTranslationComponentIsRefused)
