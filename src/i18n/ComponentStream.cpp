@@ -227,8 +227,8 @@ void ApplyExtendedItems(TtrCustomLang& lang, const Value& value)
 
 } // namespace
 
-// The record's properties: the settings the published forms publish, the stored translation data and the
-// extended items. The component grants it the settings that no other code uses.
+// The record's properties: the component's stored settings, the stored translation data and the extended
+// items. The component grants it the settings that no other code uses.
 class ComponentRecord {
 public:
     // ELanguageError for an unknown property, one of another type or a value out of range.
@@ -286,6 +286,24 @@ void ComponentRecord::ApplyProperty(TtrCustomLang& lang, const std::pair<const Q
         {"ResourceLanguageIndex", integer(&TtrCustomLang::SetResourceLanguageIndex)},
         {"NeedAllDlgs", boolean(&TtrCustomLang::SetNeedAllDlgs)},
         {"IsInheritedOwner", boolean(&TtrCustomLang::SetIsInheritedOwner)},
+        {"ChangeLocales", boolean(&TtrCustomLang::SetChangeLocales)},
+        {"TranslateExtendedFirst", boolean(&TtrCustomLang::SetTranslateExtendedFirst)},
+        {"ChangingCursor", integer(&TtrCustomLang::SetChangingCursor)},
+        {"TranslateType",
+         [](TtrCustomLang& l, const auto& p) {
+             const int type = Expect(p, ValueType::Integer).integer;
+             if (type != int(TTranslateType::ttNoChange) && type != int(TTranslateType::ttGetDefault))
+                 LittleEndianReader::Fail(QStringLiteral("TranslateType of value %1").arg(type));
+             l.SetTranslateType(TTranslateType(type));
+         }},
+        {"Options",
+         [](TtrCustomLang& l, const auto& p) {
+             const int options = Expect(p, ValueType::Integer).integer;
+             const TtrLangOptions known = TtrLangOption::loUseExtUDStrings | TtrLangOption::loUseExtCommonStrings;
+             if ((options & ~int(known)) != 0)
+                 LittleEndianReader::Fail(QStringLiteral("Options of value %1").arg(options));
+             l.SetOptions(TtrLangOptions::fromInt(options));
+         }},
         {"TranslationData",
          [](TtrCustomLang& l, const auto& p) { l.ReadTranslationData(Expect(p, ValueType::Bytes).bytes); }},
         {"ExtendedTranslations",
@@ -319,6 +337,17 @@ void ComponentRecord::WriteProperties(const TtrCustomLang& lang, const TtrCustom
     p.Integer("ResourceLanguageIndex", lang.ResourceLanguageIndex());
     if (qobject_cast<const TtrLang*>(&lang))
         p.Boolean("NeedAllDlgs", lang.NeedAllDlgs());
+    // Left out at their defaults, as the window's stored form leaves them out.
+    if (lang.ChangeLocales())
+        p.Boolean("ChangeLocales", true);
+    if (lang.TranslateType() != TTranslateType::ttNoChange)
+        p.Integer("TranslateType", int(lang.TranslateType()));
+    if (lang.Options().toInt() != 0)
+        p.Integer("Options", int(lang.Options().toInt()));
+    if (lang.ChangingCursor() != -1)
+        p.Integer("ChangingCursor", lang.ChangingCursor());
+    if (lang.TranslateExtendedFirst())
+        p.Boolean("TranslateExtendedFirst", true);
     if (lang.TranslationDataDiffers(ancestor))
         p.Bytes("TranslationData", lang.WriteTranslationData());
     std::vector<PropertyWriter> items;

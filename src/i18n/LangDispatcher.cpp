@@ -77,7 +77,8 @@ void TtrLangDispatcher::SetActiveLanguage(int language)
     if (language == m_activeLanguage)
         return;
     // Every check before anything changes: no window is left in the old language while others switched.
-    if (language < 1 || language > m_numOfLanguages)
+    // A stored language comes before the stored number of languages; the end of loading checks it.
+    if (!m_loading && (language < 1 || language > m_numOfLanguages))
         throw ELanguageError(QStringLiteral("%1 - is not a valid property value!\rValue must be within [1..%2]!")
                                  .arg(language)
                                  .arg(m_numOfLanguages));

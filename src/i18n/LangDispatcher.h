@@ -47,13 +47,15 @@ public:
 
     bool Loading() const { return m_loading; }
     void BeginLoading() { m_loading = true; }
-    // Then, unless the owner is designed, the translation memory takes the language names.
+    // A stored active language outside the stored languages falls back to the first. Then, unless the
+    // owner is designed, the translation memory takes the language names.
     void FinishLoading();
 
     int ActiveLanguage() const { return m_activeLanguage; }
     // Nothing when unchanged. ELanguageError, and nothing changes, for a language outside
-    // 1..NumOfLanguages or beyond the languages of a linked component; nothing changes either when a
-    // handler refuses. Otherwise every linked component switches, in link order.
+    // 1..NumOfLanguages (not checked while loading: the stored language comes before the stored number)
+    // or beyond the languages of a linked component; nothing changes either when a handler refuses.
+    // Otherwise every linked component switches, in link order.
     void SetActiveLanguage(int language);
     int NumOfLanguages() const { return m_numOfLanguages; }
     // ELanguageError below 1 (nothing changes). Pads or cuts the names, and gives every linked component

@@ -15,6 +15,11 @@
 void TtrLangDispatcher::FinishLoading()
 {
     m_loading = false;
+    // A stored language the stored languages lack would stop every component that links.
+    if (m_activeLanguage < 1 || m_activeLanguage > m_numOfLanguages) {
+        m_activeLanguage = 1;
+        m_language = m_langNames->Get(0);
+    }
     if (!designing())
         PrepareTranslationMemory();
 }

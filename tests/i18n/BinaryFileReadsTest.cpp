@@ -113,6 +113,24 @@ TEST(BinaryFileReads, ListsTheStoredComponentLacksAreKept)
     }
 }
 
+// Whether the texts are kept as UTF-8 comes with them from the file, either way.
+TEST(BinaryFileReads, AWindowTakesTheStoredUtf8Setting)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("utf8.trb"));
+    for (const bool stored : {true, false}) {
+        {
+            SettingsWindow w;
+            w.lang->SetStoreAsUTF8(stored);
+            w.lang->SaveAllToBinaryFile(path);
+        }
+        SettingsWindow w;
+        w.lang->SetStoreAsUTF8(!stored);
+        w.lang->LoadAllFromBinaryFile(path);
+        EXPECT_EQ(w.lang->StoreAsUTF8(), stored);
+    }
+}
+
 // A file that ends with its last component, without the comments file name after it, is read whole with
 // no comments file name.
 TEST(BinaryFileReads, AFileWithoutACommentsFileNameIsRead)

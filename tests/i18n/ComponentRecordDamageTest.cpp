@@ -11,10 +11,13 @@
 
 namespace {
 
-// A record of a window's component with one extended item, so that every kind of value is stored.
+// A record of a window's component with one extended item, so that every kind of value is stored, and with
+// the settings stored only when they differ from their defaults.
 QByteArray GoodRecord()
 {
     SettingsWindow w;
+    w.lang->SetTranslateType(TTranslateType::ttGetDefault);
+    w.lang->SetOptions(TtrLangOption::loUseExtUDStrings);
     TtrExtendedItem* item = w.lang->ExtendedTranslations()->Add();
     item->SetIdentifier(QStringLiteral("btOk.Left"));
     return i18n::WriteComponentStream(*w.lang);
@@ -62,6 +65,9 @@ TEST(ComponentRecord, DamagedRecordsAreRefusedByWhatIsWrong)
         {"a message dialog setting of another class", Renamed(good, "StoreAsUTF8", "NeedAllDlgs"),
          "unknown property NeedAllDlgs"},
         {"an unknown item property", Renamed(good, "Identifier", "Identifiez"), "unknown item property"},
+        {"a third way to translate", Patched(good, TypeOf(good, "TranslateType") + 1, "02000000"),
+         "TranslateType of value 2"},
+        {"an unknown option", Patched(good, TypeOf(good, "Options") + 1, "05000000"), "Options of value 5"},
     };
     for (const auto& c : cases) {
         ASSERT_NE(c.bytes, good) << c.what << ": the damage was not made";

@@ -1,10 +1,11 @@
-// The stored record of a translation component: its published settings kept, and a component written
+// The stored record of a translation component: its settings kept, and a component written
 // against the component of the window its window derives from (the ancestor), where only what differs
 // from the ancestor is stored, unless the component uses the inherited data.
 
 #include "i18n/ComponentStream.h"
 #include "FileTestWindows.h"
 #include "i18n/ExtendedItems.h"
+#include "support/PrintQt.h"
 
 #include <QVariant>
 
@@ -33,6 +34,72 @@ TEST(ComponentStream, KeepsWhetherEveryDialogWordIsWanted)
         ASSERT_TRUE(window.lang->setProperty("NeedAllDlgs", need));
         const auto read = i18n::ReadComponentStream(i18n::WriteComponentStream(*window.lang), 0);
         EXPECT_EQ(read->property("NeedAllDlgs").toBool(), need);
+    }
+}
+
+// The settings a stored form leaves out at their defaults: left out of the record too, and read back when
+// set.
+TEST(ComponentStream, KeepsTheSettingsThatDifferFromTheirDefaults)
+{
+    const struct {
+        const char* property;
+        std::function<void(TtrCustomLang&)> set;
+        std::function<int(const TtrCustomLang&)> get;
+    } cases[] = {
+        {"ChangeLocales", [](TtrCustomLang& l) { l.SetChangeLocales(true); },
+         [](const TtrCustomLang& l) { return int(l.ChangeLocales()); }},
+        {"TranslateType", [](TtrCustomLang& l) { l.SetTranslateType(TTranslateType::ttGetDefault); },
+         [](const TtrCustomLang& l) { return int(l.TranslateType()); }},
+        {"Options", [](TtrCustomLang& l) { l.SetOptions(TtrLangOption::loUseExtUDStrings); },
+         [](const TtrCustomLang& l) { return l.Options().toInt(); }},
+        {"Options", [](TtrCustomLang& l) { l.SetOptions(TtrLangOption::loUseExtCommonStrings); },
+         [](const TtrCustomLang& l) { return l.Options().toInt(); }},
+        {"ChangingCursor", [](TtrCustomLang& l) { l.SetChangingCursor(Qt::WaitCursor); },
+         [](const TtrCustomLang& l) { return l.ChangingCursor(); }},
+        {"ChangingCursor", [](TtrCustomLang& l) { l.SetChangingCursor(Qt::ArrowCursor); },
+         [](const TtrCustomLang& l) { return l.ChangingCursor(); }},
+        {"TranslateExtendedFirst", [](TtrCustomLang& l) { l.SetTranslateExtendedFirst(true); },
+         [](const TtrCustomLang& l) { return int(l.TranslateExtendedFirst()); }},
+    };
+    for (const auto& c : cases) {
+        SettingsWindow window;
+        const QByteArray name = char(qstrlen(c.property)) + QByteArray(c.property);
+        const int byDefault = c.get(*window.lang);
+        EXPECT_FALSE(i18n::WriteComponentStream(*window.lang).contains(name)) << c.property << " at its default";
+
+        c.set(*window.lang);
+        ASSERT_NE(c.get(*window.lang), byDefault) << c.property;
+        const QByteArray record = i18n::WriteComponentStream(*window.lang);
+        EXPECT_TRUE(record.contains(name)) << c.property;
+        EXPECT_EQ(c.get(*i18n::ReadComponentStream(record, 0)), c.get(*window.lang)) << c.property;
+    }
+}
+
+// The components the reader makes have no window: the end of loading leaves their lists as stored (a
+// window's component completes or empties them at its own end of loading).
+TEST(ComponentStream, AComponentReadWithoutAWindowKeepsItsListsAsStored)
+{
+    const struct {
+        const char* what;
+        std::function<void(TtrCustomLang&)> set;
+    } cases[] = {
+        {"the older locales layout",
+         [](TtrCustomLang& l) {
+             for (int i = 0; i < 11; ++i)
+                 l.Locales()->Add(Entry({QStringLiteral("key %1").arg(i), "v"}));
+         }},
+        {"common strings taken from other components",
+         [](TtrCustomLang& l) {
+             l.Locales()->Add(Entry({"Decimal Separator", ","}));
+             l.SetOptions(TtrLangOption::loUseExtCommonStrings);
+         }},
+    };
+    for (const auto& c : cases) {
+        StandInWindow<SettingsStandIn, TtrLang> window;
+        c.set(*window.lang);
+        const auto read = i18n::ReadComponentStream(i18n::WriteComponentStream(*window.lang), 0);
+        EXPECT_EQ(Lines(read->Locales()), Lines(window.lang->Locales())) << c.what;
+        EXPECT_EQ(Lines(read->DlgsCaptions()), Lines(window.lang->DlgsCaptions())) << c.what;
     }
 }
 

@@ -172,4 +172,29 @@ TEST_F(DispatcherFiles, ADispatcherWithoutComponentsLoadsIntoNone)
     }
 }
 
+// A file holding texts of a property the window excludes: they are dropped before the texts are applied,
+// so the window never shows them.
+TEST_F(DispatcherFiles, LoadingEveryComponentDropsExcludedTextsBeforeApplyingThem)
+{
+    {
+        SettingsWindow stored;
+        stored.lang->SetStoreAsUTF8(true);
+        stored.lang->Captions()->Assign(QStringList{Entry({"TSettingsFrm", "Settings", "Настройки"})});
+        stored.lang->SaveAllToFile(Path("settings.lng"), QStringLiteral("~!@#"));
+    }
+    TtrLangDispatcher dispatcher(nullptr);
+    TStringList names(English);
+    dispatcher.SetLangNames(&names);
+    dispatcher.SetActiveLanguage(2);
+    SettingsWindow window;
+    window.owner.caption = QStringLiteral("as designed");
+    TStringList excluded({"Caption"});
+    window.lang->SetExcludedProperties(&excluded);
+    window.lang->SetLangDispatcher(&dispatcher);
+
+    EXPECT_TRUE(dispatcher.LoadAllFromFile(Path("settings.lng")));
+    EXPECT_EQ(window.owner.caption, "as designed");
+    EXPECT_EQ(window.lang->Captions()->Count(), 0);
+}
+
 } // namespace

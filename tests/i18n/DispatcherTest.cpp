@@ -3,6 +3,7 @@
 
 #include "I18nTestSupport.h"
 #include "i18n/LangDispatcher.h"
+#include "support/PrintQt.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,10 @@ TEST(Dispatcher, LinkingGivesTheComponentItsLanguages)
     QList<TtrCustomLang*> told;
     dispatcher->SetOnLinkToDispatcher([&](TtrLangDispatcher*, TtrCustomLang* c) { told << c; });
 
+    // Its own names give it another name for the dispatcher's language; linking gives it the dispatcher's.
+    TStringList ownNames({"Englisch", "Russisch"});
+    russian.lang->SetLangNames(&ownNames);
+    ASSERT_EQ(russian.lang->Language(), "Russisch");
     russian.lang->SetLangDispatcher(dispatcher.get());
     english.lang->SetLangDispatcher(dispatcher.get());
     english.lang->SetLangDispatcher(dispatcher.get()); // linked once only
@@ -152,6 +157,43 @@ TEST(Dispatcher, AnInvalidLanguageChangesNothing)
     }
 }
 
+// The stored values come in their stored order: the active language before the number of languages. A
+// language the stored languages lack falls back to the first when loading ends.
+TEST(Dispatcher, LoadingTakesTheStoredLanguageBeforeTheNumberOfLanguages)
+{
+    const struct {
+        const char* what;
+        int stored;
+        const char* storedName;
+        int active;
+        const char* name;
+    } cases[] = {
+        {"the second of two", 2, "Russian", 2, "Russian"},
+        {"beyond the stored languages", 3, "English", 1, "English"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TtrLangDispatcher dispatcher(nullptr);
+        dispatcher.BeginLoading();
+        dispatcher.SetActiveLanguage(c.stored);
+        dispatcher.SetNumOfLanguages(2);
+        TStringList names({"English", "Russian"});
+        dispatcher.SetLangNames(&names);
+        dispatcher.SetLanguage(c.storedName);
+        dispatcher.FinishLoading();
+        EXPECT_EQ(dispatcher.ActiveLanguage(), c.active);
+        EXPECT_EQ(dispatcher.Language(), c.name);
+        // Loaded, it checks again, also with no component to check.
+        EXPECT_THROW(dispatcher.SetActiveLanguage(3), ELanguageError);
+        EXPECT_EQ(dispatcher.ActiveLanguage(), c.active);
+
+        CountingComponent component;
+        component.lang->SetLangDispatcher(&dispatcher);
+        EXPECT_EQ(component.lang->ActiveLanguage(), c.active);
+        EXPECT_EQ(component.lang->Language(), c.name);
+    }
+}
+
 TEST(Dispatcher, NumberOfLanguages)
 {
     auto dispatcher = TwoLanguages();
@@ -247,6 +289,24 @@ TEST(Dispatcher, WhicheverGoesFirstLeavesTheOtherDetached)
         first.lang->SetActiveLanguage(2); // no dispatcher to reach any more
         EXPECT_EQ(first.applied, 1);
     }
+}
+
+// A component set straight from one dispatcher to another follows only the second.
+TEST(Dispatcher, AComponentMovedToAnotherDispatcherLeavesTheFirst)
+{
+    auto first = TwoLanguages();
+    auto second = TwoLanguages();
+    CountingComponent component;
+    component.lang->SetLangDispatcher(first.get());
+    component.lang->SetLangDispatcher(second.get());
+    EXPECT_TRUE(first->LinkedComponents().isEmpty());
+    EXPECT_EQ(second->LinkedComponents(), QList<TtrCustomLang*>{component.lang});
+
+    first->SetActiveLanguage(2);
+    EXPECT_EQ(component.lang->ActiveLanguage(), 1);
+    EXPECT_EQ(component.applied, 0);
+    // A first dispatcher still holding the component would wait for it to leave when destroyed.
+    first->UnlinkComponent(component.lang);
 }
 
 TEST(Dispatcher, AComponentThatFailsIsAskedAgainNextTime)
