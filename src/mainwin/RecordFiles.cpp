@@ -253,17 +253,34 @@ void RecordFiles::Save(SaveRequest request)
     // What the save writes is fixed now: a save waiting behind another one must not write a record
     // cleared or opened meanwhile under the name given to this one.
     QueuedSave save;
-    save.job.record = m_record.Store().TakeSnapshot();
-    save.job.hasNotes = m_ui.NotesMemo->Lines()->Count() >= 1;
-    save.job.notes = NotesText(*m_ui.NotesMemo);
-    if (m_notesAsRead && m_ui.NotesMemo->Text() == m_notesAsRead->shown)
-        save.job.notesAsRead = m_notesAsRead->bytes;
-    save.changes = m_changes;
+    TakeWhatIsShown(save);
     save.request = std::move(request);
     AimSave(save, path);
     m_saves.push_back(std::move(save));
     if (!Saving())
         StartNextSave();
+}
+
+void RecordFiles::TakeWhatIsShown(QueuedSave& save)
+{
+    save.job.record = m_record.Store().TakeSnapshot();
+    save.job.hasNotes = m_ui.NotesMemo->Lines()->Count() >= 1;
+    save.job.notes = NotesText(*m_ui.NotesMemo);
+    save.job.notesAsRead.reset();
+    if (m_notesAsRead && m_ui.NotesMemo->Text() == m_notesAsRead->shown)
+        save.job.notesAsRead = m_notesAsRead->bytes;
+    save.changes = m_changes;
+}
+
+void RecordFiles::HoldRecordForSave(bool hold)
+{
+    if (hold == m_recordHeld)
+        return;
+    m_recordHeld = hold;
+    if (hold)
+        m_recording.HoldRecord();
+    else
+        m_recording.ReleaseRecord();
 }
 
 void RecordFiles::AimSave(QueuedSave& save, const QString& path)
@@ -355,8 +372,11 @@ void RecordFiles::SaveBesideChangedFile(QueuedSave save, const QString& changed)
 
 void RecordFiles::AskAboutChangedFile(QueuedSave save, const QString& changed)
 {
-    // No other save starts before the answer.
+    // No other save starts before the answer. The user may take long to answer: the recording goes on
+    // meanwhile, as behind any other question; only the writing of the file holds it.
     m_askingAboutChangedFile = true;
+    if (save.request.holdsRecord)
+        HoldRecordForSave(false);
     const auto text = [this](const char* key) { return m_services.text(QLatin1String(key)); };
     const bool notes = changed == save.job.notesPath;
     const QString question = text(notes ? "IDS_129" : "IDS_117") + QLatin1Char('\n') +
@@ -376,8 +396,8 @@ void RecordFiles::AskAboutChangedFile(QueuedSave save, const QString& changed)
 
 void RecordFiles::AnswerAboutChangedFile(QueuedSave save, const QString& changed, int answer)
 {
-    // The save writes what it was asked to, whatever changed while the question was shown; another name
-    // is asked for only while no file is being opened.
+    // A save the user asked for writes what it was asked to, whatever was recorded while the question was
+    // shown; another name is asked for only while no file is being opened.
     bool again = answer == mrYes;
     if (answer == mrNo && !Opening() && m_ui.SaveDlg->Execute(m_ui.Window)) {
         // The dialog refused a name the record may not have, and asked before it took an existing file's.
@@ -388,6 +408,12 @@ void RecordFiles::AnswerAboutChangedFile(QueuedSave save, const QString& changed
     if (again) {
         save.request.replace = true;
         save.job.replace = true;
+        // The save before closing is to hold every line the window shows as it closes, the lines recorded
+        // while the question waited included: the record is held again and written as it is now.
+        if (save.request.holdsRecord) {
+            HoldRecordForSave(true);
+            TakeWhatIsShown(save);
+        }
         m_saves.push_front(std::move(save));
     } else {
         m_reporter.WriteLog(QStringLiteral("Not saved: %1 was changed by another program after this program read "
@@ -429,22 +455,24 @@ bool RecordFiles::FormCloseQuery(std::function<void()> closeAgain)
         }
         if (!MayNameRecord(path, false))
             return false;
-        // The file is to hold every line the window shows: nothing is recorded after its snapshot, and no
-        // automatic save comes between. The window closes only once the data are safe; should it stay open
-        // (the save failed, the user kept a file another program changed, the notes are over their limit),
-        // the recording goes on as it was. What changed while the save ran is asked about again.
-        m_recording.HoldRecord();
+        // The file is to hold every line the window shows: nothing is recorded while it is written, and no
+        // automatic save comes between. (A question about a file another program changed lets the
+        // recording go on while it waits; the save its answer starts takes the record as it is then.) The
+        // window closes only once the data are safe; should it stay open (the save failed, the user kept a
+        // file another program changed, the notes are over their limit), the recording goes on as it was.
+        // What changed while the save ran is asked about again.
+        HoldRecordForSave(true);
         HoldAutosave();
         m_closingSave = true;
         Save({path, false,
               [this, closeAgain = std::move(closeAgain)](bool saved) {
                   m_closingSave = false;
-                  m_recording.ReleaseRecord();
+                  HoldRecordForSave(false);
                   ResumeAutosave();
                   if (saved)
                       closeAgain();
               },
-              replace});
+              replace, true});
         return false;
     }
     case mrNo:

@@ -135,9 +135,11 @@ public:
     void ClearData();
     void ResetFileNames();
     // True when the window may close now. With unsaved data it asks (message 13): No closes, Cancel
-    // keeps the window, Yes saves, holding the record (polling and automatic saves) meanwhile, and
-    // `closeAgain` runs once the save has succeeded (it asks again when something changed meanwhile); a
-    // save that does not succeed leaves the recording going on as it was.
+    // keeps the window, Yes saves, holding the record (polling) while the file is written and the
+    // automatic saves until the save ends, and `closeAgain` runs once the save has succeeded (it asks
+    // again when something changed meanwhile); a save that does not succeed leaves the recording going on
+    // as it was. While a question about a file another program changed waits, the record is not held:
+    // the recording goes on, and a save the answer starts writes the record as the window then shows it.
     bool FormCloseQuery(std::function<void()> closeAgain);
     // The caption's file part again, after something else set the caption (the language).
     void UpdateCaption();
@@ -169,6 +171,8 @@ private:
         // The user chose to write over what is there (the save dialog asked, or the question about a file
         // another program changed).
         bool replace = false;
+        // The record is held while this save is written (the save before closing).
+        bool holdsRecord = false;
     };
     // A save asked for: what it writes is the record and the notes as they were then.
     struct QueuedSave {
@@ -178,6 +182,11 @@ private:
     };
 
     void Save(SaveRequest request);
+    // What the save writes: the record and the notes as the window shows them now.
+    void TakeWhatIsShown(QueuedSave& save);
+    // Holds the record (no poll, no reply recorded) for the save before closing, or lets it go; the
+    // recording's own hold is taken once however often this is called.
+    void HoldRecordForSave(bool hold);
     // Open is unavailable while recording. Its question and its file dialog run nested event loops, in
     // which an interrupted recording may resume (its instrument came back): checked after each, true
     // (and the user told) when recording runs now.
@@ -225,6 +234,8 @@ private:
     int m_autosaveHolds = 0;
     // A save before closing is under way.
     bool m_closingSave = false;
+    // The record is held for the save before closing.
+    bool m_recordHeld = false;
     int m_autosaveMs = 0;
     // When the autosave period under way began (the last automatic save, or a start with nothing
     // unsaved), on the steady clock; none before the first period.

@@ -1,5 +1,6 @@
 // Closing the window while recording, the unsaved record to be saved first: the save takes what the
-// window shows, nothing being polled or saved automatically meanwhile; when the window does not close
+// window shows, nothing being polled or saved automatically while it is written (a question about a file
+// another program changed lets polling go on while it waits); when the window does not close
 // after all (the save failed, the user kept a file another program changed, the notes are over their
 // limit), the recording goes on as it was, in the same section, polling and saving automatically.
 
@@ -62,10 +63,10 @@ TEST_P(CloseThatDoesNotHappen, LeavesTheRecordingAsItWas)
         dialogs.MessageResults.push_back(mrCancel);
     else
         dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
-    bool heldWhileAsked = false;
+    bool pollingWhileAsked = false;
     dialogs.WhileShown.push_back({QStringLiteral("message: This file was changed by another program"), [&] {
-                                      heldWhileAsked =
-                                          !window->DataTimer->Enabled() && !window->AutosaveTimer->Enabled();
+                                      pollingWhileAsked =
+                                          window->DataTimer->Enabled() && !window->AutosaveTimer->Enabled();
                                   }});
     // A full disk, as a test can make one.
     std::optional<ScopedFileSizeLimit> limit;
@@ -93,7 +94,7 @@ TEST_P(CloseThatDoesNotHappen, LeavesTheRecordingAsItWas)
     };
     ASSERT_TRUE(SpinEventLoopUntil(told));
     if (c.cause == Cause::ChangedFileKept) {
-        EXPECT_TRUE(heldWhileAsked) << "held while the question was open";
+        EXPECT_TRUE(pollingWhileAsked) << "polling, but no automatic save, while the question was open";
     }
 
     EXPECT_TRUE(window->isVisible());

@@ -267,6 +267,18 @@ INSTANTIATE_TEST_SUITE_P(
                                "2: OnMeas error: 3", CommunicationFailed},
                       StopCase{"UnexpectedInput", [](MeasurementReplies& t) { t.Reply(Vrx::Unexpected, "", 1); },
                                "1: OnMeas error: 4", CommunicationFailed},
+                      StopCase{"TheTenthTickOfAQueueThatDoesNotShrink",
+                               [](MeasurementReplies& t) {
+                                   TestHidDevice silent;
+                                   const ConnectedFor connected(t.window->protocol(), silent);
+                                   // The first tick finds the queue empty; nine more find it longer.
+                                   for (int tick = 0; tick < 10; ++tick)
+                                       t.window->recorder().DataTimerTimer();
+                                   EXPECT_EQ(t.window->recorder().WatchdogCount(), 9);
+                                   EXPECT_TRUE(t.window->recorder().Recording());
+                                   t.window->recorder().DataTimerTimer();
+                               },
+                               "", "Command buffer overflow. Increase the polling period to at least 2000 ms. "},
                       StopCase{"NoModulesAtATick",
                                [](MeasurementReplies& t) {
                                    t.window->modules().clear();
@@ -275,17 +287,43 @@ INSTANTIATE_TEST_SUITE_P(
                                "", "Modules configuration not available. Re-connect the thermometer."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A reading that arrives between time-outs starts their count again: nine, one reading, nine more.
-TEST_F(MeasurementReplies, AReadingResetsTheTimeoutCount)
+// A reply that arrives between time-outs, a reading or the instrument's error, starts their count again:
+// nine, the reply, nine more.
+TEST_F(MeasurementReplies, AReplyResetsTheTimeoutCount)
 {
+    const struct {
+        int status;
+        const char* reply;
+    } replies[] = {{Vrx::Ok, "20 100 0"}, {Vrx::DeviceError, "!E9 busy"}};
+    for (const auto& between : replies) {
+        SCOPED_TRACE(between.reply);
+        window->RecordBtnClick();
+        for (int i = 0; i < 9; ++i)
+            Reply(Vrx::Timeout, "", 1);
+        Reply(between.status, between.reply, 1);
+        EXPECT_EQ(window->recorder().MeasTimeouts(), 0);
+        for (int i = 0; i < 9; ++i)
+            Reply(Vrx::Timeout, "", 1);
+        EXPECT_TRUE(window->recorder().Recording());
+        window->RecordBtnClick();
+    }
+}
+
+// The cells of a reading are black only when its status field reads as the whole number 0.
+TEST_F(MeasurementReplies, AStatusFieldOtherThanZeroMakesTheCellsRed)
+{
+    const struct {
+        const char* status;
+        bool valid;
+    } cases[] = {{"0", true}, {"3", false}, {"x", false}, {"0.0", false}};
     window->RecordBtnClick();
-    for (int i = 0; i < 9; ++i)
-        Reply(Vrx::Timeout, "", 1);
-    Reply(Vrx::Ok, "20 100 0", 1);
-    EXPECT_EQ(window->recorder().MeasTimeouts(), 0);
-    for (int i = 0; i < 9; ++i)
-        Reply(Vrx::Timeout, "", 1);
-    EXPECT_TRUE(window->recorder().Recording());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        Reply(Vrx::Ok, (QByteArray("20 100 ") + c.status).constData(), 1);
+        EXPECT_EQ(window->channelTable().Valid(1), c.valid);
+        EXPECT_EQ(window->channelTable().Valid(2), c.valid);
+        EXPECT_EQ(window->plotPageControls().GGrid->Cells(ColResult, 1), "100.0000") << "recorded all the same";
+    }
 }
 
 // A lag that drains before the tenth tick never stops the recording: the watchdog counts only ticks in a

@@ -7,6 +7,7 @@
 #include "hidsim/hidsim.h"
 #include "mainwin/AppStrings.h"
 #include "support/EventLoop.h"
+#include "ui/Memo.h"
 #include "ui/Menus.h"
 #include "ui/PageControl.h"
 #include "ui/StatusBar.h"
@@ -207,6 +208,8 @@ TEST_P(Return, OfTheInstrumentWhileRecording)
     OpenWindow(400);
     WaitUntilDiscovered();
     RecordLines(2);
+    ASSERT_FALSE(window->StatusBar->Panels(1)->Text().isEmpty());
+    ASSERT_FALSE(window->consolePageControls().edConsole->isReadOnly());
 
     driver->Unplug();
     ASSERT_TRUE(SpinEventLoopUntil([this] { return window->connection().Devices().empty(); }));
@@ -216,6 +219,8 @@ TEST_P(Return, OfTheInstrumentWhileRecording)
     EXPECT_TRUE(window->connection().RemovedWhileRecording());
     EXPECT_EQ(LogLinesWith(*window, "Removal Vrx: VRX00123").size(), 1);
     EXPECT_EQ(window->StatusBar->Panels(0)->Text(), "Thermometer: not selected");
+    EXPECT_TRUE(window->StatusBar->Panels(1)->Text().isEmpty()) << "no instrument named";
+    EXPECT_TRUE(window->consolePageControls().edConsole->isReadOnly());
     EXPECT_TRUE(window->DevPopup->Items().isEmpty());
 
     clockOffset += c.minutesAway / MinsPerDay;

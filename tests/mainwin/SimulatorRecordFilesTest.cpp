@@ -6,8 +6,11 @@
 #include "session/ChannelRows.h"
 #include "support/EventLoop.h"
 #include "ui/ChartSeries.h"
+#include "ui/DialogService.h"
+#include "ui/Timer.h"
 
 #include <QFile>
+#include <QTime>
 
 #include <cmath>
 
@@ -131,6 +134,94 @@ TEST_P(DiscoveryWithoutModules, StopsARecordingStartedDuringIt)
 INSTANTIATE_TEST_SUITE_P(Cases, DiscoveryWithoutModules,
                          ::testing::Values(CutShortCase{"QuestionDropped", true, {36, 12}},
                                            CutShortCase{"NoModuleFitted", false, {12}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The time of a data line ("d;hh:nn:ss") in seconds.
+double SecondsOf(const QString& time)
+{
+    const QTime clock = QTime::fromString(time.section(u';', 1), QStringLiteral("hh:mm:ss"));
+    return time.section(u';', 0, 0).toInt() * SecsPerDay + clock.msecsSinceStartOfDay() / 1000.0;
+}
+
+struct LongQuestionCase {
+    const char* name;
+    int answer;
+};
+
+void PrintTo(const LongQuestionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ClosingSaveQuestion : public OnTheSimulator, public ::testing::WithParamInterface<LongQuestionCase> {};
+
+// Closing the window, the record's file changed by another program since it was saved: the question about
+// that file may wait long for its answer. The recording goes on meanwhile, so that the record has no hole
+// however long it waited. Esc keeps the window open and recording; Yes writes every line the window then
+// shows, those recorded while the question waited included, and the window closes.
+TEST_P(ClosingSaveQuestion, LeavesNoHoleInTheRecord)
+{
+    const LongQuestionCase& c = GetParam();
+    PlugInstrument(0);
+    OpenWindow();
+    WaitUntilDiscovered();
+    window->show();
+    RecordLines(2);
+    const QString path = dir.filePath("run.vrx");
+    dialogs.FileAnswers.push_back(AnsweringDialogService::FileAnswer{path});
+    window->recordFiles().SaveActionExecute();
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Saving(); }));
+    const QByteArray other = "1;01:00:06;  1.00001;  2.00001;  3.00001;  4.00001\r\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        ASSERT_EQ(file.write(other), other.size());
+    }
+    const QByteArray changed = ReadFile(path);
+    RecordLines(static_cast<int>(DataLines().size()) + 1);
+
+    dialogs.MessageResults.push_back(mrYes); // save the changes
+    dialogs.MessageResults.push_back(c.answer);
+    size_t recordedWhileAsked = 0;
+    dialogs.WhileShown.push_back({QStringLiteral("message: This file was changed by another program"), [&] {
+                                      // Ten seconds in front of the question, on the window's clock.
+                                      const size_t before = DataLines().size();
+                                      bool lineEachSecond = true;
+                                      for (size_t second = 1; second <= 10; ++second) {
+                                          clockOffset += 1 / SecsPerDay;
+                                          // Once a second has passed without a line, the others pass without waiting
+                                          // for one.
+                                          lineEachSecond = lineEachSecond && SpinEventLoopUntil([&] {
+                                                               return DataLines().size() >= before + second;
+                                                           });
+                                      }
+                                      recordedWhileAsked = DataLines().size() - before;
+                                  }});
+    window->close();
+    ASSERT_TRUE(SpinEventLoopUntil([&] { return !window->recordFiles().Saving(); }, 20000));
+    EXPECT_GE(recordedWhileAsked, 10u) << "recorded while the question waited";
+    EXPECT_EQ(dialogs.Journal.filter(QStringLiteral("message: Data was modified")).size(), 1);
+
+    if (c.answer == mrYes) {
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(ReadFile(path), (::RecordLines(*window).join("\r\n") + "\r\n").toLatin1());
+    } else {
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(ReadFile(path), changed) << "nothing saved";
+        ASSERT_TRUE(window->recorder().Recording());
+        EXPECT_TRUE(window->DataTimer->Enabled());
+        RecordLines(static_cast<int>(DataLines().size()) + 2);
+    }
+    EXPECT_EQ(::RecordLines(*window).filter(QStringLiteral(">;")).size(), 1) << "one section";
+    const std::vector<QStringList> lines = DataLines();
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_LT(SecondsOf(lines[i][0]) - SecondsOf(lines[i - 1][0]), 5)
+            << lines[i - 1][0].toStdString() << " to " << lines[i][0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClosingSaveQuestion,
+                         ::testing::Values(LongQuestionCase{"EscKeepsTheWindowRecording", mrCancel},
+                                           LongQuestionCase{"YesSavesEveryLineShown", mrYes}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,5 +1,6 @@
 // Which arrivals and removals the connection acts on: an instrument the controller cannot reserve is
-// logged but not listed, and the removal of a device of another family touches nothing.
+// logged but not listed, the removal of a device of another family touches nothing, and an instrument
+// that comes back does not take the place of another one connected meanwhile.
 
 #include "base/DateTime.h"
 #include "base/WindowsTimer.h"
@@ -20,6 +21,14 @@ class RefusingLender : public DeviceLender {
 public:
     HidDevice* CheckOut(const QString&) override { return nullptr; }
     void CheckIn(HidDevice*) override { ADD_FAILURE() << "nothing was lent"; }
+};
+
+// Lends each arriving instrument its own device, as the controller does.
+class ArrivingDeviceLender : public DeviceLender {
+public:
+    HidDevice* arriving = nullptr;
+    HidDevice* CheckOut(const QString&) override { return arriving; }
+    void CheckIn(HidDevice*) override {}
 };
 
 // Each test's connection is a local that dies before the fixture: the engine's own destruction, not a
@@ -87,6 +96,40 @@ TEST_P(ForeignRemoval, LeavesTheConnectionAndTheLogAlone)
     EXPECT_TRUE(connection.IsConnectedTo(&instrument));
     EXPECT_EQ(connection.Devices(), std::vector<HidDevice*>{&instrument});
     EXPECT_TRUE(connection.RemovedSerial().isEmpty());
+}
+
+// The connected instrument is unplugged while recording, the user connects another one, and the first
+// comes back within ten minutes: the connection stays with the other one, and nothing resumes on it.
+TEST_F(ConnectionAcceptance, AnInstrumentBackWithinTenMinutesLeavesAnotherConnectedMeanwhile)
+{
+    TestHidDevice other;
+    other.serialNumber = QStringLiteral("VRX00200");
+    ArrivingDeviceLender lender;
+    Connection connection{protocol, modules, lender, timer, reporter, [this] { return now; }};
+    QSignalSpy resumed(&connection, &Connection::ResumeRecording);
+    const auto arrive = [&](HidDevice& device) {
+        lender.arriving = &device;
+        connection.Arrival(&device);
+    };
+    arrive(instrument);
+    arrive(other);
+    connection.Connect(0);
+    ASSERT_TRUE(connection.IsConnectedTo(&instrument));
+    connection.Removal(&instrument, true);
+    ASSERT_EQ(connection.Devices(), std::vector<HidDevice*>{&other});
+    connection.Connect(0);
+    ASSERT_TRUE(connection.IsConnectedTo(&other));
+
+    now += 2 / MinsPerDay;
+    arrive(instrument);
+    EXPECT_TRUE(connection.IsConnectedTo(&other));
+    EXPECT_FALSE(connection.ResumeDue());
+    EXPECT_EQ(connection.Devices(), (std::vector<HidDevice*>{&other, &instrument}));
+    connection.ConnectTimerFired();
+    EXPECT_TRUE(connection.IsConnectedTo(&other));
+    EXPECT_EQ(resumed.size(), 0);
+    EXPECT_EQ(reporter.lines.filter(QStringLiteral("Connect to ")),
+              QStringList({"Connect to VRX00123", "Connect to VRX00200"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ForeignRemoval,

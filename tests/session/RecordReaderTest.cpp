@@ -103,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NoValue", ">;x; I.1.V\r\n1;00:00:02\r\n", 2, 2, {}, {}},
         ReadCase{"TimeOutOfRange", ">;x; I.1.V\r\n1;24:00:00; 1.0\r\n", 2, 2, {}, {}},
         ReadCase{"FirstFieldEmpty", ">;x; I.1.V\r\n;00:00:02; 1.0\r\n", 4, 2, {}, {}},
+        // One field is no header, even one that begins with ">": a data line too short.
+        ReadCase{"AnArrowAlone", ">;x; I.1.V\r\n1;00:00:01; 1.0\r\n>\r\n1;00:00:02; 2.0\r\n", 2, 3, {}, {}},
         ReadCase{"MoreValuesThanLabelsIsSkipped",
                  ">;x; I.1.V; I.1.T\r\n1;00:00:01; 1.0; 2.0; 3.0\r\n1;00:00:02; 4.0; 5.0\r\n",
                  0,
