@@ -43,6 +43,6 @@ struct TCalibrationSheet {
 QByteArray WriteCalibrationFile(const TCalibrationSheet& sheet, const TCalibrationLayout& layout);
 
 // The sheet of a whole, valid file, or nothing: fewer lines than the layout has, or (`*.clb`) a first
-// line that is not an integer (any integer other than 0 means temperatures). The signature is skipped
-// when present; lines end in CR LF, LF or CR; lines after the layout's last are ignored.
+// line that is not a decimal integer (any integer other than 0 means temperatures). The signature is
+// skipped when present; lines end in CR LF, LF or CR; lines after the layout's last are ignored.
 std::optional<TCalibrationSheet> ReadCalibrationFile(const QByteArray& bytes, const TCalibrationLayout& layout);

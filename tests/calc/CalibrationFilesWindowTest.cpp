@@ -5,6 +5,7 @@
 
 #include "calc/CalcForm.h"
 #include "calc/CalcPolyForm.h"
+#include "i18n/TranslationComponents.h"
 #include "ui/Buttons.h"
 #include "ui/DialogComponents.h"
 #include "ui/Edits.h"
@@ -56,7 +57,9 @@ TEST_F(CalibrationFiles, AnOpenedClbFileIsSavedBackByteForByte)
 {
     const QByteArray original = NumberedFile(109, true);
     TCalcFrm window(host);
+    window.edNewR0->setFocus();
     Open(window, "a.clb", original);
+    EXPECT_EQ(window.focusWidget(), window.Grid);
     EXPECT_TRUE(window.rbResist->Checked());
     EXPECT_EQ(window.edOldR0->Text(), "v2");
     EXPECT_EQ(window.Grid->Cells(1, 1), "v6");
@@ -89,6 +92,7 @@ TEST_F(CalibrationFiles, ASavedPolynomialFileRestoresEveryControl)
     first.SaveBtnClick();
     ASSERT_EQ(dialogs.FileRequests.size(), 1u);
     EXPECT_EQ(first.SaveDlg->FileName(), Path("p.clbp")); // the default extension
+    EXPECT_EQ(first.Caption(), "Расчет индивидуальных коэффициентов полинома [p.clbp]");
     const QByteArray saved = Read(Path("p.clbp"));
     ASSERT_FALSE(saved.isEmpty());
     EXPECT_TRUE(saved.startsWith("\xEF\xBB\xBF\r\n \xC3\x97\r\n\r\n"));
@@ -149,6 +153,55 @@ TEST_F(CalibrationFiles, AClbFileOpensInThePolynomialWindowWithoutComplaint)
     EXPECT_TRUE(Boxes().isEmpty());
     EXPECT_EQ(poly.Grid->Cells(1, 1), "0");
     EXPECT_EQ(poly.CoefEdits[4]->Text(), "v105");
+}
+
+struct DialogCase {
+    const char* what;
+    bool clb;
+    int language;
+    const char* filter;
+    const char* saveTitle;
+    const char* openTitle;
+};
+
+const DialogCase DialogCases[] = {
+    {"clb, English", true, 1, "Calibration files (*.clb)|*.clb|All files (*.*)|*.*", "Save calibration file",
+     "Open calibration file"},
+    {"clb, Russian", true, 2, "Файлы градуировки (*.clb)|*.clb|Все файлы (*.*)|*.*", "Сохранение градуировки",
+     "Открытие градуировки"},
+    {"clbp, English", false, 1, "Calibration files (*.clbp)|*.clbp|All files (*.*)|*.*", "Save calibration file",
+     "Open calibration file"},
+    {"clbp, Russian", false, 2, "Файлы градуировки (*.clbp)|*.clbp|Все файлы (*.*)|*.*", "Сохранение градуировки",
+     "Открытие градуировки"},
+};
+
+// Saving under a chosen name asks before it replaces a file; opening asks for a file that exists.
+TEST_F(CalibrationFiles, TheFileDialogsOfEachWindowAndLanguage)
+{
+    for (const DialogCase& c : DialogCases) {
+        SCOPED_TRACE(c.what);
+        dialogs.FileRequests.clear();
+        dialogs.Journal.clear();
+        TCalcFrm cvd(host);
+        TCalcPolyFrm poly(host);
+        TFitCalculatorForm& window = c.clb ? static_cast<TFitCalculatorForm&>(cvd) : poly;
+        window.trLangLinked->SetActiveLanguage(c.language);
+        dialogs.FileAnswers = {std::nullopt, std::nullopt};
+        window.SaveBtnClick();
+        window.OpenActionExecute();
+        EXPECT_EQ(dialogs.Journal, (QStringList{QStringLiteral("save: ") + QString::fromUtf8(c.saveTitle),
+                                                QStringLiteral("open: ") + QString::fromUtf8(c.openTitle)}));
+        ASSERT_EQ(dialogs.FileRequests.size(), 2u);
+        const TFileDialogRequest& save = dialogs.FileRequests[0];
+        const TFileDialogRequest& open = dialogs.FileRequests[1];
+        const QString extension = c.clb ? QStringLiteral("clb") : QStringLiteral("clbp");
+        for (const TFileDialogRequest* request : {&save, &open}) {
+            EXPECT_EQ(request->Filter, QString::fromUtf8(c.filter));
+            EXPECT_EQ(request->DefaultExt, extension);
+        }
+        EXPECT_TRUE(save.Options & ofOverwritePrompt);
+        EXPECT_EQ(open.Options & (ofPathMustExist | ofFileMustExist), ofPathMustExist | ofFileMustExist);
+    }
 }
 
 TEST_F(CalibrationFiles, ALineBreakTypedIntoACellIsSavedAsABlank)

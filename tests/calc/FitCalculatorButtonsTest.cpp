@@ -7,6 +7,7 @@
 #include "calc/CalcPolyForm.h"
 #include "support/PrintQt.h"
 #include "ui/Buttons.h"
+#include "ui/ComboBox.h"
 #include "ui/Edits.h"
 #include "ui/StatusBar.h"
 
@@ -230,6 +231,59 @@ TEST_F(FitButtons, PauseOnceTheResultsAreShown)
             }
         }
     }
+}
+
+struct Mend {
+    const char* what;
+    // Makes an input wrong.
+    std::function<void(TFitCalculatorForm&)> spoil;
+    // The button pressed.
+    void (TFitCalculatorForm::*press)();
+    // Where the user mends it: the coefficient edit of this index, or (-1) the grid's cell.
+    int coefficient;
+    TGridRect cell = {};
+};
+
+const Mend Mends[] = {
+    {"Calculate, a reading that is not a number",
+     [](TFitCalculatorForm& w) { w.Grid->SetCells(3, 4, "x"); },
+     &TFitCalculatorForm::CalcBtnClick,
+     -1,
+     {3, 4, 3, 4}},
+    {"Error, a reference that is not a number",
+     [](TFitCalculatorForm& w) { w.Grid->SetCells(2, 2, "y"); },
+     &TFitCalculatorForm::ErrorBtnClick,
+     -1,
+     {2, 2, 2, 2}},
+    {"Error, a coefficient that is not a number", [](TFitCalculatorForm& w) { w.CoefEdits[2]->SetText("nan"); },
+     &TFitCalculatorForm::ErrorBtnClick, 2},
+    {"Write, a coefficient that is not a number", [](TFitCalculatorForm& w) { w.CoefEdits[3]->SetText("c"); },
+     &TFitCalculatorForm::WriteCoefBtnClick, 3},
+};
+
+// After the warning the input to mend has the focus, and a bad cell is the one selected.
+TEST_F(FitButtons, AWarningFocusesTheInputToMend)
+{
+    host.modules = {1};
+    for (const Mend& c : Mends) {
+        for (TFitCalculatorForm* window : Windows()) {
+            SCOPED_TRACE(window->FormName().toStdString() + ": " + c.what);
+            window->FormActivate();
+            Checked(*window, Points);
+            c.spoil(*window);
+            window->cbCnl->setFocus();
+            window->Grid->SetSelection({1, 1, 1, 1});
+            (window->*c.press)();
+            EXPECT_EQ(Boxes(), QStringList{NotANumber});
+            if (c.coefficient >= 0) {
+                EXPECT_EQ(window->focusWidget(), window->CoefEdits[static_cast<size_t>(c.coefficient)]);
+            } else {
+                EXPECT_EQ(window->focusWidget(), window->Grid);
+                EXPECT_EQ(window->Grid->Selection(), c.cell);
+            }
+        }
+    }
+    EXPECT_TRUE(host.requests.empty());
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 // the exclusion signs, the grid's keys and mouse, the module list.
 
 #include "CalculatorTestSupport.h"
+#include "DrawnTexts.h"
 
 #include "calc/CalcForm.h"
 #include "calc/CalcPolyForm.h"
 #include "calc/CalculatorWindows.h"
+#include "i18n/TranslationComponents.h"
 #include "ui/Buttons.h"
 #include "ui/ComboBox.h"
 #include "ui/Edits.h"
@@ -152,6 +154,16 @@ TEST_F(FitInput, MouseAndSpaceToggleTheExclusionSign)
     EXPECT_EQ(window.Grid->Cells(1, 6), "");
 }
 
+// The signs are toggled, never typed: a key in the sign column opens no editor, even while editing is on.
+TEST_F(FitInput, TheSignColumnIsNeverTyped)
+{
+    window.Grid->SetEditing(true);
+    window.Grid->SetSelection({1, 3, 1, 3});
+    PressKey(*window.Grid, Qt::Key_5);
+    EXPECT_FALSE(window.Grid->EditorMode());
+    EXPECT_EQ(window.Grid->Cells(1, 3), "");
+}
+
 // The header of the sign column is no point: a click on it signs nothing.
 TEST_F(FitInput, AClickOnTheSignColumnsHeaderSignsNothing)
 {
@@ -276,6 +288,73 @@ TEST_F(FitInput, SelectedCellsBackgrounds)
         window.GridDrawCell(painter, c.col, 2, QRect(0, 0, 60, 20), c.state);
         painter.end();
         EXPECT_EQ(image.pixelColor(1, 1), c.expected) << c.what;
+    }
+}
+
+// A point row's texts stand 16 pixels into their cells, an excluded row's in italics.
+TEST_F(FitInput, PointTextsAndTheItalicsOfExcludedRows)
+{
+    for (int col = 2; col <= 4; ++col)
+        window.Grid->SetCells(col, 3, "1.5");
+    for (bool excluded : {false, true}) {
+        window.Grid->SetCells(1, 3, excluded ? Sign : QString());
+        for (int col = 2; col <= 4; ++col) {
+            SCOPED_TRACE(std::to_string(col) + (excluded ? ", excluded" : ""));
+            DrawnTexts canvas(QSize(60, 20));
+            QPainter painter(&canvas);
+            window.GridDrawCell(painter, col, 3, QRect(0, 0, 60, 20), 0);
+            painter.end();
+            ASSERT_EQ(canvas.Strings(), QStringList{"1.5"});
+            EXPECT_EQ(canvas.Texts()[0].font.italic(), excluded);
+            EXPECT_EQ(canvas.Texts()[0].baseline.x(), 16);
+        }
+    }
+}
+
+struct HeaderCase {
+    const char* what;
+    bool cvd;
+    bool temperatures; // the CvD window's readings
+    int language;
+    QStringList reference; // column 2
+    QStringList reading;   // column 3
+};
+
+const HeaderCase HeaderCases[] = {
+    {"CvD, temperatures, English", true, true, 1, {"T reference", "°C"}, {"T", "°C"}},
+    {"CvD, resistances, English", true, false, 1, {"T reference", "°C"}, {"R", "Ohm"}},
+    {"CvD, temperatures, Russian", true, true, 2, {"T эталон", "°C"}, {"T", "°C"}},
+    {"CvD, resistances, Russian", true, false, 2, {"T эталон", "°C"}, {"R", "Ом"}},
+    {"polynomial, English", false, false, 1, {"T reference", "°C"}, {"R", "Ohm"}},
+    {"polynomial, Russian", false, false, 2, {"T эталон", "°C"}, {"R", "Ом"}},
+};
+
+// The header row: the point number and sign marks, then two centred lines over each data column; column
+// 3's follow the kind of readings. Centred to the pixel: the two margins differ by less than two.
+TEST_F(FitInput, HeaderTexts)
+{
+    TCalcPolyFrm poly(host);
+    for (const HeaderCase& c : HeaderCases) {
+        SCOPED_TRACE(c.what);
+        TFitCalculatorForm& drawn = c.cvd ? static_cast<TFitCalculatorForm&>(window) : poly;
+        (c.temperatures ? window.rbTemp : window.rbResist)->SetChecked(true);
+        drawn.trLangLinked->SetActiveLanguage(c.language);
+        const QStringList expected[] = {{"#"}, {"×"}, c.reference, c.reading, {"Δ", "°C"}};
+        for (int col = 0; col < TFitCalculatorForm::GridCols; ++col) {
+            SCOPED_TRACE(col);
+            const QRect cell(0, 0, drawn.Grid->ColWidths(col), drawn.Grid->RowHeights(0));
+            DrawnTexts canvas(cell.size());
+            QPainter painter(&canvas);
+            drawn.GridDrawCell(painter, col, 0, cell, gdFixed);
+            painter.end();
+            EXPECT_EQ(canvas.Strings(), expected[col]);
+            if (col < 2 || canvas.Texts().size() != 2)
+                continue;
+            EXPECT_LT(canvas.Texts()[0].baseline.y(), canvas.Texts()[1].baseline.y());
+            for (const DrawnTexts::Text& line : canvas.Texts())
+                EXPECT_NEAR(line.baseline.x(), cell.width() - line.baseline.x() - line.width, 2.0)
+                    << line.text.toStdString();
+        }
     }
 }
 

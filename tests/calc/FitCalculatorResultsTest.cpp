@@ -203,6 +203,59 @@ TEST_F(FitResults, ErrorCheckOfTypedCoefficients)
     EXPECT_EQ(cvd.edNewA->Text(), "3,9083E-3"); // the edits keep what was typed
 }
 
+// A row of the grid: empty, or a point at the reference temperature that lies delta off the curve.
+struct GridRow {
+    bool excluded = false;
+    double reference = 0;
+    double delta = 0;
+    bool empty = false;
+};
+
+struct LargestRowCase {
+    const char* what;
+    std::vector<GridRow> rows;
+    int largestRow;
+};
+
+// The largest deviation is named by the row in which the user sees its point, not by the point's number.
+const LargestRowCase LargestRowCases[] = {
+    {"an empty row above", {{.empty = true}, {false, 0, 0.05}, {false, 100, -0.3}, {false, 200, 0.1}}, 3},
+    {"an excluded row above", {{true, 50, 5}, {false, 0, 0.05}, {false, 100, -0.3}, {false, 200, 0.1}}, 3},
+};
+
+TEST_F(FitResults, TheLargestDeviationIsNamedByItsRowInTheGrid)
+{
+    TCalcPolyFrm poly(host);
+    // The polynomial T(R) = R.
+    for (TEdit* edit : poly.CoefEdits)
+        edit->SetText(edit == poly.CoefEdits[1] ? "1" : "0");
+    TypeCvd({"100", "3.9083E-3", "-5.775E-7", "-4.183E-12"});
+    for (const LargestRowCase& c : LargestRowCases) {
+        for (TFitCalculatorForm* window :
+             {static_cast<TFitCalculatorForm*>(&cvd), static_cast<TFitCalculatorForm*>(&poly)}) {
+            SCOPED_TRACE(window->FormName().toStdString() + ": " + c.what);
+            window->trLangLinked->SetActiveLanguage(1);
+            QStringList deviations;
+            for (size_t i = 0; i < c.rows.size(); ++i) {
+                const GridRow& r = c.rows[i];
+                const int row = static_cast<int>(i) + 1;
+                const double t = r.reference - r.delta; // the temperature the reading gives
+                const double reading = window == &cvd ? CvdResistance(t, Pt100) : t;
+                window->Grid->SetCells(1, row, r.excluded ? QStringLiteral(" \u00D7") : QString());
+                window->Grid->SetCells(2, row, r.empty ? QString() : Exact(r.reference));
+                window->Grid->SetCells(3, row, r.empty ? QString() : Exact(reading));
+                deviations << (r.empty || r.excluded ? QString() : QString::asprintf("%6.3f", r.delta));
+            }
+            window->ErrorBtnClick();
+            EXPECT_TRUE(Boxes().isEmpty());
+            EXPECT_EQ(window->MaxErrorRow, c.largestRow);
+            EXPECT_EQ(window->StatusBar->Panels(0)->Text(),
+                      QStringLiteral("|\u0394max| = 0.300 in line %1").arg(c.largestRow));
+            EXPECT_EQ(Column(*window, 4).mid(0, static_cast<qsizetype>(c.rows.size())), deviations);
+        }
+    }
+}
+
 TEST_F(FitResults, ErrorCheckWithoutPointsAndWithABadCoefficient)
 {
     TypeCvd({"100", "3.9083E-3", "-5.775E-7", "-4.183E-12"});

@@ -44,6 +44,7 @@ protected:
 TEST_F(RtdCalculator, EachEquationHasItsCoefficientRows)
 {
     EXPECT_EQ(Names(), (QStringList{"R0", "A", "B", "C"}));
+    EXPECT_EQ(window.Grid->ColWidths(1), 150);
     Equation(1);
     EXPECT_EQ(Names(), (QStringList{"R0.01", "a", "b", "c", "d", "W660", "M"}));
     EXPECT_EQ(window.Grid->height(), window.Grid->DefaultRowHeight() * 7 + 10);
@@ -87,16 +88,20 @@ TEST_F(RtdCalculator, RefusesBadCoefficientsAndResistances)
 {
     Coefficients({"100", "3.9e-3", "", "0"});
     window.edRx->SetText("100");
+    window.edRx->setFocus();
     window.CalcTempBtnClick();
     EXPECT_EQ(Boxes(), QStringList{"The coefficient value in string 'B' is not a number"});
     EXPECT_EQ(window.Grid->Selection(), (TGridRect{1, 2, 1, 2}));
+    EXPECT_EQ(window.focusWidget(), window.Grid);
 
     Coefficients({"100", "3.9e-3", "-5.8e-7", "0"});
     for (const char* rx : {"", "inf", "NaN", "1e999", "12 Ohm"}) {
+        window.Grid->setFocus();
         window.edRx->SetText(QString::fromLatin1(rx));
         window.CalcTempBtnClick();
         EXPECT_EQ(Boxes().last(), "Resistance value is not a number") << rx;
         EXPECT_EQ(BoxIcons().back(), TMsgIcon::Warning);
+        EXPECT_EQ(window.focusWidget(), window.edRx) << rx;
     }
     EXPECT_TRUE(host.requests.empty());
 }
@@ -142,6 +147,22 @@ TEST_F(RtdCalculator, WithoutAModuleEnterInTheResistanceDoesNothing)
     window.edRxKeyDown(Qt::Key_Return);
     EXPECT_TRUE(host.requests.empty());
     EXPECT_TRUE(Boxes().isEmpty());
+}
+
+TEST_F(RtdCalculator, AnEquationChosenInTheListTakesItsRows)
+{
+    PressKey(*window.cbTFunction, Qt::Key_Down);
+    EXPECT_EQ(Names(), (QStringList{"R0.01", "a", "b", "c", "d", "W660", "M"}));
+}
+
+// An equation chosen by the program, not in the list (no change handler runs), takes its rows at the
+// next activation.
+TEST_F(RtdCalculator, ActivationAppliesTheChosenEquation)
+{
+    window.cbTFunction->SetItemIndex(1);
+    window.FormActivate();
+    EXPECT_EQ(Names(), (QStringList{"R0.01", "a", "b", "c", "d", "W660", "M"}));
+    EXPECT_EQ(window.Grid->height(), window.Grid->DefaultRowHeight() * 7 + 10);
 }
 
 TEST_F(RtdCalculator, ActivationChoosesTheFirstModuleAgain)

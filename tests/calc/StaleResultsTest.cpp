@@ -100,6 +100,16 @@ TEST_F(CalculatorTest, TheCvdDeviationsGoWithTheKindOfReadings)
     cvd.rbTemp->SetChecked(true);
     EXPECT_TRUE(Column(cvd, 4)[0].isEmpty());
     EXPECT_TRUE(cvd.StatusBar->Panels(0)->Text().isEmpty());
+
+    // And back: the readings taken as temperatures, then as resistances again.
+    const QStringList old{"100", "3.9083E-3", "-5.775E-7", "-4.183E-12"};
+    for (int i = 0; i < 4; ++i)
+        cvd.OldCoefEdits[static_cast<size_t>(i)]->SetText(old[i]);
+    cvd.CalcBtnClick();
+    ASSERT_FALSE(Column(cvd, 4)[0].isEmpty());
+    cvd.rbResist->SetChecked(true);
+    EXPECT_TRUE(Column(cvd, 4)[0].isEmpty());
+    EXPECT_TRUE(cvd.StatusBar->Panels(0)->Text().isEmpty());
 }
 
 // With temperature readings the old coefficients turn the readings into resistances: a change of one is

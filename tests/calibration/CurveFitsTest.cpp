@@ -132,10 +132,12 @@ struct RefusedCase {
     std::vector<double> y;
 };
 
-// Inputs the decimal input rule accepts but no curve fits.
+// Inputs the decimal input rule accepts, or resistances the window makes of them, that no curve fits.
 const RefusedCase Refused[] = {
     {"CvD, a reference of -1e80", true, {-1e80, 0, 100, 200, 300}, {50, 100, 138, 175, 212}},
     {"CvD, a reading of 1e300", true, {-100, 0, 100, 200, 300}, {60, 100, 1e300, 175, 212}},
+    // A temperature reading of 1e200 °C made into a resistance: the library throws on such data.
+    {"CvD, a resistance beyond a double", true, {-100, 0, 100, 200, 300}, {60, 100, -INFINITY, 175, 212}},
     {"polynomial, a temperature of 1e300", false, {20, 60, 100, 180, 300}, {-200, -100, 1e300, 210, 540}},
 };
 
