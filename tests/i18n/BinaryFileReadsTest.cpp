@@ -1,12 +1,14 @@
 // Binary translation files read into a window whose component separates its texts with another character
-// than the stored component did or has lists the stored one lacks, files that hold no part for the
-// window or end without a comments file name, and a manager's data written where it cannot go or copied
+// than the stored component did or has lists the stored one lacks, a component stored while it merged
+// inherited texts, files that hold no part for the window or end without a comments file name, the
+// building of the window's lists after a read, and a manager's data written where it cannot go or copied
 // onto itself.
 
 #include "FileTestWindows.h"
 
 #include "i18n/LanguageError.h"
 #include "i18n/TrbFileManager.h"
+#include "support/PrintQt.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -110,6 +112,79 @@ TEST(BinaryFileReads, ListsTheStoredComponentLacksAreKept)
         static_cast<TtrLang*>(w.lang)->DlgsCaptions()->Assign(words);
         c.take(*w.lang);
         EXPECT_EQ(Lines(static_cast<TtrLang*>(w.lang)->DlgsCaptions()), words) << c.what;
+    }
+}
+
+// A component that merges its texts into those of the window its window derives from stores the texts it
+// holds; read from a binary file, whatever way, they are taken as stored: two entries of the same key
+// (letter case aside) both stay, and the dialog words a new component starts with do not stay beneath the
+// stored ones.
+TEST(BinaryFileReads, AComponentThatMergesInheritedTextsIsReadAsStored)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("inherited.trb"));
+    const QStringList strings{Entry({"IDS_1", "one", ""}), Entry({"ids_1", "", "один"})};
+    const QStringList words{Entry({"Warning", "Careful", "Осторожно"})};
+    {
+        StandInWindow<SettingsStandIn, TtrLang> stored;
+        stored.lang->SetIsInheritedOwner(true);
+        stored.lang->Strings()->Assign(strings);
+        static_cast<TtrLang*>(stored.lang)->DlgsCaptions()->Assign(words);
+        stored.lang->SaveAllToBinaryFile(path);
+    }
+    const struct {
+        const char* what;
+        std::function<void(TtrCustomLang&)> take;
+        bool takesWords;
+    } cases[] = {
+        {"the whole component", [&](TtrCustomLang& l) { l.LoadAllFromBinaryFile(path); }, true},
+        {"one list", [&](TtrCustomLang& l) { l.LoadPropFromBinaryFile(TStringsType::stStrings, path); }, false},
+        {"one list merged", [&](TtrCustomLang& l) { EXPECT_TRUE(l.MergeFromFile(TStringsType::stStrings, path)); },
+         false},
+    };
+    for (const auto& c : cases) {
+        StandInWindow<SettingsStandIn, TtrLang> w;
+        c.take(*w.lang);
+        EXPECT_EQ(Lines(w.lang->Strings()), strings) << c.what;
+        if (c.takesWords)
+            EXPECT_EQ(Lines(static_cast<TtrLang*>(w.lang)->DlgsCaptions()), words) << c.what;
+    }
+    // A manager holding the whole file, as it writes it back when another window saves into it.
+    const auto manager = TTRBFileManager::CreateByName(path);
+    ASSERT_EQ(manager->CompCount(), 1);
+    EXPECT_EQ(Lines(manager->Component(0)->Strings()), strings);
+    EXPECT_EQ(Lines(static_cast<TtrLang*>(manager->Component(0))->DlgsCaptions()), words);
+}
+
+// Reading a binary file into a window's component holds back the building of its lists only while the
+// file is read: afterwards, whether the file was taken, held no part for the window or was refused, the
+// lists are built again.
+TEST(BinaryFileReads, AWindowsListsAreBuiltAgainAfterItsFileIsRead)
+{
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral("own.trb"));
+    StoreCaptions<SettingsWindow>(own, Entry({"btOk", "OK", "Да"}));
+    const QString other = dir.filePath(QStringLiteral("other.trb"));
+    StoreCaptions<CalcWindow>(other, Entry({"btOk", "Calc", "Кальк"}));
+    const QString text = dir.filePath(QStringLiteral("text.trb"));
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Captions]\r\nTSettingsFrm.btOk=x\r\n");
+    }
+    for (const QString& path : {own, other, text}) {
+        SettingsWindow w;
+        w.owner.caption = QStringLiteral("Settings");
+        bool refused = false;
+        try {
+            w.lang->LoadAllFromBinaryFile(path);
+        } catch (const ELanguageError&) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, path == text) << path.toStdString();
+        w.lang->BuildList();
+        ASSERT_GT(w.lang->Captions()->Count(), 0) << path.toStdString();
+        EXPECT_EQ(w.lang->Captions()->Get(0), Entry({"TSettingsFrm", "Settings", ""})) << path.toStdString();
     }
 }
 
