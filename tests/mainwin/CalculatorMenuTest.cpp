@@ -1,6 +1,6 @@
-// The calculator menu on the main window: an item opens its calculator (not modally) and stays checked,
-// the tool button opens the checked one again, Ctrl+1..4 choose the items, and the instrument
-// calculators stay shut while they are disabled.
+// The calculator menu on the main window: an item opens its calculator (not modally), or brings an open
+// one to the front, and stays checked; the tool button opens the checked one again, Ctrl+1..4 choose the
+// items, and the instrument calculators stay shut while they are disabled.
 
 #include "WindowFixture.h"
 
@@ -14,6 +14,7 @@
 #include "ui/Buttons.h"
 #include "ui/Menus.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -47,6 +48,24 @@ TEST_F(CalculatorMenu, AnItemOpensItsCalculatorAndTheButtonOpensTheCheckedOneAga
     EXPECT_TRUE(calculators.CalcPolyFrm->isVisible());
     EXPECT_TRUE(window->CalcPolyBtn->Checked());
     EXPECT_FALSE(window->CalcKVDBtn->Checked());
+}
+
+// A calculator chosen again while it is open behind the main window comes to the front.
+TEST_F(CalculatorMenu, AnOpenCalculatorChosenAgainComesToTheFront)
+{
+    // The window that has the focus (a calculator's window counts as active while its owner is).
+    const auto inFront = [](QWidget* shown) {
+        return SpinEventLoopUntil([shown] { return QApplication::activeWindow() == shown; });
+    };
+    QWidget* calculator = window->Calculators().CalcPolyFrm;
+    window->CalcPolyBtn->trigger();
+    ASSERT_TRUE(inFront(calculator));
+    window->activateWindow();
+    ASSERT_TRUE(inFront(window.get()));
+    ASSERT_TRUE(calculator->isVisible());
+
+    window->CalcPolyBtn->trigger();
+    EXPECT_TRUE(inFront(calculator));
 }
 
 // Coefficients a calculator would write into the instrument are asked about first (Yes or No); without an

@@ -424,6 +424,22 @@ TEST_F(CalibrationAlone, LogCountsBeyondTheCapAreReported)
     EXPECT_TRUE(page.Busy());
 }
 
+// A count that is not a whole number is an empty log: nothing is asked, nothing is reported.
+TEST_F(CalibrationAlone, ALogCountThatIsNoNumberIsAnEmptyLog)
+{
+    modules.erase(3);
+    for (const char* count : {"none", "1.5", "2 entries"}) {
+        sent.clear();
+        replies = {{"pass1 'mem:log:cnt?'", count}};
+        page.ClbLogReadBtnClick();
+        Serve();
+        ASSERT_TRUE(WaitUntilEnded());
+        EXPECT_EQ(sent, QStringList({"pass1 'mem:log:cnt?'"})) << count;
+        EXPECT_EQ(PageLines().last(), " 1: <IDS_107>") << count;
+    }
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
 // The header names the instrument and its modules in ascending order by serial number; blanks around
 // and between the items do not matter, their letter case does.
 struct HeaderCase {

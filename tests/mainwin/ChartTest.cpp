@@ -6,6 +6,7 @@
 #include "base/DateTime.h"
 #include "mainwin/MainForm.h"
 #include "session/ChannelRows.h"
+#include "support/DecimalCommaLocale.h"
 #include "support/EventLoop.h"
 #include "support/ui/MemoryClipboard.h"
 #include "support/ui/PdfPrinterService.h"
@@ -286,6 +287,10 @@ TEST_F(ChartWindow, FollowingRecentresTheYAxisOnTheTrackedCurve)
     window->chartPanel().Series(4)->AddXY(100 + 3 * Second, 10000);
     window->chartPanel().AutoScroll();
     EXPECT_DOUBLE_EQ(Right().Minimum(), 5000);
+    // A scale step whose range leaves the newest value out is centred on it.
+    window->plotPageControls().TrackBar->SetPosition(3);
+    EXPECT_DOUBLE_EQ(Right().Minimum(), 10000 - 150);
+    EXPECT_DOUBLE_EQ(Right().Maximum(), 10000 + 150);
 }
 
 struct RecentringCase {
@@ -359,6 +364,23 @@ TEST_P(ClearingTheChart, PutsTheScrollBarBackAndAppliesTheYScaleAgain)
 
 INSTANTIATE_TEST_SUITE_P(YScales, ClearingTheChart, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Automatic" : "Fixed"); });
+
+// Cleared while the whole record is shown: it stays shown, and the next points are fitted whole.
+TEST_F(ChartWindow, ClearingKeepsTheWholeRecordShown)
+{
+    Fill(0, 100, Hour, 5, [](int i) { return i; });
+    window->plotPageControls().cbXAuto->SetChecked(true);
+    dialogs.MessageResults = {mrYes};
+    window->ClearBtn->click();
+    ASSERT_EQ(window->chartPanel().Series(0)->Count(), 0);
+    EXPECT_TRUE(window->plotPageControls().cbXAuto->Checked());
+    EXPECT_TRUE(Bottom().Automatic());
+    EXPECT_FALSE(window->plotPageControls().ScrollBar->Enabled());
+
+    Fill(0, 200, Hour, 3, [](int i) { return i; });
+    EXPECT_DOUBLE_EQ(Bottom().Minimum(), 200);
+    EXPECT_DOUBLE_EQ(Bottom().Maximum(), 200 + 2 * Hour);
+}
 
 struct ChartClickCase {
     const char* name;
@@ -495,6 +517,26 @@ TEST_F(ChartWindow, LeftClickShowsThePoint)
     EXPECT_EQ(window->chartPanel().StatusText(), "X = 1:02:03, Y = 20.01234");
     EXPECT_TRUE(window->StatisticTimer->Enabled());
     EXPECT_EQ(window->StatisticTimer->Interval(), 250);
+}
+
+// A user's locale with a decimal comma: the point's value, the statistics and the mean copied all use it.
+TEST_F(ChartWindow, ClicksShowNumbersWithTheUsersDecimalSeparator)
+{
+    DecimalCommaLocale comma;
+    if (!comma.Enter())
+        GTEST_SKIP() << "no ru_RU.UTF-8 locale";
+    Open();
+    window->chartPanel().Series(3)->AddXY(EncodeTime(1, 2, 3, 0), 20.01234);
+    window->chartPanel().SeriesClick(window->chartPanel().Series(3), 0, Qt::LeftButton);
+    EXPECT_EQ(window->chartPanel().StatusText(), "X = 1:02:03, Y = 20,01234");
+
+    Fill(0, 0, Hour, 11, [](int i) { return double(i * i); });
+    Bottom().SetMinMax(2.5 * Hour, 7.5 * Hour);
+    window->chartPanel().SeriesClick(window->chartPanel().Series(0), 5, Qt::RightButton);
+    EXPECT_EQ(window->chartPanel().StatusText(),
+              "M = 33,16667    RMS = 2,0760E+001    [3:00:00, 8:00:00]  (M copied to clipboard)");
+    ASSERT_NE(clipboard.Contents(), nullptr);
+    EXPECT_EQ(clipboard.Contents()->text(), "33,16667");
 }
 
 class OtherButtonClick : public ChartWindow, public ::testing::WithParamInterface<Qt::MouseButton> {};

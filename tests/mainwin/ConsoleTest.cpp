@@ -1,6 +1,8 @@
 // The console page on its own, over the protocol engine and an in-memory instrument: the command
-// history, the key rules, Enter, "clr", replies and the prompt, and the page's pause of recording.
+// history, the key rules, Enter, "clr", replies and the prompt, and the page's pause of recording; and the
+// console as the main window starts it.
 
+#include "WindowFixture.h"
 #include "WindowHelpers.h"
 
 #include "mainwin/Console.h"
@@ -563,6 +565,19 @@ TEST_F(ConsoleAlone, WithoutAnInstrumentEnterStillKeepsTheCommand)
     ASSERT_TRUE(WaitForPrompt());
     console.SetEnabled(true);
     EXPECT_EQ(edit.palette().color(QPalette::Text), QColor(0, 255, 0));
+}
+
+// The window starts its console empty but for the prompt, dark grey, read-only with grey text until an
+// instrument is connected.
+TEST_F(MainWindowTest, TheConsoleStartsDarkGreyAndReadOnlyWithAPrompt)
+{
+    Open();
+    const TMemo& console = *window->consolePageControls().edConsole;
+    EXPECT_EQ(console.Color(), 40 + 256 * 40 + 65536 * 40);
+    EXPECT_EQ(console.palette().color(QPalette::Base), QColor(40, 40, 40));
+    EXPECT_TRUE(console.isReadOnly());
+    EXPECT_EQ(console.palette().color(QPalette::Text), QColor(128, 128, 128));
+    EXPECT_EQ(console.toPlainText(), ">");
 }
 
 // Entering the page pauses a running recording; leaving it resumes the recording, but only on a

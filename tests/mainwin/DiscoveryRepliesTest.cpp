@@ -86,6 +86,8 @@ TEST_P(ModuleStateReplies, DecideTheNextQuestion)
 INSTANTIATE_TEST_SUITE_P(Cases, ModuleStateReplies,
                          ::testing::Values(StateCase{"AllReady", "1,1,1,1", "cfg?\n"},
                                            StateCase{"OneStarting", "1,1,0,2\r", "msta?\n"},
+                                           StateCase{"FirstStarting", "0,1,1,1", "msta?\n"},
+                                           StateCase{"FourthStarting", "1,1,1,0", "msta?\n"},
                                            StateCase{"ZeroBeyondTheFourth", "1,1,1,1,0", "cfg?\n"},
                                            StateCase{"NotIntegersAreReady", "x,ready,1.0,-", "cfg?\n"},
                                            StateCase{"BlanksAroundAZero", " 1, 0 ,1,1 ", "msta?\n"},
@@ -95,11 +97,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModuleStateReplies,
 
 TEST_F(DiscoveryReplies, IdentitiesMakeTheModulesAndTheStatusText)
 {
-    QByteArray cfg("2,4");
+    QByteArray cfg("2,3,4");
     window->connection().OnGetCfg(Vrx::Ok, cfg, 0);
     EXPECT_EQ(Sent(), "*idn?\n");
-    EXPECT_EQ(window->connection().PendingIdentities(), 3);
-    EXPECT_EQ(window->modulePageControls().TabControl->Tabs()->ToStringList(), QStringList({"ModuleII", "ModuleIV"}));
+    EXPECT_EQ(window->connection().PendingIdentities(), 4);
+    EXPECT_EQ(window->modulePageControls().TabControl->Tabs()->ToStringList(),
+              QStringList({"ModuleII", "ModuleIII", "ModuleIV"}));
 
     struct {
         int tag;
@@ -107,6 +110,7 @@ TEST_F(DiscoveryReplies, IdentitiesMakeTheModulesAndTheStatusText)
     } replies[] = {
         {0, "NORVAD VRX,VRX00123,2.05"},
         {2, "NORVAD, KVLU,U0452,1.12"}, // the split is strict: " KVLU" is not "KVLU"
+        {3, "NORVAD,kvlu,U0453,1.12"},  // nor is "kvlu"
         {4, "NORVAD,KVLU,U0454,1.13"},
     };
     for (auto& r : replies) {
@@ -115,6 +119,7 @@ TEST_F(DiscoveryReplies, IdentitiesMakeTheModulesAndTheStatusText)
     }
     EXPECT_EQ(window->StatusBar->Panels(1)->Text(), "Vrx    S/N: VRX00123    v2.05    ");
     EXPECT_FALSE(window->modules()[2].isKvlu);
+    EXPECT_FALSE(window->modules()[3].isKvlu);
     EXPECT_TRUE(window->modules()[4].isKvlu);
     EXPECT_EQ(window->modules()[4].serialNo, "U0454");
     EXPECT_EQ(window->modules()[4].version, "v1.13");

@@ -1,6 +1,7 @@
-// The channel grid: what a press of any mouse button on each column does, the rows' colours and the
-// switch cells' pictures as drawn, the module numerals, the settings file's channel sections after
-// clicks, and live readings in the grid of a recording whose polling was switched on by clicks.
+// The channel grid: what a press of any mouse button on each column does, the rows' colours, the header
+// and label texts and the switch cells' pictures as drawn, the module numerals, the settings file's
+// channel sections after clicks, and live readings in the grid of a recording whose polling was switched
+// on by clicks.
 
 #include "SimulatorFixture.h"
 
@@ -129,6 +130,21 @@ TEST_P(ChannelGrid, VisibilityStartsEmptyAndOnThenToggles)
     Press(ColVisibility, 2);
     EXPECT_EQ(Cell(ColVisibility, 2), CellOn);
     EXPECT_TRUE(window->chartPanel().Series(1)->Active());
+}
+
+// A curve shown again whose newest point lies beyond the frame's end: the frame follows it.
+TEST_P(ChannelGrid, ShowingACurveAgainFollowsItsNewestPoint)
+{
+    Press(ColVisibility, 2);
+    const double end = window->plotPageControls().Chart->BottomAxis().Maximum();
+    const double newest = end + 1;
+    window->chartPanel().Series(1)->AddXY(newest - 1 / SecsPerDay, 1);
+    window->chartPanel().Series(1)->AddXY(newest, 2);
+    ASSERT_DOUBLE_EQ(window->plotPageControls().Chart->BottomAxis().Maximum(), end);
+
+    Press(ColVisibility, 2);
+    EXPECT_GE(window->plotPageControls().Chart->BottomAxis().Maximum(), newest);
+    EXPECT_LE(window->plotPageControls().Chart->BottomAxis().Minimum(), newest);
 }
 
 TEST_P(ChannelGrid, TrackingFollowsOneVisibleRow)
@@ -323,6 +339,76 @@ TEST_F(GridWindow, TheRomanNumeralStandsOnEachModulesFirstRowOnly)
         EXPECT_EQ(Cell(ColModule, row), expected) << row;
     }
 }
+
+// Dark pixels of a drawn cell: the text in black on the light tints and the header's colour.
+struct DarkPixels {
+    int count = 0;
+    int left = -1; // the leftmost column that has one
+    int right = -1;
+};
+
+DarkPixels DarkPixelsOf(const QImage& image)
+{
+    DarkPixels dark;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 100) {
+                ++dark.count;
+                if (dark.left < 0)
+                    dark.left = x;
+                dark.right = x;
+            }
+    return dark;
+}
+
+struct CellTextCase {
+    const char* name;
+    int col;
+    int row;
+    enum { Blank, Centred, FiveFromTheLeft } text;
+};
+
+void PrintTo(const CellTextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CellTexts : public GridWindow, public ::testing::WithParamInterface<CellTextCase> {};
+
+// The header's texts over the switch and value columns are centred; the module, channel and kind labels
+// stand five pixels from the cell's left edge; the header over the labels and empty label cells stay blank.
+TEST_P(CellTexts, AreDrawnWhereTheGridHasThem)
+{
+    const CellTextCase& c = GetParam();
+    const DarkPixels dark = DarkPixelsOf(DrawnCell(*window, c.col, c.row));
+    switch (c.text) {
+    case CellTextCase::Blank:
+        EXPECT_EQ(dark.count, 0);
+        break;
+    case CellTextCase::Centred:
+        EXPECT_GT(dark.count, 10);
+        EXPECT_NEAR(dark.left + dark.right, 59, 4) << dark.left << " to " << dark.right;
+        break;
+    case CellTextCase::FiveFromTheLeft:
+        EXPECT_GT(dark.count, 5);
+        EXPECT_GE(dark.left, 5);
+        EXPECT_LE(dark.left, 8);
+        EXPECT_LT(dark.right, 30);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CellTexts,
+                         ::testing::Values(CellTextCase{"HeaderOverTheModules", ColModule, 0, CellTextCase::Blank},
+                                           CellTextCase{"HeaderOverTheKinds", ColKind, 0, CellTextCase::Blank},
+                                           CellTextCase{"PollingHeader", ColPolling, 0, CellTextCase::Centred},
+                                           CellTextCase{"ColorHeader", ColColor, 0, CellTextCase::Centred},
+                                           CellTextCase{"ResultHeader", ColResult, 0, CellTextCase::Centred},
+                                           CellTextCase{"ModuleNumeral", ColModule, 7, CellTextCase::FiveFromTheLeft},
+                                           CellTextCase{"NoModuleNumeral", ColModule, 8, CellTextCase::Blank},
+                                           CellTextCase{"ChannelNumber", ColChannel, 3, CellTextCase::FiveFromTheLeft},
+                                           CellTextCase{"Kind", ColKind, 4, CellTextCase::FiveFromTheLeft}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Reds of a drawn Result cell: none for a valid reading, some for an invalid one.
 TEST_F(GridWindow, ResultTextIsRedForAnInvalidReading)

@@ -720,6 +720,34 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedQueryCase{"Size", "pass1 'sens1:filter:size?'", 18, "0.050", "1.50000", "1.50000E+00", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What was typed on the page goes into the channel left when another channel is chosen: coming back shows
+// it, and nothing is read again.
+TEST_F(ModulePageAlone, ChangingChannelKeepsThePagesEditsInTheChannelLeft)
+{
+    modules[1].channels[1] = Kvlu(0);
+    modules[1].chRead[1] = true;
+    ShowCached(1, Kvlu(18, {"100", "3.9083E-3", "-5.775E-7", "-4.183E-12"}));
+    controls.edFilterSize->SetText(QStringLiteral("25"));
+    controls.edFilterLevel->SetText(QStringLiteral("0.5"));
+    controls.SensorView->SetCells(1, 1, QStringLiteral("99.5"));
+
+    controls.cbModuleChannel->SetItemIndex(1);
+    page->cbModuleChannelChange();
+    const auto& left = boost::get<kvlu::Channel>(modules[1].channels[0]);
+    EXPECT_EQ(left.filterSize, "25");
+    EXPECT_EQ(left.filterLevel, "0.5");
+    EXPECT_EQ(left.prm.coef[0], "99.5");
+    EXPECT_EQ(left.prm.coef[1], "3.9083E-3");
+    EXPECT_EQ(controls.edFilterSize->Text(), "10") << "the second channel is shown";
+
+    controls.cbModuleChannel->SetItemIndex(0);
+    page->cbModuleChannelChange();
+    EXPECT_EQ(controls.edFilterSize->Text(), "25");
+    EXPECT_EQ(controls.edFilterLevel->Text(), "0.5");
+    EXPECT_EQ(controls.SensorView->Cells(1, 1), "99.5");
+    EXPECT_EQ(protocol.PendingCount(), 0u);
+}
+
 TEST_F(ModulePageAlone, AKvluReadAsksFourteenCoefficientsAKvliReadFour)
 {
     controls.TabControl->SetTabIndex(0);

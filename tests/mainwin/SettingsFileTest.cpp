@@ -249,6 +249,21 @@ TEST_F(SettingsFile, AChannelsPollingAndColourAreWrittenAtOnce)
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
+// The Y scale step and the frame the user chose while the program ran are what the next start finds.
+TEST_F(SettingsFile, TheScaleAndFrameChosenDuringTheRunAreWrittenAtClose)
+{
+    WriteFile("[Chart]\nRAxis=3\nFrame=4\n");
+    {
+        auto window = MakeWindow();
+        window->plotPageControls().TrackBar->SetPosition(7);
+        window->plotPageControls().FramePopup->Items()[0]->trigger();
+        window->close();
+    }
+    const TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("Chart", "RAxis", ""), "7");
+    EXPECT_EQ(ini.ReadString("Chart", "Frame", ""), "0");
+}
+
 // The Y limit is written back as it was read, whatever its sign: at every start and close a negative one
 // moved by one towards zero.
 TEST_F(SettingsFile, TheYLimitIsWrittenBackAsRead)

@@ -189,6 +189,7 @@ struct KeyCase {
     TTabSheet* TMainFrm::*page;
     State state;
     Act act;
+    Qt::KeyboardModifiers alsoHeld = {};
 };
 
 // Ctrl+O, Ctrl+E: files, except while recording; Ctrl+S, Ctrl+P: always; Ctrl+R: recording, on the plot
@@ -242,6 +243,12 @@ const KeyCase WindowKeyCases[] = {
     {"CtrlR_Console_Paused", Qt::Key_R, &TMainFrm::ConsoleTab, State::Paused, Act::Nothing},
     {"CtrlR_Log_Idle", Qt::Key_R, &TMainFrm::LogTab, State::Idle, Act::Nothing},
     {"CtrlR_Log_Recording", Qt::Key_R, &TMainFrm::LogTab, State::Recording, Act::Nothing},
+
+    // Ctrl, Shift and Alt together are the calibration page's keys: with any other key they do nothing.
+    {"CtrlShiftAltR_Plot_Idle", Qt::Key_R, &TMainFrm::GraphTab, State::Idle, Act::Nothing,
+     Qt::ShiftModifier | Qt::AltModifier},
+    {"CtrlShiftAltR_Table_Recording", Qt::Key_R, &TMainFrm::Table, State::Recording, Act::Nothing,
+     Qt::ShiftModifier | Qt::AltModifier},
 };
 
 // What the user's key is given to on each page: the control that has the focus there.
@@ -295,7 +302,7 @@ TEST_P(WindowKeys, RunTheirActionOnlyOnThePagesAndInTheStatesMeantForIt)
     if (c.act == Act::Print)
         dialogs.PrinterAnswers.push_back(true);
     const bool recording = window->recorder().Recording();
-    QTest::keyClick(QApplication::focusWidget(), c.key, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), c.key, Qt::ControlModifier | c.alsoHeld);
 
     const QMap<Act, QStringList> asked = {
         {Act::OpenDialog, {"open: Plot open"}},
@@ -321,6 +328,9 @@ TEST_F(MainWindowTest, CtrlDigitsOfTheMainRowOpenTheCalculatorsFromAnyControl)
     EXPECT_FALSE(window->Calculators().CalcFrm->isVisible()) << "the keypad's 1";
     QTest::keyClick(window->plotPageControls().GGrid, Qt::Key_1);
     EXPECT_FALSE(window->Calculators().CalcFrm->isVisible()) << "without Ctrl";
+    QTest::keyClick(window->plotPageControls().GGrid, Qt::Key_1,
+                    Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_FALSE(window->Calculators().CalcFrm->isVisible()) << "with Shift and Alt too";
     QTest::keyClick(window->plotPageControls().GGrid, Qt::Key_1, Qt::ControlModifier);
     EXPECT_TRUE(window->Calculators().CalcFrm->isVisible());
     EXPECT_TRUE(window->CalcKVDBtn->Checked());
