@@ -47,13 +47,6 @@ QStringList SplitLines(const QByteArray& bytes, int wanted)
     return lines;
 }
 
-// The input kind is a decimal integer. The run-time library's integer reading also takes hexadecimal
-// ones, each told by its "$", "x" or "X".
-bool ReadInputKind(const QString& line, int& kind)
-{
-    return !line.contains(u'$') && !line.contains(u'x', Qt::CaseInsensitive) && TryStrToInt(line, kind);
-}
-
 } // namespace
 
 QByteArray WriteCalibrationFile(const TCalibrationSheet& sheet, const TCalibrationLayout& layout)
@@ -78,7 +71,7 @@ std::optional<TCalibrationSheet> ReadCalibrationFile(const QByteArray& bytes, co
     int next = 0;
     if (layout.HasInputKind) {
         int kind = 0;
-        if (!ReadInputKind(lines[next++], kind))
+        if (!TryStrToDecimalInt(lines[next++], kind))
             return std::nullopt;
         sheet.TemperatureInput = kind != 0;
     }
