@@ -27,7 +27,7 @@ void OnTheSimulator::SetUp()
 
 void OnTheSimulator::TearDown()
 {
-    window.reset();
+    CloseWindow();
     if (driver)
         driver->Stop();
     driver.reset();

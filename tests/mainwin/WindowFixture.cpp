@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 void MainWindowTest::WriteSettings(const QByteArray& text) const
@@ -20,4 +21,11 @@ void MainWindowTest::Open(MainFrmOptions options)
 {
     window.reset();
     window = std::make_unique<TMainFrm>(std::move(options));
+}
+
+void MainWindowTest::CloseWindow()
+{
+    if (window)
+        QCoreApplication::processEvents();
+    window.reset();
 }

@@ -16,7 +16,7 @@
 class MainWindowTest : public ::testing::Test {
 public:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    void TearDown() override { window.reset(); }
+    void TearDown() override { CloseWindow(); }
 
     // The window's settings file.
     QString IniPath() const { return dir.filePath(QStringLiteral("vrx.ini")); }
@@ -26,6 +26,9 @@ public:
     // Makes `window` (a window made before is destroyed first, closing nothing).
     void Open(MainFrmOptions options);
     void Open() { Open(Options()); }
+    // Destroys `window` (closing nothing), once the message boxes it queued are shown to this test's
+    // dialog service: left queued, they would be shown in the next test of the same program.
+    void CloseWindow();
 
     QTemporaryDir dir;
     AnsweringDialogService dialogs;
