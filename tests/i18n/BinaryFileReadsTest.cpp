@@ -146,8 +146,9 @@ TEST(BinaryFileReads, AComponentThatMergesInheritedTextsIsReadAsStored)
         StandInWindow<SettingsStandIn, TtrLang> w;
         c.take(*w.lang);
         EXPECT_EQ(Lines(w.lang->Strings()), strings) << c.what;
-        if (c.takesWords)
+        if (c.takesWords) {
             EXPECT_EQ(Lines(static_cast<TtrLang*>(w.lang)->DlgsCaptions()), words) << c.what;
+        }
     }
     // A manager holding the whole file, as it writes it back when another window saves into it.
     const auto manager = TTRBFileManager::CreateByName(path);
