@@ -36,6 +36,8 @@ public:
 class ConnectionAcceptance : public ::testing::Test {
 protected:
     TestHidDevice instrument;
+    // A second instrument; like the first, it outlives the engine that may still hold it.
+    TestHidDevice second;
     RecordingReporter reporter;
     Vrx protocol{nullptr, 1000};
     ModuleMap modules;
@@ -102,8 +104,7 @@ TEST_P(ForeignRemoval, LeavesTheConnectionAndTheLogAlone)
 // comes back within ten minutes: the connection stays with the other one, and nothing resumes on it.
 TEST_F(ConnectionAcceptance, AnInstrumentBackWithinTenMinutesLeavesAnotherConnectedMeanwhile)
 {
-    TestHidDevice other;
-    other.serialNumber = QStringLiteral("VRX00200");
+    second.serialNumber = QStringLiteral("VRX00200");
     ArrivingDeviceLender lender;
     Connection connection{protocol, modules, lender, timer, reporter, [this] { return now; }};
     QSignalSpy resumed(&connection, &Connection::ResumeRecording);
@@ -112,21 +113,21 @@ TEST_F(ConnectionAcceptance, AnInstrumentBackWithinTenMinutesLeavesAnotherConnec
         connection.Arrival(&device);
     };
     arrive(instrument);
-    arrive(other);
+    arrive(second);
     connection.Connect(0);
     ASSERT_TRUE(connection.IsConnectedTo(&instrument));
     connection.Removal(&instrument, true);
-    ASSERT_EQ(connection.Devices(), std::vector<HidDevice*>{&other});
+    ASSERT_EQ(connection.Devices(), std::vector<HidDevice*>{&second});
     connection.Connect(0);
-    ASSERT_TRUE(connection.IsConnectedTo(&other));
+    ASSERT_TRUE(connection.IsConnectedTo(&second));
 
     now += 2 / MinsPerDay;
     arrive(instrument);
-    EXPECT_TRUE(connection.IsConnectedTo(&other));
+    EXPECT_TRUE(connection.IsConnectedTo(&second));
     EXPECT_FALSE(connection.ResumeDue());
-    EXPECT_EQ(connection.Devices(), (std::vector<HidDevice*>{&other, &instrument}));
+    EXPECT_EQ(connection.Devices(), (std::vector<HidDevice*>{&second, &instrument}));
     connection.ConnectTimerFired();
-    EXPECT_TRUE(connection.IsConnectedTo(&other));
+    EXPECT_TRUE(connection.IsConnectedTo(&second));
     EXPECT_EQ(resumed.size(), 0);
     EXPECT_EQ(reporter.lines.filter(QStringLiteral("Connect to ")),
               QStringList({"Connect to VRX00123", "Connect to VRX00200"}));
